@@ -1,0 +1,56 @@
+// Opening a data file and finding one row by an indexed text column, as every handler does.
+#include "common/db.h"
+#include "common/programfolder.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace cavoro;
+
+namespace {
+
+const FileLayout& layout() {
+    static const FileLayout f{"cavoro2.Mdb", {Table{"cada", [] {
+                                                      auto c = cols("A", 1, 30);
+                                                      c.insert(c.begin(), Column{"cd", Kind::Code});
+                                                      return c;
+                                                  }(),
+                                                  {{"cd"}, {"A1"}}}}};
+    return f;
+}
+
+struct Folder {
+    QTemporaryDir dir;
+    Folder() {
+        definePastaPrograma(dir.path());
+        Db db = Db::open(layout());
+        Transaction tx(db);
+        for (int i = 1; i <= 100000; ++i) {
+            Fields f{{"cd", QString::number(i).rightJustified(6, u'0')}, {"A1", QStringLiteral("Cliente Número %1").arg(i)}};
+            for (int c = 2; c <= 30; ++c) f.push_back({QStringLiteral("A%1").arg(c), QStringLiteral("valor %1").arg(c)});
+            db.insert("cada", f);
+        }
+        tx.commit();
+    }
+};
+
+Folder& folder() {
+    static Folder f;
+    return f;
+}
+
+void BM_OpenAndFindByIndexedText(benchmark::State& state) {
+    folder();
+    int i = 0;
+    for (auto _ : state) {
+        Db db = Db::open(layout());
+        auto r = db.first("SELECT * FROM cada WHERE A1 = ?", {QStringLiteral("CLIENTE NUMERO %1").arg(1 + (i++ * 7919) % 100000)});
+        benchmark::DoNotOptimize(r);
+        if (!r) state.SkipWithError("row not found");
+    }
+}
+BENCHMARK(BM_OpenAndFindByIndexedText)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,15 @@
+#pragma once
+// Dates as the program shows them (dd/mm/yyyy) and as data files store them (ISO).
+#include <QDate>
+#include <QString>
+
+namespace cavoro {
+
+// "dd/mm/yyyy" (or the eight digits ddmmyyyy) to a date; an invalid date when it does not read.
+QDate leData(const QString& text);
+// A date as "dd/mm/yyyy"; "" for an invalid date.
+QString mostraData(const QDate& d);
+// The same day one month later or earlier, cut to the month's last day.
+QDate somaMeses(const QDate& d, int months);
+
+}  // namespace cavoro

@@ -1,0 +1,191 @@
+#pragma once
+// Data files: one SQLite database per file of the program folder, under the old file, table
+// and column names. An owner declares the layout of each of its files once (FileLayout); opening
+// a file creates what is missing. Every connection compares text without regard to case and
+// accents, reads Brazilian money text as a number through valor(), and waits on a busy file.
+// Statements take every value as a bound parameter.
+#include "common/money.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <initializer_list>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace cavoro {
+
+enum class Kind {
+    Text,     // text compared without regard to case and accents
+    Memo,     // long text, compared like Text
+    Date,     // a date (and time where one is kept), stored ISO, read back as QDate/QDateTime
+    Code,     // record codes and other digit keys, compared exactly ("000001")
+    Integer,
+    Real,
+};
+
+struct Column {
+    QString name;
+    Kind kind = Kind::Text;
+};
+
+struct Table {
+    QString name;
+    std::vector<Column> columns;
+    std::vector<QStringList> indexes;  // each entry: the columns of one index
+    // A one-row table (a settings record) gets its row at creation with these values.
+    bool oneRow = false;
+    std::vector<std::pair<QString, QVariant>> firstRow;
+
+    const Column* column(const QString& name) const;
+};
+
+struct FileLayout {
+    QString fileName;  // as the program names it: "cavoro2.Mdb"
+    std::vector<Table> tables;
+
+    const Table* table(const QString& name) const;
+};
+
+// Shorthand to declare many text columns at once: cols({"A1","A2"}) or cols("A", 1, 16).
+std::vector<Column> cols(std::initializer_list<const char*> names, Kind kind = Kind::Text);
+std::vector<Column> cols(const char* prefix, int from, int to, Kind kind = Kind::Text);
+
+class DbError : public std::runtime_error {
+public:
+    explicit DbError(const QString& m) : std::runtime_error(m.toStdString()), mensagem(m) {}
+    QString mensagem;
+};
+
+using Params = std::vector<QVariant>;
+using Fields = std::vector<std::pair<QString, QVariant>>;
+
+class Row {
+public:
+    Row() = default;
+    Row(std::shared_ptr<const QStringList> names, std::vector<QVariant> values)
+        : names_(std::move(names)), values_(std::move(values)) {}
+
+    bool has(const QString& name) const { return index(name) >= 0; }
+    QVariant value(const QString& name) const;
+    QVariant value(int i) const { return values_.at(size_t(i)); }
+    // Text of a column: "" for Null, "dd/mm/yyyy" for a date (with " hh:mm:ss" when it keeps a time).
+    QString text(const QString& name) const;
+    QDate date(const QString& name) const;
+    QDateTime dateTime(const QString& name) const;
+    Money money(const QString& name) const { return Money::fromText(text(name)); }
+    qint64 integer(const QString& name) const { return value(name).toLongLong(); }
+    int size() const { return int(values_.size()); }
+    const QStringList& names() const { return *names_; }
+
+private:
+    int index(const QString& name) const;
+    std::shared_ptr<const QStringList> names_;
+    std::vector<QVariant> values_;
+};
+
+// An open data file. Move-only; closes when it goes out of scope.
+class Db {
+public:
+    // Opens a file of the program folder by its layout, creating or completing it as needed.
+    static Db open(const FileLayout& layout);
+    // Opens a file at an explicit path by a layout.
+    static Db openPath(const QString& path, const FileLayout& layout);
+    // Opens an existing file with no layout (import sources, tools).
+    static Db openExisting(const QString& path);
+
+    Db(Db&& o) noexcept;
+    Db& operator=(Db&& o) noexcept;
+    Db(const Db&) = delete;
+    Db& operator=(const Db&) = delete;
+    ~Db();
+
+    std::vector<Row> query(const QString& sql, const Params& params = {}) const;
+    std::optional<Row> first(const QString& sql, const Params& params = {}) const;
+    // The first column of the first row; an invalid QVariant when no row.
+    QVariant scalar(const QString& sql, const Params& params = {}) const;
+    // Runs a statement; returns the number of rows it changed.
+    qint64 exec(const QString& sql, const Params& params = {});
+    // Calls `each` for every row without building the whole result (large reads).
+    template <class F>
+    void forEach(const QString& sql, const Params& params, F&& each) const;
+
+    // Inserts one row: values go to their declared kind (a "dd/mm/yyyy" text into a date column
+    // becomes a date; an empty or invalid one is stored as Null).
+    void insert(const QString& table, const Fields& fields);
+    // Updates the columns given on the rows where `where` holds (bound with whereParams).
+    qint64 update(const QString& table, const Fields& fields, const QString& where, const Params& whereParams);
+
+    // The next record code of a column: highest plus one, zero-padded to `width` digits,
+    // "000001" when there is none. Call it inside a Transaction so that no one else takes it.
+    QString nextCode(const QString& table, const QString& column, int width = 6);
+
+    // Empties every table of the file.
+    void emptyAll();
+
+    const FileLayout* layout() const { return layout_; }
+    const QString& path() const { return path_; }
+    sqlite3* handle() const { return db_; }
+
+    // A value as it is bound for a column of the given kind.
+    static QVariant toStored(Kind kind, const QVariant& v);
+
+private:
+    Db(sqlite3* db, QString path, const FileLayout* layout) : db_(db), path_(std::move(path)), layout_(layout) {}
+    struct Stmt;
+    friend struct Stmt;
+    Kind kindOf(const QString& table, const QString& column) const;
+    sqlite3* db_ = nullptr;
+    QString path_;
+    const FileLayout* layout_ = nullptr;
+};
+
+// One BEGIN IMMEDIATE transaction: the write lock is taken at once (waiting on a busy file), so
+// a code read inside it is ours. Rolled back unless commit() ran.
+class Transaction {
+public:
+    explicit Transaction(Db& db);
+    ~Transaction();
+    void commit();
+    Transaction(const Transaction&) = delete;
+    Transaction& operator=(const Transaction&) = delete;
+
+private:
+    Db& db_;
+    bool done_ = false;
+};
+
+// Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
+// (Null when it is not a date).
+QVariant paramData(const QString& ddmmyyyy);
+
+// Internal: runs a statement step by step.
+class StatementRunner {
+public:
+    StatementRunner(const Db& db, const QString& sql, const Params& params);
+    ~StatementRunner();
+    bool next();
+    Row row() const;
+
+private:
+    sqlite3_stmt* st_ = nullptr;
+    const Db& db_;
+    std::shared_ptr<QStringList> names_;
+    std::vector<int> dateCols_;
+};
+
+template <class F>
+void Db::forEach(const QString& sql, const Params& params, F&& each) const {
+    StatementRunner r(*this, sql, params);
+    while (r.next()) each(r.row());
+}
+
+}  // namespace cavoro

@@ -1,0 +1,41 @@
+#pragma once
+// Every message box, Yes/No question and input box of the program goes through this service,
+// so that tests can script the answers and record the texts instead of blocking on a window.
+#include <QString>
+#include <functional>
+#include <memory>
+#include <optional>
+
+class QWidget;
+
+namespace cavoro {
+
+enum class Icone { Nenhum, Informacao, Pergunta, Exclamacao, Critico };
+
+class Dialogs {
+public:
+    virtual ~Dialogs() = default;
+    // A message with an OK button; no title unless one is given.
+    virtual void mensagem(const QString& texto, Icone icone = Icone::Nenhum, const QString& titulo = {}) = 0;
+    // A Yes/No question with the question icon; true for Yes.
+    virtual bool pergunta(const QString& texto, const QString& titulo = {}) = 0;
+    // A text input; nullopt when cancelled. `mascarado` hides what is typed.
+    virtual std::optional<QString> entrada(const QString& texto, const QString& titulo = {},
+                                           const QString& inicial = {}, bool mascarado = false) = 0;
+    // A modal form: shows it and returns when it closes.
+    virtual void modal(QWidget* form) = 0;
+};
+
+// The service in use; the real message boxes unless a test installed its own.
+Dialogs& dialogs();
+// Installs a service (nullptr gives the real one back). Returns the one that was in use.
+std::unique_ptr<Dialogs> instalaDialogs(std::unique_ptr<Dialogs> d);
+
+// Shortcuts for the conventions every form follows.
+inline void msg(const QString& texto) { dialogs().mensagem(texto); }
+inline void msgInfo(const QString& texto) { dialogs().mensagem(texto, Icone::Informacao); }
+inline bool confirma(const QString& texto) { return dialogs().pergunta(texto); }
+// Errors of the fiscal component: critical icon, title "Erro".
+inline void msgErro(const QString& texto) { dialogs().mensagem(texto, Icone::Critico, QStringLiteral("Erro")); }
+
+}  // namespace cavoro

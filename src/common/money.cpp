@@ -1,0 +1,173 @@
+#include "common/money.h"
+
+#include <cmath>
+
+namespace cavoro {
+namespace {
+
+using i128 = __int128;
+
+// Divides with rounding; num and den may be negative.
+std::int64_t divRound(i128 num, i128 den, Money::Rounding mode) {
+    if (den == 0) return 0;
+    if (den < 0) { num = -num; den = -den; }
+    const bool neg = num < 0;
+    i128 a = neg ? -num : num;
+    i128 q = a / den;
+    i128 r = a % den;
+    const i128 twice = r * 2;
+    if (twice > den) {
+        ++q;
+    } else if (twice == den) {
+        if (mode == Money::Rounding::HalfAwayFromZero || (q % 2) == 1) ++q;
+    }
+    return std::int64_t(neg ? -q : q);
+}
+
+// Parses digits with an optional single decimal separator `dec` and optional grouping `group`.
+std::optional<Money> parseWith(QStringView text, QChar dec, QChar group) {
+    QStringView t = text.trimmed();
+    if (t.isEmpty()) return Money();
+    bool neg = false;
+    if (t.front() == u'-' || t.front() == u'+') {
+        neg = t.front() == u'-';
+        t = t.mid(1).trimmed();
+    }
+    if (t.isEmpty()) return std::nullopt;
+    i128 whole = 0;
+    i128 frac = 0;      // digits after the separator
+    int fracDigits = 0;
+    bool seenDec = false;
+    bool anyDigit = false;
+    for (QChar c : t) {
+        if (c.isDigit() && c.unicode() < 128) {
+            anyDigit = true;
+            if (seenDec) {
+                if (fracDigits < 30) { frac = frac * 10 + (c.unicode() - '0'); ++fracDigits; }
+            } else {
+                whole = whole * 10 + (c.unicode() - '0');
+                if (whole > i128(1) << 100) return std::nullopt;
+            }
+        } else if (c == dec && !seenDec) {
+            seenDec = true;
+        } else if (!group.isNull() && c == group && !seenDec) {
+            continue;
+        } else {
+            return std::nullopt;
+        }
+    }
+    if (!anyDigit) return std::nullopt;
+    // frac / 10^fracDigits in units of 1/10000, rounded half to even.
+    i128 pow = 1;
+    for (int i = 0; i < fracDigits; ++i) pow *= 10;
+    const std::int64_t fracUnits = divRound(frac * Money::kScale, pow, Money::Rounding::HalfEven);
+    const i128 units = whole * Money::kScale + fracUnits;
+    if (units > INT64_MAX) return std::nullopt;
+    return Money::fromUnits(std::int64_t(neg ? -units : units));
+}
+
+QString groupThousands(const QString& digits, QChar sep) {
+    QString out;
+    const int n = digits.size();
+    out.reserve(n + n / 3);
+    for (int i = 0; i < n; ++i) {
+        if (i > 0 && (n - i) % 3 == 0) out.append(sep);
+        out.append(digits[i]);
+    }
+    return out;
+}
+
+}  // namespace
+
+Money Money::fromDouble(double d) {
+    const double scaled = d * kScale;
+    return fromUnits(std::int64_t(std::nearbyint(scaled)));  // default rounding mode: to nearest even
+}
+
+std::optional<Money> Money::parse(QStringView text) { return parseWith(text, u',', u'.'); }
+
+Money Money::fromText(QStringView text) { return parse(text).value_or(Money()); }
+
+std::optional<Money> Money::parsePoint(QStringView text) { return parseWith(text, u'.', QChar()); }
+
+Money Money::rounded(int decimals, Rounding mode) const {
+    if (decimals >= 4) return *this;
+    std::int64_t step = 1;
+    for (int i = decimals; i < 4; ++i) step *= 10;
+    return fromUnits(divRound(v_, step, mode) * step);
+}
+
+Money Money::operator*(Money o) const {
+    return fromUnits(divRound(i128(v_) * o.v_, kScale, Rounding::HalfEven));
+}
+
+Money Money::operator/(Money o) const {
+    if (o.v_ == 0) return Money();
+    return fromUnits(divRound(i128(v_) * kScale, o.v_, Rounding::HalfEven));
+}
+
+Money Money::operator/(std::int64_t n) const {
+    if (n == 0) return Money();
+    return fromUnits(divRound(v_, n, Rounding::HalfEven));
+}
+
+Money Money::percent(Money pct) const {
+    return fromUnits(divRound(i128(v_) * pct.v_, i128(100) * kScale, Rounding::HalfEven));
+}
+
+QString Money::format(QStringView pattern) const {
+    const int dot = int(pattern.indexOf(u'.'));
+    int decimals = 0;
+    if (dot >= 0) {
+        for (int i = dot + 1; i < pattern.size() && (pattern[i] == u'0' || pattern[i] == u'#'); ++i) ++decimals;
+    }
+    const QStringView intPart = dot >= 0 ? pattern.left(dot) : pattern;
+    const bool grouped = intPart.contains(u',');
+    const bool leadingZero = intPart.endsWith(u'0');
+
+    const Money r = rounded(decimals, Rounding::HalfAwayFromZero);
+    std::int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
+    const std::int64_t whole = a / kScale;
+    std::int64_t frac = a % kScale;
+    for (int i = decimals; i < 4; ++i) frac /= 10;
+
+    QString intText;
+    if (whole != 0 || leadingZero) {
+        intText = QString::number(whole);
+        if (grouped) intText = groupThousands(intText, u'.');
+    }
+    QString out;
+    if (r.v_ < 0) out.append(u'-');
+    out.append(intText);
+    if (decimals > 0) {
+        out.append(u',');
+        out.append(QString::number(frac).rightJustified(decimals, u'0'));
+    }
+    return out;
+}
+
+QString Money::toPoint(int decimals) const {
+    const Money r = rounded(decimals, Rounding::HalfAwayFromZero);
+    std::int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
+    QString out = r.v_ < 0 ? QStringLiteral("-") : QString();
+    out += QString::number(a / kScale);
+    if (decimals > 0) {
+        std::int64_t frac = a % kScale;
+        for (int i = decimals; i < 4; ++i) frac /= 10;
+        out += u'.' + QString::number(frac).rightJustified(std::min(decimals, 4), u'0');
+        for (int i = 4; i < decimals; ++i) out += u'0';
+    }
+    return out;
+}
+
+QString Money::toPointTrim(int minDecimals, int maxDecimals) const {
+    QString s = toPoint(maxDecimals);
+    const int dot = int(s.indexOf(u'.'));
+    if (dot < 0) return s;
+    int keep = int(s.size());
+    while (keep > dot + 1 + minDecimals && s[keep - 1] == u'0') --keep;
+    if (keep == dot + 1) --keep;
+    return s.left(keep);
+}
+
+}  // namespace cavoro

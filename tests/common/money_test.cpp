@@ -1,0 +1,54 @@
+#include "common/money.h"
+
+#include <gtest/gtest.h>
+
+using cavoro::Money;
+
+TEST(Money, ParseBrazilianText) {
+    struct Case { const char* text; std::int64_t units; } ok[] = {
+        {"1.234,56", 12345600}, {"2,5", 25000}, {"13,7389", 137389}, {"0,00005", 0}, {"0,00015", 2},
+        {"-3,10", -31000}, {"", 0}, {"  7 ", 70000}, {"1.000.000", 10000000000},
+    };
+    for (const auto& c : ok) {
+        auto m = Money::parse(QString::fromUtf8(c.text));
+        ASSERT_TRUE(m) << c.text;
+        EXPECT_EQ(m->units(), c.units) << c.text;
+    }
+    for (const char* bad : {"abc", "1,2,3", "R$ 5", "-", ","}) EXPECT_FALSE(Money::parse(QString::fromUtf8(bad))) << bad;
+    EXPECT_EQ(Money::fromText(QStringLiteral("xyz")), Money());
+    EXPECT_EQ(Money::parsePoint(QStringLiteral("1234.5"))->units(), 12345000);
+}
+
+TEST(Money, FormatPatterns) {
+    auto m = [](const char* t) { return Money::fromText(QString::fromUtf8(t)); };
+    EXPECT_EQ(m("1234,5").format(), "1.234,50");
+    EXPECT_EQ(m("0").format(), "0,00");
+    EXPECT_EQ(m("0").format(u"###,###.00"), ",00");
+    EXPECT_EQ(m("1234567,891").format(u"#,##0.00"), "1.234.567,89");
+    EXPECT_EQ(m("-1234,5").format(), "-1.234,50");
+    // Format rounds half away from zero.
+    EXPECT_EQ(m("0,125").format(), "0,13");
+    EXPECT_EQ(m("-0,125").format(), "-0,13");
+    EXPECT_EQ(m("2,5").format(u"0"), "3");
+    EXPECT_EQ(m("1234,5").toPoint(2), "1234.50");
+    EXPECT_EQ(m("2,5").toPointTrim(), "2.5");
+    EXPECT_EQ(m("3").toPointTrim(), "3");
+    EXPECT_EQ(m("0,5").toPointTrim(2), "0.50");
+}
+
+TEST(Money, ArithmeticAndRounding) {
+    auto m = [](const char* t) { return Money::fromText(QString::fromUtf8(t)); };
+    EXPECT_EQ(m("0,125").rounded(2), m("0,12"));  // half to even
+    EXPECT_EQ(m("0,135").rounded(2), m("0,14"));
+    EXPECT_EQ(m("0,125").rounded(2, Money::Rounding::HalfAwayFromZero), m("0,13"));
+    EXPECT_EQ(m("2,5") * m("3,33"), m("8,325"));
+    EXPECT_EQ(m("1,2345") * m("1,5"), m("1,8518"));  // 1,85175 to even
+    EXPECT_EQ(m("10") / m("3"), m("3,3333"));
+    EXPECT_EQ(m("10") / Money(), Money());
+    EXPECT_EQ(m("200").percent(m("12,5")), m("25"));
+    // Sums of many cents stay exact.
+    Money s;
+    for (int i = 0; i < 1000; ++i) s += m("0,1");
+    EXPECT_EQ(s, m("100"));
+    EXPECT_EQ(Money::fromDouble(0.1 + 0.2), m("0,3"));
+}

@@ -1,0 +1,73 @@
+#include "testkit/testkit.h"
+
+#include "common/clock.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QWidget>
+#include <gtest/gtest.h>
+
+namespace cavoro::test {
+
+void ScriptedDialogs::mensagem(const QString& texto, Icone icone, const QString& titulo) {
+    mensagens.push_back({texto, icone, titulo, false});
+}
+
+bool ScriptedDialogs::pergunta(const QString& texto, const QString& titulo) {
+    mensagens.push_back({texto, Icone::Pergunta, titulo, true});
+    if (respostas.empty()) {
+        ADD_FAILURE() << "unexpected question: " << texto.toStdString();
+        return false;
+    }
+    const bool r = respostas.front();
+    respostas.pop_front();
+    return r;
+}
+
+std::optional<QString> ScriptedDialogs::entrada(const QString& texto, const QString& titulo, const QString&, bool) {
+    mensagens.push_back({texto, Icone::Nenhum, titulo, true});
+    if (entradas.empty()) {
+        ADD_FAILURE() << "unexpected input box: " << texto.toStdString();
+        return std::nullopt;
+    }
+    auto r = entradas.front();
+    entradas.pop_front();
+    return r;
+}
+
+void ScriptedDialogs::modal(QWidget* form) {
+    if (aoModal) aoModal(form);
+}
+
+QStringList ScriptedDialogs::textos() const {
+    QStringList out;
+    for (const Mensagem& m : mensagens) out << m.texto;
+    return out;
+}
+
+Ambiente::Ambiente(const QDateTime& agora) {
+    definePastaPrograma(dir_.path());
+    auto d = std::make_unique<ScriptedDialogs>();
+    dialogs_ = d.get();
+    anterior_ = instalaDialogs(std::move(d));
+    Sessao::atual().limpa();
+    fixaRelogio(agora);
+}
+
+Ambiente::~Ambiente() {
+    instalaDialogs(std::move(anterior_));
+    Sessao::atual().limpa();
+    fixaRelogio(QDateTime());
+}
+
+QString pastaShared() {
+    QString p = qEnvironmentVariable("CAVORO_SHARED");
+    if (p.isEmpty()) p = QStringLiteral(CAVORO_SOURCE_DIR "/../shared");
+    QFileInfo fi(p);
+    if (!fi.isDir() || !QFileInfo(p + QStringLiteral("/nfe-schemas")).exists()) return {};
+    return fi.canonicalFilePath();
+}
+
+}  // namespace cavoro::test

@@ -1,0 +1,75 @@
+#pragma once
+// What every test uses: a temporary program folder, the scripted dialogs and the clock.
+#include "common/dialogs.h"
+
+#include <QDateTime>
+#include <QString>
+#include <QTemporaryDir>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace cavoro::test {
+
+// A message the program showed.
+struct Mensagem {
+    QString texto;
+    Icone icone;
+    QString titulo;
+    bool pergunta = false;
+};
+
+// The dialogs service of the tests: records every message and answers from a script.
+// A question or input with no scripted answer fails the test (and answers No / cancel).
+class ScriptedDialogs : public Dialogs {
+public:
+    std::vector<Mensagem> mensagens;
+    std::deque<bool> respostas;                       // answers to questions, in order
+    std::deque<std::optional<QString>> entradas;      // answers to input boxes, in order
+    // Runs when a form is shown modally (drive it and close it); by default it returns at once.
+    std::function<void(QWidget*)> aoModal;
+
+    void mensagem(const QString& texto, Icone icone, const QString& titulo) override;
+    bool pergunta(const QString& texto, const QString& titulo) override;
+    std::optional<QString> entrada(const QString& texto, const QString& titulo, const QString& inicial,
+                                   bool mascarado) override;
+    void modal(QWidget* form) override;
+
+    // The texts shown, in order.
+    QStringList textos() const;
+    QString ultima() const { return mensagens.empty() ? QString() : mensagens.back().texto; }
+};
+
+// A fresh program folder for one test, with the scripted dialogs installed, nobody signed in and
+// the clock fixed at `agora` (17/12/2026 10:00 unless given). Everything goes back at the end.
+class Ambiente {
+public:
+    explicit Ambiente(const QDateTime& agora = QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    ~Ambiente();
+    QString pasta() const { return dir_.path(); }
+    QString arquivo(const QString& nome) const { return dir_.path() + u'/' + nome; }
+    ScriptedDialogs& dialogos() { return *dialogs_; }
+
+private:
+    QTemporaryDir dir_;
+    ScriptedDialogs* dialogs_;
+    std::unique_ptr<Dialogs> anterior_;
+};
+
+// Folder of the team's shared outside files (schemas, samples, fixtures), or "" when absent.
+QString pastaShared();
+// Skips the current test with a reason when the shared folder is absent.
+#define CAVORO_PRECISA_SHARED()                                                              \
+    do {                                                                                     \
+        if (::cavoro::test::pastaShared().isEmpty())                                         \
+            GTEST_SKIP() << "the shared folder of outside files (../shared) is not present"; \
+    } while (0)
+
+}  // namespace cavoro::test
+
+// Readable QString values in test failures.
+#include <ostream>
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+inline void PrintTo(const QStringList& l, std::ostream* os) { *os << '[' << l.join(", ").toStdString() << ']'; }
