@@ -1,0 +1,66 @@
+#include "catalogue/arquivos.h"
+
+namespace cavoro::arq {
+
+const FileLayout& cavoro4() {
+    static const FileLayout f{"cavoro4.Mdb",
+        {Table{"cada",
+            {
+             {"cd", Kind::Code}},
+            {{"cd"}}}}};
+    return f;
+}
+
+const FileLayout& cavoro6() {
+    static const FileLayout f{"cavoro6.Mdb",
+        {Table{"cada",
+            {
+             {"CD", Kind::Code},
+             {"A1", Kind::Text},
+             {"A2", Kind::Text},
+             {"A3", Kind::Text},
+             {"A4", Kind::Text},
+             {"A5", Kind::Text},
+             {"A6", Kind::Text},
+             {"A7", Kind::Text},
+             {"A8", Kind::Text},
+             {"A9", Kind::Text},
+             {"A10", Kind::Text},
+             {"A11", Kind::Text},
+             {"A12", Kind::Text},
+             {"A13", Kind::Text},
+             {"A14", Kind::Text},
+             {"A15", Kind::Text},
+             {"A16", Kind::Text},
+             {"f1", Kind::Text},
+             {"data", Kind::Date},
+             {"estoque", Kind::Text},
+             {"Check1", Kind::Text},
+             {"Check2", Kind::Text},
+             {"x1", Kind::Text},
+             {"x2", Kind::Text},
+             {"A31", Kind::Text}},
+            {{"CD"}, {"A1"}, {"A2"}, {"A3"}}}}};
+    return f;
+}
+
+const FileLayout& cavoro21() {
+    static const FileLayout f{"cavoro21.Mdb",
+        {Table{"cada",
+            {
+             {"a1", Kind::Text}},
+            {}}}};
+    return f;
+}
+
+const FileLayout& cavoro22() {
+    static const FileLayout f{"cavoro22.Mdb",
+        {Table{"cada",
+            {
+             {"a1", Kind::Text},
+             {"a2", Kind::Text}},
+            {}}}};
+    return f;
+}
+
+}  // namespace cavoro::arq

@@ -1,0 +1,27 @@
+#include "stock/arquivos.h"
+
+namespace cavoro::arq {
+
+const FileLayout& cavoro17() {
+    static const FileLayout f{"cavoro17.Mdb",
+        {Table{"cada",
+            {
+             {"cd", Kind::Code},
+             {"data", Kind::Date},
+             {"operacao", Kind::Text},
+             {"fornecedor", Kind::Text},
+             {"documento", Kind::Text},
+             {"codigo", Kind::Code},
+             {"qtda", Kind::Text},
+             {"descricao", Kind::Text},
+             {"valor", Kind::Text},
+             {"vv1", Kind::Text},
+             {"vv2", Kind::Text},
+             {"vv3", Kind::Text},
+             {"vv4", Kind::Text},
+             {"vv5", Kind::Text}},
+            {{"cd"}, {"codigo"}, {"data"}}}}};
+    return f;
+}
+
+}  // namespace cavoro::arq
