@@ -1,0 +1,129 @@
+#include "common/http.h"
+
+#include <QUrl>
+#include <curl/curl.h>
+
+namespace cavoro {
+namespace {
+
+struct Coleta {
+    QByteArray corpo;
+    QByteArray linhaStatus;
+    QByteArray tipo;
+};
+
+size_t recebeCorpo(char* p, size_t s, size_t n, void* u) {
+    static_cast<Coleta*>(u)->corpo.append(p, qsizetype(s * n));
+    return s * n;
+}
+
+size_t recebeCabecalho(char* p, size_t s, size_t n, void* u) {
+    auto* c = static_cast<Coleta*>(u);
+    const QByteArray linha = QByteArray(p, qsizetype(s * n)).trimmed();
+    if (linha.startsWith("HTTP/")) {
+        c->linhaStatus = linha;  // the last one wins (after a 100 Continue)
+    } else if (linha.toLower().startsWith("content-type:")) {
+        c->tipo = linha.mid(13).trimmed();
+    }
+    return s * n;
+}
+
+void iniciaCurl() {
+    static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)ok;
+}
+
+HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByteArray& tipo, const HttpOpcoes& o) {
+    iniciaCurl();
+    HttpResposta r;
+    CURL* h = curl_easy_init();
+    if (!h) {
+        r.erro = QStringLiteral("não foi possível iniciar a conexão");
+        return r;
+    }
+    Coleta c;
+    char erro[CURL_ERROR_SIZE] = {};
+    const QByteArray u = url.toUtf8();
+    const QByteArray ca = o.caBundle.toLocal8Bit();
+    curl_easy_setopt(h, CURLOPT_URL, u.constData());
+    curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(h, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_1);
+    curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, o.conexaoMs);
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, o.totalMs);
+    curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(h, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(h, CURLOPT_ERRORBUFFER, erro);
+    curl_easy_setopt(h, CURLOPT_WRITEFUNCTION, recebeCorpo);
+    curl_easy_setopt(h, CURLOPT_WRITEDATA, &c);
+    curl_easy_setopt(h, CURLOPT_HEADERFUNCTION, recebeCabecalho);
+    curl_easy_setopt(h, CURLOPT_HEADERDATA, &c);
+    if (!ca.isEmpty()) curl_easy_setopt(h, CURLOPT_CAINFO, ca.constData());
+    curl_blob cert{}, chave{};
+    if (!o.certificadoPem.isEmpty()) {
+        cert = {const_cast<char*>(o.certificadoPem.constData()), size_t(o.certificadoPem.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(h, CURLOPT_SSLCERTTYPE, "PEM");
+        curl_easy_setopt(h, CURLOPT_SSLCERT_BLOB, &cert);
+    }
+    if (!o.chavePem.isEmpty()) {
+        chave = {const_cast<char*>(o.chavePem.constData()), size_t(o.chavePem.size()), CURL_BLOB_COPY};
+        curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, "PEM");
+        curl_easy_setopt(h, CURLOPT_SSLKEY_BLOB, &chave);
+    }
+    curl_slist* cab = nullptr;
+    if (corpoPost) {
+        curl_easy_setopt(h, CURLOPT_POST, 1L);
+        curl_easy_setopt(h, CURLOPT_POSTFIELDS, corpoPost->constData());
+        curl_easy_setopt(h, CURLOPT_POSTFIELDSIZE_LARGE, curl_off_t(corpoPost->size()));
+        if (!tipo.isEmpty()) cab = curl_slist_append(cab, ("Content-Type: " + tipo).constData());
+        cab = curl_slist_append(cab, "Expect:");
+    }
+    for (const auto& [k, v] : o.cabecalhos) cab = curl_slist_append(cab, (k + ": " + v).constData());
+    if (cab) curl_easy_setopt(h, CURLOPT_HTTPHEADER, cab);
+
+    const CURLcode rc = curl_easy_perform(h);
+    if (rc == CURLE_OK) {
+        r.respondeu = true;
+        curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &r.status);
+        // "HTTP/1.1 404 Not Found": the text after the code.
+        const QList<QByteArray> partes = c.linhaStatus.split(' ');
+        if (partes.size() >= 3) r.statusTexto = QString::fromUtf8(c.linhaStatus.mid(partes[0].size() + partes[1].size() + 2));
+        r.corpo = std::move(c.corpo);
+        r.tipo = c.tipo;
+    } else {
+        r.erro = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc));
+    }
+    curl_slist_free_all(cab);
+    curl_easy_cleanup(h);
+    return r;
+}
+
+}  // namespace
+
+HttpResposta httpGet(const QString& url, const HttpOpcoes& opcoes) { return executa(url, nullptr, {}, opcoes); }
+
+HttpResposta httpPost(const QString& url, const QByteArray& corpo, const QByteArray& tipo, const HttpOpcoes& opcoes) {
+    return executa(url, &corpo, tipo, opcoes);
+}
+
+QString montaUrl(const QString& base, const QString& caminho, const QList<QPair<QString, QString>>& consulta) {
+    QString url = base;
+    if (!caminho.isEmpty()) {
+        if (!url.endsWith(u'/') && !caminho.startsWith(u'/')) url += u'/';
+        url += caminho;
+    }
+    if (!consulta.isEmpty()) {
+        QStringList partes;
+        for (const auto& [k, v] : consulta)
+            partes << QString::fromLatin1(QUrl::toPercentEncoding(k)) + u'=' + QString::fromLatin1(QUrl::toPercentEncoding(v));
+        url += (url.contains(u'?') ? u'&' : u'?') + partes.join(u'&');
+    }
+    return url;
+}
+
+QString mensagemErroHttp(const HttpResposta& r) {
+    if (!r.respondeu) return QStringLiteral("Erro Ocorrido : ") + r.erro;
+    return QStringLiteral("Erro Ocorrido : ") + QString::number(r.status) + QStringLiteral(" - ") + r.statusTexto;
+}
+
+}  // namespace cavoro

@@ -1,0 +1,44 @@
+#pragma once
+// The program's one HTTP client (libcurl): HTTP/1.1 so replies carry their status text, connect and
+// total time limits, TLS peer and host checks always on, every query value percent-encoded.
+#include <QByteArray>
+#include <QList>
+#include <QPair>
+#include <QString>
+
+namespace cavoro {
+
+struct HttpOpcoes {
+    long conexaoMs = 10000;
+    long totalMs = 30000;
+    // CA bundle that verifies the server (a file); empty uses the system's bundle.
+    QString caBundle;
+    // Client certificate and key held in memory (PEM), for services that demand one.
+    QByteArray certificadoPem;
+    QByteArray chavePem;
+    QList<QPair<QByteArray, QByteArray>> cabecalhos;  // extra request headers
+};
+
+struct HttpResposta {
+    bool respondeu = false;  // a reply came back (any status)
+    long status = 0;
+    QString statusTexto;     // the reason phrase of the status line ("Not Found")
+    QByteArray corpo;
+    QByteArray tipo;         // Content-Type
+    QString erro;            // why no reply came back
+
+    bool sucesso() const { return respondeu && status >= 200 && status < 400; }
+};
+
+HttpResposta httpGet(const QString& url, const HttpOpcoes& opcoes = {});
+HttpResposta httpPost(const QString& url, const QByteArray& corpo, const QByteArray& tipo,
+                      const HttpOpcoes& opcoes = {});
+
+// base + caminho + "?" + query with every key and value percent-encoded (UTF-8).
+QString montaUrl(const QString& base, const QString& caminho, const QList<QPair<QString, QString>>& consulta = {});
+
+// The program's message for a failed request: "Erro Ocorrido : " followed by the status, " - " and
+// the status text, or by the failure text when no reply came back.
+QString mensagemErroHttp(const HttpResposta& r);
+
+}  // namespace cavoro
