@@ -197,6 +197,10 @@ void applyLayout(Db& db, const FileLayout& layout) {
 }
 
 sqlite3* openHandle(const QString& path, bool create) {
+    // No global memory statistics: they take one process-wide lock on every allocation, which
+    // serialises connections that read side by side on several threads. Set before SQLite starts.
+    static const bool semEstatistica = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)semEstatistica;
     sqlite3* h = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr);
