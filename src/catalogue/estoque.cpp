@@ -1,77 +1,137 @@
 #include "catalogue/estoque.h"
 
+#include "catalogue/arquivos.h"
 #include "common/db.h"
-
-#include <functional>
 #include "orders/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "stock/arquivos.h"
 
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
 namespace cavoro {
 namespace {
 
-// Quantities are Brazilian texts; valor() reads them and the sum runs over whole units of
-// 1/10000, so the total is exact however many rows there are.
-QString soma(const QString& coluna) {
-    return QStringLiteral("SUM(CAST(round(valor(%1) * 10000) AS INTEGER))").arg(coluna);
-}
-QString somaSe(const QString& condicao, const QString& coluna) {
-    return QStringLiteral("SUM(CASE WHEN %1 THEN CAST(round(valor(%2) * 10000) AS INTEGER) END)")
-        .arg(condicao, coluna);
-}
-
-Money unidades(const QVariant& v) {
+// Quantities are Brazilian texts that valor() reads as numbers. Each term is a sum of values with
+// at most four decimals, brought back to the four-decimal type.
+Money soma(const QVariant& v) {
     if (!v.isValid() || v.isNull()) return Money();
-    return Money::fromUnits(v.toLongLong());
+    return Money::fromDouble(v.toDouble());
 }
 
 bool usaOrdensServico(FormaEstoque f) { return f == FormaEstoque::Completa; }
 bool usaPedidos(FormaEstoque f) { return f != FormaEstoque::MovimentosEVendas; }
 
-// Only product lines of closed orders: a service line may carry the same bare code as a product.
-const QString kFiltroOS = QStringLiteral("s23 = 'Fechada' AND tp = 'P'");
-const QString kEntrada = QStringLiteral("operacao = 'Entrada'");
-const QString kSaida = QStringLiteral("operacao = 'Saída'");
+// One term: its file, the summed column, the code column and a further filter. The filters put
+// the constant columns first so that one index (filter columns, code, quantity) serves both the
+// product's own sum and the grouped sums of a whole list.
+struct Termo {
+    const FileLayout& (*arquivo)();
+    const char* quantidade;
+    const char* codigo;
+    const char* filtro;  // "" for none
+    Money TermosEstoque::*destino;
+};
 
-// One grouped read of every term over the codes of `filtro` ("" = every code).
-// `filtroColuna` receives the code column and gives the WHERE part for it.
-template <class Acum>
-void leTermos(FormaEstoque forma, const std::function<QString(const QString&)>& filtroColuna,
-              const Params& params, Acum&& acum) {
-    {
-        Db db = Db::open(arq::cavoro13());
-        db.forEach(QStringLiteral("SELECT codigo, %1 FROM cada %2 GROUP BY codigo")
-                       .arg(soma(QStringLiteral("quantidade")), filtroColuna(QStringLiteral("codigo"))),
-                   params, [&](const Row& r) { acum(r.text(QStringLiteral("codigo"))).vendas = unidades(r.value(1)); });
-    }
-    if (usaOrdensServico(forma)) {
-        Db db = Db::open(arq::cavoro14());
-        const QString w = filtroColuna(QStringLiteral("codigo"));
-        db.forEach(QStringLiteral("SELECT codigo, %1 FROM cada %2 %3 %4 GROUP BY codigo")
-                       .arg(soma(QStringLiteral("qtda")), w, w.isEmpty() ? QStringLiteral("WHERE") : QStringLiteral("AND"),
-                            kFiltroOS),
-                   params,
-                   [&](const Row& r) { acum(r.text(QStringLiteral("codigo"))).ordensServico = unidades(r.value(1)); });
-    }
-    if (usaPedidos(forma)) {
-        Db db = Db::open(arq::cavoro74());
-        db.forEach(QStringLiteral("SELECT A3, %1 FROM cada %2 GROUP BY A3")
-                       .arg(soma(QStringLiteral("A1")), filtroColuna(QStringLiteral("A3"))),
-                   params, [&](const Row& r) { acum(r.text(QStringLiteral("A3"))).pedidos = unidades(r.value(1)); });
-    }
-    {
-        Db db = Db::open(arq::cavoro17());
-        db.forEach(QStringLiteral("SELECT codigo, %1, %2 FROM cada %3 GROUP BY codigo")
-                       .arg(somaSe(kEntrada, QStringLiteral("qtda")), somaSe(kSaida, QStringLiteral("qtda")),
-                            filtroColuna(QStringLiteral("codigo"))),
-                   params, [&](const Row& r) {
-                       TermosEstoque& t = acum(r.text(QStringLiteral("codigo")));
-                       t.entradas = unidades(r.value(1));
-                       t.saidas = unidades(r.value(2));
-                   });
-    }
+const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", &TermosEstoque::vendas};
+// Only product lines of closed service orders: a service line may carry the bare code of a product.
+const Termo kOrdensServico{&arq::cavoro14, "qtda", "codigo", "s23 = 'Fechada' AND tp = 'P'",
+                           &TermosEstoque::ordensServico};
+const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", &TermosEstoque::pedidos};
+const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", &TermosEstoque::entradas};
+const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", &TermosEstoque::saidas};
+
+std::vector<const Termo*> termosDa(FormaEstoque forma) {
+    std::vector<const Termo*> t{&kVendas};
+    if (usaOrdensServico(forma)) t.push_back(&kOrdensServico);
+    if (usaPedidos(forma)) t.push_back(&kPedidos);
+    t.push_back(&kEntradas);
+    t.push_back(&kSaidas);
+    return t;
 }
+
+QString onde(const Termo& t, const QString& condicaoCodigo) {
+    QStringList partes;
+    if (*t.filtro) partes << QString::fromUtf8(t.filtro);
+    if (!condicaoCodigo.isEmpty()) partes << condicaoCodigo;
+    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+}
+
+using Somas = std::vector<std::pair<QString, Money>>;
+
+// The sums of one term grouped by code, over the codes of `condicaoCodigo` ("" = every code).
+Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params& params) {
+    Db db = Db::open(t.arquivo());
+    Somas out;
+    const QString cod = QString::fromUtf8(t.codigo);
+    db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY %1")
+                   .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo)),
+               params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
+    return out;
+}
+
+// Reads the terms of the form for every code, on several connections side by side: each term's
+// file is read in slices of the code range cut at `fronteiras` (sorted codes), so the whole costs
+// about as much as the largest slice.
+QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& fronteiras) {
+    struct Tarefa {
+        const Termo* termo;
+        QString condicao;
+        Params params;
+        Somas resultado;
+        std::exception_ptr erro;
+    };
+    std::vector<Tarefa> tarefas;
+    for (const Termo* t : termosDa(forma)) {
+        const QString cod = QString::fromUtf8(t->codigo);
+        for (int i = 0; i <= fronteiras.size(); ++i) {
+            QStringList cond;
+            Params p;
+            if (i > 0) { cond << cod + QStringLiteral(" >= ?"); p.push_back(fronteiras[i - 1]); }
+            if (i < fronteiras.size()) { cond << cod + QStringLiteral(" < ?"); p.push_back(fronteiras[i]); }
+            tarefas.push_back({t, cond.join(QStringLiteral(" AND ")), p, {}, {}});
+        }
+    }
+    std::atomic<size_t> proxima{0};
+    auto trabalha = [&] {
+        for (size_t i; (i = proxima.fetch_add(1)) < tarefas.size();) {
+            Tarefa& t = tarefas[i];
+            try {
+                t.resultado = somasAgrupadas(*t.termo, t.condicao, t.params);
+            } catch (...) {
+                t.erro = std::current_exception();
+            }
+        }
+    };
+    const size_t n = std::min<size_t>(tarefas.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < n; ++i) threads.emplace_back(trabalha);
+    trabalha();
+    for (std::thread& th : threads) th.join();
+
+    QHash<QString, TermosEstoque> out;
+    for (const Tarefa& t : tarefas) {
+        if (t.erro) std::rethrow_exception(t.erro);
+        for (const auto& [codigo, valor] : t.resultado) out[codigo].*(t.termo->destino) += valor;
+    }
+    return out;
+}
+
+// Codes that cut a sorted list into `partes` slices of about the same size.
+QStringList cortes(const QStringList& ordenados, int partes) {
+    QStringList out;
+    for (int i = 1; i < partes; ++i) {
+        const QString c = ordenados.value(int(qint64(ordenados.size()) * i / partes));
+        if (!c.isEmpty() && (out.isEmpty() || out.back() < c)) out << c;
+    }
+    return out;
+}
+
+constexpr int kFatias = 4;
 
 }  // namespace
 
@@ -85,32 +145,15 @@ Money TermosEstoque::saidaTotal(FormaEstoque forma) const {
 Money TermosEstoque::atual(FormaEstoque forma) const { return entradas - (saidaTotal(forma) + saidas); }
 
 TermosEstoque termosEstoque(const QString& codigo, FormaEstoque forma) {
-    TermosEstoque t;
-    const Params p{codigo};
-    {
-        Db db = Db::open(arq::cavoro13());
-        t.vendas = unidades(db.scalar(QStringLiteral("SELECT %1 FROM cada WHERE codigo = ?").arg(soma(QStringLiteral("quantidade"))), p));
+    TermosEstoque out;
+    for (const Termo* t : termosDa(forma)) {
+        Db db = Db::open(t->arquivo());
+        const QString sql = QStringLiteral("SELECT SUM(valor(%1)) FROM cada%2")
+                                .arg(QString::fromUtf8(t->quantidade),
+                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?")));
+        out.*(t->destino) = soma(db.scalar(sql, {codigo}));
     }
-    if (usaOrdensServico(forma)) {
-        Db db = Db::open(arq::cavoro14());
-        t.ordensServico = unidades(db.scalar(
-            QStringLiteral("SELECT %1 FROM cada WHERE codigo = ? AND %2").arg(soma(QStringLiteral("qtda")), kFiltroOS), p));
-    }
-    if (usaPedidos(forma)) {
-        Db db = Db::open(arq::cavoro74());
-        t.pedidos = unidades(db.scalar(QStringLiteral("SELECT %1 FROM cada WHERE A3 = ?").arg(soma(QStringLiteral("A1"))), p));
-    }
-    {
-        Db db = Db::open(arq::cavoro17());
-        const auto r = db.first(QStringLiteral("SELECT %1, %2 FROM cada WHERE codigo = ?")
-                                    .arg(somaSe(kEntrada, QStringLiteral("qtda")), somaSe(kSaida, QStringLiteral("qtda"))),
-                                p);
-        if (r) {
-            t.entradas = unidades(r->value(0));
-            t.saidas = unidades(r->value(1));
-        }
-    }
-    return t;
+    return out;
 }
 
 Money estoqueAtual(const QString& codigo, FormaEstoque forma) { return termosEstoque(codigo, forma).atual(forma); }
@@ -118,10 +161,12 @@ Money estoqueAtual(const QString& codigo, FormaEstoque forma) { return termosEst
 QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaEstoque forma) {
     QHash<QString, TermosEstoque> out;
     if (codigos.isEmpty()) return out;
-    // A few codes: one grouped query per file over those codes; many: one pass over each file.
+    // Many codes: one pass over each file costs less than looking each code up.
     constexpr int kPoucos = 400;
     if (codigos.size() > kPoucos) {
-        QHash<QString, TermosEstoque> todos = termosEstoqueTodos(forma);
+        QStringList ordenados = codigos;
+        ordenados.sort();
+        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, cortes(ordenados, kFatias));
         for (const QString& c : codigos) {
             auto it = todos.constFind(c);
             if (it != todos.constEnd()) out.insert(c, *it);
@@ -134,18 +179,25 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
         params.push_back(c);
         marcas << QStringLiteral("?");
     }
-    const QString lista = marcas.join(u',');
-    leTermos(
-        forma, [&](const QString& col) { return QStringLiteral("WHERE %1 IN (%2)").arg(col, lista); }, params,
-        [&](const QString& c) -> TermosEstoque& { return out[c]; });
-    return out;
+    // The code column differs by file; the placeholder %1 in the condition is filled per term.
+    QHash<QString, TermosEstoque> lidos;
+    for (const Termo* t : termosDa(forma)) {
+        const QString cond = QStringLiteral("%1 IN (%2)").arg(QString::fromUtf8(t->codigo), marcas.join(u','));
+        for (const auto& [codigo, valor] : somasAgrupadas(*t, cond, params)) lidos[codigo].*(t->destino) += valor;
+    }
+    return lidos;
 }
 
 QHash<QString, TermosEstoque> termosEstoqueTodos(FormaEstoque forma) {
-    QHash<QString, TermosEstoque> out;
-    leTermos(
-        forma, [](const QString&) { return QString(); }, {}, [&](const QString& c) -> TermosEstoque& { return out[c]; });
-    return out;
+    // The product codes tell where to cut the code range; codes of the other files that no
+    // product carries fall into the first or last slice.
+    QStringList codigos;
+    {
+        Db db = Db::open(arq::cavoro6());
+        db.forEach(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD"), {},
+                   [&](const Row& r) { codigos << r.value(0).toString(); });
+    }
+    return leAgrupado(forma, cortes(codigos, kFatias));
 }
 
 QString textoQuantidade(Money q) {

@@ -112,3 +112,27 @@ TEST(Estoque, TextOfAQuantity) {
     EXPECT_EQ(textoQuantidade(Money::fromUnits(123456789)), "12345,6789");
     EXPECT_EQ(textoQuantidade(Money::fromUnits(-5)), "-0,0005");
 }
+
+TEST(Estoque, ManyCodesReadInSlicesAgreeWithOneByOne) {
+    test::Ambiente amb;
+    {
+        Db mov = Db::open(arq::cavoro17());
+        Db ven = Db::open(arq::cavoro13());
+        Transaction t1(mov), t2(ven);
+        for (int i = 1; i <= 600; ++i) {
+            const QString c = QString::number(i).rightJustified(6, u'0');
+            mov.insert("cada", {{"codigo", c}, {"qtda", QString::number(i) + ",25"}, {"operacao", "Entrada"}});
+            if (i % 3 == 0) ven.insert("cada", {{"codigo", c}, {"quantidade", "1,5"}});
+        }
+        t1.commit();
+        t2.commit();
+    }
+    QStringList codigos;
+    for (int i = 600; i >= 100; --i) codigos << QString::number(i).rightJustified(6, u'0');
+    const auto lidos = termosEstoqueDe(codigos);
+    ASSERT_EQ(lidos.size(), codigos.size());
+    for (const QString& c : {QStringLiteral("000100"), QStringLiteral("000333"), QStringLiteral("000600")})
+        EXPECT_EQ(lidos.value(c).atual(), estoqueAtual(c)) << c.toStdString();
+    EXPECT_EQ(lidos.value("000333").atual(), Money::fromUnits(3317500));
+    EXPECT_FALSE(lidos.contains("000099"));
+}
