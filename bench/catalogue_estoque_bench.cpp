@@ -1,6 +1,7 @@
 // Stock of one product and of the whole catalogue over a shop's years of data:
 // 1,000,000 movement rows, 500,000 sale lines, 100,000 service-order lines, 100,000 order lines.
 #include "catalogue/estoque.h"
+#include "catalogue/produtos_lista.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -106,6 +107,17 @@ void BM_EstoqueDeTodos(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_EstoqueDeTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// The product list's "Ver todos": every product by name with its stock, cost, price and total.
+void BM_ListaDeProdutosComEstoque(benchmark::State& state) {
+    pasta();
+    for (auto _ : state) {
+        ListaProdutos l = listaProdutos(VisaoProdutos::Todos);
+        if (l.linhas.size() != size_t(kProdutos)) state.SkipWithError("missing rows");
+        benchmark::DoNotOptimize(l);
+    }
+}
+BENCHMARK(BM_ListaDeProdutosComEstoque)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -96,6 +96,9 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& 
             tarefas.push_back({t, cond.join(QStringLiteral(" AND ")), p, {}, {}});
         }
     }
+    // Each file is opened once here first, so that creating or completing a file never happens
+    // on two connections at the same moment.
+    for (const Termo* t : termosDa(forma)) Db::open(t->arquivo());
     std::atomic<size_t> proxima{0};
     auto trabalha = [&] {
         for (size_t i; (i = proxima.fetch_add(1)) < tarefas.size();) {
