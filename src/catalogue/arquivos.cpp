@@ -6,7 +6,12 @@ const FileLayout& cavoro4() {
     static const FileLayout f{"cavoro4.Mdb",
         {Table{"cada",
             {
-             {"cd", Kind::Code}},
+             {"cd", Kind::Code},
+             {"A1", Kind::Text},
+             {"A2", Kind::Text},
+             {"A3", Kind::Memo},
+             {"A4", Kind::Text},
+             {"A5", Kind::Text}},
             {{"cd"}}}}};
     return f;
 }
