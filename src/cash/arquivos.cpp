@@ -1,35 +1,68 @@
 #include "cash/arquivos.h"
 
+#include "common/programfolder.h"
+
+#include <QFileInfo>
+
 namespace cavoro::arq {
 
 const FileLayout& cavoro18() {
     static const FileLayout f{"cavoro18.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"cd", Kind::Code},
-             {"data", Kind::Date},
              {"tp", Kind::Text},
-             {"valor", Kind::Text}},
-            {{"data"}}}}};
+             {"DESCRITIVO", Kind::Text},
+             {"DOCUMENTO", Kind::Code},
+             {"FORMA", Kind::Text},
+             {"valor", Kind::Text},
+             {"data", Kind::Date}},
+            .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}}}}};
     return f;
 }
 
 const FileLayout& cavoro9() {
     static const FileLayout f{"cavoro9.Mdb",
-        {Table{"cada",
-            {
-             {"cd", Kind::Code}},
-            {{"cd"}}}}};
+        {Table{.name = "cada",
+            .columns = {
+             {"cd", Kind::Code},
+             {"data", Kind::Date},
+             {"A1", Kind::Text},   // value
+             {"A2", Kind::Text},   // text beside the value
+             {"A3", Kind::Text},   // payer
+             {"A4", Kind::Text},   // what the payment refers to
+             {"A6", Kind::Memo},   // notes
+             {"A7", Kind::Text},   // received by
+             {"A10", Kind::Text}}, // document number, free text
+            .indexes = {{"cd"}, {"data"}}}}};
     return f;
 }
 
 const FileLayout& cavoro10() {
     static const FileLayout f{"cavoro10.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
+             {"nome", Kind::Text},
              {"a1", Kind::Text}},
-            {}}}};
+            .indexes = {{"nome"}}}}};
     return f;
+}
+
+Db abreCavoro10() {
+    const bool nova = !QFileInfo::exists(caminho(cavoro10().fileName));
+    Db db = Db::open(cavoro10());
+    if (nova) {
+        // Two copies starting on one fresh folder: the second finds the rows of the first.
+        Transaction tx(db);
+        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong() == 0) {
+            db.insert(QStringLiteral("cada"), {{QStringLiteral("nome"), QStringLiteral("Dinheiro")},
+                                               {QStringLiteral("a1"), QStringLiteral("Caixa")}});
+            db.insert(QStringLiteral("cada"), {{QStringLiteral("nome"), QStringLiteral("FIADO")},
+                                               {QStringLiteral("a1"), QStringLiteral("Receber")}});
+        }
+        tx.commit();
+    }
+    return db;
 }
 
 }  // namespace cavoro::arq

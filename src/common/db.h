@@ -43,7 +43,7 @@ struct Table {
     std::vector<QStringList> indexes;  // each entry: the columns of one index
     // A one-row table (a settings record) gets its row at creation with these values.
     bool oneRow = false;
-    std::vector<std::pair<QString, QVariant>> firstRow;
+    std::vector<std::pair<QString, QVariant>> firstRow{};
 
     const Column* column(const QString& name) const;
 };
