@@ -1,8 +1,6 @@
 #include "cash/arquivos.h"
 
-#include "common/programfolder.h"
 
-#include <QFileInfo>
 
 namespace cavoro::arq {
 
