@@ -3,6 +3,8 @@
 #include "sales/arquivos.h"
 #include "shell/apoio.h"
 
+#include <QFile>
+
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -128,4 +130,20 @@ TEST(Financeiro, EscKeepsTotalsAndOutsideWritesLoadHidden) {
     clica(f.barra);
     EXPECT_FALSE(carregado<financeiro>());
     EXPECT_EQ(mostraMenu<financeiro>().n4->text(), "12,00");
+}
+
+TEST(Financeiro, UnreadableFileSaysSoAndLeavesItsTotalEmpty) {
+    Ambiente amb;
+    Registro reg;
+    {
+        QFile f(amb.arquivo("cavoro7.Mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));
+    }
+    lancamento("CRÉDITO", "3,00");
+    financeiro& f = form<financeiro>();
+    EXPECT_EQ(f.n1->text(), "");
+    EXPECT_EQ(f.N3->text(), "3,00");
+    ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
+    EXPECT_TRUE(amb.dialogos().ultima().contains("cavoro7.Mdb")) << amb.dialogos().ultima().toStdString();
 }
