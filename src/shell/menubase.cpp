@@ -76,18 +76,18 @@ Figura* MenuBase::botao(const QString& objeto, const QString& legenda, const QSt
 Rotulo* MenuBase::ladrilho(const QString& objeto, const QString& legenda, const QColor& cor, int coluna,
                            const QString& contador, Rotulo** rotulo, const QString& sob) {
     auto* t = new Rotulo(objeto, legenda, this);
-    t->setGeometry(px(4800 + 3240 * coluna), px(1560), px(3060), px(2265));
+    t->setGeometry(px(4680 + 2940 * coluna), px(1560), px(2760), px(2265));
     t->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
     t->setMargin(10);
     t->setCursor(Qt::PointingHandCursor);
     t->setStyleSheet(QStringLiteral("background: %1; color: white; font: bold 13pt 'Verdana';").arg(cor.name()));
     auto* n = new Rotulo(contador, QStringLiteral("000"), t);
-    n->setGeometry(px(1200), px(120), px(1740), px(600));
+    n->setGeometry(px(240), px(120), px(2400), px(600));
     n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     n->setStyleSheet(QStringLiteral("background: transparent; color: white; font: bold 18pt 'Verdana';"));
     if (!sob.isEmpty()) {
         auto* s = new QLabel(sob, t);
-        s->setGeometry(px(1200), px(720), px(1740), px(300));
+        s->setGeometry(px(240), px(720), px(2400), px(300));
         s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         s->setStyleSheet(QStringLiteral("background: transparent; color: white; font: 9pt 'Verdana';"));
         s->setAttribute(Qt::WA_TransparentForMouseEvents);
