@@ -86,15 +86,23 @@ void clicaDia(Cale& c, int coluna, int linha, bool duplo = false) {
 
 TEST(Cale, KeysMouseAndResult) {
     Ambiente amb;
+    // The date box sits inside a frame inside the form, as on tabbed editors.
     QWidget chamador;
-    auto* caixa = new QLineEdit(&chamador);
+    chamador.setGeometry(100, 80, 600, 400);
+    auto* moldura = new QWidget(&chamador);
+    moldura->setGeometry(40, 60, 400, 300);
+    auto* caixa = new QLineEdit(moldura);
     caixa->setGeometry(200, 100, 100, 22);
+    chamador.show();
 
     // Page Down from 31/01/2024 frames 29/02; Page Up from there 29/01; Enter returns it.
     QDate d(2024, 1, 31);
     amb.dialogos().aoModal = [](QWidget* w) {
         auto& c = *static_cast<Cale*>(w);
         EXPECT_EQ(c.windowTitle(), "Data");
+        // Right under the box, right edges together, in screen coordinates.
+        EXPECT_EQ(c.frameGeometry().top(), 80 + 60 + 100 + 22);
+        EXPECT_EQ(c.frameGeometry().right(), 100 + 40 + 200 + 100 - 1);
         EXPECT_EQ(c.larguraCelula(), 18);
         EXPECT_EQ(c.alturaCelula(), 13);
         tecla(c, Qt::Key_PageDown);
