@@ -13,6 +13,8 @@ namespace cavoro::formas {
 
 inline const QString kCaixa = QStringLiteral("Caixa");
 inline const QString kReceber = QStringLiteral("Receber");
+// What a payment form shows when its method box names no method of the table.
+inline const QString kFormaNaoCadastrada = QStringLiteral("Forma de pagamento não  cadastrada.");
 
 enum class Destino { Caixa, Receber, Nenhum };
 

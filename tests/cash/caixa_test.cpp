@@ -5,7 +5,9 @@
 #include "common/clock.h"
 #include "testkit/testkit.h"
 
+#include <QSet>
 #include <gtest/gtest.h>
+#include <thread>
 
 using namespace cavoro;
 using namespace cavoro::caixa;
@@ -133,4 +135,23 @@ TEST(LivroCaixa, SaldoEMovimentoDoDia) {
     const MovimentoDia dia18 = movimentoDoDia(db, QDate(2026, 12, 18));
     EXPECT_EQ(dia18.creditos.format(), "0,00");
     EXPECT_EQ(dia18.saldo().format(), "-0,06");
+}
+
+TEST(LivroCaixa, DuasCopiasDoProgramaNuncaTomamOMesmoCodigo) {
+    test::Ambiente amb;
+    Db::open(arq::cavoro18());
+    auto copia = [](const QString& forma) {
+        for (int i = 0; i < 40; ++i) {
+            Db db = Db::open(arq::cavoro18());
+            lancacaixa(db, lancamentoVenda("000001", forma, "1,00"));
+        }
+    };
+    std::thread a(copia, QStringLiteral("Dinheiro")), b(copia, QStringLiteral("Pix"));
+    a.join();
+    b.join();
+    const Db db = Db::open(arq::cavoro18());
+    QSet<QString> codigos;
+    for (const Row& r : db.query("SELECT cd FROM cada")) codigos.insert(r.text("cd"));
+    EXPECT_EQ(codigos.size(), 80);
+    EXPECT_TRUE(codigos.contains("000080"));
 }
