@@ -4,6 +4,7 @@
 #include "cash/caixa_regras.h"
 #include "cash/escrita.h"
 #include "common/clock.h"
+#include "common/textfold.h"
 
 namespace cavoro::receber {
 namespace {
@@ -93,6 +94,14 @@ qint64 removeContasVenda(Db& contas, const QString& numero) {
     Escrita escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
                                  {numero, caixa::descritivoVenda(numero), kAberta});
+    escrita.commit();
+    return n;
+}
+
+qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
+    Escrita escrita(contas);
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 LIKE ? AND A2 = ?"),
+                                 {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
     escrita.commit();
     return n;
 }

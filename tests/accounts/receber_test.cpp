@@ -88,3 +88,17 @@ TEST(ContasReceber, RemocaoDaVendaLevaSoAsAbertasDela) {
     EXPECT_EQ(removeContasVenda(db, "000001"), 2);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toInt(), 3);
 }
+
+TEST(ContasReceber, RemocaoDoPedidoLevaSoAsAbertasDoCronogramaDele) {
+    test::Ambiente amb;
+    Db db = Db::open(arq::cavoro7());
+    incluiConta(db, contaDoPedido("000001", "Ana", hoje(), "10"));
+    incluiConta(db, contaDoPedido("000001", "Bia", hoje().addDays(30), "10"));  // the client changed since
+    ContaReceber paga = contaDoPedido("000001", "Ana", hoje(), "10");
+    paga.status = kQuitada;
+    incluiConta(db, paga);
+    incluiConta(db, contaDaVenda("000001", "Ana", "20"));  // a sale of the same number
+    incluiConta(db, contaDoPedido("000002", "Ana", hoje(), "30"));
+    EXPECT_EQ(removeContasPedido(db, "000001"), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toInt(), 3);
+}
