@@ -14,7 +14,10 @@ const FileLayout& cavoro18() {
              {"DOCUMENTO", Kind::Code},
              {"FORMA", Kind::Text},
              {"valor", Kind::Text},
-             {"data", Kind::Date}},
+             {"data", Kind::Date},
+             // Who posted the row when a re-save must find its own postings again ("VENDA");
+             // empty for every other writer.
+             {"origem", Kind::Code}},
             .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}}}}};
     return f;
 }
