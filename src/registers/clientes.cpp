@@ -166,6 +166,16 @@ void clientes_grava::valoresIniciais() {
     tb->setText(QStringLiteral("1"));
 }
 
+void clientes_grava::saiuDe(QWidget* w) {
+    if (w == d || w == m) {
+        auto* c = static_cast<QLineEdit*>(w);
+        const QString t = doisDigitos(c->text());
+        if (t != c->text()) c->setText(t);
+        return;
+    }
+    EditorPessoa::saiuDe(w);
+}
+
 void clientes_grava::cep() { buscaCep({A11, A6, A8, A9, A10}); }
 
 // --- lists

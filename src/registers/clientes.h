@@ -47,6 +47,7 @@ public:
 
 protected:
     void valoresIniciais() override;
+    void saiuDe(QWidget* w) override;
 };
 
 // The register list of people.
