@@ -11,6 +11,7 @@
 #include <QHBoxLayout>
 #include <QHash>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -159,7 +160,7 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
     connect(fecha, &QPushButton::clicked, this, [this] { descarrega(); });
 
     auto* meio = new QHBoxLayout;
-    meio->setContentsMargins(0, 8, 8, 8);
+    meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);
     if (comMenu) {
         menu = new MenuLateral(this);
         meio->addWidget(menu);
@@ -255,7 +256,8 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
     auto* v = new QVBoxLayout;
-    if (!legenda.isEmpty()) v->addWidget(legendaDe(legenda, pai));
+    // A box without a caption keeps the line of the captions beside it.
+    v->addWidget(legendaDe(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
     v->addWidget(e);
     grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
     return e;
@@ -434,7 +436,7 @@ ListaCadastro::ListaCadastro(const QString& nomeForm, const QString& titulo, boo
     fg.setBold(true);
     Grid1->setFont(fg);
     Grid1->horizontalHeader()->setFont(fg);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0; background: #ffe0c0 }"));
+    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
     QPalette p = Grid1->palette();
     p.setColor(QPalette::Base, Qt::white);
     Grid1->setPalette(p);
@@ -511,6 +513,13 @@ void ListaCadastro::preenche(const std::vector<Row>& linhas) {
     }
 }
 
+void ListaCadastro::listra() {
+    Grid1->listra();
+    // Striping leaves the current cell on the last one; the list is read from its top left.
+    Grid1->scrollToTop();
+    Grid1->horizontalScrollBar()->setValue(0);
+}
+
 void ListaCadastro::primeirosDez() {
     ++preenchimentos_;
     cursorNormal();
@@ -523,7 +532,7 @@ void ListaCadastro::primeirosDez() {
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
     }
-    Grid1->listra();
+    listra();
 }
 
 void ListaCadastro::pesquisa(int i) {
@@ -548,7 +557,7 @@ void ListaCadastro::pesquisa(int i) {
         cursorNormal();
         dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
     }
-    Grid1->listra();
+    listra();
     cursorNormal();
 }
 
@@ -561,7 +570,7 @@ void ListaCadastro::verTodos() {
         cursorNormal();
         dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
     }
-    Grid1->listra();
+    listra();
     cursorNormal();
 }
 

@@ -195,6 +195,7 @@ private:
         QString mensagem;
     };
     void preenche(const std::vector<Row>& linhas);
+    void listra();
     void focaNome();
     std::vector<Pesquisa> pesquisas_;
     QGridLayout* caixas_ = nullptr;

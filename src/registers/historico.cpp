@@ -9,6 +9,7 @@
 #include "stock/arquivos.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QLineEdit>
 
 namespace cavoro {
@@ -79,6 +80,8 @@ void mostraHistorico(QLineEdit* nome, Grade* grade, bool comEstoque) {
     }
     cursorNormal();
     grade->listra();
+    grade->scrollToTop();
+    grade->horizontalScrollBar()->setValue(0);
 }
 
 }  // namespace cavoro

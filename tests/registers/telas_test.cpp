@@ -10,6 +10,7 @@
 #include "testkit/testkit.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
@@ -390,4 +391,20 @@ TEST(Telas, SideMenuEntriesOfOtherRegistersGoThroughTheirOwners) {
     registraTela("produtos_inicial", {});
     EXPECT_FALSE(abreEntradaRegistro(3));  // nobody registered: nothing opens
     EXPECT_FALSE(QApplication::overrideCursor());
+}
+
+TEST(ClientesGrava, FailedSaveShowsAnErrorAndNoSuccess) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    {
+        QFile f(amb.arquivo("cavoro2.Mdb"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(4096, 'x'));  // not a database
+    }
+    clientes_grava& e = form<clientes_grava>();
+    e.A1->setText("ANA");
+    e.grava();
+    ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Não foi possível gravar o cadastro; nada foi alterado."));
+    EXPECT_EQ(e.NR->text(), "");
 }
