@@ -408,3 +408,99 @@ TEST(ClientesGrava, FailedSaveShowsAnErrorAndNoSuccess) {
     EXPECT_TRUE(amb.dialogos().ultima().startsWith("Não foi possível gravar o cadastro; nada foi alterado."));
     EXPECT_EQ(e.NR->text(), "");
 }
+
+namespace {
+
+void espera() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void tecla(int key, const QString& texto = {}) {
+    QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &k);
+    espera();
+}
+
+void escreve(const QString& t) {
+    for (const QChar c : t) tecla(0, QString(c));
+}
+
+}  // namespace
+
+TEST(ClientesGrava, KeyboardOnAnActiveWindow) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    clientes_grava& e = form<clientes_grava>();
+    e.mostra();
+    espera();
+    ASSERT_TRUE(e.isActiveWindow());
+    e.A1->setFocus();
+    espera();
+    escreve("  O'Neil");
+    tecla(Qt::Key_Return, "\r");  // Enter moves on and runs the name's leaving rule
+    EXPECT_EQ(e.A1->text(), "ONeil");
+    EXPECT_EQ(QApplication::focusWidget(), e.a2);
+
+    // Enter from the last box of "Dados" brings "Outros" to the front; the CNPJ box drops letters.
+    e.A12->setFocus();
+    espera();
+    tecla(Qt::Key_Return, "\r");
+    EXPECT_EQ(e.SSTab1->currentIndex(), 1);
+    ASSERT_EQ(QApplication::focusWidget(), e.A13);
+    escreve("11a222333000181");
+    tecla(Qt::Key_Return, "\r");
+    EXPECT_EQ(e.A13->text(), "11.222.333/0001-81");
+    EXPECT_EQ(QApplication::focusWidget(), e.A14);
+
+    // A tab click moves the focus: "Dados" to the name, "Outros" to the CNPJ.
+    emit e.SSTab1->tabBarClicked(0);
+    espera();
+    EXPECT_EQ(QApplication::focusWidget(), e.A1);
+    emit e.SSTab1->tabBarClicked(1);
+    espera();
+    EXPECT_EQ(QApplication::focusWidget(), e.A13);
+    emit e.SSTab1->tabBarClicked(2);
+    espera();
+    EXPECT_EQ(e.SSTab1->currentIndex(), 2);
+
+    // Enter in the notes starts a new line.
+    e.SSTab1->setCurrentIndex(1);
+    e.A15->setFocus();
+    espera();
+    escreve("a");
+    tecla(Qt::Key_Return, "\r");
+    escreve("b");
+    EXPECT_EQ(e.A15->toPlainText(), "a\nb");
+    EXPECT_EQ(QApplication::focusWidget(), e.A15);
+    EXPECT_TRUE(amb.dialogos().mensagens.empty());
+}
+
+TEST(ClientesInicial, FocusOfTheNameBoxFillsTheNewestTen) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    abreClientes();
+    clientes_inicial& l = form<clientes_inicial>();
+    espera();
+    ASSERT_TRUE(l.isActiveWindow());
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    gravaRegistro(arq::cavoro2(), {}, {{"A1", "NOVO"}});
+    l.A2->setFocus();
+    espera();
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    l.A1->setText("qualquer");
+    l.A1->setFocus(Qt::MouseFocusReason);
+    espera();
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    EXPECT_EQ(l.nr->text(), "1 cadastrados.");
+    // Enter never searches: it moves on.
+    tecla(Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), l.A2);
+    // The empty-name message gives the focus back to the name box, which fills again.
+    l.A1->clear();
+    gravaRegistro(arq::cavoro2(), {}, {{"A1", "OUTRO"}});
+    l.Image13->click();
+    espera();
+    EXPECT_EQ(amb.dialogos().ultima(), "Digite uma parte do nome antes de pesquisar.");
+    EXPECT_EQ(QApplication::focusWidget(), l.A1);
+    EXPECT_EQ(l.Grid1->rowCount(), 2);
+}
