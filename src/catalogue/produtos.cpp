@@ -118,11 +118,6 @@ std::optional<Produto> leProduto(const QString& cd) {
 QString codigoPorInterno(const QString& a1) { return primeiroCodigo("A1", a1); }
 QString codigoPorBarras(const QString& a2) { return primeiroCodigo("A2", a2); }
 
-qint64 contaProdutos() {
-    Db db = Db::open(arq::cavoro6());
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
-}
-
 void apagaProduto(const QString& cd) {
     Db db = Db::open(arq::cavoro6());
     db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1)"), {cd});

@@ -54,8 +54,6 @@ std::optional<Produto> leProduto(const QString& cd);
 // The code of the first product whose internal code / barcode equals the text; "" when none.
 QString codigoPorInterno(const QString& a1);
 QString codigoPorBarras(const QString& a2);
-// Rows of the product table (the registers menu's product count).
-qint64 contaProdutos();
 // Deletes the product of a code (the first row with it); the lines of sales, orders and movements
 // are left as they are.
 void apagaProduto(const QString& cd);

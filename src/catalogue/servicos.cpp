@@ -53,11 +53,6 @@ QString gravaServico(Servico& s) {
     return cd;
 }
 
-qint64 contaServicos() {
-    Db db = Db::open(arq::cavoro4());
-    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
-}
-
 void apagaServico(const QString& cd) {
     Db db = Db::open(arq::cavoro4());
     db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"), {cd});

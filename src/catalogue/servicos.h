@@ -25,7 +25,6 @@ std::optional<Servico> leServico(const QString& cd);
 // Saves in one transaction and returns the code; empty cost or price are stored as "0" (and set
 // in `s`). Throws DbError.
 QString gravaServico(Servico& s);
-qint64 contaServicos();
 void apagaServico(const QString& cd);
 
 struct LinhaServico {

@@ -2,6 +2,7 @@
 #include "catalogue/fotos.h"
 #include "catalogue/servicos.h"
 #include "common/programfolder.h"
+#include "shell/totais.h"
 #include "testkit/testkit.h"
 
 #include <QDir>

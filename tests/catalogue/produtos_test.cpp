@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
+#include "shell/totais.h"
 #include "stock/arquivos.h"
 #include "testkit/testkit.h"
 
