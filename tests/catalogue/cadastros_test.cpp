@@ -1,8 +1,9 @@
+#include "catalogue/arquivos.h"
 #include "catalogue/categorias.h"
+#include "common/db.h"
 #include "catalogue/fotos.h"
 #include "catalogue/servicos.h"
 #include "common/programfolder.h"
-#include "shell/totais.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -10,6 +11,11 @@
 #include <gtest/gtest.h>
 
 using namespace cavoro;
+
+namespace {
+qint64 contaServicosTeste() { return Db::open(arq::cavoro4()).scalar("SELECT COUNT(*) FROM cada").toLongLong(); }
+}  // namespace
+
 
 TEST(Categorias, NamesAreTheirOwnKeys) {
     test::Ambiente amb;
@@ -46,7 +52,7 @@ TEST(Servicos, SaveLoadListAndDelete) {
     Servico s{"", "Formatação", "2h", "Linha 1\nLinha 2", "", "1500"};
     EXPECT_EQ(gravaServico(s), "000001");
     EXPECT_EQ(s.a4, "0");
-    EXPECT_EQ(contaServicos(), 1);
+    EXPECT_EQ(contaServicosTeste(), 1);
     auto lido = leServico("000001");
     ASSERT_TRUE(lido);
     EXPECT_EQ(lido->a5, "1.500,00");
@@ -54,7 +60,7 @@ TEST(Servicos, SaveLoadListAndDelete) {
     EXPECT_EQ(lido->a3, "Linha 1\nLinha 2");
     lido->a1 = "Formatação completa";
     EXPECT_EQ(gravaServico(*lido), "000001");
-    EXPECT_EQ(contaServicos(), 1);
+    EXPECT_EQ(contaServicosTeste(), 1);
 
     for (int i = 2; i <= 12; ++i) {
         Servico n{"", QStringLiteral("Serviço %1").arg(i), "", "", "0,00", "0"};
@@ -69,7 +75,7 @@ TEST(Servicos, SaveLoadListAndDelete) {
     EXPECT_EQ(servicosPorNome("formata")[0].valor, "1.500,00");
     EXPECT_EQ(servicosTodos().size(), 12u);
     apagaServico("000012");
-    EXPECT_EQ(contaServicos(), 11);
+    EXPECT_EQ(contaServicosTeste(), 11);
     EXPECT_EQ(mostraValorServico(""), "");
     EXPECT_EQ(mostraValorServico("abc"), "abc");
 }

@@ -4,13 +4,17 @@
 #include "common/db.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
-#include "shell/totais.h"
 #include "stock/arquivos.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
 
 using namespace cavoro;
+
+namespace {
+qint64 contaProdutosTeste() { return Db::open(arq::cavoro6()).scalar("SELECT COUNT(*) FROM cada").toLongLong(); }
+}  // namespace
+
 
 TEST(Produtos, PriceFromCostAndMargin) {
     struct Caso {
@@ -46,7 +50,7 @@ TEST(Produtos, NameRule) {
 
 TEST(Produtos, SaveNumbersAndKeepsWhatTheEditorDoesNotWrite) {
     test::Ambiente amb;
-    EXPECT_EQ(contaProdutos(), 0);
+    EXPECT_EQ(contaProdutosTeste(), 0);
     Produto p;
     p.a3 = "Refrigerante 2L";
     p.a5 = "Bebidas";
@@ -96,7 +100,7 @@ TEST(Produtos, SaveNumbersAndKeepsWhatTheEditorDoesNotWrite) {
     Produto novo;
     novo.a3 = "Novo";
     EXPECT_EQ(gravaProduto(novo), "000042");
-    EXPECT_EQ(contaProdutos(), 4);
+    EXPECT_EQ(contaProdutosTeste(), 4);
 }
 
 TEST(Produtos, LookupsAndDelete) {
@@ -111,7 +115,7 @@ TEST(Produtos, LookupsAndDelete) {
     EXPECT_EQ(codigoPorBarras("78912345678"), "");
     apagaProduto("000001");
     apagaProduto("000555");
-    EXPECT_EQ(contaProdutos(), 1);
+    EXPECT_EQ(contaProdutosTeste(), 1);
 }
 
 namespace {
