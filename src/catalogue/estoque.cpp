@@ -34,16 +34,21 @@ struct Termo {
     const char* quantidade;
     const char* codigo;
     const char* filtro;  // "" for none
+    // The same filter for one product's sum: "+" keeps the planner on the code index whatever
+    // other indexes the owner declares (an index on the status alone would read half the file).
+    const char* filtroUnico;
     Money TermosEstoque::*destino;
 };
 
-const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", &TermosEstoque::vendas};
+const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", "", &TermosEstoque::vendas};
 // Only product lines of closed service orders: a service line may carry the bare code of a product.
 const Termo kOrdensServico{&arq::cavoro14, "qtda", "codigo", "s23 = 'Fechada' AND tp = 'P'",
-                           &TermosEstoque::ordensServico};
-const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", &TermosEstoque::pedidos};
-const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", &TermosEstoque::entradas};
-const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", &TermosEstoque::saidas};
+                           "+s23 = 'Fechada' AND +tp = 'P'", &TermosEstoque::ordensServico};
+const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", "", &TermosEstoque::pedidos};
+const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", "+operacao = 'Entrada'",
+                      &TermosEstoque::entradas};
+const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", "+operacao = 'Saída'",
+                    &TermosEstoque::saidas};
 
 std::vector<const Termo*> termosDa(FormaEstoque forma) {
     std::vector<const Termo*> t{&kVendas};
@@ -54,9 +59,9 @@ std::vector<const Termo*> termosDa(FormaEstoque forma) {
     return t;
 }
 
-QString onde(const Termo& t, const QString& condicaoCodigo) {
+QString onde(const Termo& t, const QString& condicaoCodigo, bool unico = false) {
     QStringList partes;
-    if (*t.filtro) partes << QString::fromUtf8(t.filtro);
+    if (*t.filtro) partes << QString::fromUtf8(unico ? t.filtroUnico : t.filtro);
     if (!condicaoCodigo.isEmpty()) partes << condicaoCodigo;
     return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
 }
@@ -64,12 +69,12 @@ QString onde(const Termo& t, const QString& condicaoCodigo) {
 using Somas = std::vector<std::pair<QString, Money>>;
 
 // The sums of one term grouped by code, over the codes of `condicaoCodigo` ("" = every code).
-Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params& params) {
+Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params& params, bool porCodigo = false) {
     Db db = Db::open(t.arquivo());
     Somas out;
     const QString cod = QString::fromUtf8(t.codigo);
     db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY %1")
-                   .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo)),
+                   .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, porCodigo)),
                params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
     return out;
 }
@@ -153,7 +158,7 @@ TermosEstoque termosEstoque(const QString& codigo, FormaEstoque forma) {
         Db db = Db::open(t->arquivo());
         const QString sql = QStringLiteral("SELECT SUM(valor(%1)) FROM cada%2")
                                 .arg(QString::fromUtf8(t->quantidade),
-                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?")));
+                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"), true));
         out.*(t->destino) = soma(db.scalar(sql, {codigo}));
     }
     return out;
@@ -186,7 +191,7 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
     QHash<QString, TermosEstoque> lidos;
     for (const Termo* t : termosDa(forma)) {
         const QString cond = QStringLiteral("%1 IN (%2)").arg(QString::fromUtf8(t->codigo), marcas.join(u','));
-        for (const auto& [codigo, valor] : somasAgrupadas(*t, cond, params)) lidos[codigo].*(t->destino) += valor;
+        for (const auto& [codigo, valor] : somasAgrupadas(*t, cond, params, true)) lidos[codigo].*(t->destino) += valor;
     }
     return lidos;
 }

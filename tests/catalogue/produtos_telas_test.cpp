@@ -33,10 +33,11 @@ void descarregaTudo() {
 }
 
 struct Limpeza {
+    EscolheArquivo dialogo = escolheFoto();
     Limpeza() { descarregaTudo(); }
     ~Limpeza() {
         descarregaTudo();
-        escolheFoto() = nullptr;
+        escolheFoto() = dialogo;
     }
 };
 
