@@ -139,12 +139,16 @@ struct Relatorio::Impl {
     QString erroLayout;
     QString erroDados;
     std::vector<Row> linhas;
+    QHash<QString, QVariant> parametros;  // by lower-case name
     QHash<QString, QImage> imagens;
 
     QVariant valor(int linha, const QString& coluna) const {
-        if (linha < 0 || linha >= int(linhas.size()) || coluna.isEmpty()) return {};
-        const Row& r = linhas[size_t(linha)];
-        return r.has(coluna) ? r.value(coluna) : QVariant();
+        if (coluna.isEmpty()) return {};
+        if (linha >= 0 && linha < int(linhas.size())) {
+            const Row& r = linhas[size_t(linha)];
+            if (r.has(coluna)) return r.value(coluna);
+        }
+        return parametros.value(coluna.toLower());
     }
 
     bool visivel(const Elemento& e, int linha) const {
@@ -477,6 +481,11 @@ Relatorio& Relatorio::dados(const FileLayout& arquivo, const QString& tabela, co
     return *this;
 }
 
+Relatorio& Relatorio::parametro(const QString& nome, const QVariant& valor) {
+    d->parametros.insert(nome.toLower(), valor);
+    return *this;
+}
+
 Relatorio& Relatorio::dados(std::vector<Row> linhas) {
     d->erroDados.clear();
     d->linhas = std::move(linhas);
@@ -489,7 +498,7 @@ QString Relatorio::erro() const {
     if (!d->linhas.empty()) {
         const Row& r = d->linhas.front();
         for (const QString& c : d->layout.colunasUsadas())
-            if (!r.has(c))
+            if (!r.has(c) && !d->parametros.contains(c.toLower()))
                 return QStringLiteral("O relatório \"%1\" usa a coluna \"%2\", que não existe nos dados.").arg(d->layout.nome, c);
     }
     return {};

@@ -38,6 +38,9 @@ public:
                      const Params& valores = {});
     // Data: rows given directly.
     Relatorio& dados(std::vector<Row> linhas);
+    // A named value that elements read like a column when the rows have no column of that name
+    // (a value that is not in the data file, such as the QR-code text of a signed document).
+    Relatorio& parametro(const QString& nome, const QVariant& valor);
 
     // "" when the layout and the data are ready, else the message the outputs show.
     QString erro() const;

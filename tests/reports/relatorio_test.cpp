@@ -4,7 +4,9 @@
 #include "reports/arquivos.h"
 #include "testkit/testkit.h"
 
+#include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QProcess>
@@ -160,6 +162,10 @@ TEST(Relatorio, QrCodeOnTheRollDecodesBackAndDataComesFromTheSelectedRows) {
     grava(amb.arquivo("cupom.rpt"), R"({
       "papel": "bobina 80mm",
       "bandas": {
+        "cabecalhoRelatorio": {"altura": 15, "elementos": [
+          {"tipo": "imagem", "x": 27, "y": 0, "largura": 20, "altura": 10, "arquivo": "fotos\\logo.png"},
+          {"tipo": "texto", "x": 0, "y": 10, "largura": 20, "altura": 5, "texto": "Protocolo:"},
+          {"tipo": "campo", "x": 20, "y": 10, "largura": 50, "altura": 5, "coluna": "protocolo"}]},
         "detalhe": {"altura": 5, "elementos": [
           {"tipo": "campo", "x": 0, "y": 0, "largura": 50, "altura": 5, "coluna": "produto"},
           {"tipo": "campo", "x": 50, "y": 0, "largura": 24, "altura": 5, "coluna": "total", "formato": "###,##0.00", "alinha": "direita"}]},
@@ -168,23 +174,42 @@ TEST(Relatorio, QrCodeOnTheRollDecodesBackAndDataComesFromTheSelectedRows) {
           {"tipo": "qrcode", "x": 17, "y": 10, "tamanho": 40, "coluna": "obs"}]}
       }
     })");
+    QDir(amb.pasta()).mkdir("fotos");
+    QImage logo(40, 40, QImage::Format_RGB32);
+    logo.fill(Qt::red);
+    ASSERT_TRUE(logo.save(amb.arquivo("fotos/logo.png")));
     const QString pdf = amb.arquivo("cupom.pdf");
-    ASSERT_TRUE(Relatorio::abre("cupom.rpt").dados(arq::cavoro12(), "cada", "doc = ?", {"000002"}).pdf(pdf));
+    ASSERT_TRUE(Relatorio::abre("cupom.rpt")
+                    .dados(arq::cavoro12(), "cada", "doc = ?", {"000002"})
+                    .parametro("protocolo", "135260000012345")
+                    .pdf(pdf))
+        << amb.dialogos().ultima().toStdString();
 
     const QString info = roda("pdfinfo", {pdf});
-    // 80 mm wide; as long as two lines, the total and the code (66 mm with the margins).
+    // 80 mm wide; as long as the header, two lines, the total and the code (81 mm with the margins).
     const QRegularExpression tam("Page size:\\s+22[67](\\.\\d+)? x ([\\d.]+) pts");
     const auto m = tam.match(info);
     ASSERT_TRUE(m.hasMatch()) << info.toStdString();
-    EXPECT_NEAR(m.captured(2).toDouble() / 72 * 25.4, 3 + 10 + 50 + 3, 1.0);
+    EXPECT_NEAR(m.captured(2).toDouble() / 72 * 25.4, 3 + 15 + 10 + 50 + 3, 1.0);
     const QString texto = roda("pdftotext", {"-layout", pdf, "-"});
     EXPECT_TRUE(texto.contains("Café moído 500 g"));
     EXPECT_TRUE(texto.contains("17,49"));
     EXPECT_FALSE(texto.contains("Nada"));
+    EXPECT_TRUE(texto.contains(QRegularExpression("Protocolo:\\s+135260000012345")));
 
     bool ok = false;
     roda("pdftoppm", {"-r", "200", "-png", "-singlefile", pdf, amb.arquivo("cupom")}, &ok);
     ASSERT_TRUE(ok);
+    // The logo, kept square, stands centred in its 20 x 10 mm box: 35 to 45 mm across, 3 to 13 down.
+    const QImage pagina(amb.arquivo("cupom.png"));
+    const auto px = [](double mm) { return int(mm * 200 / 25.4); };
+    const auto vermelho = [&](double x, double y) {
+        const QColor c = pagina.pixelColor(px(x), px(y));
+        return c.red() > 200 && c.green() < 60 && c.blue() < 60;
+    };
+    EXPECT_TRUE(vermelho(40, 8));
+    EXPECT_TRUE(vermelho(36, 4));
+    EXPECT_FALSE(vermelho(33, 8));
     const QString lido = roda("zbarimg", {"--raw", "-q", amb.arquivo("cupom.png")}).trimmed();
     EXPECT_EQ(lido, "https://nfce.exemplo.gov.br/consulta?p=35261212345678000199650010000001231000001234|2|1|1|ABCDEF");
 }
