@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "reports/arquivos.h"
+#include "reports/servidor_cups.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -286,4 +287,30 @@ TEST(Relatorio, PreviewShowsEveryPageThroughTheModalService) {
     };
     EXPECT_TRUE(Relatorio::abre("vendas.rpt").dados(vendas()).preview());
     EXPECT_EQ(paginas, 3);
+}
+
+TEST(Relatorio, PrinterOutputGoesToTheDefaultPrinterOrSaysThereIsNone) {
+    test::Ambiente amb;
+    grava(amb.arquivo("vendas.rpt"), kVendas);
+    {
+        // No print server at all: no default printer.
+        const QByteArray nada = QStringLiteral("127.0.0.1:%1").arg(test::portaLivre()).toLatin1();
+        cupsSetServer(nada.constData());
+        EXPECT_FALSE(Relatorio::abre("vendas.rpt").dados(vendas()).imprime());
+        cupsSetServer(nullptr);
+        EXPECT_EQ(amb.dialogos().ultima(), "Nenhuma impressora padrão foi encontrada. Instale uma impressora ou "
+                                           "escolha a impressora padrão e tente novamente.");
+    }
+    PRECISA("pdftotext");
+    test::ImpressoraRede impressora;
+    test::ServidorCups cups(impressora.porta());
+    if (!cups.pronto()) GTEST_SKIP() << "no private print server: " << cups.motivo();
+    EXPECT_FALSE(Relatorio::abre("vendas.rpt").dados(vendas()).imprime("nenhuma"));
+    EXPECT_EQ(amb.dialogos().ultima(), "A impressora \"nenhuma\" não foi encontrada.");
+    ASSERT_TRUE(Relatorio::abre("vendas.rpt").dados(vendas()).imprime()) << amb.dialogos().ultima().toStdString();
+    // The queue is raw, so the printer receives the document the print system was given.
+    const QByteArray doc = impressora.recebido();
+    ASSERT_TRUE(doc.startsWith("%PDF")) << doc.left(40).toStdString();
+    grava(amb.arquivo("impresso.pdf"), doc);
+    EXPECT_TRUE(roda("pdftotext", {"-layout", amb.arquivo("impresso.pdf"), "-"}).contains("Página 3 de 3"));
 }
