@@ -314,3 +314,28 @@ TEST(Relatorio, PrinterOutputGoesToTheDefaultPrinterOrSaysThereIsNone) {
     grava(amb.arquivo("impresso.pdf"), doc);
     EXPECT_TRUE(roda("pdftotext", {"-layout", amb.arquivo("impresso.pdf"), "-"}).contains("Página 3 de 3"));
 }
+
+TEST(Relatorio, GrowingTextMakesItsBandTallerAndConditionalElementsFollowTheirColumn) {
+    PRECISA("pdftotext");
+    test::Ambiente amb;
+    grava(amb.arquivo("os.rpt"), R"({
+      "papel": "bobina 80mm",
+      "bandas": {"detalhe": {"altura": 5, "elementos": [
+        {"tipo": "campo", "x": 0, "y": 0, "largura": 30, "altura": 5, "coluna": "memo1", "cresce": true},
+        {"tipo": "texto", "x": 40, "y": 0, "largura": 30, "altura": 5, "texto": "Desconto", "se": "nv1"},
+        {"tipo": "texto", "x": 40, "y": 0, "largura": 30, "altura": 5, "texto": "Documento", "se": "cpf"}]}}
+    })");
+    const QString memo = QStringLiteral("Troca da tela do aparelho e limpeza interna completa; o cliente deixou "
+                                        "a capa e o carregador, que seguem com o aparelho na devolução final.");
+    const QString pdf = amb.arquivo("os.pdf");
+    ASSERT_TRUE(Relatorio::abre("os.rpt")
+                    .dados(linhas({"memo1", "nv1", "cpf"}, {{memo, "0,00", "12345678909"}}))
+                    .pdf(pdf));
+    const auto m = QRegularExpression("Page size:\\s+[\\d.]+ x ([\\d.]+) pts").match(roda("pdfinfo", {pdf}));
+    ASSERT_TRUE(m.hasMatch());
+    EXPECT_GT(m.captured(1).toDouble() / 72 * 25.4, 3 + 20 + 3);  // several lines, not one 5 mm line
+    const QString texto = roda("pdftotext", {pdf, "-"}).simplified();
+    EXPECT_TRUE(texto.contains("aparelho na devolução")) << texto.toStdString();
+    EXPECT_TRUE(texto.contains("Documento"));
+    EXPECT_FALSE(texto.contains("Desconto"));  // a zero amount counts as not filled
+}

@@ -14,7 +14,9 @@
 #include <future>
 #include <netinet/in.h>
 #include <poll.h>
+#include <csignal>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -125,6 +127,8 @@ public:
                                "Accepting Yes\n</DefaultPrinter>\n")
                     .arg(portaImpressora));
         proc_.setProcessChannelMode(QProcess::MergedChannels);
+        // Should the test program die, the server goes with it.
+        proc_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
         proc_.start(cupsd, {"-f", "-c", d + "/root/cupsd.conf", "-s", d + "/root/cups-files.conf"});
         if (!proc_.waitForStarted(5000)) {
             motivo_ = "cupsd did not start";
