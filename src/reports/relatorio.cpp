@@ -97,7 +97,15 @@ int compara(const QVariant& a, const QVariant& b) {
         const double x = a.toDouble(), y = b.toDouble();
         return x < y ? -1 : (y < x ? 1 : 0);
     }
-    return QString::compare(a.toString(), b.toString(), Qt::CaseInsensitive);
+    // The files keep dates as "dd/mm/yyyy" text and money as Brazilian text in many columns.
+    const QString ta = a.toString().trimmed(), tb = b.toString().trimmed();
+    if (ta.size() == 10 && tb.size() == 10 && ta[2] == u'/' && tb[2] == u'/') {
+        const QDate x = leData(ta), y = leData(tb);
+        if (x.isValid() && y.isValid()) return x < y ? -1 : (y < x ? 1 : 0);
+    }
+    const auto ma = Money::parse(ta), mb = Money::parse(tb);
+    if (ma && mb) return *ma < *mb ? -1 : (*mb < *ma ? 1 : 0);
+    return QString::compare(ta, tb, Qt::CaseInsensitive);
 }
 
 QFont qfont(const Fonte& f) {

@@ -339,3 +339,23 @@ TEST(Relatorio, GrowingTextMakesItsBandTallerAndConditionalElementsFollowTheirCo
     EXPECT_TRUE(texto.contains("Documento"));
     EXPECT_FALSE(texto.contains("Desconto"));  // a zero amount counts as not filled
 }
+
+TEST(Relatorio, SortsDatesAndMoneyKeptAsTextByTheirValue) {
+    PRECISA("pdftotext");
+    test::Ambiente amb;
+    grava(amb.arquivo("ordem.rpt"), R"({
+      "ordem": ["d", "-total"],
+      "bandas": {"detalhe": {"altura": 5, "elementos": [
+        {"tipo": "campo", "x": 0, "y": 0, "largura": 30, "altura": 5, "coluna": "d"},
+        {"tipo": "campo", "x": 40, "y": 0, "largura": 30, "altura": 5, "coluna": "total"}]}}
+    })");
+    const QString pdf = amb.arquivo("ordem.pdf");
+    ASSERT_TRUE(Relatorio::abre("ordem.rpt")
+                    .dados(linhas({"d", "total"}, {{"31/12/2026", "9,90"},
+                                                   {"02/01/2027", "5,00"},
+                                                   {"31/12/2026", "1.000,00"},
+                                                   {"31/12/2026", "10,00"}}))
+                    .pdf(pdf));
+    EXPECT_EQ(roda("pdftotext", {pdf, "-"}).simplified(),
+              "31/12/2026 1.000,00 31/12/2026 10,00 31/12/2026 9,90 02/01/2027 5,00");
+}
