@@ -128,6 +128,7 @@ struct Instancia {
     int ini = 0, fim = 0;     // the rows that its sums and counts cover
     bool detalhe = false;
     double altura = 0;        // mm
+    bool cabecalhoGrupo = false;
 };
 
 struct Colocada {
@@ -267,6 +268,7 @@ struct Relatorio::Impl {
             for (int g = abre; g < ng; ++g) {
                 inicio[size_t(g)] = i;
                 poe(layout.grupos[size_t(g)].cabecalho, i, i, fimGrupo(i, g));
+                if (!seq.empty() && seq.back().banda == &layout.grupos[size_t(g)].cabecalho) seq.back().cabecalhoGrupo = true;
             }
             poe(layout.detalhe, i, i, i + 1, true);
             int fecha = ng;
@@ -310,7 +312,10 @@ struct Relatorio::Impl {
         novaPagina();
         for (; i < seq.size(); ++i) {
             const Instancia& in = seq[i];
-            if (comConteudo && y + in.altura > limite + 1e-6) novaPagina();
+            // A group header never stands alone at the foot of a page: it goes with the band after it.
+            double precisa = in.altura;
+            for (size_t j = i; j + 1 < seq.size() && seq[j].cabecalhoGrupo; ++j) precisa += seq[j + 1].altura;
+            if (comConteudo && y + precisa > limite + 1e-6) novaPagina();
             pags.back().bandas.push_back({in, y});
             y += in.altura;
             comConteudo = true;
