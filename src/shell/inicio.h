@@ -99,6 +99,7 @@ public:
 
     // The last form a command asked for (until the forms of the other areas are wired in).
     const QString& formPedido() const { return formPedido_; }
+    void limpaPedido() { formPedido_.clear(); }
 
 private:
     // Openers of the forms of other areas: each shows its form, once that form exists.
