@@ -103,6 +103,8 @@ void avisomsn::carrega() {
     setWindowOpacity(1.0);
     passo_ = 100;
     Timer1->start();
+    // Over the window whose load step called it, once that window is shown.
+    QTimer::singleShot(0, this, [this] { raise(); });
 }
 
 void avisomsn::sobe() {

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -174,4 +175,22 @@ TEST(Login, EscEndsTheProgram) {
     login& l = form<login>();
     tecla(&l, Qt::Key_Escape);
     EXPECT_EQ(t.encerramentos, 1);
+}
+
+TEST(Login, LeavingThePasswordBoxSignsIn) {
+    test::Shell t;
+    test::usuario(QStringLiteral("Ana"), QStringLiteral("abc"));
+    login& l = form<login>();
+    l.a1->setEditText(QStringLiteral("Ana"));
+    l.a2->setText(QStringLiteral("abc"));
+    // A message box taking the focus is not the user leaving the box.
+    QFocusEvent janela(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(l.a2, &janela);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(carregado<inicio>());
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(l.a2, &tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(carregado<inicio>());
+    EXPECT_TRUE(t.dialogos().mensagens.empty());
 }
