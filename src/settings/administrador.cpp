@@ -47,7 +47,7 @@ bool confereCodigoAdministrador(const QString& codigo) {
     return confereSenha(codigo, h);
 }
 
-bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo) {
+bool garanteCodigoAdministrador(const QString& titulo) {
     if (!codigoAdministradorDefinido()) {
         const auto novo = dialogs().entrada(
             QStringLiteral("O código do administrador ainda não foi definido.\nDigite um código de quatro dígitos:"),
@@ -68,6 +68,11 @@ bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo) {
         }
         dialogs().mensagem(QStringLiteral("Código do administrador definido."));
     }
+    return true;
+}
+
+bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo) {
+    if (!garanteCodigoAdministrador(titulo)) return false;
     const auto typed = dialogs().entrada(pergunta, titulo, {}, true);
     if (!typed || typed->isEmpty()) return false;
     return confereCodigoAdministrador(*typed);

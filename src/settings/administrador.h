@@ -13,6 +13,10 @@ bool defineCodigoAdministrador(const QString& codigo);
 // True when `codigo` is the code set (exact comparison); false when none is set.
 bool confereCodigoAdministrador(const QString& codigo);
 
+// When no code is set yet, has the user define one (typed twice, masked). True when a code is set
+// at the end.
+bool garanteCodigoAdministrador(const QString& titulo);
+
 // Asks for the code in a masked input box with `pergunta` and `titulo`. When none is set it first
 // has the user define one. True only when the typed code is the code; an empty answer, Cancel or
 // another code gives false without a message.

@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/secrets.h"
+#include "common/textfold.h"
 #include "settings/arquivos.h"
 
 namespace cavoro {
@@ -60,11 +61,13 @@ const std::vector<Direito>& listaDireitos() {
 
 QString hashSenhaUsuario(const QString& senha) { return hashSenha(senha.toUpper()); }
 
-QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos) {
+QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha) {
     Db db = Db::open(arq::cavoro5());
     Transaction tx(db);
     Usuario g = u;
     if (g.cd.isEmpty()) g.cd = db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"));
+    else if (manterSenha && g.a3.isEmpty())
+        g.a3 = db.scalar(QStringLiteral("SELECT a3 FROM cada WHERE cd = ? ORDER BY ordem, rowid LIMIT 1"), {g.cd}).toString();
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
     const Fields proprias = colunasProprias(g);
     int ordem = 0;
@@ -114,6 +117,30 @@ std::vector<LinhaUsuario> listaUsuarios() {
     });
     return out;
 }
+
+std::vector<LinhaUsuario> procuraUsuarios(const QString& parte) {
+    std::vector<LinhaUsuario> out;
+    Db db = Db::open(arq::cavoro5());
+    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE a1 LIKE ? ESCAPE '\\' GROUP BY a1, a2, cd ORDER BY a1, cd"),
+               {contem(parte)}, [&](const Row& r) {
+                   out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
+               });
+    return out;
+}
+
+namespace {
+QString umCodigo(const QString& sql, const Params& p = {}) {
+    Db db = Db::open(arq::cavoro5());
+    const QVariant v = db.scalar(sql, p);
+    return v.isValid() ? v.toString() : QString();
+}
+}  // namespace
+
+QString primeiroUsuario() { return umCodigo(QStringLiteral("SELECT MIN(cd) FROM cada")); }
+QString ultimoUsuario() { return umCodigo(QStringLiteral("SELECT MAX(cd) FROM cada")); }
+QString usuarioAnterior(const QString& cd) { return umCodigo(QStringLiteral("SELECT MAX(cd) FROM cada WHERE cd < ?"), {cd}); }
+QString usuarioSeguinte(const QString& cd) { return umCodigo(QStringLiteral("SELECT MIN(cd) FROM cada WHERE cd > ?"), {cd}); }
+bool usuarioExiste(const QString& cd) { return !umCodigo(QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {cd}).isEmpty(); }
 
 QStringList nomesUsuarios() {
     QStringList out;

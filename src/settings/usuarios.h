@@ -27,9 +27,10 @@ struct Usuario {
 QString hashSenhaUsuario(const QString& senha);
 
 // Replaces every row of the user's code by one row per line of `direitos`, in order, in one
-// transaction. A user without a code gets the next one, taken inside that transaction. Returns
-// the code. Throws DbError when the file fails (nothing changed then).
-QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos);
+// transaction. A user without a code gets the next one, taken inside that transaction. With
+// `manterSenha` and an empty `a3`, the hash the code already has is kept. Returns the code.
+// Throws DbError when the file fails (nothing changed then).
+QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha = false);
 // Deletes every row of a code.
 void apagaUsuario(const QString& cd);
 // The user of a code (own columns from the first row) and its rights in stored order.
@@ -40,6 +41,15 @@ struct LinhaUsuario {
     QString a1, a2, cd;
 };
 std::vector<LinhaUsuario> listaUsuarios();
+// The same, only the users whose name contains `parte` (a literal text, case and accents ignored).
+std::vector<LinhaUsuario> procuraUsuarios(const QString& parte);
+
+// Codes in code order: the first, the last, the one before and the one after `cd` ("" when none).
+QString primeiroUsuario();
+QString ultimoUsuario();
+QString usuarioAnterior(const QString& cd);
+QString usuarioSeguinte(const QString& cd);
+bool usuarioExiste(const QString& cd);
 // The distinct names, ordered: the seller, technician and receiver boxes of other forms.
 QStringList nomesUsuarios();
 
