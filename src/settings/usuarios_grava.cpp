@@ -19,6 +19,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -198,6 +199,8 @@ void usuarios_grava::mostra(const std::vector<Direito>& linhas) {
         Grid1->setItem(i, 2, new QTableWidgetItem(linhas[size_t(i)].permissao));
     }
     zebra(Grid1, QColor(0, 255, 255));
+    Grid1->scrollToTop();
+    Grid1->horizontalScrollBar()->setValue(0);
 }
 
 void usuarios_grava::listaNova() { mostra(listaDireitos()); }
