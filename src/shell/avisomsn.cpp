@@ -22,7 +22,9 @@ QScreen* tela() { return QGuiApplication::primaryScreen(); }
 }  // namespace
 
 avisomsn::avisomsn() : Form(QStringLiteral("avisomsn")) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    // A notice: it never takes the keyboard from the window the user is working in.
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
+    setAttribute(Qt::WA_ShowWithoutActivating);
     setFixedSize(px(6840), px(6660));
     setAutoFillBackground(true);
     QPalette pal = palette();
