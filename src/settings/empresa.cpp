@@ -291,6 +291,10 @@ empresa::empresa() : Form(QStringLiteral("empresa")) {
     connect(Image10, &QPushButton::clicked, this, &empresa::grava);
 
     for (QLineEdit* e : {X3, X16}) e->setProperty(kSoDigitos, true);
+    // These boxes keep Enter to themselves: it does not move on.
+    for (QWidget* w : std::initializer_list<QWidget*>{x13, x14, CEP, N2, nf, nc, id, sid, cod1, cod2, nrcsc, tk, seri, amb,
+                                                      tc, CboUTC})
+        enterNormal(w);
     for (QLineEdit* e : {X1, X3, X16}) e->installEventFilter(this);
 
     connect(Image4, &QPushButton::clicked, this, &empresa::vaiClientes);

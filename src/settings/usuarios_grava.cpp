@@ -116,6 +116,7 @@ usuarios_grava::usuarios_grava() : Form(QStringLiteral("usuarios_grava")) {
     Z6 = caixa(QStringLiteral("Z6"), this);
     Z7 = caixa(QStringLiteral("Z7"), this);
     Z7->setInputMask(QStringLiteral("99/99/9999; "));
+    enterNormal(Z7);  // the date box takes only what its mask takes
     auto* c1 = new QHBoxLayout;
     c1->addWidget(C1);
     c1->addWidget(new QLabel(QStringLiteral("%"), this));
