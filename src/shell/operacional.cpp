@@ -42,7 +42,7 @@ operacional::operacional()
 void operacional::carrega() {
     centraliza(this);
     preencheNome([this] {
-        const DadosEmpresa d = leEmpresa();
+        const DadosEmpresa d = dadosEmpresa();
         x10->setText(d.x10);
         return d.nome;
     });
