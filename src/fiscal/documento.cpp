@@ -382,7 +382,9 @@ bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString
         erro_ = QStringLiteral("O arquivo %1 não é a NFC-e assinada da chave %2.").arg(arquivoAssinado, ch);
         return false;
     }
+    // The protNFe kept from the answer of this run, when it is the protocol given.
     QByteArray prot = protocoloGuardado(ch);
+    if (!prot.isEmpty() && !prot.contains("<nProt>" + nProt.trimmed().toLatin1() + "</nProt>")) prot.clear();
     if (prot.isEmpty()) {
         if (cStat.trimmed() != u"100" && cStat.trimmed() != u"150") {
             erro_ = QStringLiteral("A NFC-e não foi autorizada (status %1).").arg(cStat);

@@ -104,6 +104,8 @@ bool TransmissorNFe::envia(int codigoUF, int ambiente, int tipoCertificado, cons
     if (autorizado(cStat_) && !nProt_.isEmpty()) {
         protocolo_ = nProt_;
         guardaProtocolo(chave_, protNFe_);
+    } else {
+        guardaProtocolo(chave_, {});
     }
     return true;
 }

@@ -154,7 +154,7 @@ RespostaHttp AutoridadeFiscal::trata(const PedidoHttp& p) {
     resp.tipo = "application/soap+xml; charset=utf-8";
     const QByteArray tpAmb = captura(msg, QStringLiteral("<tpAmb>(\\d)</tpAmb>")).toLatin1();
     const QByteArray cUF = captura(msg, QStringLiteral("<(?:cUF|cOrgao)>(\\d+)</(?:cUF|cOrgao)>")).toLatin1();
-    const QByteArray prot = QStringLiteral("1%1260%2").arg(QString::fromLatin1(cUF.isEmpty() ? "43" : cUF)).arg(seq, 9, 10, QChar(u'0')).toLatin1();
+    const QByteArray prot = "1" + (cUF.isEmpty() ? QByteArray("43") : cUF) + "260" + QByteArray::number(seq).rightJustified(9, '0');
     switch (r) {
     case Resposta::Http500:
         resp.linhaStatus = "HTTP/1.1 500 Internal Server Error";
