@@ -28,7 +28,7 @@ bool AssinadorNFe::assina(const QString& arquivo, int, int tipoCertificado, cons
         erro_ = cert.erro();
         return false;
     }
-    QFile f(arquivo);
+    QFile f(local(arquivo));
     if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         erro_ = QStringLiteral("Arquivo XML para assinar não encontrado: %1").arg(arquivo);
         return false;
@@ -36,7 +36,7 @@ bool AssinadorNFe::assina(const QString& arquivo, int, int tipoCertificado, cons
     const QByteArray assinado = assinaXml(f.readAll(), cert);
     f.close();
     if (assinado.isEmpty()) return false;
-    return gravaArquivo(arquivo, assinado, &erro_);
+    return gravaArquivo(local(arquivo), assinado, &erro_);
 }
 
 QByteArray AssinadorNFe::assinaXml(const QByteArray& xml, const Certificado& cert) {

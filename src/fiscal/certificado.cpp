@@ -29,8 +29,8 @@ bool Certificado::carrega(int tipo, const QString& arquivo, const QString& senha
         erro_ = QStringLiteral("Tipo de certificado digital inválido: use A1 ou A3 nas configurações da NFC-e.");
         return false;
     }
-    const QString nome = QFileInfo(arquivo).fileName();
-    QFile f(arquivo);
+    const QString nome = QFileInfo(local(arquivo)).fileName();
+    QFile f(local(arquivo));
     if (arquivo.trimmed().isEmpty() || QFileInfo(arquivo).isDir() || !f.open(QIODevice::ReadOnly)) {
         erro_ = QStringLiteral("Arquivo do certificado digital não encontrado: %1").arg(nome.isEmpty() ? arquivo : nome);
         return false;
@@ -43,17 +43,20 @@ bool Certificado::carrega(int tipo, const QString& arquivo, const QString& senha
         return false;
     }
     QByteArray senha = lesegredo(senhaGuardada).toUtf8();
+    const bool macOk = !PKCS12_mac_present(p12) || PKCS12_verify_mac(p12, senha.constData(), -1) == 1 ||
+                       (senha.isEmpty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);
     STACK_OF(X509)* cadeia = nullptr;
-    const bool ok = PKCS12_parse(p12, senha.constData(), &chave_, &cert_, &cadeia) == 1;
+    const bool ok = macOk && PKCS12_parse(p12, senha.constData(), &chave_, &cert_, &cadeia) == 1;
     OPENSSL_cleanse(senha.data(), size_t(senha.size()));
     PKCS12_free(p12);
     sk_X509_pop_free(cadeia, X509_free);
+    ERR_clear_error();
+    if (!macOk) {
+        erro_ = QStringLiteral("Senha do certificado digital incorreta.");
+        return false;
+    }
     if (!ok || !chave_ || !cert_) {
-        const unsigned long e = ERR_peek_last_error();
-        ERR_clear_error();
-        const bool senhaErrada = ERR_GET_REASON(e) == PKCS12_R_MAC_VERIFY_FAILURE || !ok;
-        erro_ = senhaErrada ? QStringLiteral("Senha do certificado digital incorreta.")
-                            : QStringLiteral("O certificado digital %1 não contém chave privada.").arg(nome);
+        erro_ = QStringLiteral("Não foi possível ler a chave privada do certificado digital %1.").arg(nome);
         return false;
     }
     // Validity against the program's clock.

@@ -335,13 +335,13 @@ QByteArray DocumentoNFe::xml() {
 bool DocumentoNFe::gera(const QString& pasta) {
     const QByteArray bytes = xml();
     if (bytes.isEmpty()) return false;
-    QDir().mkpath(pasta);
-    return gravaArquivo(QDir(pasta).filePath(nfe_.chave + QStringLiteral(".xml")), bytes, &erro_);
+    QDir().mkpath(local(pasta));
+    return gravaArquivo(QDir(local(pasta)).filePath(nfe_.chave + QStringLiteral(".xml")), bytes, &erro_);
 }
 
 bool DocumentoNFe::adicionaQrCode(const QString& arquivo, const QString& qrCode, const QString& urlChave) {
     erro_.clear();
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(leArquivoXml(arquivo, &erro_), xmlFreeDoc);
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(leArquivoXml(local(arquivo), &erro_), xmlFreeDoc);
     if (!doc) return false;
     xmlNode* raiz = xmlDocGetRootElement(doc.get());
     xmlNode* inf = achaElemento(raiz, "infNFe");
@@ -361,7 +361,7 @@ bool DocumentoNFe::adicionaQrCode(const QString& arquivo, const QString& qrCode,
         nfe_.chave = QString::fromUtf8(reinterpret_cast<const char*>(id)).mid(3);
         xmlFree(id);
     }
-    return gravaArquivo(arquivo, serializaDoc(doc.get()), &erro_);
+    return gravaArquivo(local(arquivo), serializaDoc(doc.get()), &erro_);
 }
 
 bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString& versao, int ambiente,
@@ -371,7 +371,7 @@ bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString
     iniciaBibliotecas();
     erro_.clear();
     autorizado_.clear();
-    QFile f(arquivoAssinado);
+    QFile f(local(arquivoAssinado));
     if (!f.open(QIODevice::ReadOnly)) {
         erro_ = QStringLiteral("Arquivo da NFC-e assinada não encontrado: %1").arg(arquivoAssinado);
         return false;
@@ -411,8 +411,8 @@ bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString
     }
     QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" +
                      (versao.isEmpty() ? QByteArray("4.00") : versao.toUtf8()) + "\">" + nota + prot + "</nfeProc>";
-    QDir().mkpath(pastaSaida);
-    const QString destino = QDir(pastaSaida).filePath(nomeAutorizada(ch));
+    QDir().mkpath(local(pastaSaida));
+    const QString destino = QDir(local(pastaSaida)).filePath(nomeAutorizada(ch));
     if (!gravaArquivo(destino, out, &erro_)) return false;
     autorizado_ = destino;
     return true;

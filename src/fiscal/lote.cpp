@@ -15,7 +15,7 @@ bool LoteNFe::inicia() {
 }
 
 bool LoteNFe::adicionaNota(const QString& pastaNotas, const QString& chave) {
-    const QString caminho = QDir(pastaNotas).filePath(chave.trimmed().left(44) + QStringLiteral(".xml"));
+    const QString caminho = QDir(local(pastaNotas)).filePath(chave.trimmed().left(44) + QStringLiteral(".xml"));
     QFile f(caminho);
     if (!f.open(QIODevice::ReadOnly)) {
         erro_ = QStringLiteral("NFC-e assinada não encontrada: %1").arg(caminho);
@@ -51,8 +51,8 @@ bool LoteNFe::grava() {
         erro_ = QStringLiteral("Número do lote inválido: \"%1\".").arg(numero_);
         return false;
     }
-    QDir().mkpath(pasta_);
-    const QString caminho = QDir(pasta_).filePath(numero_.trimmed() + QStringLiteral("-env-lot.xml"));
+    QDir().mkpath(local(pasta_));
+    const QString caminho = QDir(local(pasta_)).filePath(numero_.trimmed() + QStringLiteral("-env-lot.xml"));
     if (!gravaArquivo(caminho, xml(), &erro_)) return false;
     arquivo_ = caminho;
     return true;

@@ -255,3 +255,11 @@ QString textoXml(const QString& texto, int max) {
     return r;
 }
 }  // namespace cavoro::nfe
+
+namespace cavoro::nfe {
+QString local(const QString& caminho) {
+    QString r = caminho;
+    r.replace(u'\\', u'/');
+    return r;
+}
+}  // namespace cavoro::nfe

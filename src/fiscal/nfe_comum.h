@@ -70,3 +70,8 @@ QByteArray protocoloGuardado(const QString& chave);
 // A text of the layout's TString: no control characters, no blanks at the ends, at most `max`.
 QString textoXml(const QString& texto, int max = 0);
 }  // namespace cavoro::nfe
+
+namespace cavoro::nfe {
+// A path as the callers write it ("C:\...\NFCE" style separators) in this system's form.
+QString local(const QString& caminho);
+}  // namespace cavoro::nfe

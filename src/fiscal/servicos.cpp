@@ -43,7 +43,7 @@ xmlNode* elementoResposta(const ChamadaSefaz& c, const char* nome, QString* erro
 bool TransmissorNFe::envia(int codigoUF, int ambiente, int tipoCertificado, const QString& arquivoCertificado,
                            const QString& senha, const QString&, const QString& arquivoLote, bool) {
     *this = TransmissorNFe();
-    QFile f(arquivoLote);
+    QFile f(local(arquivoLote));
     if (arquivoLote.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         erro_ = QStringLiteral("Arquivo do lote não encontrado: %1").arg(arquivoLote);
         return false;
@@ -116,7 +116,7 @@ bool CanceladorNFe::prepara(const QString& pastaSaida, const QString& pastaSchem
                             const QString& senha, const QString&) {
     preparado_.clear();
     erro_.clear();
-    pastaSaida_ = pastaSaida;
+    pastaSaida_ = local(pastaSaida);
     const int uf = cOrgao.trimmed().toInt();
     if (siglaUF(uf).isEmpty()) {
         erro_ = erroUF(uf);
@@ -292,8 +292,8 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
         return false;
     }
     ValidadorNFe v;
-    const QString pastaSchemas = resolveEm(pastaTrabalho, QStringLiteral("Schemas/PL_009_A"));
-    if (!v.validaXml(assinado, pastaSchemas, QDir(pastaTrabalho).filePath(QStringLiteral("ErroLog.txt")), -1)) {
+    const QString pastaSchemas = resolveEm(local(pastaTrabalho), QStringLiteral("Schemas/PL_009_A"));
+    if (!v.validaXml(assinado, pastaSchemas, QDir(local(pastaTrabalho)).filePath(QStringLiteral("ErroLog.txt")), -1)) {
         erro_ = QStringLiteral("O pedido de inutilização não passou na validação. Veja o arquivo ErroLog.txt.");
         return false;
     }
@@ -313,7 +313,7 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
     }
     protocolo_ = textoDe(ret, "nProt");
     resultado_ = motivo + QStringLiteral("\r\nProtocolo: ") + protocolo_;
-    const QString pasta = QDir(pastaTrabalho).filePath(QStringLiteral("NFCE_inutilizadas"));
+    const QString pasta = QDir(local(pastaTrabalho)).filePath(QStringLiteral("NFCE_inutilizadas"));
     QDir().mkpath(pasta);
     const QByteArray proc = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ProcInutNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\">" +
                             semDeclaracao(assinado) + serializaNo(c.resposta, ret) + "</ProcInutNFe>";

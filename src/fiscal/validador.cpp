@@ -70,7 +70,7 @@ bool ValidadorNFe::falha(const QString& arquivoLog, const QStringList& erros) {
     erros_ = erros;
     if (!arquivoLog.isEmpty()) {
         QString e;
-        gravaArquivo(arquivoLog, (erros.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &e);
+        gravaArquivo(local(arquivoLog), (erros.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n")).toUtf8(), &e);
     }
     return false;
 }
@@ -78,7 +78,7 @@ bool ValidadorNFe::falha(const QString& arquivoLog, const QStringList& erros) {
 bool ValidadorNFe::valida(const QString& arquivo, const QString& pastaSchemas, const QString& arquivoLog, int tipo,
                           int) {
     erros_.clear();
-    QFile f(arquivo);
+    QFile f(local(arquivo));
     if (arquivo.trimmed().isEmpty() || !f.open(QIODevice::ReadOnly))
         return falha(arquivoLog, {QStringLiteral("line 0: arquivo XML não encontrado: \"%1\"").arg(arquivo)});
     return validaXml(f.readAll(), pastaSchemas, arquivoLog, tipo);
@@ -102,7 +102,7 @@ bool ValidadorNFe::validaXml(const QByteArray& xml, const QString& pastaSchemas,
     if ((tipo == 0 && raiz != u"NFe") || (tipo == 1 && raiz != u"enviNFe"))
         return falha(arquivoLog, {QStringLiteral("line 1: o documento %1 não é %2").arg(raiz, tipo == 0 ? QStringLiteral("uma NF-e (NFe)") : QStringLiteral("um lote (enviNFe)"))});
     const QString nome = schemaDoDocumento(raiz);
-    const QString caminhoSchema = resolveEm(pastaSchemas, nome);
+    const QString caminhoSchema = resolveEm(local(pastaSchemas), nome);
     if (nome.isEmpty() || !QFileInfo::exists(caminhoSchema))
         return falha(arquivoLog, {QStringLiteral("line 0: schema não encontrado para %1 em %2").arg(raiz, pastaSchemas)});
     xmlSchemaPtr s = schema(caminhoSchema, &erros);

@@ -268,10 +268,11 @@ TEST(NFeLote, EnviNFeComANotaByteAByte) {
     LoteNFe l;
     l.defineVersao(QStringLiteral("4.00"));
     l.defineNumero(QStringLiteral("0000001"));
-    l.definePastaSaida(amb.arquivo(QStringLiteral("NFCE_lotes")));
+    // The callers' folders may carry "\\" separators.
+    l.definePastaSaida(amb.pasta() + QStringLiteral("\\NFCE_lotes"));
     l.defineIndSinc(QStringLiteral("1"));
     l.inicia();
-    ASSERT_TRUE(l.adicionaNota(amb.arquivo(QStringLiteral("NFCE")), d.chave() + QStringLiteral(".xml")));
+    ASSERT_TRUE(l.adicionaNota(amb.pasta() + QStringLiteral("\\NFCE"), d.chave() + QStringLiteral(".xml")));
     ASSERT_TRUE(l.grava()) << l.erro().toStdString();
     const QString lote = amb.arquivo(QStringLiteral("NFCE_lotes/0000001-env-lot.xml"));
     EXPECT_EQ(l.arquivo(), lote);
