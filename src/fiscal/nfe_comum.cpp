@@ -7,7 +7,9 @@
 #include <mutex>
 #include <openssl/provider.h>
 #include <xmlsec/crypto.h>
+#include <xmlsec/base64.h>
 #include <xmlsec/xmlsec.h>
+#include <xmlsec/xmltree.h>
 
 namespace cavoro::nfe {
 
@@ -121,6 +123,9 @@ void iniciaBibliotecas() {
         OSSL_PROVIDER_load(nullptr, "legacy");
         OSSL_PROVIDER_load(nullptr, "default");
         xmlSecInit();
+        // The authorities refuse line breaks between tags and inside the base64 values.
+        xmlSecSetDefaultLineFeed(BAD_CAST "");
+        xmlSecBase64SetDefaultLineSize(1 << 20);
         xmlSecCryptoAppInit(nullptr);
         xmlSecCryptoInit();
     });

@@ -176,6 +176,9 @@ TEST(NFeAssinatura, AssinaValidaEVerificaComXmlsec) {
         const QString arq = notaAssinada(amb, d, legado);
         const QByteArray x = le(arq);
         EXPECT_EQ(x.count("<X509Certificate>"), 1);
+        // No line break anywhere: the authorities refuse them between tags and in base64 values.
+        EXPECT_FALSE(semDeclaracao(x).contains('\n'));
+        EXPECT_FALSE(semDeclaracao(x).contains('\r'));
         EXPECT_TRUE(x.contains("<Reference URI=\"#NFe" + d.chave().toLatin1() + "\">"));
         EXPECT_TRUE(x.contains("<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"));
         EXPECT_TRUE(x.contains("<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"));

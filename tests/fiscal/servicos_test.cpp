@@ -226,6 +226,7 @@ TEST_F(Sefaz, Cancelamento) {
         const QString saida = amb.arquivo(QStringLiteral("NFCE_canceladas/"));
         const QString log = amb.arquivo(QStringLiteral("ErroLog.txt"));
         ASSERT_TRUE(k.prepara(saida, test::schemasEvento(), log, 1, 2, 1, a1, senha, {})) << k.erro().toStdString();
+        EXPECT_FALSE(k.eventoPreparado().contains(u'\n'));
         EXPECT_TRUE(k.eventoPreparado().contains(QStringLiteral("Id=\"ID110111352612112223330001816500100000004210000001290" "1\"")));
         ASSERT_TRUE(k.envia(k.eventoPreparado(), test::schemasEvento(), log, 1, 2, 1, a1, senha, {}, false)) << k.erro().toStdString();
         EXPECT_EQ(k.cStat(), QString::fromLatin1(c.cStat));
