@@ -78,15 +78,6 @@ bool Certificado::carrega(int tipo, const QString& arquivo, const QString& senha
     return true;
 }
 
-QString Certificado::cnpj() const {
-    if (!cert_) return {};
-    char buf[512] = {};
-    X509_NAME_get_text_by_NID(X509_get_subject_name(cert_), NID_commonName, buf, sizeof buf);
-    const QString cn = QString::fromUtf8(buf);
-    const QString d = soDigitos(cn.section(u':', -1));
-    return d.size() == 14 ? d : QString();
-}
-
 namespace {
 QByteArray doBio(BIO* b) {
     char* dados = nullptr;

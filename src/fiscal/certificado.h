@@ -24,8 +24,6 @@ public:
 
     EVP_PKEY* chave() const { return chave_; }
     X509* certificado() const { return cert_; }
-    // CNPJ found in the certificate's subject (the "NAME:CNPJ" form of e-CNPJ), or "".
-    QString cnpj() const;
     // PEM texts for the TLS client certificate, held in memory only.
     QByteArray certificadoPem() const;
     QByteArray chavePem() const;

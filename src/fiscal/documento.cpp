@@ -382,10 +382,22 @@ bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString
         erro_ = QStringLiteral("O arquivo %1 não é a NFC-e assinada da chave %2.").arg(arquivoAssinado, ch);
         return false;
     }
-    // The protNFe kept from the answer of this run, when it is the protocol given.
-    QByteArray prot = protocoloGuardado(ch);
-    if (!prot.isEmpty() && !prot.contains("<nProt>" + nProt.trimmed().toLatin1() + "</nProt>")) prot.clear();
-    if (prot.isEmpty()) {
+    const QByteArray versaoProc = versao.isEmpty() ? QByteArray("4.00") : versao.toUtf8();
+    auto monta = [&](const QByteArray& prot) {
+        return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" +
+               versaoProc + "\">" + nota + prot + "</nfeProc>";
+    };
+    // The protNFe kept from the answer of this run, when it is the protocol given and reads back
+    // whole inside the authorised document.
+    QByteArray out;
+    const QByteArray guardado = protocoloGuardado(ch);
+    if (!guardado.isEmpty() && guardado.contains("<nProt>" + nProt.trimmed().toLatin1() + "</nProt>")) {
+        out = monta(guardado);
+        QString e;
+        if (xmlDoc* teste = leXmlSeguro(out, &e)) xmlFreeDoc(teste);
+        else out.clear();
+    }
+    if (out.isEmpty()) {
         if (cStat.trimmed() != u"100" && cStat.trimmed() != u"150") {
             erro_ = QStringLiteral("A NFC-e não foi autorizada (status %1).").arg(cStat);
             return false;
@@ -396,7 +408,7 @@ bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString
         xmlDocSetRootElement(doc.get(), p);
         xmlNs* ns = xmlNewNs(p, BAD_CAST kNsNFe, nullptr);
         xmlSetNs(p, ns);
-        xmlNewProp(p, BAD_CAST "versao", BAD_CAST(versao.isEmpty() ? QByteArray("4.00") : versao.toUtf8()).constData());
+        xmlNewProp(p, BAD_CAST "versao", BAD_CAST versaoProc.constData());
         xmlNode* inf = xmlNewChild(p, ns, BAD_CAST "infProt", nullptr);
         auto el = [&](const char* n, const QString& v) { xmlNewTextChild(inf, ns, BAD_CAST n, BAD_CAST v.toUtf8().constData()); };
         el("tpAmb", QString::number(ambiente));
@@ -407,10 +419,8 @@ bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString
         el("digVal", digVal.trimmed());
         el("cStat", cStat.trimmed());
         el("xMotivo", textoXml(xMotivo, 255));
-        prot = serializaNo(doc.get(), p);
+        out = monta(serializaNo(doc.get(), p));
     }
-    QByteArray out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" +
-                     (versao.isEmpty() ? QByteArray("4.00") : versao.toUtf8()) + "\">" + nota + prot + "</nfeProc>";
     QDir().mkpath(local(pastaSaida));
     const QString destino = QDir(local(pastaSaida)).filePath(nomeAutorizada(ch));
     if (!gravaArquivo(destino, out, &erro_)) return false;

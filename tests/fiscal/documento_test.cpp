@@ -291,3 +291,29 @@ TEST(NFeLote, EnviNFeComANotaByteAByte) {
     EXPECT_FALSE(vazio.adicionaNota(amb.arquivo(QStringLiteral("NFCE")), QStringLiteral("1234")));
     EXPECT_FALSE(vazio.grava());
 }
+
+TEST(NFeDocumento, AutorizadaComOsValoresDados) {
+    CAVORO_PRECISA_SHARED();
+    test::Ambiente amb;
+    DocumentoNFe d;
+    test::preencheNota(d, 2);
+    const QString arq = notaAssinada(amb, d);
+    const QString pasta = amb.arquivo(QStringLiteral("NFCE_autorizadas"));
+    DocumentoNFe aut;
+    // Without a kept answer of this protocol, the protNFe is written from the values given.
+    ASSERT_TRUE(aut.gravaAutorizada(arq, QStringLiteral("4.00"), 2, QStringLiteral("MNFE"), d.chave(), QStringLiteral("2026-12-17T10:00:05-03:00"),
+                                    QStringLiteral("135261234567890"), QStringLiteral("vFL68WETQ+mvj1aJAMDx+oVi928="), QStringLiteral("100"),
+                                    QStringLiteral("Autorizado o uso de NFc-e (IdNFe: NFe") + d.chave() + u')', pasta))
+        << aut.erro().toStdString();
+    EXPECT_EQ(QDir(pasta).entryList(QDir::Files), QStringList{nomeAutorizada(d.chave())});
+    const QString proc = aut.arquivoAutorizado();
+    EXPECT_TRUE(le(proc).contains("<nProt>135261234567890</nProt>"));
+    EXPECT_EQ(test::validaComXmllint(proc, test::schemasNFe() + QStringLiteral("/procNFe_v4.00.xsd")), QString());
+    EXPECT_EQ(test::verificaAssinatura(proc, test::pkiNFe().pki.salvaCa(amb.pasta()), QStringLiteral("infNFe")), QString());
+    // A status other than 100 or 150, or a file of another key, writes nothing.
+    EXPECT_FALSE(aut.gravaAutorizada(arq, QStringLiteral("4.00"), 2, QStringLiteral("MNFE"), d.chave(), {}, QStringLiteral("135261234567891"),
+                                     {}, QStringLiteral("110"), QStringLiteral("Uso Denegado"), amb.arquivo(QStringLiteral("outra"))));
+    EXPECT_FALSE(aut.gravaAutorizada(arq, QStringLiteral("4.00"), 2, QStringLiteral("MNFE"), QString(44, u'1'), {}, QStringLiteral("135261234567891"),
+                                     {}, QStringLiteral("100"), {}, amb.arquivo(QStringLiteral("outra"))));
+    EXPECT_FALSE(QDir(amb.arquivo(QStringLiteral("outra"))).exists());
+}
