@@ -8,9 +8,10 @@
 namespace cavoro::test {
 
 PkiNFe::PkiNFe() {
-    empresa = pki.emite(QStringLiteral("EMPRESA TESTE LTDA:") + kCnpj);
-    vencido = pki.emite(QStringLiteral("EMPRESA VENCIDA LTDA:") + kCnpj, {},
-                        QDateTime::currentDateTimeUtc().addYears(-2), QDateTime::currentDateTimeUtc().addYears(-1));
+    // Valid both for the tests' fixed clock and for the real one (the TLS handshake uses it).
+    const QDateTime desde(QDate(2020, 1, 1), QTime(0, 0), Qt::UTC);
+    empresa = pki.emite(QStringLiteral("EMPRESA TESTE LTDA:") + kCnpj, {}, desde, QDateTime::currentDateTimeUtc().addYears(5));
+    vencido = pki.emite(QStringLiteral("EMPRESA VENCIDA LTDA:") + kCnpj, {}, desde, QDateTime(QDate(2025, 1, 1), QTime(0, 0), Qt::UTC));
 }
 
 const PkiNFe& pkiNFe() {
