@@ -1,8 +1,6 @@
 #include "cash/arquivos.h"
 
-#include "common/programfolder.h"
 
-#include <QFileInfo>
 
 namespace cavoro::arq {
 
@@ -16,7 +14,10 @@ const FileLayout& cavoro18() {
              {"DOCUMENTO", Kind::Code},
              {"FORMA", Kind::Text},
              {"valor", Kind::Text},
-             {"data", Kind::Date}},
+             {"data", Kind::Date},
+             // Who posted the row when a re-save must find its own postings again ("VENDA");
+             // empty for every other writer.
+             {"origem", Kind::Code}},
             .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}}}}};
     return f;
 }
@@ -44,25 +45,10 @@ const FileLayout& cavoro10() {
             .columns = {
              {"nome", Kind::Text},
              {"a1", Kind::Text}},
-            .indexes = {{"nome"}}}}};
+            .indexes = {{"nome"}},
+            // A fresh folder can take a sale on the first day.
+            .startRows = {{{"nome", "Dinheiro"}, {"a1", "Caixa"}}, {{"nome", "FIADO"}, {"a1", "Receber"}}}}}};
     return f;
-}
-
-Db abreCavoro10() {
-    const bool nova = !QFileInfo::exists(caminho(cavoro10().fileName));
-    Db db = Db::open(cavoro10());
-    if (nova) {
-        // Two copies starting on one fresh folder: the second finds the rows of the first.
-        Transaction tx(db);
-        if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong() == 0) {
-            db.insert(QStringLiteral("cada"), {{QStringLiteral("nome"), QStringLiteral("Dinheiro")},
-                                               {QStringLiteral("a1"), QStringLiteral("Caixa")}});
-            db.insert(QStringLiteral("cada"), {{QStringLiteral("nome"), QStringLiteral("FIADO")},
-                                               {QStringLiteral("a1"), QStringLiteral("Receber")}});
-        }
-        tx.commit();
-    }
-    return db;
 }
 
 }  // namespace cavoro::arq

@@ -45,6 +45,10 @@ struct Table {
     bool oneRow = false;
     std::vector<std::pair<QString, QVariant>> firstRow{};
 
+    // Rows a table starts with when it is created (a fresh folder's payment methods); unlike
+    // a one-row table, rows the users delete later stay deleted.
+    std::vector<std::vector<std::pair<QString, QVariant>>> startRows = {};
+
     const Column* column(const QString& name) const;
 };
 

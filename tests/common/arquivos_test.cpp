@@ -88,7 +88,7 @@ TEST(Arquivos, CadaArquivoNasceComSuasTabelasColunasEDatas) {
 TEST(Arquivos, FormasDePagamentoComecamComDinheiroEFiado) {
     test::Ambiente amb;
     {
-        Db db = arq::abreCavoro10();
+        Db db = Db::open(arq::cavoro10());
         QStringList formas;
         for (const Row& r : db.query(QStringLiteral("SELECT nome, a1 FROM cada ORDER BY nome")))
             formas << r.text(QStringLiteral("NOME")) + u'=' + r.text(QStringLiteral("A1"));
@@ -96,6 +96,6 @@ TEST(Arquivos, FormasDePagamentoComecamComDinheiroEFiado) {
         db.exec(QStringLiteral("DELETE FROM cada"));
     }
     // Methods the users deleted stay deleted.
-    Db db = arq::abreCavoro10();
+    Db db = Db::open(arq::cavoro10());
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt(), 0);
 }
