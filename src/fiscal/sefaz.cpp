@@ -38,6 +38,9 @@ struct Autorizador {
 const Autorizador kSVRS{"https://nfce.svrs.rs.gov.br/ws", "https://nfce-homologacao.svrs.rs.gov.br/ws",
                         {"/NfeAutorizacao/NFeAutorizacao4.asmx", "/recepcaoevento/recepcaoevento4.asmx",
                          "/nfeinutilizacao/nfeinutilizacao4.asmx", "/NfeStatusServico/NfeStatusServico4.asmx"}};
+const Autorizador kRS{"https://nfce.sefazrs.rs.gov.br/ws", "https://nfce-homologacao.sefazrs.rs.gov.br/ws",
+                      {"/NfeAutorizacao/NFeAutorizacao4.asmx", "/recepcaoevento/recepcaoevento4.asmx",
+                       "/nfeinutilizacao/nfeinutilizacao4.asmx", "/NfeStatusServico/NfeStatusServico4.asmx"}};
 const Autorizador kSP{"https://nfce.fazenda.sp.gov.br/ws", "https://homologacao.nfce.fazenda.sp.gov.br/ws",
                       {"/NFeAutorizacao4.asmx", "/NFeRecepcaoEvento4.asmx", "/NFeInutilizacao4.asmx", "/NFeStatusServico4.asmx"}};
 const Autorizador kMG{"https://nfce.fazenda.mg.gov.br/nfce/services", "https://hnfce.fazenda.mg.gov.br/nfce/services",
@@ -53,8 +56,8 @@ const Autorizador kGO{"https://nfe.sefaz.go.gov.br/nfe/services", "https://homol
 const Autorizador kAM{"https://nfce.sefaz.am.gov.br/nfce-services/services", "https://homnfce.sefaz.am.gov.br/nfce-services/services",
                       {"/NfeAutorizacao4", "/RecepcaoEvento4", "/NfeInutilizacao4", "/NfeStatusServico4"}};
 
-// Which authority serves each state's NFC-e: the states with their own, the virtual one of RS
-// for all others.
+// Which authority serves each state's NFC-e: the states with their own, the virtual authority
+// hosted by RS for all others.
 const Autorizador& autorizador(int uf) {
     switch (uf) {
     case 35: return kSP;
@@ -64,6 +67,7 @@ const Autorizador& autorizador(int uf) {
     case 51: return kMT;
     case 52: return kGO;
     case 13: return kAM;
+    case 43: return kRS;
     default: return kSVRS;
     }
 }
