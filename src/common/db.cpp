@@ -339,7 +339,10 @@ Row StatementRunner::row() const {
 Db Db::open(const FileLayout& layout) { return openPath(caminho(layout.fileName), layout); }
 
 Db Db::openPath(const QString& path, const FileLayout& layout) {
-    const QString key = path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout));
+    qsizetype colunas = 0;
+    for (const Table& t : layout.tables) colunas += qsizetype(t.columns.size());
+    const QString key = path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' +
+                        QString::number(colunas);
     const bool exists = QFileInfo::exists(path);
     bool check;
     {

@@ -100,6 +100,8 @@ private:
 class Db {
 public:
     // Opens a file of the program folder by its layout, creating or completing it as needed.
+    // Layouts are long-lived objects (the static ones of each area's arquivos.h): the Db keeps a
+    // pointer to it, and the once-per-process check is keyed by it.
     static Db open(const FileLayout& layout);
     // Opens a file at an explicit path by a layout.
     static Db openPath(const QString& path, const FileLayout& layout);

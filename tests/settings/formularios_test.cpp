@@ -1,3 +1,4 @@
+#include "fiscal/arquivos.h"
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "common/db.h"
@@ -90,8 +91,7 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     gravaNfce({{QStringLiteral("sid"), QStringLiteral("certpass")}, {QStringLiteral("seri"), QStringLiteral("1")},
                {QStringLiteral("cep"), QStringLiteral("01001-000")}});
     {
-        Db db = Db::openPath(caminho(QStringLiteral("cavoro56.mdb")),
-                             FileLayout{"cavoro56.mdb", {Table{"NF", {{"A1", Kind::Code}}, {}, false, {}}}});
+        Db db = Db::open(arq::cavoro56());
         db.insert(QStringLiteral("NF"), {{QStringLiteral("A1"), QStringLiteral("000041")}});
         db.insert(QStringLiteral("NF"), {{QStringLiteral("A1"), QStringLiteral("000007")}});
     }
