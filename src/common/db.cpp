@@ -537,8 +537,9 @@ void copiaArquivoDados(const QString& origem, const QString& destino, int espera
     } while (true);
     sqlite3_backup_finish(b);
     if (rc != SQLITE_DONE) throw falha(rc);
-    // A read of the copy: a file that does not open as data is no copy.
-    if (sqlite3_exec(dst, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+    // The copy stands alone in one file (no write-ahead log to carry along), and it reads back.
+    if (sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(dst, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
         throw falha(sqlite3_errcode(dst));
 }
 
