@@ -111,6 +111,9 @@ TEST(Backup, CopiaDeDadosEmUsoEConsistente) {
     EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
     EXPECT_EQ(linhas(p.backup() + QStringLiteral("/cavoro2.Mdb")), 2);
     EXPECT_FALSE(QFileInfo::exists(p.backup() + QStringLiteral("/cavoro2.Mdb-wal")));
+    // The copy is one self-contained file, readable from a medium that cannot be written.
+    EXPECT_EQ(Db::openExisting(p.backup() + QStringLiteral("/cavoro2.Mdb")).scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
 }
 
 TEST(Backup, ArquivoBloqueadoOuIlegivelEhInformadoEOBackupAnteriorFica) {
