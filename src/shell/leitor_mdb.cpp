@@ -218,6 +218,8 @@ bool mandaValor(Saida& out, MdbHandle* mdb, MdbColumn* col, const MdbField& f) {
         ::dup2(nulo, STDERR_FILENO);
         ::dup2(nulo, STDOUT_FILENO);
     }
+    // Text comes out as UTF-8 unless this variable asks libmdb for another charset.
+    ::unsetenv("MDBICONV");
     Saida out(fd);
     auto erro = [&](unsigned char codigo) {
         out.byte(kErro);
@@ -302,10 +304,15 @@ private:
     qsizetype pos_ = 0;
 };
 
-// Reads the child's pipe to its end; false when the child stayed silent longer than `esperaMs`.
+// More than this from one table is no shop's register: a damaged file describing huge values.
+constexpr qsizetype kMaximoLido = qsizetype(512) << 20;
+
+// Reads the child's pipe to its end; false when the child stayed silent longer than `esperaMs`
+// or sent more than any real table holds.
 bool leTudo(int fd, QByteArray& dados, int esperaMs) {
     char buf[1 << 16];
     for (;;) {
+        if (dados.size() > kMaximoLido) return false;
         pollfd p{fd, POLLIN, 0};
         const int r = ::poll(&p, 1, esperaMs);
         if (r < 0 && errno == EINTR) continue;

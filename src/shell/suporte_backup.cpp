@@ -48,7 +48,8 @@ void abrePagina(PaginaSuporte p) {
 
 void abrePasta(const QString& pasta) {
     if (saidas().abrePasta) saidas().abrePasta(pasta);
-    else QDesktopServices::openUrl(QUrl::fromLocalFile(pasta));
+    else if (!QDesktopServices::openUrl(QUrl::fromLocalFile(pasta)))
+        msg(QStringLiteral("Não foi possível abrir a pasta %1.").arg(QDir::toNativeSeparators(pasta)));
 }
 
 // The company name of the settings record, shown in clear. Read only when the file exists, so
