@@ -20,7 +20,7 @@ function(cavoro_tests area)
   endif()
   add_executable(test_${area} ${srcs})
   target_include_directories(test_${area} PRIVATE ${CMAKE_SOURCE_DIR}/src ${CMAKE_SOURCE_DIR}/tests)
-  target_link_libraries(test_${area} PRIVATE cavoro_all cavoro_testkit cavoro_testmain GTest::gtest GTest::gmock)
+  target_link_libraries(test_${area} PRIVATE cavoro_all cavoro_testkit cavoro_testmain GTest::gtest GTest::gmock Qt6::Test)
   add_test(NAME ${area} COMMAND test_${area})
   set_tests_properties(${area} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;CAVORO_SOURCE=${CMAKE_SOURCE_DIR}"

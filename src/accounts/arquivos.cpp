@@ -2,45 +2,58 @@
 
 namespace cavoro::arq {
 
+namespace {
+
+// Receivables and payables share one shape: due date, status, document, amount, name, notes,
+// group, settlement date and amount, bank-slip number and description.
+std::vector<Column> contas() {
+    return {
+        {"cd", Kind::Code},
+        {"a1", Kind::Date},   // due date
+        {"a2", Kind::Text},   // status
+        {"A3", Kind::Code},   // document number
+        {"a4", Kind::Text},   // amount
+        {"A5", Kind::Text},   // client or supplier
+        {"A6", Kind::Memo},   // notes
+        {"A7", Kind::Text},   // account group
+        {"A8", Kind::Date},   // received or paid on
+        {"A9", Kind::Text},   // amount received or paid
+        {"A10", Kind::Text},  // bank-slip number
+        {"A11", Kind::Text},  // description
+    };
+}
+
+}  // namespace
+
 const FileLayout& cavoro7() {
     static const FileLayout f{"cavoro7.Mdb",
-        {Table{"cada",
-            {
-             {"cd", Kind::Code},
-             {"a1", Kind::Date},
-             {"a2", Kind::Text},
-             {"a4", Kind::Text}},
-            {{"cd"}, {"a2"}}}}};
+        {Table{.name = "cada", .columns = contas(),
+            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}}}}};
     return f;
 }
 
 const FileLayout& cavoro8() {
     static const FileLayout f{"cavoro8.Mdb",
-        {Table{"cada",
-            {
-             {"cd", Kind::Code},
-             {"a1", Kind::Date},
-             {"a2", Kind::Text},
-             {"a4", Kind::Text}},
-            {{"cd"}, {"a1"}, {"a2"}}}}};
+        {Table{.name = "cada", .columns = contas(),
+            .indexes = {{"cd"}, {"a1"}, {"a2"}}}}};
     return f;
 }
 
 const FileLayout& cavoro19() {
     static const FileLayout f{"cavoro19.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"a1", Kind::Text}},
-            {}}}};
+            .indexes = {}}}};
     return f;
 }
 
 const FileLayout& cavoro20() {
     static const FileLayout f{"cavoro20.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"a1", Kind::Text}},
-            {}}}};
+            .indexes = {}}}};
     return f;
 }
 

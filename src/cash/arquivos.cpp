@@ -1,34 +1,53 @@
 #include "cash/arquivos.h"
 
+
+
 namespace cavoro::arq {
 
 const FileLayout& cavoro18() {
     static const FileLayout f{"cavoro18.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"cd", Kind::Code},
-             {"data", Kind::Date},
              {"tp", Kind::Text},
-             {"valor", Kind::Text}},
-            {{"data"}}}}};
+             {"DESCRITIVO", Kind::Text},
+             {"DOCUMENTO", Kind::Code},
+             {"FORMA", Kind::Text},
+             {"valor", Kind::Text},
+             {"data", Kind::Date},
+             // Who posted the row when a re-save must find its own postings again ("VENDA");
+             // empty for every other writer.
+             {"origem", Kind::Code}},
+            .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}}}}};
     return f;
 }
 
 const FileLayout& cavoro9() {
     static const FileLayout f{"cavoro9.Mdb",
-        {Table{"cada",
-            {
-             {"cd", Kind::Code}},
-            {{"cd"}}}}};
+        {Table{.name = "cada",
+            .columns = {
+             {"cd", Kind::Code},
+             {"data", Kind::Date},
+             {"A1", Kind::Text},   // value
+             {"A2", Kind::Text},   // text beside the value
+             {"A3", Kind::Text},   // payer
+             {"A4", Kind::Text},   // what the payment refers to
+             {"A6", Kind::Memo},   // notes
+             {"A7", Kind::Text},   // received by
+             {"A10", Kind::Text}}, // document number, free text
+            .indexes = {{"cd"}, {"data"}}}}};
     return f;
 }
 
 const FileLayout& cavoro10() {
     static const FileLayout f{"cavoro10.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
+             {"nome", Kind::Text},
              {"a1", Kind::Text}},
-            {}}}};
+            .indexes = {{"nome"}},
+            // A fresh folder can take a sale on the first day.
+            .startRows = {{{"nome", "Dinheiro"}, {"a1", "Caixa"}}, {{"nome", "FIADO"}, {"a1", "Receber"}}}}}};
     return f;
 }
 

@@ -4,17 +4,22 @@ namespace cavoro::arq {
 
 const FileLayout& cavoro4() {
     static const FileLayout f{"cavoro4.Mdb",
-        {Table{"cada",
-            {
-             {"cd", Kind::Code}},
-            {{"cd"}}}}};
+        {Table{.name = "cada",
+            .columns = {
+             {"cd", Kind::Code},
+             {"A1", Kind::Text},   // name
+             {"A2", Kind::Text},   // estimated time
+             {"A3", Kind::Memo},   // description
+             {"A4", Kind::Text},   // cost
+             {"A5", Kind::Text}},  // price
+            .indexes = {{"cd"}, {"A1"}}}}};
     return f;
 }
 
 const FileLayout& cavoro6() {
     static const FileLayout f{"cavoro6.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"CD", Kind::Code},
              {"A1", Kind::Text},
              {"A2", Kind::Text},
@@ -30,7 +35,7 @@ const FileLayout& cavoro6() {
              {"A12", Kind::Text},
              {"A13", Kind::Text},
              {"A14", Kind::Text},
-             {"A15", Kind::Text},
+             {"A15", Kind::Memo},
              {"A16", Kind::Text},
              {"f1", Kind::Text},
              {"data", Kind::Date},
@@ -40,26 +45,26 @@ const FileLayout& cavoro6() {
              {"x1", Kind::Text},
              {"x2", Kind::Text},
              {"A31", Kind::Text}},
-            {{"CD"}, {"A1"}, {"A2"}, {"A3"}}}}};
+            .indexes = {{"CD"}, {"A1"}, {"A2"}, {"A3"}}}}};
     return f;
 }
 
 const FileLayout& cavoro21() {
     static const FileLayout f{"cavoro21.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"a1", Kind::Text}},
-            {}}}};
+            .indexes = {}}}};
     return f;
 }
 
 const FileLayout& cavoro22() {
     static const FileLayout f{"cavoro22.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"a1", Kind::Text},
              {"a2", Kind::Text}},
-            {}}}};
+            .indexes = {}}}};
     return f;
 }
 

@@ -173,6 +173,8 @@ void applyLayout(Db& db, const FileLayout& layout) {
     execRaw(h, db.path(), "PRAGMA journal_mode=WAL");
     Transaction tx(db);
     for (const Table& t : layout.tables) {
+        const bool existia = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"),
+                                       {t.name}).toLongLong() > 0;
         QStringList defs;
         for (const Column& c : t.columns) defs << quoted(c.name) + u' ' + QLatin1String(declOf(c.kind));
         db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted(t.name), defs.join(u", ")));
@@ -191,6 +193,8 @@ void applyLayout(Db& db, const FileLayout& layout) {
             db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
                         .arg(quoted(name), quoted(t.name), qc.join(u", ")));
         }
+        if (!existia)
+            for (const auto& linha : t.startRows) db.insert(t.name, linha);
         if (t.oneRow && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(t.name))).toLongLong() == 0) {
             db.insert(t.name, t.firstRow);
         }

@@ -43,7 +43,11 @@ struct Table {
     std::vector<QStringList> indexes;  // each entry: the columns of one index
     // A one-row table (a settings record) gets its row at creation with these values.
     bool oneRow = false;
-    std::vector<std::pair<QString, QVariant>> firstRow;
+    std::vector<std::pair<QString, QVariant>> firstRow{};
+
+    // Rows a table starts with when it is created (a fresh folder's payment methods); unlike
+    // a one-row table, rows the users delete later stay deleted.
+    std::vector<std::vector<std::pair<QString, QVariant>>> startRows = {};
 
     const Column* column(const QString& name) const;
 };

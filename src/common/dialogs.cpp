@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QWidget>
 
 namespace cavoro {
@@ -35,8 +36,8 @@ public:
     bool pergunta(const QString& texto, const QString& titulo) override {
         QMessageBox box(QMessageBox::Question, tituloOu(titulo), texto, QMessageBox::Yes | QMessageBox::No,
                         QApplication::activeWindow());
-        box.setButtonText(QMessageBox::Yes, QStringLiteral("Sim"));
-        box.setButtonText(QMessageBox::No, QStringLiteral("Não"));
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
         return box.exec() == QMessageBox::Yes;
     }
     std::optional<QString> entrada(const QString& texto, const QString& titulo, const QString& inicial,

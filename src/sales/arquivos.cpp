@@ -4,26 +4,59 @@ namespace cavoro::arq {
 
 const FileLayout& cavoro13() {
     static const FileLayout f{"cavoro13.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
+             // Header, the same on every row of one sale.
              {"doc", Kind::Code},
              {"data", Kind::Date},
+             {"cpf", Kind::Text},
+             {"tel", Kind::Text},
+             {"tab", Kind::Text},
              {"cliente", Kind::Text},
-             {"produto", Kind::Text},
-             {"unitario", Kind::Text},
+             {"obs", Kind::Memo},
+             {"forma", Kind::Text},
+             {"vende", Kind::Text},
+             {"totalorca", Kind::Text},
+             {"dd1", Kind::Text},
+             {"dd2", Kind::Text},
+             {"dd3", Kind::Text},
+             // Delivery address.
+             {"E1", Kind::Text},
+             {"E2", Kind::Text},
+             {"E3", Kind::Text},
+             {"E4", Kind::Text},
+             {"E5", Kind::Text},
+             {"E6", Kind::Text},
+             {"E7", Kind::Text},
+             {"E8", Kind::Text},
+             // The item line.
+             {"item", Kind::Text},
              {"codigo", Kind::Code},
+             {"TP", Kind::Text},
+             {"produto", Kind::Text},
              {"quantidade", Kind::Text},
-             {"totalorca", Kind::Text}},
-            {{"doc"}, {"data"}, {"codigo"}}}}};
+             {"unitario", Kind::Text},
+             {"total", Kind::Text},
+             {"custo", Kind::Text},
+             {"cd", Kind::Code}},
+            .indexes = {{"doc"}, {"data"}, {"codigo"}, {"cliente"}}}}};
     return f;
 }
 
 const FileLayout& cavoro24() {
     static const FileLayout f{"cavoro24.Mdb",
-        {Table{"cada",
-            {
-             {"doc", Kind::Code}},
-            {{"doc"}}}}};
+        {Table{.name = "cada",
+            .columns = {
+             {"doc", Kind::Code},
+             {"nrvenda", Kind::Code},
+             {"data", Kind::Date},
+             {"forma", Kind::Text},
+             {"valor", Kind::Text},
+             {"totalorca", Kind::Text},
+             {"dd1", Kind::Text},
+             {"dd2", Kind::Text},
+             {"dd3", Kind::Text}},
+            .indexes = {{"doc"}, {"nrvenda"}, {"data"}}}}};
     return f;
 }
 

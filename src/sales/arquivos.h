@@ -5,7 +5,9 @@
 
 namespace cavoro::arq {
 
+// Sale items: one row per item line, the sale header repeated on every row.
 const FileLayout& cavoro13();  // cavoro13.Mdb
+// Sale payments: one row per payment method used in a sale.
 const FileLayout& cavoro24();  // cavoro24.Mdb
 
 }  // namespace cavoro::arq

@@ -4,36 +4,68 @@ namespace cavoro::arq {
 
 const FileLayout& cavoro14() {
     static const FileLayout f{"cavoro14.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
+             // Header, the same on every row of one order.
              {"cd", Kind::Code},
-             {"data", Kind::Date},
              {"a1", Kind::Text},
+             {"A2", Kind::Text},
+             {"A3", Kind::Text},
+             {"A4", Kind::Text},
+             {"A5", Kind::Text},
+             {"A6", Kind::Text},
+             {"A7", Kind::Text},
+             {"A8", Kind::Text},
+             {"A9", Kind::Text},
+             {"A10", Kind::Text},
+             {"A11", Kind::Text},
+             {"A14", Kind::Text},
              {"s1", Kind::Memo},
+             {"s2", Kind::Memo},
+             {"s3", Kind::Memo},
+             {"s4", Kind::Memo},
+             {"s20", Kind::Date},
+             {"s21", Kind::Date},
+             {"data", Kind::Date},
+             {"s22", Kind::Text},  // warranty, free text
+             {"s23", Kind::Text},
+             {"s24", Kind::Text},
+             {"s25", Kind::Text},
+             {"s26", Kind::Memo},
+             {"vv1", Kind::Text},
+             {"vv2", Kind::Text},
+             {"vv3", Kind::Text},
+             {"vv4", Kind::Text},
              {"vv5", Kind::Text},
-             {"codigo", Kind::Code},
+             // The item line.
              {"qtda", Kind::Text},
-             {"tp", Kind::Text},
-             {"s23", Kind::Text}},
-            {{"cd"}, {"data"}, {"codigo"}}}}};
+             {"codigo", Kind::Code},
+             {"descricao", Kind::Text},
+             {"valor", Kind::Text},
+             {"tp", Kind::Text}},
+            .indexes = {{"cd"}, {"data"}, {"codigo"}, {"s23"}}}}};
     return f;
 }
 
 const FileLayout& cavoro15() {
     static const FileLayout f{"cavoro15.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"a1", Kind::Text}},
-            {}}}};
+            .indexes = {}}}};
     return f;
 }
 
 const FileLayout& cavoro24x() {
     static const FileLayout f{"cavoro24x.Mdb",
-        {Table{"cada",
-            {
-             {"cd", Kind::Code}},
-            {{"cd"}}}}};
+        {Table{.name = "cada",
+            .columns = {
+             {"cd", Kind::Code},
+             {"data", Kind::Date},
+             {"nrvenda", Kind::Code},
+             {"forma", Kind::Text},
+             {"valor", Kind::Text}},
+            .indexes = {{"cd"}, {"nrvenda"}}}}};
     return f;
 }
 

@@ -5,8 +5,12 @@
 
 namespace cavoro::arq {
 
+// Service orders: one row per item line with the order header repeated (one header-only row
+// for an order without lines).
 const FileLayout& cavoro14();  // cavoro14.Mdb
+// Service-order statuses: one row per status name.
 const FileLayout& cavoro15();  // cavoro15.Mdb
+// Service-order payments: one row per payment method of a received order.
 const FileLayout& cavoro24x();  // cavoro24x.Mdb
 
 }  // namespace cavoro::arq

@@ -4,8 +4,8 @@ namespace cavoro::arq {
 
 const FileLayout& cavoro17() {
     static const FileLayout f{"cavoro17.Mdb",
-        {Table{"cada",
-            {
+        {Table{.name = "cada",
+            .columns = {
              {"cd", Kind::Code},
              {"data", Kind::Date},
              {"operacao", Kind::Text},
@@ -20,7 +20,7 @@ const FileLayout& cavoro17() {
              {"vv3", Kind::Text},
              {"vv4", Kind::Text},
              {"vv5", Kind::Text}},
-            {{"cd"}, {"codigo"}, {"data"}}}}};
+            .indexes = {{"cd"}, {"codigo"}, {"data"}, {"fornecedor"}}}}};
     return f;
 }
 

@@ -1,0 +1,96 @@
+// Posting a sale paid with two methods ("Dinheiro" to the cash book, "FIADO" to the receivables)
+// into a cash book of 500,000 rows and a receivables file of 200,000 rows, as a sale's save does:
+// the earlier postings of the sale removed, the new ones added, each file committed.
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
+#include "cash/lancafina.h"
+#include "common/programfolder.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace cavoro;
+
+namespace {
+
+QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+
+struct Pasta {
+    QTemporaryDir dir;
+    Pasta() {
+        definePastaPrograma(dir.path());
+        {
+            Db livro = Db::open(arq::cavoro18());
+            Transaction tx(livro);
+            for (int i = 1; i <= 500000; ++i) {
+                const QString venda = numero((i + 1) / 2);
+                livro.insert("cada", {{"cd", numero(i)},
+                                      {"tp", i % 10 == 0 ? caixa::kDebito : caixa::kCredito},
+                                      {"descritivo", caixa::descritivoVenda(venda)},
+                                      {"documento", venda},
+                                      {"forma", i % 2 ? "Dinheiro" : "Pix"},
+                                      {"valor", "12,50"},
+                                      {"data", QDate(2026, 1, 1).addDays(i / 2000)},
+                                      {"origem", caixa::kOrigemVenda}});
+            }
+            tx.commit();
+        }
+        {
+            Db contas = Db::open(arq::cavoro7());
+            Transaction tx(contas);
+            for (int i = 1; i <= 200000; ++i) {
+                const QString venda = numero(i);
+                contas.insert("cada", {{"cd", numero(i)},
+                                       {"a1", QDate(2026, 1, 1).addDays(i / 1000)},
+                                       {"a2", i % 3 ? "Receber" : "Recebido"},
+                                       {"a3", venda},
+                                       {"a4", "40,00"},
+                                       {"a5", QStringLiteral("Cliente %1").arg(i % 5000)},
+                                       {"a9", "0"},
+                                       {"a11", caixa::descritivoVenda(venda)}});
+            }
+            tx.commit();
+        }
+    }
+};
+
+Pasta& pasta() {
+    static Pasta p;
+    return p;
+}
+
+// The one-call form: opens the three files and posts in transactions of its own.
+void BM_LancafinaDoisMetodos(benchmark::State& state) {
+    pasta();
+    int i = 0;
+    for (auto _ : state) {
+        // Re-saves of sales spread over the files, each finding its earlier postings.
+        const QString venda = numero(1 + (i++ * 7919) % 200000);
+        const auto p = caixa::lancafina(venda, "Cliente 1", {{"Dinheiro", "25,00"}, {"FIADO", "40,00"}});
+        if (p.caixa.size() != 1 || p.receber.size() != 1) state.SkipWithError("posting missing");
+    }
+}
+BENCHMARK(BM_LancafinaDoisMetodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// Inside the caller's transactions, as a sale's save runs it (files already open).
+void BM_LancafinaNasTransacoesDoChamador(benchmark::State& state) {
+    pasta();
+    Db livro = Db::open(arq::cavoro18());
+    Db contas = Db::open(arq::cavoro7());
+    const Db formas = Db::open(arq::cavoro10());
+    int i = 0;
+    for (auto _ : state) {
+        const QString venda = numero(1 + (i++ * 104729) % 200000);
+        Transaction t1(livro);
+        Transaction t2(contas);
+        caixa::lancafina(livro, contas, formas, venda, "Cliente 2", {{"Dinheiro", "25,00"}, {"FIADO", "40,00"}});
+        t1.commit();
+        t2.commit();
+    }
+}
+BENCHMARK(BM_LancafinaNasTransacoesDoChamador)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+}  // namespace
+
+BENCHMARK_MAIN();

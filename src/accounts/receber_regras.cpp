@@ -1,0 +1,123 @@
+#include "accounts/receber_regras.h"
+
+#include "accounts/arquivos.h"
+#include "cash/caixa_regras.h"
+#include "cash/escrita.h"
+#include "common/clock.h"
+#include "common/textfold.h"
+
+namespace cavoro::receber {
+namespace {
+
+const QString kTabela = QStringLiteral("cada");
+
+Fields campos(const QString& codigo, const ContaReceber& c) {
+    Fields f{{QStringLiteral("CD"), codigo},
+             {QStringLiteral("A1"), c.vencimento.isValid() ? QVariant(c.vencimento) : QVariant()},
+             {QStringLiteral("A2"), c.status},
+             {QStringLiteral("A3"), c.documento},
+             {QStringLiteral("A4"), c.valor},
+             {QStringLiteral("A5"), c.cliente},
+             {QStringLiteral("A6"), c.obs},
+             {QStringLiteral("A7"), c.grupo}};
+    if (c.recebidoEm.isValid()) f.push_back({QStringLiteral("A8"), c.recebidoEm});
+    f.push_back({QStringLiteral("A9"), c.valorRecebido});
+    f.push_back({QStringLiteral("A10"), c.boleto});
+    f.push_back({QStringLiteral("A11"), c.descritivo});
+    return f;
+}
+
+Money soma(const Db& contas, const QString& sql, const Params& p) {
+    const QVariant v = contas.scalar(sql, p);
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
+}
+
+}  // namespace
+
+QString clienteDaVenda(const QString& cliente) {
+    return cliente.isEmpty() ? QStringLiteral("Consumidor") : cliente;
+}
+
+ContaReceber contaDaVenda(const QString& numero, const QString& cliente, const QString& valor) {
+    ContaReceber c;
+    c.vencimento = hoje();
+    c.documento = numero;
+    c.valor = valor;
+    c.cliente = clienteDaVenda(cliente);
+    c.descritivo = caixa::descritivoVenda(numero);
+    return c;
+}
+
+ContaReceber contaDoServico(const QString& numeroOS, const QString& valor) {
+    ContaReceber c;
+    c.vencimento = hoje();
+    c.documento = numeroOS;
+    c.valor = valor;
+    c.cliente = numeroOS;
+    c.descritivo = caixa::descritivoServico(numeroOS);
+    return c;
+}
+
+ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, const QDate& data,
+                           const QString& valor) {
+    ContaReceber c;
+    c.vencimento = data;
+    c.documento = numeroPedido;
+    c.valor = valor;
+    c.cliente = cliente;
+    c.descritivo = QStringLiteral("Obra: ") + cliente;
+    return c;
+}
+
+QString incluiConta(Db& contas, const ContaReceber& c) {
+    Escrita escrita(contas);
+    // Inside the write lock: no other copy of the program can take this code before the insert.
+    const QString codigo = contas.nextCode(kTabela, QStringLiteral("cd"));
+    contas.insert(kTabela, campos(codigo, c));
+    escrita.commit();
+    return codigo;
+}
+
+QString incluiConta(const ContaReceber& c) {
+    Db contas = Db::open(arq::cavoro7());
+    return incluiConta(contas, c);
+}
+
+void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c) {
+    Escrita escrita(contas);
+    contas.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo});
+    contas.insert(kTabela, campos(codigo, c));
+    escrita.commit();
+}
+
+qint64 removeContasVenda(Db& contas, const QString& numero) {
+    Escrita escrita(contas);
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                                 {numero, caixa::descritivoVenda(numero), kAberta});
+    escrita.commit();
+    return n;
+}
+
+qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
+    Escrita escrita(contas);
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 LIKE ? AND A2 = ?"),
+                                 {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
+    escrita.commit();
+    return n;
+}
+
+Money totalEmAberto(const Db& contas) {
+    return soma(contas, QStringLiteral("SELECT SUM(valor(a4)) FROM cada WHERE a2 = ?"), {kAberta});
+}
+
+Money totalEmAberto() {
+    Db contas = Db::open(arq::cavoro7());
+    return totalEmAberto(contas);
+}
+
+Money totalEmAberto(const Db& contas, const QDate& de, const QDate& ate) {
+    return soma(contas, QStringLiteral("SELECT SUM(valor(a4)) FROM cada WHERE a1 >= ? AND a1 < ? AND a2 = ?"),
+                {de, ate.addDays(1), kAberta});
+}
+
+}  // namespace cavoro::receber

@@ -1,0 +1,61 @@
+#pragma once
+// The receivables record: the one unit through which every writer adds a receivable (the editor,
+// the sale, the service-order payment, the order's schedule), the rows those writers add, and the
+// open totals of the finance menu and the cash flow.
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+
+namespace cavoro::receber {
+
+inline const QString kAberta = QStringLiteral("Receber");    // open
+inline const QString kQuitada = QStringLiteral("Recebido");  // settled
+
+struct ContaReceber {
+    QDate vencimento;                   // A1, the due date (an invalid date is stored empty)
+    QString status = kAberta;           // A2
+    QString documento;                  // A3
+    QString valor;                      // A4, money text stored unchanged
+    QString cliente;                    // A5
+    QString obs;                        // A6
+    QString grupo;                      // A7
+    QDate recebidoEm;                   // A8, written only when it is a date
+    QString valorRecebido = QStringLiteral("0");  // A9
+    QString boleto;                     // A10
+    QString descritivo;                 // A11
+};
+
+// The client of a sale's receivable: the sale's client, "Consumidor" when none was named.
+QString clienteDaVenda(const QString& cliente);
+// A sale's receivable for one method credited to "Receber": due today, open, the sale number,
+// the amount, the client, "Venda - " followed by the number.
+ContaReceber contaDaVenda(const QString& numero, const QString& cliente, const QString& valor);
+// A service order's receivable: due today, the order's number in A3 and A5, "Serviço - " + number.
+ContaReceber contaDoServico(const QString& numeroOS, const QString& valor);
+// An order's receivable for one schedule line: due on the line's date, "Obra: " + the client.
+ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, const QDate& data,
+                           const QString& valor);
+
+// Adds a receivable under the next code (highest plus one, six digits). Runs inside the caller's
+// open transaction on `contas` (cavoro7.Mdb), else in one of its own. Returns the code.
+QString incluiConta(Db& contas, const ContaReceber& c);
+QString incluiConta(const ContaReceber& c);
+// Rewrites the receivable `codigo` with every column of `c` (the editor's save of an existing one).
+void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c);
+
+// Removes every earlier open receivable of a sale: its number in A3 and "Venda - " + number in
+// A11, whatever the client. A receivable already settled stays: it records money that came in.
+qint64 removeContasVenda(Db& contas, const QString& numero);
+// Removes every earlier open receivable of an order's schedule: its number in A3 and a description
+// "Obra: ..." (a sale or a service order that happens to share the number keeps its own).
+qint64 removeContasPedido(Db& contas, const QString& numeroPedido);
+
+// The total of the open receivables (the finance menu's n1).
+Money totalEmAberto(const Db& contas);
+Money totalEmAberto();
+// The open receivables due between two days, both included (the cash flow).
+Money totalEmAberto(const Db& contas, const QDate& de, const QDate& ate);
+
+}  // namespace cavoro::receber

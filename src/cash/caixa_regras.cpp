@@ -1,0 +1,120 @@
+#include "cash/caixa_regras.h"
+
+#include "cash/arquivos.h"
+#include "cash/escrita.h"
+#include "common/clock.h"
+
+namespace cavoro::caixa {
+namespace {
+
+const QString kTabela = QStringLiteral("cada");
+
+void confereTipo(const QString& tp) {
+    if (tp != kCredito && tp != kDebito)
+        throw DbError(QStringLiteral("Lançamento de caixa com operação inválida: \"%1\".").arg(tp));
+}
+
+Fields campos(const Lancamento& l) {
+    return {{QStringLiteral("TP"), l.tp},
+            {QStringLiteral("DESCRITIVO"), l.descritivo},
+            {QStringLiteral("DOCUMENTO"), l.documento},
+            {QStringLiteral("FORMA"), l.forma},
+            {QStringLiteral("VALOR"), l.valor},
+            {QStringLiteral("DATA"), hoje()}};
+}
+
+Money soma(const Db& livro, const QString& sql, const Params& p) {
+    const QVariant v = livro.scalar(sql, p);
+    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
+}
+
+}  // namespace
+
+QString descritivoVenda(const QString& numero) { return QStringLiteral("Venda - ") + numero; }
+QString descritivoServico(const QString& numeroOS) { return QStringLiteral("Serviço - ") + numeroOS; }
+
+Lancamento lancamentoVenda(const QString& numero, const QString& forma, const QString& valor) {
+    return {kCredito, descritivoVenda(numero), numero, forma, valor, kOrigemVenda};
+}
+
+Lancamento lancamentoServico(const QString& numeroOS, const QString& forma, const QString& valor) {
+    return {kCredito, descritivoServico(numeroOS), numeroOS, forma, valor};
+}
+
+Lancamento lancamentoAbertura(const QTime& hora, const QString& valor) {
+    return {kCredito, QStringLiteral("Abertura CX ") + hora.toString(QStringLiteral("HH:mm:ss")), {}, {}, valor};
+}
+
+Lancamento lancamentoFechamento(const QTime& hora, const QString& valor) {
+    return {kDebito, QStringLiteral("Fecha CX ") + hora.toString(QStringLiteral("HH:mm:ss")), {}, {}, valor};
+}
+
+Lancamento lancamentoQuitacao(const QString& descritivo, const QString& documento, const QString& boleto,
+                              const QString& valor) {
+    return {kCredito, descritivo, documento, boleto, valor};
+}
+
+Lancamento lancamentoPagamento(const QString& descritivo, const QString& documento, const QString& boleto,
+                               const QString& valor) {
+    return {kDebito, descritivo, documento, boleto, valor};
+}
+
+Lancamento lancamentoEstoque(const QString& fornecedor, const QString& documento, const QString& valor) {
+    return {kDebito, fornecedor, documento, {}, valor};
+}
+
+QString lancacaixa(Db& livro, const Lancamento& l) {
+    confereTipo(l.tp);
+    Escrita escrita(livro);
+    // Inside the write lock: no other copy of the program can take this code before the insert.
+    const QString codigo = livro.nextCode(kTabela, QStringLiteral("cd"));
+    Fields f = campos(l);
+    f.insert(f.begin(), {QStringLiteral("CD"), codigo});
+    f.push_back({QStringLiteral("origem"), l.origem.isEmpty() ? QVariant() : QVariant(l.origem)});
+    livro.insert(kTabela, f);
+    escrita.commit();
+    return codigo;
+}
+
+QString lancacaixa(const Lancamento& l) {
+    Db livro = Db::open(arq::cavoro18());
+    return lancacaixa(livro, l);
+}
+
+void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
+    confereTipo(l.tp);
+    Escrita escrita(livro);
+    if (livro.update(kTabela, campos(l), QStringLiteral("cd = ?"), {codigo}) == 0) {
+        Fields f = campos(l);
+        f.insert(f.begin(), {QStringLiteral("CD"), codigo});
+        livro.insert(kTabela, f);
+    }
+    escrita.commit();
+}
+
+qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
+    Escrita escrita(livro);
+    const qint64 n = livro.exec(
+        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+        {numero, descritivoVenda(numero), kOrigemVenda});
+    escrita.commit();
+    return n;
+}
+
+Money saldoCaixa(const Db& livro) {
+    const QString sql = QStringLiteral("SELECT SUM(valor(valor)) FROM cada WHERE tp = ?");
+    return soma(livro, sql, {kCredito}) - soma(livro, sql, {kDebito});
+}
+
+Money saldoCaixa() {
+    Db livro = Db::open(arq::cavoro18());
+    return saldoCaixa(livro);
+}
+
+MovimentoDia movimentoDoDia(const Db& livro, const QDate& dia) {
+    const QString sql = QStringLiteral("SELECT SUM(valor(valor)) FROM cada WHERE data >= ? AND data < ? AND tp = ?");
+    const QVariant de = dia, ate = dia.addDays(1);
+    return {soma(livro, sql, {de, ate, kCredito}), soma(livro, sql, {de, ate, kDebito})};
+}
+
+}  // namespace cavoro::caixa

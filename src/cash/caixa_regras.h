@@ -1,0 +1,78 @@
+#pragma once
+// The cash book: the one unit through which every writer posts a movement (the sale, the
+// service-order payment, settling a receivable or a payable, the stock-document payment, the till
+// and the entry editor), the texts of the generated postings, and the totals the finance screens
+// show.
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QTime>
+
+namespace cavoro::caixa {
+
+inline const QString kCredito = QStringLiteral("CRÉDITO");
+inline const QString kDebito = QStringLiteral("DÉBITO");
+// The mark of the rows a sale posts: its re-save removes these and nothing else, so the credit
+// of a settled receivable (same description and document as the sale) is never taken with them.
+inline const QString kOrigemVenda = QStringLiteral("VENDA");
+
+// One movement as a writer hands it over; the code and the date are the posting's.
+struct Lancamento {
+    QString tp;          // kCredito or kDebito, nothing else
+    QString descritivo;
+    QString documento;
+    QString forma;       // a payment method's name, a bank-slip number or empty
+    QString valor;       // the money text of the writer's screen, stored unchanged
+    QString origem = {}; // kOrigemVenda for a sale's postings, else empty
+};
+
+// "Venda - " followed by the sale number: the description of a sale's postings.
+QString descritivoVenda(const QString& numero);
+// "Serviço - " followed by the service-order number.
+QString descritivoServico(const QString& numeroOS);
+
+// The generated postings, one per writer.
+Lancamento lancamentoVenda(const QString& numero, const QString& forma, const QString& valor);
+Lancamento lancamentoServico(const QString& numeroOS, const QString& forma, const QString& valor);
+// Till: "Abertura CX " / "Fecha CX " followed by the time of day (hh:mm:ss), no document or method.
+Lancamento lancamentoAbertura(const QTime& hora, const QString& valor);
+Lancamento lancamentoFechamento(const QTime& hora, const QString& valor);
+// A settled receivable (credit) or a paid payable (debit): the account's description, document
+// number, bank-slip number and the amount received or paid.
+Lancamento lancamentoQuitacao(const QString& descritivo, const QString& documento, const QString& boleto,
+                              const QString& valor);
+Lancamento lancamentoPagamento(const QString& descritivo, const QString& documento, const QString& boleto,
+                               const QString& valor);
+// A stock document paid from the till: the supplier's name and the document's number, no method.
+Lancamento lancamentoEstoque(const QString& fornecedor, const QString& documento, const QString& valor);
+
+// Posts one movement under the next code (highest plus one, six digits), dated today. Runs inside
+// the caller's open transaction on `livro` (cavoro18.Mdb), else in one of its own. Returns the
+// code. A kind other than "CRÉDITO" or "DÉBITO" is refused (DbError) and nothing is written.
+QString lancacaixa(Db& livro, const Lancamento& l);
+// Opens the cash book and posts in a transaction of its own.
+QString lancacaixa(const Lancamento& l);
+
+// Rewrites the entry `codigo` (the entry editor's save of an existing entry): the same code,
+// today's date, the columns the entry does not carry kept; added when no row has the code.
+void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
+
+// Removes every earlier posting of a sale: the sale's own rows with its number in `DOCUMENTO`
+// and "Venda - " + number in `DESCRITIVO`. Returns how many rows went.
+qint64 removeLancamentosVenda(Db& livro, const QString& numero);
+
+// The balance of the whole cash book: every credit minus every debit (the finance menu's N3).
+Money saldoCaixa(const Db& livro);
+Money saldoCaixa();
+
+// The credits and debits posted on one day (the day view and the cash flow).
+struct MovimentoDia {
+    Money creditos;
+    Money debitos;
+    Money saldo() const { return creditos - debitos; }
+};
+MovimentoDia movimentoDoDia(const Db& livro, const QDate& dia);
+
+}  // namespace cavoro::caixa

@@ -1,0 +1,54 @@
+#pragma once
+// The payment methods table: the lists every payment form fills from it, the check of a chosen
+// method, the routing of a payment ("Caixa" to a cash-book credit, "Receber" to a receivable)
+// and the rules of its register (insert only, delete by name).
+#include "common/db.h"
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace cavoro::formas {
+
+inline const QString kCaixa = QStringLiteral("Caixa");
+inline const QString kReceber = QStringLiteral("Receber");
+// What a payment form shows when its method box names no method of the table.
+inline const QString kFormaNaoCadastrada = QStringLiteral("Forma de pagamento não  cadastrada.");
+
+enum class Destino { Caixa, Receber, Nenhum };
+
+struct FormaPagamento {
+    QString nome;
+    QString credito;  // A1: "Caixa" or "Receber" (anything else in a file filled by other means)
+};
+
+// Where a payment with this credit goes; the two words compare exactly, case and accents counting.
+Destino destinoDoCredito(const QString& credito);
+
+// Every method in name order: what every list of methods shows.
+std::vector<FormaPagamento> formasPorNome(const Db& formas);
+// Every method ordered by credit ("Caixa" before "Receber"): the register after a change.
+std::vector<FormaPagamento> formasPorCredito(const Db& formas);
+// The names alone, in name order (the method boxes of the payment forms and editors).
+QStringList nomesDasFormas(const Db& formas);
+QStringList nomesDasFormas();
+
+// The credit of the method of that name (letter case ignored); nullopt when there is none.
+std::optional<QString> creditoDaForma(const Db& formas, const QString& nome);
+// Whether a method of that name exists: the payment forms accept only such a method.
+bool formaCadastrada(const Db& formas, const QString& nome);
+// The routing of one payment: the method's credit; a method without a row posts nothing.
+Destino roteia(const Db& formas, const QString& nome);
+
+// The register's credit box: "Caixa" unless the text is exactly "Caixa" or "Receber".
+QString normalizaCredito(const QString& texto);
+
+enum class Gravacao { Incluida, JaExistia, NomeVazio };
+// Adds a method when no row has that name (letter case ignored); an existing method keeps its
+// credit. The credit is normalised first. An empty name writes nothing (a name of blanks is a name).
+Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito);
+// Deletes the first row with that name; false when there is none.
+bool apagaForma(Db& formas, const QString& nome);
+
+}  // namespace cavoro::formas

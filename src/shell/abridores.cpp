@@ -1,0 +1,125 @@
+#include "shell/abridores.h"
+
+#include <optional>
+
+namespace cavoro {
+namespace {
+
+std::function<bool(const QString&)>& interceptador() {
+    static std::function<bool(const QString&)> f;
+    return f;
+}
+
+// Intercepted (tests): the interceptor's answer; otherwise nullopt and the opener goes on.
+std::optional<bool> intercepta(const QString& alvo) {
+    if (interceptador()) return interceptador()(alvo);
+    return std::nullopt;
+}
+
+}  // namespace
+
+void defineInterceptadorAbridores(std::function<bool(const QString&)> f) { interceptador() = std::move(f); }
+
+#define INTERCEPTA(alvo)                                               \
+    if (auto r = intercepta(QStringLiteral(alvo))) return *r;
+
+bool abreConsultafrm() {
+    INTERCEPTA("consultafrm");
+    return false;  // the price lookup comes with the stock area
+}
+bool abrePedido() {
+    INTERCEPTA("pedido");
+    return false;  // the order list comes with the orders area
+}
+bool abreVenda() {
+    INTERCEPTA("venda");
+    return false;  // the point of sale comes with the sales area
+}
+bool abreOrdemdeservico() {
+    INTERCEPTA("ordemdeservico");
+    return false;  // the service-order list comes with the service-orders area
+}
+bool abreNfeInicio() {
+    INTERCEPTA("nfe_inicio");
+    return false;  // the NFC-e start form comes with the fiscal area
+}
+bool abreEstoqueInicial() {
+    INTERCEPTA("estoque_inicial");
+    return false;  // the stock-movement list comes with the stock area
+}
+bool abreAgendaInicial() {
+    INTERCEPTA("agenda_inicial");
+    return false;  // the appointment list comes with the agenda area
+}
+bool abreSms() {
+    INTERCEPTA("sms");
+    return false;  // the ordering-app form comes with the store area
+}
+bool abreLojaInicial() {
+    INTERCEPTA("loja_inicial");
+    return false;  // the online-store menu comes with the store area
+}
+bool abreRela(int n) {
+    if (auto r = intercepta(QStringLiteral("rela") + QString::number(n))) return *r;
+    switch (n) {
+    default: return false;  // the report forms rela1 to rela11 come with the reports area
+    }
+}
+bool abreCaixaInicial() {
+    INTERCEPTA("caixa_inicial");
+    return false;  // the cash book comes with the cash area
+}
+bool abreFluxo() {
+    INTERCEPTA("fluxo");
+    return false;  // the cash-flow view comes with the accounts area
+}
+bool abrePagarInicial() {
+    INTERCEPTA("pagar_inicial");
+    return false;  // the payables list comes with the accounts area
+}
+bool abreReceberInicial() {
+    INTERCEPTA("receber_inicial");
+    return false;  // the receivables list comes with the accounts area
+}
+bool abreReciboInicial() {
+    INTERCEPTA("recibo_inicial");
+    return false;  // the receipts list comes with the cash area
+}
+bool abreResultados() {
+    INTERCEPTA("resultados");
+    return false;  // the results screen comes with the reports area
+}
+bool abreClientesInicial() {
+    INTERCEPTA("clientes_inicial");
+    return false;  // the client list comes with the registers area
+}
+bool abreFornecedoresInicial() {
+    INTERCEPTA("fornecedores_inicial");
+    return false;  // the supplier list comes with the registers area
+}
+bool abreProdutosInicial() {
+    INTERCEPTA("produtos_inicial");
+    return false;  // the product list comes with the catalogue area
+}
+bool abreServicosInicial() {
+    INTERCEPTA("servicos_inicial");
+    return false;  // the service list comes with the catalogue area
+}
+bool abreUsuariosInicial() {
+    INTERCEPTA("usuarios_inicial");
+    return false;  // the user list comes with the settings area
+}
+bool abreEmpresa() {
+    INTERCEPTA("empresa");
+    return false;  // the settings form comes with the settings area
+}
+bool abreSuporteBackup() {
+    INTERCEPTA("suporte_backup");
+    return false;  // the backup screen comes with its own issue
+}
+bool abreImportacao() {
+    INTERCEPTA("importacao");
+    return false;  // the import from a previous system comes with its own issue
+}
+
+}  // namespace cavoro

@@ -1,0 +1,128 @@
+#include "shell/menubase.h"
+
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/rights.h"
+
+#include <QMouseEvent>
+
+namespace cavoro {
+
+Rotulo::Rotulo(const QString& nome, const QString& texto, QWidget* parent) : QLabel(texto, parent) {
+    setObjectName(nome);
+}
+
+void Rotulo::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    emit clicado();
+}
+
+namespace {
+const QString kEstiloBotao = QStringLiteral(
+    "QPushButton { background: #e8741c; color: white; border: none; text-align: left; padding-left: 14px;"
+    " font: bold 12pt 'Verdana'; }"
+    "QPushButton:hover { background: #f08a34; }");
+}  // namespace
+
+MenuBase::MenuBase(const QString& nomeForm, const QString& titulo, int larguraTwips, int alturaTwips,
+                   const QString& nomeBarra)
+    : Form(nomeForm) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(px(larguraTwips), px(alturaTwips));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    barra = new Rotulo(nomeBarra, QStringLiteral("  x"), this);
+    barra->setGeometry(0, 0, width(), px(1155));
+    barra->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    barra->setStyleSheet(QStringLiteral("background: #1f3b63; color: white; font: bold 14pt 'Verdana';"));
+    barra->setCursor(Qt::PointingHandCursor);
+    connect(barra, &Rotulo::clicado, this, [this] { descarrega(); });
+
+    Label17 = new QLabel(titulo, this);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Label17->setGeometry(px(360), px(420), px(3900), px(500));
+    Label17->setStyleSheet(QStringLiteral("color: white; font: bold 15pt 'Verdana';"));
+    Label17->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    nome = new QLabel(this);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setGeometry(px(4560), px(420), width() - px(4800), px(500));
+    nome->setStyleSheet(QStringLiteral("color: white; font: bold 15pt 'Verdana';"));
+    nome->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, px(1155), px(4365), height() - px(1155));
+    Image2->setStyleSheet(QStringLiteral("background: #d9d9d9;"));
+
+    Label1 = new QLabel(QStringLiteral("Esc - volta"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: #404040; font: 9.75pt 'Verdana';"));
+    dicaEsc(6);
+}
+
+void MenuBase::dicaEsc(int linhas) { Label1->setGeometry(px(240), px(1320 + 960 * linhas), px(3885), px(300)); }
+
+Figura* MenuBase::botao(const QString& objeto, const QString& legenda, const QString& tecla, int linha) {
+    auto* b = new Figura(objeto, legenda + QStringLiteral("   |  ") + tecla, this);
+    b->setGeometry(px(240), px(1320 + 960 * linha), px(3885), px(870));
+    b->setStyleSheet(kEstiloBotao);
+    return b;
+}
+
+Rotulo* MenuBase::ladrilho(const QString& objeto, const QString& legenda, const QColor& cor, int coluna,
+                           const QString& contador, Rotulo** rotulo, const QString& sob) {
+    auto* t = new Rotulo(objeto, legenda, this);
+    t->setGeometry(px(4680 + 2940 * coluna), px(1560), px(2760), px(2265));
+    t->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    t->setMargin(10);
+    t->setCursor(Qt::PointingHandCursor);
+    t->setStyleSheet(QStringLiteral("background: %1; color: white; font: bold 13pt 'Verdana';").arg(cor.name()));
+    auto* n = new Rotulo(contador, QStringLiteral("000"), t);
+    n->setGeometry(px(240), px(120), px(2400), px(600));
+    n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    n->setStyleSheet(QStringLiteral("background: transparent; color: white; font: bold 18pt 'Verdana';"));
+    if (!sob.isEmpty()) {
+        auto* s = new QLabel(sob, t);
+        s->setGeometry(px(240), px(720), px(2400), px(300));
+        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        s->setStyleSheet(QStringLiteral("background: transparent; color: white; font: 9pt 'Verdana';"));
+        s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (rotulo) *rotulo = n;
+    return t;
+}
+
+void MenuBase::escreve(const QString& rotulo, const QString& texto) {
+    for (QLabel* l : findChildren<QLabel*>(rotulo))
+        if (l->objectName() == rotulo) l->setText(texto);
+}
+
+QString MenuBase::texto(const QString& rotulo) const {
+    const QLabel* l = findChild<QLabel*>(rotulo);
+    return l ? l->text() : QString();
+}
+
+bool MenuBase::comando(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {
+    if (!area.isEmpty() && !direito(area, QStringLiteral("ACESSO"))) return false;
+    if (comAmpulheta) ampulheta();
+    const bool aberto = abre();
+    if (!aberto && comAmpulheta) cursorNormal();
+    return aberto;
+}
+
+void MenuBase::preenche(QLabel* rotulo, const std::function<QString()>& calcula) {
+    try {
+        rotulo->setText(calcula());
+    } catch (const DbError& e) {
+        rotulo->clear();
+        msg(e.mensagem);
+    }
+}
+
+void MenuBase::preencheNome(const std::function<QString()>& le) { preenche(nome, le); }
+
+}  // namespace cavoro

@@ -1,0 +1,108 @@
+#include "shell/totais.h"
+
+#include "accounts/arquivos.h"
+#include "agenda/arquivos.h"
+#include "cash/arquivos.h"
+#include "catalogue/arquivos.h"
+#include "common/procedures.h"
+#include "sales/arquivos.h"
+#include "stock/arquivos.h"
+
+namespace cavoro {
+
+namespace arq_local {
+const FileLayout& cavoro1() {
+    static const FileLayout f{"cavoro1.Mdb", {Table{"empresa", cols({"nome", "x10"}), {}, false, {}}}};
+    return f;
+}
+const FileLayout& cavoro2() {
+    static const FileLayout f{"cavoro2.Mdb", {Table{"cada", {{"cd", Kind::Code}}, {}, false, {}}}};
+    return f;
+}
+const FileLayout& cavoro3() {
+    static const FileLayout f{"cavoro3.Mdb", {Table{"cada", {{"cd", Kind::Code}}, {}, false, {}}}};
+    return f;
+}
+}  // namespace arq_local
+
+namespace {
+
+qint64 linhas(const FileLayout& l) {
+    return Db::open(l).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
+}
+
+// Sum of a money column over the rows a statement returns (exact, in fixed point).
+Money soma(const FileLayout& l, const QString& sql, const Params& p = {}) {
+    Money total;
+    Db::open(l).forEach(sql, p, [&](const Row& r) { total += Money::fromText(r.value(0).toString()); });
+    return total;
+}
+
+// A total as the finance menu reads it back from its caption.
+Money comoMostrado(const Money& m) { return Money::fromText(textoTotal(m)); }
+
+}  // namespace
+
+qint64 contaClientes() { return linhas(arq_local::cavoro2()); }
+qint64 contaServicos() { return linhas(arq::cavoro4()); }
+qint64 contaFornecedores() { return linhas(arq_local::cavoro3()); }
+qint64 contaProdutos() { return linhas(arq::cavoro6()); }
+
+Money totalReceberAberto() {
+    return soma(arq::cavoro7(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Receber")});
+}
+
+Money totalPagarAberto() {
+    return soma(arq::cavoro8(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Pagar")});
+}
+
+Money saldoCaixa() {
+    const QString sql = QStringLiteral("SELECT valor FROM cada WHERE tp = ?");
+    const Money creditos = comoMostrado(soma(arq::cavoro18(), sql, {QStringLiteral("CRÉDITO")}));
+    const Money debitos = comoMostrado(soma(arq::cavoro18(), sql, {QStringLiteral("DÉBITO")}));
+    return creditos - debitos;
+}
+
+Money totalVendas() {
+    // Every item row of a sale repeats its total: one row per sale number.
+    return soma(arq::cavoro13(), QStringLiteral("SELECT MIN(totalorca) FROM cada GROUP BY doc"));
+}
+
+qint64 contaAgenda() { return linhas(arq::cavoro16()); }
+
+qint64 contaDocumentosEstoque() {
+    return Db::open(arq::cavoro17())
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM cada "
+                               "GROUP BY data, operacao, fornecedor, documento, cd)"))
+        .toLongLong();
+}
+
+QString textoContagem(qint64 n) { return QString::number(n); }
+
+QString textoTotal(const Money& m) { return m.format(u"###,##0.00"); }
+
+DadosEmpresa leEmpresa() {
+    DadosEmpresa d;
+    const auto r = Db::open(arq_local::cavoro1()).first(QStringLiteral("SELECT nome, x10 FROM empresa LIMIT 1"));
+    if (!r) return d;
+    d.existe = true;
+    d.nome = codifica(kChaveEmpresa, r->text(QStringLiteral("nome")), 2);
+    d.x10 = r->text(QStringLiteral("x10"));
+    return d;
+}
+
+namespace {
+std::function<QString()>& leitorNome() {
+    static std::function<QString()> f;
+    return f;
+}
+}  // namespace
+
+QString nomeDoPrincipal() {
+    if (leitorNome()) return leitorNome()();
+    return leEmpresa().nome;
+}
+
+void defineNomeDoPrincipal(std::function<QString()> f) { leitorNome() = std::move(f); }
+
+}  // namespace cavoro

@@ -1,0 +1,135 @@
+#include "common/forms.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+class FormTeste : public Form {
+public:
+    FormTeste() : Form(QStringLiteral("form_teste")) {
+        auto* l = new QVBoxLayout(this);
+        A1 = new QLineEdit(this);
+        A1->setObjectName("A1");
+        A2 = new QLineEdit(this);
+        A2->setObjectName("A2");
+        C1 = new QComboBox(this);
+        C1->setEditable(true);
+        C1->addItems({"Cartão", "Cheque", "Dinheiro"});
+        C1->setCurrentIndex(-1);
+        C1->setEditText("");
+        l->addWidget(A1);
+        l->addWidget(A2);
+        l->addWidget(C1);
+    }
+    void carrega() override { ++cargas; }
+    bool teclaForm(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_Escape) {
+            ++escs;
+            return true;
+        }
+        return false;
+    }
+    QLineEdit* A1;
+    QLineEdit* A2;
+    QComboBox* C1;
+    int cargas = 0;
+    int escs = 0;
+};
+
+void mostra(QWidget* w) {
+    w->show();
+    w->activateWindow();
+    QApplication::setActiveWindow(w);
+    QApplication::processEvents();
+}
+
+}  // namespace
+
+TEST(Forms, OneObjectLoadedOnFirstTouchAndAgainAfterUnload) {
+    test::Ambiente amb;
+    EXPECT_FALSE(carregado<FormTeste>());
+    FormTeste& f = form<FormTeste>();
+    EXPECT_EQ(&f, &form<FormTeste>());
+    EXPECT_EQ(f.cargas, 1);
+    EXPECT_EQ(f.objectName(), "form_teste");
+    descarrega<FormTeste>();
+    EXPECT_FALSE(carregado<FormTeste>());
+    FormTeste& g = form<FormTeste>();
+    EXPECT_EQ(g.cargas, 1);
+    EXPECT_TRUE(carregado<FormTeste>());
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}
+
+TEST(Forms, EnterMovesOnFocusColourAndFormKeysFirst) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    mostra(&f);
+    f.A1->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(f.A1->palette().color(QPalette::Base), kCorFoco);
+    QTest::keyClicks(f.A1, "abc");
+    QTest::keyClick(f.A1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(f.A1->text(), "abc");  // the Enter left nothing in the field
+    EXPECT_TRUE(f.A2->hasFocus());
+    EXPECT_EQ(f.A1->palette().color(QPalette::Base), QColor(Qt::white));
+    EXPECT_EQ(f.A2->palette().color(QPalette::Base), kCorFoco);
+    QTest::keyClick(f.A2, Qt::Key_Escape);
+    EXPECT_EQ(f.escs, 1);
+    // entertab on any other key changes nothing.
+    int k = 'x';
+    entertab(&f, k);
+    EXPECT_EQ(k, 'x');
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}
+
+TEST(Forms, Autocompleta) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    mostra(&f);
+    QLineEdit* le = f.C1->lineEdit();
+    int k = 'c';
+    autocompleta(f.C1, k);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(f.C1->currentText(), "Cartão");
+    EXPECT_EQ(le->selectedText(), "artão");
+    k = 'h';
+    autocompleta(f.C1, k);
+    EXPECT_EQ(f.C1->currentText(), "Cheque");
+    EXPECT_EQ(le->selectedText(), "eque");
+    k = 'x';
+    autocompleta(f.C1, k);
+    EXPECT_EQ(k, 'x');  // no match: the key goes on as typed
+    EXPECT_EQ(f.C1->currentText(), "Cheque");
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}
+
+TEST(Forms, ZebraStripesFromTheSecondRow) {
+    Grade g("Grid1", {"a", "b"});
+    g.listra();  // an empty grid stays as it is
+    for (int i = 0; i < 6; ++i) g.adiciona({QString::number(i), "x"});
+    g.listra();
+    for (int r = 0; r < 6; ++r)
+        for (int c = 0; c < 2; ++c) {
+            const QColor cor = g.item(r, c)->background().color();
+            if (r % 2 == 1) EXPECT_EQ(cor, kCorZebra) << r;
+            else EXPECT_NE(cor, kCorZebra) << r;
+        }
+    int clicks = 0;
+    QObject::connect(&g, &Grade::duploClique, [&](int, int) { ++clicks; });
+    g.limpa();
+    emit g.cellDoubleClicked(0, 0);  // no data row: nothing happens
+    EXPECT_EQ(clicks, 0);
+}
