@@ -1,64 +1,41 @@
 #pragma once
-// The backup screen of the support area: makes the day's backup of the program folder, opens the
-// program folder (where the dated backup folders lie) through the desktop, and links to the
-// XML backup service and the four support pages, all without the internet question.
-#include "common/forms.h"
+// The backup screen of the support area, in the support menu's frame: makes the day's backup of
+// the program folder, opens the program folder (where the dated backup folders lie) through the
+// desktop, and links to the XML backup service and the four support pages, all without the
+// internet question.
+#include "shell/menubase.h"
 
-#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QUrl>
 #include <functional>
 
 namespace cavoro {
 
-// The pages the support screens open. Each address is a setting of the installation; until the
-// settings carry them these https defaults are used, and defineEnderecoSuporte() replaces one.
-enum class PaginaSuporte { Treinamento, Chamado, Chat, Duvidas, BackupXml };
-QString enderecoSuporte(PaginaSuporte p);
-void defineEnderecoSuporte(PaginaSuporte p, const QString& url);
+// The XML backup service's page (its site's home page): a setting of the installation; until the
+// settings carry it this https default is used, and defineEnderecoBackupXml() replaces it (an
+// empty text gives the default back).
+QString enderecoBackupXml();
+void defineEnderecoBackupXml(const QString& url);
 
-// What the backup screen does outside its window: a web page in the desktop's browser (http and
-// https only) and a folder in the desktop's file manager. Tests put recorders in (empty functions
-// give the desktop back).
-struct SaidasSuporte {
-    std::function<void(const QUrl&)> abrePagina;
-    std::function<void(const QString&)> abrePasta;
-};
-void defineSaidasSuporte(SaidasSuporte s);
+// Opens a folder in the desktop's file manager; tests put a recorder in (nullptr gives the
+// desktop back).
+void defineAbridorPasta(std::function<void(const QString&)> abre);
 
-// The opener the support menu calls (F6): shows the backup screen, not modal.
-void abreBackup();
+// The opener the support menu calls (F6): shows the backup screen, not modal. True when shown.
+bool abreBackup();
 
-// A picture of the screen that reports a press of any mouse button (the top bar).
-class FiguraClicavel : public QLabel {
-    Q_OBJECT
-public:
-    explicit FiguraClicavel(const QString& nome, QWidget* parent = nullptr);
-signals:
-    void clicado();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};
-
-class suporte_backup : public Form {
+class suporte_backup : public MenuBase {
     Q_OBJECT
 public:
     suporte_backup();
     void carrega() override;
     bool teclaForm(QKeyEvent* e) override;
 
-    FiguraClicavel* Image1;  // top bar: a click anywhere on it closes the screen
-    QLabel* Label17;
-    QLabel* nome;
-    QLabel* Label1;
-    QLabel* Image2;
     Figura* Image4;   // F1 training videos
     Figura* Image3;   // F2 support tickets
     Figura* Image5;   // F3 chat
     Figura* Image7;   // F4 frequent questions
-    Figura* Image11;  // the Backup button of the support menu: does nothing here
+    Figura* Image11;  // the support menu's Backup button: does nothing here
     Figura* Image6;   // "Realizar backup"
     Figura* Image8;   // opens the program folder
     Figura* Image10;  // XML backup service

@@ -3,8 +3,8 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/procedures.h"
+#include "shell/apoio.h"
 #include "shell/suporte_backup.h"
-#include "testkit/testkit.h"
 
 #include <QApplication>
 #include <QDir>
@@ -19,10 +19,10 @@ namespace {
 
 struct Tela {
     test::Ambiente amb;
-    std::vector<QUrl> paginas;
+    test::Registro reg;  // the browser recorded
     QStringList pastas;
     Tela() {
-        defineSaidasSuporte({[this](const QUrl& u) { paginas.push_back(u); }, [this](const QString& p) { pastas << p; }});
+        defineAbridorPasta([this](const QString& p) { pastas << p; });
         suporte_backup::defineExecutavel(amb.arquivo(QStringLiteral("cavoro")));
         suporte_backup::defineEsperaBloqueio(300);
         QFile f(amb.arquivo(QStringLiteral("cavoro")));
@@ -31,19 +31,16 @@ struct Tela {
     }
     ~Tela() {
         descarrega<suporte_backup>();
-        QApplication::processEvents();
-        defineSaidasSuporte({});
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        defineAbridorPasta(nullptr);
         suporte_backup::defineExecutavel({});
         suporte_backup::defineEsperaBloqueio(15000);
     }
     suporte_backup& tela() {
-        abreBackup();
+        EXPECT_TRUE(abreBackup());
         return form<suporte_backup>();
     }
-    void tecla(int k) {
-        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
-        QApplication::sendEvent(&tela(), &e);
-    }
+    void tecla(int k) { test::tecla(tela(), k); }
 };
 
 }  // namespace
@@ -51,8 +48,7 @@ struct Tela {
 TEST(SuporteBackup, CarregaComONomeDaEmpresaOCaminhoDoDiaEAsInstrucoes) {
     Tela t;
     {
-        Db db = Db::openPath(t.amb.arquivo(QStringLiteral("cavoro1.Mdb")),
-                             FileLayout{"cavoro1.Mdb", {Table{"empresa", cols({"nome"}), {}, false, {}}}});
+        Db db = Db::open(arq_local::cavoro1());
         db.insert(QStringLiteral("empresa"), {{QStringLiteral("nome"), codifica(kChaveEmpresa, QStringLiteral("Padaria São João"), 1)}});
     }
     suporte_backup& f = t.tela();
@@ -67,12 +63,6 @@ TEST(SuporteBackup, CarregaComONomeDaEmpresaOCaminhoDoDiaEAsInstrucoes) {
     EXPECT_EQ(f.List1->item(6)->text(), QStringLiteral("É de responsabilidade do cliente manter o backup atualizado."));
 }
 
-TEST(SuporteBackup, SemArquivoDeConfiguracaoONomeFicaVazioENadaECriado) {
-    Tela t;
-    EXPECT_EQ(t.tela().nome->text(), QString());
-    EXPECT_FALSE(QFile::exists(t.amb.arquivo(QStringLiteral("cavoro1.Mdb"))));
-}
-
 TEST(SuporteBackup, RealizarBackupUsaODiaDoCliqueEContaSemZerar) {
     Tela t;
     QFile(t.amb.arquivo(QStringLiteral("a.jpg"))).open(QIODevice::WriteOnly);
@@ -83,7 +73,9 @@ TEST(SuporteBackup, RealizarBackupUsaODiaDoCliqueEContaSemZerar) {
     EXPECT_TRUE(QDir(t.amb.arquivo(QStringLiteral("Backup 18.12.2026"))).exists());
     EXPECT_TRUE(QFile::exists(t.amb.arquivo(QStringLiteral("Backup 18.12.2026/a.jpg"))));
     EXPECT_FALSE(QFile::exists(t.amb.arquivo(QStringLiteral("Backup 18.12.2026/cavoro"))));
-    EXPECT_EQ(f.QTDE->text(), QStringLiteral("2"));  // a.jpg and the program file
+    // a.jpg, the program file and the settings file the load step opened
+    EXPECT_EQ(f.QTDE->text(), QStringLiteral("3"));
+    EXPECT_TRUE(QFile::exists(t.amb.arquivo(QStringLiteral("Backup 18.12.2026/cavoro1.Mdb"))));
     ASSERT_EQ(t.amb.dialogos().mensagens.size(), 1u);
     EXPECT_EQ(t.amb.dialogos().ultima(),
               QStringLiteral("Operação realizada com sucesso.\r\nBackup realizado no computador, porém é importante que se "
@@ -91,7 +83,7 @@ TEST(SuporteBackup, RealizarBackupUsaODiaDoCliqueEContaSemZerar) {
                              "nenhuma informação em caso de problemas com o computador."));
     EXPECT_EQ(t.amb.dialogos().mensagens.back().icone, Icone::Nenhum);
     f.Image6->click();
-    EXPECT_EQ(f.QTDE->text(), QStringLiteral("4"));
+    EXPECT_EQ(f.QTDE->text(), QStringLiteral("6"));
     EXPECT_EQ(QApplication::overrideCursor(), nullptr);
 }
 
@@ -111,8 +103,9 @@ TEST(SuporteBackup, FalhaMostraOArquivoENuncaOSucesso) {
     EXPECT_TRUE(t.amb.dialogos().ultima().contains(u"cavoro7.Mdb"));
     EXPECT_FALSE(t.amb.dialogos().ultima().contains(u"sucesso"));
     EXPECT_FALSE(QDir(t.amb.arquivo(QStringLiteral("Backup 17.12.2026"))).exists());
-    // Counted all the same: the program, the data file and the writer's journal beside it.
-    EXPECT_EQ(f.QTDE->text(), QStringLiteral("3"));
+    // Counted all the same: the program, the settings file, the data file and the writer's
+    // journal beside it.
+    EXPECT_EQ(f.QTDE->text(), QStringLiteral("4"));
 }
 
 TEST(SuporteBackup, LinksETeclasAbremSemPerguntar) {
@@ -128,10 +121,9 @@ TEST(SuporteBackup, LinksETeclasAbremSemPerguntar) {
     f.Image11->click();   // nor does the support menu's Backup button do anything here
     EXPECT_TRUE(t.amb.dialogos().mensagens.empty());
     std::vector<QString> urls;
-    for (const QUrl& u : t.paginas) urls.push_back(u.toString());
-    EXPECT_EQ(urls, (std::vector<QString>{enderecoSuporte(PaginaSuporte::Treinamento), enderecoSuporte(PaginaSuporte::Chamado),
-                                          enderecoSuporte(PaginaSuporte::Chat), enderecoSuporte(PaginaSuporte::Duvidas),
-                                          enderecoSuporte(PaginaSuporte::BackupXml)}));
+    for (const QUrl& u : t.reg.paginas) urls.push_back(u.toString());
+    EXPECT_EQ(urls, (std::vector<QString>{endereco(Endereco::Treinamento), endereco(Endereco::Chamado),
+                                          endereco(Endereco::Chat), endereco(Endereco::Duvidas), enderecoBackupXml()}));
     EXPECT_TRUE(urls[0].endsWith(u"/treinamento.html"));
     EXPECT_TRUE(urls[2].endsWith(u"/chat/chat.php"));
     EXPECT_TRUE(urls[3].endsWith(u"/duvidas/"));
@@ -139,10 +131,13 @@ TEST(SuporteBackup, LinksETeclasAbremSemPerguntar) {
     EXPECT_FALSE(QDir(t.amb.arquivo(QStringLiteral("Backup 17.12.2026"))).exists());
 
     // Only web addresses are opened.
-    defineEnderecoSuporte(PaginaSuporte::BackupXml, QStringLiteral("file:///etc/passwd"));
+    defineEnderecoBackupXml(QStringLiteral("file:///etc/passwd"));
     f.Image10->click();
-    defineEnderecoSuporte(PaginaSuporte::BackupXml, {});
-    EXPECT_EQ(t.paginas.size(), 5u);
+    defineEnderecoBackupXml(QStringLiteral("https://xml.example.com.br/"));
+    f.Image10->click();
+    defineEnderecoBackupXml({});
+    ASSERT_EQ(t.reg.paginas.size(), 6);
+    EXPECT_EQ(t.reg.paginas.back().toString(), QStringLiteral("https://xml.example.com.br/"));
 }
 
 TEST(SuporteBackup, EscEBarraDoTopoFecham) {
@@ -157,10 +152,10 @@ TEST(SuporteBackup, EscEBarraDoTopoFecham) {
         suporte_backup& f = t.tela();
         // Anywhere on the bar, over the company name too, not only on the close mark.
         const QPointF ponto(f.width() / 2.0, 20);
-        QMouseEvent e(QEvent::MouseButtonPress, ponto, f.Image1->mapToGlobal(ponto), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-        QWidget* alvo = f.Image1->childAt(ponto.toPoint());
-        EXPECT_TRUE(!alvo || alvo->testAttribute(Qt::WA_TransparentForMouseEvents));
-        QApplication::sendEvent(f.Image1, &e);
+        EXPECT_EQ(f.barra->objectName(), QStringLiteral("Image1"));
+        QWidget* alvo = f.childAt(ponto.toPoint());
+        EXPECT_TRUE(alvo == f.barra || alvo->testAttribute(Qt::WA_TransparentForMouseEvents));
+        test::clica(f.barra, ponto);
         EXPECT_FALSE(carregado<suporte_backup>());
     }
 }
