@@ -8,7 +8,7 @@
 #include "shell/enderecos.h"
 #include "shell/financeiro.h"
 #include "shell/operacional.h"
-#include "shell/principal.h"
+#include "common/principal.h"
 #include "shell/relatorios.h"
 #include "shell/suporte_menu.h"
 #include "shell/totais.h"

@@ -1,0 +1,127 @@
+#include "common/cadastro.h"
+
+#include "common/textfold.h"
+
+#include <QRegularExpression>
+#include <QSet>
+
+namespace cavoro {
+namespace {
+
+// Column names come from the program, never from what the user types; they are still checked to
+// be plain names of the file's table before they go into a statement's text.
+QString coluna(const FileLayout& arquivo, const QString& nome) {
+    static const QRegularExpression simples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    const Table* t = arquivo.table(kTabelaCadastro);
+    if (!simples.match(nome).hasMatch() || !t || !t->column(nome))
+        throw DbError(QStringLiteral("Coluna desconhecida em %1: %2").arg(arquivo.fileName, nome));
+    return u'"' + nome + u'"';
+}
+
+QString primeiroCodigo(const Db& db, const QString& sql, const Params& p = {}) {
+    const QVariant v = db.scalar(sql, p);
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+}  // namespace
+
+int contaRegistros(const FileLayout& arquivo) {
+    const Db db = Db::open(arquivo);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt();
+}
+
+std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd) {
+    if (cd.isEmpty()) return std::nullopt;
+    const Db db = Db::open(arquivo);
+    return db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+}
+
+QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor) {
+    const Db db = Db::open(arquivo);
+    return primeiroCodigo(db,
+                          QStringLiteral("SELECT cd FROM cada WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(coluna(arquivo, col)),
+                          {valor});
+}
+
+QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos) {
+    Db db = Db::open(arquivo);
+    Transaction tx(db);
+    const QString cd = cdDado.isEmpty() ? db.nextCode(kTabelaCadastro, QStringLiteral("cd")) : cdDado;
+
+    QSet<QString> escritas{QStringLiteral("cd")};
+    for (const auto& [nome, valor] : campos) escritas.insert(nome.toLower());
+
+    Fields linha;
+    linha.emplace_back(QStringLiteral("cd"), cd);
+    // Columns the form does not write come over from the old row unchanged.
+    if (const auto antiga = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd})) {
+        for (int i = 0; i < antiga->size(); ++i) {
+            const QString nome = antiga->names().at(i);
+            if (escritas.contains(nome.toLower())) continue;
+            linha.emplace_back(nome, antiga->value(i));
+        }
+    }
+    for (const auto& c : campos)
+        if (c.first.compare(QStringLiteral("cd"), Qt::CaseInsensitive) != 0) linha.push_back(c);
+
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    db.insert(kTabelaCadastro, linha);
+    tx.commit();
+    return cd;
+}
+
+bool apagaRegistro(const FileLayout& arquivo, const QString& cd) {
+    Db db = Db::open(arquivo);
+    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"),
+                   {cd}) > 0;
+}
+
+std::vector<Row> dezMaisNovos(const FileLayout& arquivo) {
+    const Db db = Db::open(arquivo);
+    return db.query(QStringLiteral("SELECT * FROM cada ORDER BY cd DESC LIMIT 10"));
+}
+
+std::vector<Row> pesquisaParte(const FileLayout& arquivo, const QString& col, const QString& texto) {
+    const Db db = Db::open(arquivo);
+    const QString c = coluna(arquivo, col);
+    return db.query(QStringLiteral("SELECT * FROM cada WHERE %1 LIKE ? ESCAPE '\\' ORDER BY %1, cd").arg(c), {contem(texto)});
+}
+
+std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem) {
+    const Db db = Db::open(arquivo);
+    return db.query(QStringLiteral("SELECT * FROM cada ORDER BY %1, cd").arg(coluna(arquivo, ordem)));
+}
+
+Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr) {
+    const Db db = Db::open(arquivo);
+    const auto extremo = [&](bool primeiro) {
+        const QString cd = primeiroCodigo(
+            db, primeiro ? QStringLiteral("SELECT cd FROM cada WHERE cd IS NOT NULL ORDER BY cd LIMIT 1")
+                         : QStringLiteral("SELECT cd FROM cada WHERE cd IS NOT NULL ORDER BY cd DESC LIMIT 1"));
+        // An empty register leaves the code as it was; the editor's load then finds nothing.
+        return Passo{true, cd.isEmpty() ? nr : cd};
+    };
+    switch (m) {
+    case Movimento::Primeiro: return extremo(true);
+    case Movimento::Ultimo: return extremo(false);
+    case Movimento::Anterior: {
+        if (nr.isEmpty()) return {};
+        if (primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {nr}).isEmpty())
+            return Passo{true, nr};  // the record is gone: the code stays and nothing loads
+        const QString antes = primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd < ? ORDER BY cd DESC LIMIT 1"), {nr});
+        if (antes.isEmpty()) return {};
+        return Passo{true, antes};
+    }
+    case Movimento::Proximo: {
+        if (nr.isEmpty()) return {};
+        if (primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {nr}).isEmpty())
+            return extremo(true);  // the record is gone: the first one is shown
+        const QString depois = primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd > ? ORDER BY cd LIMIT 1"), {nr});
+        if (depois.isEmpty()) return {};
+        return Passo{true, depois};
+    }
+    }
+    return {};
+}
+
+}  // namespace cavoro

@@ -1,0 +1,61 @@
+#pragma once
+// The rules every register (clients, suppliers, services, products, users) shares, without any
+// widget: one row per record in table `cada` keyed by the six-digit code `cd`; the save that
+// replaces a record's row in one transaction and keeps the columns the form does not write; the
+// lookup of a code by one column; deletion; the row count; the list fills; and the move through
+// the register in code order.
+#include "common/db.h"
+
+#include <QString>
+#include <optional>
+#include <vector>
+
+namespace cavoro {
+
+// The table of every register file.
+inline const QString kTabelaCadastro = QStringLiteral("cada");
+
+// Number of rows of the register.
+int contaRegistros(const FileLayout& arquivo);
+
+// The row whose `cd` is `cd` (the first one when an old file holds two); nullopt when none.
+std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd);
+
+// The `cd` of the first row whose `coluna` equals `valor` (the file's text equality: case and
+// accents ignored, no trimming, no partial match); "" when none.
+QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QString& valor);
+
+// Saves a record: with an empty `cd` the next free code is taken; the row of that code is replaced
+// by one carrying `campos` and, from the old row, every column that `campos` does not name. All of
+// it runs in one BEGIN IMMEDIATE transaction, so a failure leaves the old row and two copies of the
+// program never take one code. Returns the code; throws DbError on failure.
+QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos);
+
+// Deletes the first row whose `cd` is `cd`. False when there was none.
+bool apagaRegistro(const FileLayout& arquivo, const QString& cd);
+
+// --- list fills
+
+// The ten rows with the highest codes, highest first.
+std::vector<Row> dezMaisNovos(const FileLayout& arquivo);
+// Every row whose `coluna` contains `texto` anywhere (a literal: "%" and "_" are searched for),
+// case and accents ignored, in ascending order of that column.
+std::vector<Row> pesquisaParte(const FileLayout& arquivo, const QString& coluna, const QString& texto);
+// Every row, in ascending order of `ordem`.
+std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem);
+
+// --- moving through the register in code order
+
+enum class Movimento { Primeiro, Anterior, Proximo, Ultimo };
+
+// What a navigation button does: when `carrega` is false the click ends with nothing changed;
+// otherwise the editor's code becomes `nr` and the editor loads it (even when no row has it).
+struct Passo {
+    bool carrega = false;
+    QString nr;
+};
+
+// The step from the record whose code is `nr` (empty for a new record being typed).
+Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr);
+
+}  // namespace cavoro

@@ -1,0 +1,600 @@
+#include "common/cadastro_telas.h"
+
+#include "common/dialogs.h"
+#include "common/rights.h"
+#include "common/principal.h"
+
+#include <QApplication>
+#include <algorithm>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHash>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const char* const kSoDigitos = "cavoroSoDigitos";
+
+QHash<QString, std::function<void()>>& telas() {
+    static QHash<QString, std::function<void()>> t;
+    return t;
+}
+
+std::function<QString()>& fonteNomeEmpresa() {
+    static std::function<QString()> f;
+    return f;
+}
+
+// A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
+// losing or regaining activation around a message box.
+bool focoDeVerdade(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+QFont fonteCaixa() {
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(15.75);
+    return f;
+}
+
+QLabel* legendaDe(const QString& texto, QWidget* parent) {
+    auto* l = new QLabel(texto, parent);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #808080"));
+    return l;
+}
+
+constexpr int kTwipsPorPixel = 15;
+
+}  // namespace
+
+// --- screens of other areas
+
+void registraTela(const QString& nome, std::function<void()> mostra) {
+    if (mostra) telas().insert(nome, std::move(mostra));
+    else telas().remove(nome);
+}
+
+bool mostraTela(const QString& nome) {
+    const auto it = telas().constFind(nome);
+    if (it == telas().constEnd()) return false;
+    (*it)();
+    return true;
+}
+
+bool abreTela(const QString& area, const QString& tela, bool comAmpulheta) {
+    if (!direito(area, QStringLiteral("ACESSO"))) return false;
+    if (comAmpulheta) ampulheta();
+    if (!mostraTela(tela)) {
+        cursorNormal();
+        return false;
+    }
+    return true;
+}
+
+void defineNomeEmpresa(std::function<QString()> nome) { fonteNomeEmpresa() = std::move(nome); }
+
+QString nomeEmpresa() { return fonteNomeEmpresa() ? fonteNomeEmpresa()() : QString(); }
+
+// --- side menu
+
+ColunaCadastro::ColunaCadastro(QWidget* parent) : QWidget(parent) {
+    setObjectName(QStringLiteral("menuLateral"));
+    auto* v = new QVBoxLayout(this);
+    v->setContentsMargins(16, 8, 8, 8);
+    static const char* const nomes[6] = {"Image4", "Image3", "Image5", "Image7", "Image8", "Image9"};
+    static const char* const legendas[6] = {"Clientes", "Fornecedores", "Produtos", "Serviços", "Usuários", "Empresa"};
+    for (int i = 0; i < 6; ++i) {
+        auto* f = new Figura(QString::fromLatin1(nomes[i]),
+                             QString::fromUtf8(legendas[i]) + QStringLiteral("      F") + QString::number(i + 1), this);
+        f->setMinimumSize(3885 / kTwipsPorPixel, 870 / kTwipsPorPixel);
+        figuras_.push_back(f);
+        acoes_.emplace_back();
+        v->addWidget(f);
+        connect(f, &QPushButton::clicked, this, [this, i] { executa(i + 1); });
+    }
+    v->addWidget(legendaDe(QStringLiteral("Esc - volta"), this), 0, Qt::AlignHCenter);
+    v->addStretch();
+}
+
+void ColunaCadastro::define(int n, std::function<void()> acao) { acoes_.at(size_t(n - 1)) = std::move(acao); }
+
+void ColunaCadastro::executa(int n) {
+    if (n < 1 || n > 6) return;
+    // A copy: the action may unload the form that holds this menu.
+    const std::function<void()> acao = acoes_.at(size_t(n - 1));
+    if (acao) acao();
+}
+
+bool ColunaCadastro::tecla(int key) {
+    if (key < Qt::Key_F1 || key > Qt::Key_F6) return false;
+    executa(key - Qt::Key_F1 + 1);
+    return true;
+}
+
+// --- frame
+
+TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu) : Form(nomeForm) {
+    setWindowTitle(titulo);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    resize(16590 / kTwipsPorPixel, 10755 / kTwipsPorPixel);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    auto* faixa = new QWidget(this);
+    faixa->setStyleSheet(QStringLiteral("background: #1f3a68"));
+    auto* hf = new QHBoxLayout(faixa);
+    Image1 = new Figura(QStringLiteral("Image1"), titulo, faixa);
+    Image1->setFlat(true);
+    QFont ft(QStringLiteral("Verdana"));
+    ft.setPointSizeF(15.75);
+    ft.setBold(true);
+    Image1->setFont(ft);
+    Image1->setStyleSheet(QStringLiteral("color: white; text-align: left; border: none"));
+    nome = new QLabel(faixa);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setStyleSheet(QStringLiteral("color: white"));
+    nome->setFont(ft);
+    auto* fecha = new Figura(QStringLiteral("fechaImage1"), QStringLiteral("x"), faixa);
+    fecha->setFlat(true);
+    fecha->setStyleSheet(QStringLiteral("color: white; border: none; font-weight: bold"));
+    hf->addWidget(Image1);
+    hf->addSpacing(40);
+    hf->addWidget(nome, 1);
+    hf->addWidget(fecha);
+    raiz->addWidget(faixa);
+    // The whole strip closes the form, as its picture did.
+    connect(Image1, &QPushButton::clicked, this, [this] { descarrega(); });
+    connect(fecha, &QPushButton::clicked, this, [this] { descarrega(); });
+
+    auto* meio = new QHBoxLayout;
+    meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);
+    if (comMenu) {
+        menu = new ColunaCadastro(this);
+        meio->addWidget(menu);
+    }
+    corpo = new QVBoxLayout;
+    meio->addLayout(corpo, 1);
+    raiz->addLayout(meio, 1);
+}
+
+void TelaCadastro::carrega() {
+    centraliza(this);
+    nome->setText(nomeEmpresa());
+}
+
+bool TelaCadastro::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        mostraPrincipal();
+        return true;
+    }
+    if (menu && menu->tecla(e->key())) return true;
+    return false;
+}
+
+// --- editor
+
+EditorCadastro::EditorCadastro(const QString& nomeForm, const QString& titulo, const QStringList& abas)
+    : TelaCadastro(nomeForm, titulo, true) {
+    auto* cab = new QHBoxLayout;
+    cabecalho = cab;
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setMinimumWidth(120);
+    NR->setFont(fonteCaixa());
+    const auto botao = [this](const char* nomeBotao, const QString& seta, Movimento m) {
+        auto* b = new QPushButton(seta, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(44);
+        connect(b, &QPushButton::clicked, this, [this, m] { navega(m); });
+        return b;
+    };
+    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
+    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
+    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
+    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
+    Image6->setMinimumSize(140, 44);
+    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
+    cab->addWidget(NR);
+    cab->addSpacing(12);
+    cab->addWidget(Command9);
+    cab->addWidget(Command10);
+    cab->addWidget(Command11);
+    cab->addWidget(Command12);
+    cab->addStretch();
+    cab->addWidget(Image6);
+    corpo->addLayout(cab);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setFocusPolicy(Qt::NoFocus);
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    for (const QString& a : abas) {
+        auto* w = new QWidget(SSTab1);
+        auto* g = new QGridLayout(w);
+        g->setAlignment(Qt::AlignTop);
+        abas_.push_back(w);
+        grades_.push_back(g);
+        SSTab1->addTab(w, a);
+    }
+    corpo->addWidget(SSTab1, 1);
+    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int i) {
+        if (i < 0) return;
+        SSTab1->setCurrentIndex(i);
+        if (QWidget* f = focoDaAba(i)) f->setFocus(Qt::MouseFocusReason);
+    });
+}
+
+QWidget* EditorCadastro::focoDaAba(int aba) const { return aba == 0 ? caixaNome() : nullptr; }
+
+void EditorCadastro::poe(int aba, int linha, int coluna, QWidget* w, int largura) {
+    grades_.at(size_t(aba))->addWidget(w, linha, coluna, 1, largura);
+}
+
+QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
+                                 int maximo, bool soDigitos, int largura) {
+    QWidget* pai = abas_.at(size_t(aba));
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nomeCaixa);
+    e->setFont(fonteCaixa());
+    e->setStyleSheet(QStringLiteral("color: #808080"));
+    if (maximo > 0) e->setMaxLength(maximo);
+    if (soDigitos) e->setProperty(kSoDigitos, true);
+    e->installEventFilter(this);
+    auto* v = new QVBoxLayout;
+    // A box without a caption keeps the line of the captions beside it.
+    v->addWidget(legendaDe(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
+    v->addWidget(e);
+    grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
+    return e;
+}
+
+QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
+                                     int largura) {
+    QWidget* pai = abas_.at(size_t(aba));
+    auto* e = new QPlainTextEdit(pai);
+    e->setObjectName(nomeCaixa);
+    e->setFont(fonteCaixa());
+    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->installEventFilter(this);
+    enterNormal(e);
+    auto* v = new QVBoxLayout;
+    v->addWidget(legendaDe(legenda, pai));
+    v->addWidget(e);
+    grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
+    return e;
+}
+
+void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter) {
+    ligacoes_.push_back({coluna, caixa});
+    if (naOrdemEnter) naOrdem(caixa);
+}
+
+void EditorCadastro::naOrdem(QWidget* caixa) {
+    ordem_.push_back(caixa);
+    caixa->installEventFilter(this);
+}
+
+QString EditorCadastro::texto(const QWidget* caixa) {
+    if (auto* e = qobject_cast<const QLineEdit*>(caixa)) return e->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa)) return p->toPlainText();
+    return {};
+}
+
+void EditorCadastro::defineTexto(QWidget* caixa, const QString& t) {
+    if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->setText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(caixa)) p->setPlainText(t);
+}
+
+int EditorCadastro::abaDe(QWidget* w) const {
+    for (size_t i = 0; i < abas_.size(); ++i)
+        if (abas_[i]->isAncestorOf(w)) return int(i);
+    return -1;
+}
+
+bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return Form::eventFilter(o, e);
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Tab and Enter follow the register's own order, bringing the other tab to the front.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            const auto it = std::find(ordem_.begin(), ordem_.end(), w);
+            if (it != ordem_.end() && !ordem_.empty()) {
+                const long n = long(ordem_.size());
+                long i = long(it - ordem_.begin());
+                const bool volta = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+                i = (i + (volta ? n - 1 : 1)) % n;
+                QWidget* prox = ordem_[size_t(i)];
+                const int a = abaDe(prox);
+                if (a >= 0 && a != SSTab1->currentIndex()) SSTab1->setCurrentIndex(a);
+                prox->setFocus(volta ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        // Digit-only boxes drop every typed character that is not a digit (Backspace passes).
+        if (w->property(kSoDigitos).toBool()) {
+            const QString t = k->text();
+            if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit() && !(k->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+        if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end()) saiuDe(w);
+    }
+    return Form::eventFilter(o, e);
+}
+
+void EditorCadastro::busca() {
+    try {
+        const auto r = leRegistro(arquivo(), NR->text());
+        if (!r) return;
+        for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, r->text(l.coluna));
+        NR->setText(r->text(QStringLiteral("cd")));
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    }
+}
+
+void EditorCadastro::limpa() {
+    for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, QString());
+    NR->clear();
+    valoresIniciais();
+    caixaNome()->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorCadastro::grava() {
+    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
+    if (caixaNome()->text().isEmpty()) {
+        msg(mensagemNomeVazio());
+        caixaNome()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Fields campos;
+    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
+    try {
+        NR->setText(gravaRegistro(arquivo(), NR->text(), campos));
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.\n") + e.mensagem,
+                           Icone::Exclamacao);
+        return;
+    }
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    aposGravar();
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia) {
+    if (caixa->text().isEmpty()) {
+        msg(mensagemVazia);
+        return;
+    }
+    try {
+        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text());
+        if (!cd.isEmpty()) NR->setText(cd);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    busca();
+}
+
+void EditorCadastro::navega(Movimento m) {
+    try {
+        const Passo p = cavoro::navega(arquivo(), m, NR->text());
+        if (!p.carrega) return;
+        NR->setText(p.nr);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    busca();
+}
+
+void EditorCadastro::mostra() {
+    show();
+    raise();
+    activateWindow();
+}
+
+// --- list
+
+ListaCadastro::ListaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu, const QStringList& titulosGrade)
+    : TelaCadastro(nomeForm, titulo, comMenu) {
+    auto* topo = new QHBoxLayout;
+    caixas_ = new QGridLayout;
+    topo->addLayout(caixas_, 1);
+    auto* botoes = new QVBoxLayout;
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo Cadastro"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    Image14->setMinimumSize(184, 42);
+    Image12->setMinimumSize(127, 45);
+    botoes->addWidget(Image14);
+    botoes->addWidget(Image12);
+    topo->addLayout(botoes);
+    corpo->addLayout(topo);
+    connect(Image14, &QPushButton::clicked, this, [this] { novoCadastro(); });
+    connect(Image12, &QPushButton::clicked, this, [this] { verTodos(); });
+
+    Grid1 = new Grade(QStringLiteral("Grid1"), titulosGrade, this);
+    QFont fg(QStringLiteral("MS Sans Serif"));
+    fg.setPointSizeF(9.75);
+    fg.setBold(true);
+    Grid1->setFont(fg);
+    Grid1->horizontalHeader()->setFont(fg);
+    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
+    QPalette p = Grid1->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    Grid1->setPalette(p);
+    const QFontMetrics fm(fg);
+    for (int c = 0; c < titulosGrade.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulosGrade.at(c)) + 8);
+    Grid1->setIconSize(QSize(48, 48));
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int c) { duploClique(r, c); });
+    corpo->addWidget(Grid1, 1);
+
+    nr = legendaDe(QStringLiteral("0000"), this);
+    nr->setObjectName(QStringLiteral("nr"));
+    corpo->addWidget(nr);
+}
+
+QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& legenda, const QString& nomeLupa,
+                                      const QString& legendaLupa, const QString& coluna, const QString& mensagemVazia) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(nomeCaixa);
+    e->setFont(fonteCaixa());
+    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->installEventFilter(this);
+    auto* lupa = new Figura(nomeLupa, legendaLupa, this);
+    const int i = int(pesquisas_.size());
+    pesquisas_.push_back({e, coluna, mensagemVazia});
+    connect(lupa, &QPushButton::clicked, this, [this, i] { pesquisa(i); });
+    const int linha = (i / 2) * 2, col = (i % 2) * 2;
+    caixas_->addWidget(legendaDe(legenda, this), linha, col, 1, 2);
+    caixas_->addWidget(e, linha + 1, col);
+    caixas_->addWidget(lupa, linha + 1, col + 1);
+    if (!A1) A1 = e;
+    return e;
+}
+
+void ListaCadastro::terminaLayout() {
+    QWidget* antes = nullptr;
+    for (const Pesquisa& p : pesquisas_) {
+        if (antes) setTabOrder(antes, p.caixa);
+        antes = p.caixa;
+    }
+    if (antes) setTabOrder(antes, Grid1);
+}
+
+bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && focoDeVerdade(e)) {
+        if (o == A1) {
+            primeirosDez();
+        } else if (auto* c = qobject_cast<QLineEdit*>(o)) {
+            c->selectAll();
+        }
+    }
+    return TelaCadastro::eventFilter(o, e);
+}
+
+void ListaCadastro::abre() {
+    show();
+    raise();
+    activateWindow();
+    focaNome();
+    cursorNormal();
+}
+
+void ListaCadastro::focaNome() {
+    const int antes = preenchimentos_;
+    A1->setFocus(Qt::OtherFocusReason);
+    // An inactive window gets no focus event: the fill that the focus would run runs here.
+    if (preenchimentos_ == antes) primeirosDez();
+}
+
+void ListaCadastro::preenche(const std::vector<Row>& linhas) {
+    for (const Row& r : linhas) {
+        const int i = Grid1->adiciona(linha(r), true);
+        // The delete cell carries one blank, as the old grid did.
+        Grid1->defineTexto(i, 1, QStringLiteral(" "));
+    }
+}
+
+void ListaCadastro::listra() {
+    Grid1->listra();
+    // Striping leaves the current cell on the last one; the list is read from its top left.
+    Grid1->scrollToTop();
+    Grid1->horizontalScrollBar()->setValue(0);
+}
+
+void ListaCadastro::primeirosDez() {
+    ++preenchimentos_;
+    cursorNormal();
+    A1->selectAll();
+    Grid1->limpa();
+    Grid1->verticalHeader()->setDefaultSectionSize(850 / kTwipsPorPixel);
+    try {
+        nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
+        preenche(dezMaisNovos(arquivo()));
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    listra();
+}
+
+void ListaCadastro::pesquisa(int i) {
+    const Pesquisa& p = pesquisas_.at(size_t(i));
+    if (p.caixa->text().isEmpty()) {
+        msg(p.mensagem);
+        if (p.caixa == A1) {
+            const bool tinha = A1->hasFocus();
+            const int antes = preenchimentos_;
+            A1->setFocus(Qt::OtherFocusReason);
+            if (!tinha && preenchimentos_ == antes && isActiveWindow()) primeirosDez();
+        } else {
+            p.caixa->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    Grid1->limpa();
+    ampulheta();
+    try {
+        preenche(pesquisaParte(arquivo(), p.coluna, p.caixa->text()));
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    listra();
+    cursorNormal();
+}
+
+void ListaCadastro::verTodos() {
+    Grid1->limpa();
+    ampulheta();
+    try {
+        preenche(todosRegistros(arquivo(), QStringLiteral("a1")));
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    listra();
+    cursorNormal();
+}
+
+void ListaCadastro::duploClique(int linha, int coluna) {
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
+    A1->setText(Grid1->texto(linha, 2));
+    const QString cd = Grid1->texto(linha, colunaCodigo());
+    if (coluna == 0) {
+        if (!direito(area(), QStringLiteral("EDITAR"))) return;
+        abreEditor(cd);
+    } else if (coluna == 1) {
+        if (!direito(area(), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(perguntaExclusao() + A1->text())) return;
+        try {
+            apagaRegistro(arquivo(), cd);
+        } catch (const DbError& e) {
+            dialogs().mensagem(QStringLiteral("Não foi possível excluir o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+            return;
+        }
+        aposApagar();
+        A1->clear();
+        focaNome();
+    }
+}
+
+}  // namespace cavoro

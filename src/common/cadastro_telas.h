@@ -1,0 +1,205 @@
+#pragma once
+// The screens of the registers, built once and shared by clients, suppliers, services, products
+// and users: the register editor (a record loaded by its code, cleared for a new one, saved under
+// the next free code, looked up by one column, stepped through in code order, boxes on tabs with
+// their leaving rules) and the register list (the ten newest, searches by part of a column,
+// list-all, striped grid with edit and delete by column, the count label). Each register gives
+// its file, its rights area, its boxes and its differences.
+#include "common/cadastro.h"
+#include "common/forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace cavoro {
+
+// --- screens of other areas that the side menus show
+
+// The owner of a screen registers how it is shown ("produtos_inicial", "empresa" ...).
+void registraTela(const QString& nome, std::function<void()> mostra);
+// Shows a registered screen; false when nobody registered it.
+bool mostraTela(const QString& nome);
+// One side-menu entry: the rights check (area, "ACESSO"); when it passes, the hourglass where asked
+// and the screen shown. True when the screen was shown.
+bool abreTela(const QString& area, const QString& tela, bool comAmpulheta);
+
+// The company name of the headings; the main window registers where it is read.
+void defineNomeEmpresa(std::function<QString()> nome);
+QString nomeEmpresa();
+
+// --- the side menu of the register forms: six pictures repeated by F1 to F6
+
+class ColunaCadastro : public QWidget {
+    Q_OBJECT
+public:
+    explicit ColunaCadastro(QWidget* parent = nullptr);
+    // The entry of key F1..F6 (1..6); an empty action makes the picture and the key do nothing.
+    void define(int n, std::function<void()> acao);
+    // Runs the entry of an F-key; false for any other key.
+    bool tecla(int key);
+    Figura* figura(int n) const { return figuras_.at(size_t(n - 1)); }
+    void executa(int n);
+
+private:
+    std::vector<Figura*> figuras_;
+    std::vector<std::function<void()>> acoes_;
+};
+
+// --- the frame of a register form: title banner with its close picture, company-name heading,
+// optional side menu, Esc back to the main window.
+
+class TelaCadastro : public Form {
+    Q_OBJECT
+public:
+    TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu);
+    bool teclaForm(QKeyEvent* e) override;
+    void carrega() override;
+
+    QLabel* nome = nullptr;       // company-name heading
+    Figura* Image1 = nullptr;     // the title strip with the close mark
+    ColunaCadastro* menu = nullptr;  // null on forms without a side menu
+
+protected:
+    QVBoxLayout* corpo = nullptr;  // the area right of the side menu
+};
+
+// --- the register editor
+
+class EditorCadastro : public TelaCadastro {
+    Q_OBJECT
+public:
+    EditorCadastro(const QString& nomeForm, const QString& titulo, const QStringList& abas);
+
+    // Loads the record whose code is in NR; nothing changes when there is none.
+    void busca();
+    // Clears the screen for a new record and puts the focus in the name box.
+    void limpa();
+    // The save picture.
+    void grava();
+    // A look-up picture: the code of the first row whose column equals the box's text, then busca.
+    void procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia);
+    // A navigation button.
+    void navega(Movimento m);
+    // Shows the editor, not modally, in front.
+    void mostra();
+
+    QLabel* NR = nullptr;
+    Figura* Image6 = nullptr;  // Grava
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QPushButton* Command12 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+
+protected:
+    QHBoxLayout* cabecalho = nullptr;  // the heading row: code, navigation, save
+
+    virtual const FileLayout& arquivo() const = 0;
+    virtual QString area() const = 0;               // rights area, "CLIENTES"
+    virtual QLineEdit* caixaNome() const = 0;        // the required name box
+    virtual QString mensagemNomeVazio() const { return QStringLiteral("O campo [Nome], não pode ficar em branco."); }
+    // Values a new record starts with (the date of today, a price table).
+    virtual void valoresIniciais() {}
+    // The leaving rule of a box (runs when the focus really moves away from it).
+    virtual void saiuDe(QWidget*) {}
+    // After a save has written the row (the registers-menu counter).
+    virtual void aposGravar() {}
+    // The box that a click on tab `aba` focuses (null: the focus stays).
+    virtual QWidget* focoDaAba(int aba) const;
+
+    // Builds a box with its caption on tab `aba` at (linha, coluna) of that tab's grid.
+    QLineEdit* caixa(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
+                     int maximo = 0, bool soDigitos = false, int largura = 1);
+    QPlainTextEdit* memo(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda, int largura = 1);
+    // Places any widget on a tab's grid.
+    void poe(int aba, int linha, int coluna, QWidget* w, int largura = 1);
+    // Ties a box to the column it loads from and saves into; `naOrdemEnter`: the box takes its place
+    // in the order Enter and Tab move through (the order of the calls).
+    void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true);
+    // A box that is part of the Enter/Tab order without being tied to a column.
+    void naOrdem(QWidget* caixa);
+    QWidget* aba(int i) const { return abas_.at(size_t(i)); }
+
+    static QString texto(const QWidget* caixa);
+    static void defineTexto(QWidget* caixa, const QString& t);
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Ligacao {
+        QString coluna;
+        QWidget* caixa;
+    };
+    std::vector<Ligacao> ligacoes_;
+    std::vector<QWidget*> ordem_;
+    std::vector<QWidget*> abas_;
+    std::vector<QGridLayout*> grades_;
+    int abaDe(QWidget* w) const;
+};
+
+// --- the register list
+
+class ListaCadastro : public TelaCadastro {
+    Q_OBJECT
+public:
+    ListaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu, const QStringList& titulosGrade);
+
+    // Shows the list in front with the focus in its name box, which fills it with the newest ten.
+    void abre();
+    // The fills.
+    void primeirosDez();
+    void pesquisa(int i);
+    void verTodos();
+    // A double click on a data row: by column, the edit or the delete picture.
+    void duploClique(int linha, int coluna);
+    void novoCadastro() { mostraEditor(); }
+
+    QLineEdit* A1 = nullptr;    // the name box: its focus runs the first-ten fill
+    Grade* Grid1 = nullptr;
+    QLabel* nr = nullptr;       // the count label
+    Figura* Image12 = nullptr;  // Ver todos
+    Figura* Image14 = nullptr;  // Novo Cadastro
+
+protected:
+    virtual const FileLayout& arquivo() const = 0;
+    virtual QString area() const = 0;
+    // The data cells of a row (after the two picture columns).
+    virtual QStringList linha(const Row& r) const = 0;
+    // Grid column holding the record's code.
+    virtual int colunaCodigo() const = 0;
+    virtual QString perguntaExclusao() const = 0;  // "Confirma EXCLUSÃO do cliente? "
+    virtual void abreEditor(const QString& cd) = 0;
+    virtual void mostraEditor() = 0;
+    virtual void aposApagar() {}
+
+    // A search box with its caption and its magnifier, searching part of `coluna`. The first one
+    // added is the name box A1.
+    QLineEdit* pesquisaPor(const QString& nomeCaixa, const QString& legenda, const QString& nomeLupa,
+                           const QString& legendaLupa, const QString& coluna, const QString& mensagemVazia);
+    void terminaLayout();
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Pesquisa {
+        QLineEdit* caixa;
+        QString coluna;
+        QString mensagem;
+    };
+    void preenche(const std::vector<Row>& linhas);
+    void listra();
+    void focaNome();
+    std::vector<Pesquisa> pesquisas_;
+    QGridLayout* caixas_ = nullptr;
+    int preenchimentos_ = 0;
+};
+
+}  // namespace cavoro

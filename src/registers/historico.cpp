@@ -1,0 +1,87 @@
+#include "registers/historico.h"
+
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/forms.h"
+#include "common/money.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "stock/arquivos.h"
+
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QLineEdit>
+
+namespace cavoro {
+
+QString valorHistorico(const QString& texto) {
+    if (texto.isEmpty()) return texto;
+    const auto m = Money::parse(texto);
+    if (!m) return texto;
+    return m->format(u"###,###.00");
+}
+
+std::vector<LinhaHistorico> historicoCompras(const QString& nome, bool comEstoque) {
+    std::vector<LinhaHistorico> linhas;
+    const auto le = [&](const FileLayout& arquivo, const QString& colNome, const QString& colNumero,
+                        const QString& colDescricao, const QString& colValor, const QString& tipo) {
+        const Db db = Db::open(arquivo);
+        // The dates are date columns: ascending order is the order of the days.
+        db.forEach(QStringLiteral("SELECT data, %1, %2, %3 FROM cada WHERE %4 = ? ORDER BY data, rowid")
+                       .arg(colNumero, colDescricao, colValor, colNome),
+                   {nome}, [&](const Row& r) {
+                       linhas.push_back({r.text(QStringLiteral("data")), r.text(colNumero), r.text(colDescricao),
+                                         valorHistorico(r.text(colValor)), tipo});
+                   });
+    };
+    le(arq::cavoro13(), QStringLiteral("cliente"), QStringLiteral("doc"), QStringLiteral("produto"),
+       QStringLiteral("unitario"), QStringLiteral("Venda"));
+    le(arq::cavoro14(), QStringLiteral("a1"), QStringLiteral("cd"), QStringLiteral("s1"), QStringLiteral("vv5"),
+       QStringLiteral("Serviço"));
+    if (comEstoque)
+        le(arq::cavoro17(), QStringLiteral("fornecedor"), QStringLiteral("cd"), QStringLiteral("descricao"),
+           QStringLiteral("valor"), QStringLiteral("Estoque"));
+    return linhas;
+}
+
+Grade* criaGradeHistorico(bool fornecedor, QWidget* parent) {
+    const auto pad = [](int antes, const char* t, int depois) {
+        return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
+    };
+    const QStringList titulos{pad(0, "Data", fornecedor ? 17 : 11), pad(1, "Número", 4),
+                              pad(1, "Produto / Serviço", fornecedor ? 59 : 64), pad(1, "Valor", 12),
+                              pad(1, "Tipo", fornecedor ? 9 : 10)};
+    auto* g = new Grade(QStringLiteral("Grid1"), titulos, parent);
+    QFont f(QStringLiteral("MS Sans Serif"));
+    f.setPointSizeF(9.75);
+    f.setBold(true);
+    g->setFont(f);
+    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
+    const QFontMetrics fm(f);
+    for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
+    g->verticalHeader()->setDefaultSectionSize(500 / 15);
+    return g;
+}
+
+void mostraHistorico(QLineEdit* nome, Grade* grade, bool comEstoque) {
+    if (nome->text().isEmpty()) {
+        msg(QStringLiteral("O campo [Nome], não pode ficar em branco."));
+        nome->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ampulheta();
+    grade->limpa();
+    try {
+        for (const LinhaHistorico& l : historicoCompras(nome->text(), comEstoque))
+            grade->adiciona({l.data, l.numero, l.descricao, l.valor, l.tipo});
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o histórico.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    cursorNormal();
+    grade->listra();
+    grade->scrollToTop();
+    grade->horizontalScrollBar()->setValue(0);
+}
+
+}  // namespace cavoro
