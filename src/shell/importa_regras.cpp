@@ -1,19 +1,9 @@
 #include "shell/importa_regras.h"
 
 #include "catalogue/arquivos.h"
+#include "registers/arquivos.h"
 
 namespace cavoro {
-
-const FileLayout& clientesDaImportacao() {
-    static const FileLayout f = [] {
-        std::vector<Column> c{{"cd", Kind::Code}};
-        for (const Column& a : cols("A", 1, 17)) c.push_back(a);
-        for (const Column& a : cols({"d", "m", "TB"})) c.push_back(a);
-        c.push_back({"data", Kind::Date});
-        return FileLayout{"cavoro2.Mdb", {Table{"cada", c, {{"cd"}}, false, {}}}};
-    }();
-    return f;
-}
 
 const std::vector<CampoImportado>& mapaProdutos() {
     static const std::vector<CampoImportado> m{
@@ -88,7 +78,7 @@ int importaProdutos(FonteTabelas& fonte, const QDate& hoje) {
 }
 
 int importaClientes(FonteTabelas& fonte, const QDate& hoje) {
-    Db db = Db::open(clientesDaImportacao());
+    Db db = Db::open(arq::cavoro2());
     return importaTabela(fonte, QStringLiteral("cada"), db, QStringLiteral("cada"), QStringLiteral("cd"), mapaClientes(), hoje);
 }
 

@@ -10,10 +10,6 @@
 
 namespace cavoro {
 
-// LOCAL DECLARATION, to be replaced by arq::cavoro2() of registers/arquivos.h when both are
-// merged (same file, table and column names): the clients table as the import writes it.
-const FileLayout& clientesDaImportacao();
-
 // The source files, inside the program folder.
 inline const QString kArquivoProdutosAnterior = QStringLiteral("IMPORTAR/ESTO.Mdb");
 inline const QString kArquivoClientesAnterior = QStringLiteral("IMPORTAR/cada.MDB");

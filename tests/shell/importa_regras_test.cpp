@@ -2,6 +2,7 @@
 // procedure with its questions and the end of the program. Sources are small tables behind the
 // reading interface (no Access file can be written here); the reader has its own tests.
 #include "catalogue/arquivos.h"
+#include "registers/arquivos.h"
 #include "common/money.h"
 #include "common/programfolder.h"
 #include "shell/importa_regras.h"
@@ -84,7 +85,7 @@ TEST(Importacao, ClienteSegueOMapaEDeixaOsOutrosCamposVazios) {
     FonteMemoria f;
     f.tabelas[QStringLiteral("cada")] = {kColunasCada, {cliente(QStringLiteral("João da Silva"))}};
     EXPECT_EQ(importaClientes(f, QDate(2026, 12, 17)), 1);
-    Db db = Db::open(clientesDaImportacao());
+    Db db = Db::open(arq::cavoro2());
     const auto r = db.first(QStringLiteral("SELECT * FROM cada"));
     ASSERT_TRUE(r);
     const std::pair<const char*, QString> esperados[] = {
@@ -204,7 +205,7 @@ TEST(ImportacaoProcedimento, SimESimImportaAsDuasTabelasEEncerra) {
     EXPECT_EQ(p.amb.dialogos().mensagens.back().icone, Icone::Nenhum);
     EXPECT_EQ(p.abertos, (QStringList{"IMPORTAR/ESTO.Mdb", "IMPORTAR/cada.MDB"}));
     EXPECT_EQ(p.linhas(arq::cavoro6()), 1);
-    EXPECT_EQ(p.linhas(clientesDaImportacao()), 2);
+    EXPECT_EQ(p.linhas(arq::cavoro2()), 2);
     EXPECT_EQ(p.fins, 1);
 }
 
@@ -223,7 +224,7 @@ TEST(ImportacaoProcedimento, TabelaVaziaAindaMostraClientesImportados) {
     p.amb.dialogos().respostas = {false, true};
     importaDoSistemaAnterior();
     EXPECT_EQ(p.amb.dialogos().ultima(), QStringLiteral("Clientes importados."));
-    EXPECT_EQ(p.linhas(clientesDaImportacao()), 0);
+    EXPECT_EQ(p.linhas(arq::cavoro2()), 0);
     EXPECT_EQ(p.fins, 1);
 }
 
