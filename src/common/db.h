@@ -169,6 +169,12 @@ private:
     bool done_ = false;
 };
 
+// Copies a whole data file into `destino` (created, or replaced) with SQLite's online backup: the
+// copy is one consistent state of the file, also while another copy of the program writes to it.
+// A file kept locked by another program longer than `esperaMs` is not copied. Throws DbError
+// naming the file and the reason.
+void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs = 15000);
+
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).
 QVariant paramData(const QString& ddmmyyyy);
