@@ -2,7 +2,7 @@
 
 #include "common/dialogs.h"
 #include "common/rights.h"
-#include "shell/principal.h"
+#include "common/principal.h"
 
 #include <QApplication>
 #include <algorithm>
@@ -87,7 +87,7 @@ QString nomeEmpresa() { return fonteNomeEmpresa() ? fonteNomeEmpresa()() : QStri
 
 // --- side menu
 
-MenuLateral::MenuLateral(QWidget* parent) : QWidget(parent) {
+ColunaCadastro::ColunaCadastro(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("menuLateral"));
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(16, 8, 8, 8);
@@ -106,16 +106,16 @@ MenuLateral::MenuLateral(QWidget* parent) : QWidget(parent) {
     v->addStretch();
 }
 
-void MenuLateral::define(int n, std::function<void()> acao) { acoes_.at(size_t(n - 1)) = std::move(acao); }
+void ColunaCadastro::define(int n, std::function<void()> acao) { acoes_.at(size_t(n - 1)) = std::move(acao); }
 
-void MenuLateral::executa(int n) {
+void ColunaCadastro::executa(int n) {
     if (n < 1 || n > 6) return;
     // A copy: the action may unload the form that holds this menu.
     const std::function<void()> acao = acoes_.at(size_t(n - 1));
     if (acao) acao();
 }
 
-bool MenuLateral::tecla(int key) {
+bool ColunaCadastro::tecla(int key) {
     if (key < Qt::Key_F1 || key > Qt::Key_F6) return false;
     executa(key - Qt::Key_F1 + 1);
     return true;
@@ -162,7 +162,7 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
     auto* meio = new QHBoxLayout;
     meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);
     if (comMenu) {
-        menu = new MenuLateral(this);
+        menu = new ColunaCadastro(this);
         meio->addWidget(menu);
     }
     corpo = new QVBoxLayout;

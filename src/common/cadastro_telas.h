@@ -37,10 +37,10 @@ QString nomeEmpresa();
 
 // --- the side menu of the register forms: six pictures repeated by F1 to F6
 
-class MenuLateral : public QWidget {
+class ColunaCadastro : public QWidget {
     Q_OBJECT
 public:
-    explicit MenuLateral(QWidget* parent = nullptr);
+    explicit ColunaCadastro(QWidget* parent = nullptr);
     // The entry of key F1..F6 (1..6); an empty action makes the picture and the key do nothing.
     void define(int n, std::function<void()> acao);
     // Runs the entry of an F-key; false for any other key.
@@ -65,7 +65,7 @@ public:
 
     QLabel* nome = nullptr;       // company-name heading
     Figura* Image1 = nullptr;     // the title strip with the close mark
-    MenuLateral* menu = nullptr;  // null on forms without a side menu
+    ColunaCadastro* menu = nullptr;  // null on forms without a side menu
 
 protected:
     QVBoxLayout* corpo = nullptr;  // the area right of the side menu

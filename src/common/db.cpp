@@ -4,7 +4,9 @@
 #include "common/programfolder.h"
 #include "common/textfold.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QMutex>
 #include <QSet>
 #include <sqlite3.h>
@@ -343,7 +345,10 @@ Row StatementRunner::row() const {
 Db Db::open(const FileLayout& layout) { return openPath(caminho(layout.fileName), layout); }
 
 Db Db::openPath(const QString& path, const FileLayout& layout) {
-    const QString key = path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout));
+    qsizetype colunas = 0;
+    for (const Table& t : layout.tables) colunas += qsizetype(t.columns.size());
+    const QString key = path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' +
+                        QString::number(colunas);
     const bool exists = QFileInfo::exists(path);
     bool check;
     {
@@ -498,6 +503,55 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     db_.exec(QStringLiteral("COMMIT"));
     done_ = true;
+}
+
+void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs) {
+    const QString nome = QFileInfo(origem).fileName();
+    auto falha = [&](int rc) {
+        QString motivo;
+        switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED: motivo = QStringLiteral("o arquivo está bloqueado por outro programa"); break;
+        case SQLITE_CANTOPEN:
+        case SQLITE_PERM:
+        case SQLITE_AUTH: motivo = QStringLiteral("o arquivo não pôde ser aberto"); break;
+        case SQLITE_NOTADB:
+        case SQLITE_CORRUPT: motivo = QStringLiteral("o arquivo está danificado"); break;
+        case SQLITE_FULL: motivo = QStringLiteral("o disco está cheio"); break;
+        default: motivo = QString::fromUtf8(sqlite3_errstr(rc));
+        }
+        return DbError(QStringLiteral("Não foi possível copiar o arquivo de dados %1: %2.").arg(nome, motivo));
+    };
+    sqlite3* src = nullptr;
+    sqlite3* dst = nullptr;
+    const auto fecha = qScopeGuard([&] {
+        sqlite3_close_v2(src);
+        sqlite3_close_v2(dst);
+    });
+    int rc = sqlite3_open_v2(origem.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) throw falha(rc);
+    sqlite3_busy_timeout(src, esperaMs);
+    rc = sqlite3_open_v2(destino.toUtf8().constData(), &dst,
+                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
+    if (rc != SQLITE_OK) throw falha(rc);
+    sqlite3_busy_timeout(dst, esperaMs);
+    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
+    if (!b) throw falha(sqlite3_errcode(dst));
+    // One step over every page: the source stays in one read transaction, so the copy is one
+    // state of the file. A busy source is waited for (its busy timeout), then tried again.
+    QElapsedTimer relogio;
+    relogio.start();
+    do {
+        rc = sqlite3_backup_step(b, -1);
+        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && relogio.elapsed() < esperaMs) sqlite3_sleep(50);
+        else if (rc != SQLITE_OK) break;
+    } while (true);
+    sqlite3_backup_finish(b);
+    if (rc != SQLITE_DONE) throw falha(rc);
+    // The copy stands alone in one file (no write-ahead log to carry along), and it reads back.
+    if (sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
+        sqlite3_exec(dst, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw falha(sqlite3_errcode(dst));
 }
 
 QVariant paramData(const QString& ddmmyyyy) { return Db::toStored(Kind::Date, ddmmyyyy); }

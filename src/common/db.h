@@ -100,6 +100,8 @@ private:
 class Db {
 public:
     // Opens a file of the program folder by its layout, creating or completing it as needed.
+    // Layouts are long-lived objects (the static ones of each area's arquivos.h): the Db keeps a
+    // pointer to it, and the once-per-process check is keyed by it.
     static Db open(const FileLayout& layout);
     // Opens a file at an explicit path by a layout.
     static Db openPath(const QString& path, const FileLayout& layout);
@@ -166,6 +168,12 @@ private:
     Db& db_;
     bool done_ = false;
 };
+
+// Copies a whole data file into `destino` (created, or replaced) with SQLite's online backup: the
+// copy is one consistent state of the file, also while another copy of the program writes to it.
+// A file kept locked by another program longer than `esperaMs` is not copied. Throws DbError
+// naming the file and the reason.
+void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs = 15000);
 
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).

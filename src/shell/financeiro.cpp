@@ -1,7 +1,7 @@
 #include "shell/financeiro.h"
 
 #include "shell/abridores.h"
-#include "shell/principal.h"
+#include "common/principal.h"
 #include "shell/totais.h"
 
 #include <QKeyEvent>

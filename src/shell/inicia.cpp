@@ -1,22 +1,71 @@
 #include "shell/inicia.h"
 
-#include "common/forms.h"
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/programfolder.h"
+#include "settings/configuracoes.h"
+#include "shell/inicio.h"
+#include "shell/login.h"
+#include "shell/saidas.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
+#include <QFileInfo>
 
 namespace cavoro {
+namespace {
+
+// The settings file cannot be opened for use when the program folder (or the file) may not be
+// written.
+bool arquivoInacessivel() {
+    const QFileInfo pasta(pastaPrograma());
+    const QFileInfo arquivo(caminho(QStringLiteral("cavoro1.Mdb")));
+    if (arquivo.exists()) return !arquivo.isWritable() || !pasta.isWritable();
+    return !pasta.isWritable();
+}
+
+}  // namespace
+
+inicia::inicia() : Form(QStringLiteral("inicia")) {
+    setWindowTitle(QStringLiteral("Carregando....."));
+    setFixedSize(4005 / 15, 765 / 15);
+}
+
+void inicia::carrega() {
+    enum { Nenhuma, Entrada, Janela } escolha = Nenhuma;
+    if (arquivoInacessivel()) {
+        dialogs().mensagem(QStringLiteral("Clique com o botão direito do mouse sobre a ícone de acesso do sistema e "
+                                          "depois clique em Executar como administrador."));
+        encerraPrograma();
+        return;
+    }
+    try {
+        const Registro e = leEmpresa();
+        if (!e.vazio()) {
+            const QString opcao = e[QStringLiteral("Check2")];
+            if (opcao == QStringLiteral("1")) escolha = Entrada;
+            else if (opcao == QStringLiteral("0")) escolha = Janela;
+        }
+    } catch (const DbError&) {
+        // The option could not be read: signing in is the safe way on.
+        escolha = Entrada;
+    }
+    if (escolha == Entrada) {
+        form<login>().show();
+        descarrega();
+    } else if (escolha == Janela) {
+        inicio& janela = form<inicio>();
+        if (!janela.encerrado()) janela.show();
+        descarrega();
+    }
+}
 
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
-    auto* w = new Form(QStringLiteral("inicio"));
-    w->setWindowTitle(QStringLiteral("Cavoro"));
-    auto* l = new QVBoxLayout(w);
-    l->addWidget(new QLabel(QStringLiteral("Cavoro"), w));
-    w->resize(800, 600);
-    centraliza(w);
-    w->show();
+    inicia& loader = form<inicia>();
+    if (carregado<inicia>()) {
+        centraliza(&loader);
+        loader.show();
+    }
     return app.exec();
 }
 

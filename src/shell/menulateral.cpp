@@ -3,7 +3,7 @@
 #include "common/rights.h"
 #include "shell/abridores.h"
 #include "shell/menubase.h"
-#include "shell/principal.h"
+#include "common/principal.h"
 
 #include <QKeyEvent>
 

@@ -3,7 +3,7 @@
 #include "common/dialogs.h"
 #include "shell/abridores.h"
 #include "shell/enderecos.h"
-#include "shell/principal.h"
+#include "common/principal.h"
 #include "shell/relatorios.h"
 #include "shell/suporte_menu.h"
 #include "shell/totais.h"
@@ -42,7 +42,7 @@ operacional::operacional()
 void operacional::carrega() {
     centraliza(this);
     preencheNome([this] {
-        const DadosEmpresa d = leEmpresa();
+        const DadosEmpresa d = dadosEmpresa();
         x10->setText(d.x10);
         return d.nome;
     });

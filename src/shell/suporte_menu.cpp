@@ -38,7 +38,7 @@ suporte_menu::suporte_menu() : MenuBase(QStringLiteral("suporte_menu"), QStringL
 
 void suporte_menu::carrega() {
     centraliza(this);
-    preencheNome([] { return leEmpresa().nome; });
+    preencheNome([] { return dadosEmpresa().nome; });
 }
 
 bool suporte_menu::teclaForm(QKeyEvent* e) {

@@ -6,24 +6,11 @@
 #include "catalogue/arquivos.h"
 #include "common/procedures.h"
 #include "sales/arquivos.h"
+#include "settings/arquivos.h"
 #include "stock/arquivos.h"
 
 namespace cavoro {
 
-namespace arq_local {
-const FileLayout& cavoro1() {
-    static const FileLayout f{"cavoro1.Mdb", {Table{"empresa", cols({"nome", "x10"}), {}, false, {}}}};
-    return f;
-}
-const FileLayout& cavoro2() {
-    static const FileLayout f{"cavoro2.Mdb", {Table{"cada", {{"cd", Kind::Code}}, {}, false, {}}}};
-    return f;
-}
-const FileLayout& cavoro3() {
-    static const FileLayout f{"cavoro3.Mdb", {Table{"cada", {{"cd", Kind::Code}}, {}, false, {}}}};
-    return f;
-}
-}  // namespace arq_local
 
 namespace {
 
@@ -43,9 +30,7 @@ Money comoMostrado(const Money& m) { return Money::fromText(textoTotal(m)); }
 
 }  // namespace
 
-qint64 contaClientes() { return linhas(arq_local::cavoro2()); }
 qint64 contaServicos() { return linhas(arq::cavoro4()); }
-qint64 contaFornecedores() { return linhas(arq_local::cavoro3()); }
 qint64 contaProdutos() { return linhas(arq::cavoro6()); }
 
 Money totalReceberAberto() {
@@ -81,9 +66,9 @@ QString textoContagem(qint64 n) { return QString::number(n); }
 
 QString textoTotal(const Money& m) { return m.format(u"###,##0.00"); }
 
-DadosEmpresa leEmpresa() {
+DadosEmpresa dadosEmpresa() {
     DadosEmpresa d;
-    const auto r = Db::open(arq_local::cavoro1()).first(QStringLiteral("SELECT nome, x10 FROM empresa LIMIT 1"));
+    const auto r = Db::open(arq::cavoro1()).first(QStringLiteral("SELECT nome, x10 FROM empresa LIMIT 1"));
     if (!r) return d;
     d.existe = true;
     d.nome = codifica(kChaveEmpresa, r->text(QStringLiteral("nome")), 2);
@@ -100,7 +85,7 @@ std::function<QString()>& leitorNome() {
 
 QString nomeDoPrincipal() {
     if (leitorNome()) return leitorNome()();
-    return leEmpresa().nome;
+    return dadosEmpresa().nome;
 }
 
 void defineNomeDoPrincipal(std::function<QString()> f) { leitorNome() = std::move(f); }

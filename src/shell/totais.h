@@ -4,6 +4,7 @@
 // "###,##0.00" ("0,00" for none).
 #include "common/db.h"
 #include "common/money.h"
+#include "registers/pessoas.h"
 
 #include <QString>
 #include <functional>
@@ -11,9 +12,8 @@
 namespace cavoro {
 
 // --- registers menu: rows of table `cada`
-qint64 contaClientes();      // cavoro2.Mdb
+// (clients and suppliers: contaClientes() and contaFornecedores() of registers/pessoas.h)
 qint64 contaServicos();      // cavoro4.Mdb
-qint64 contaFornecedores();  // cavoro3.Mdb
 qint64 contaProdutos();      // cavoro6.Mdb
 
 // --- finance menu
@@ -38,20 +38,12 @@ struct DadosEmpresa {
     QString nome;         // the company name in clear
     QString x10;          // the ordering app's account id
 };
-DadosEmpresa leEmpresa();
+DadosEmpresa dadosEmpresa();
 
 // The company name of the main window, which most menus copy when they load. The main window
 // registers how to read it; until one did, it is read from the settings record.
 QString nomeDoPrincipal();
 void defineNomeDoPrincipal(std::function<QString()> f);
 
-namespace arq_local {
-// LEAD: replace with the owners' declarations when they merge: arq::cavoro2() and arq::cavoro3()
-// of src/registers, and the settings record's layout of src/settings. These carry only the file,
-// the table and the columns the menus read.
-const FileLayout& cavoro1();
-const FileLayout& cavoro2();
-const FileLayout& cavoro3();
-}  // namespace arq_local
 
 }  // namespace cavoro

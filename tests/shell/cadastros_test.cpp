@@ -24,9 +24,9 @@ TEST(Cadastros, CountsFromTheFourFiles) {
     EXPECT_EQ(vazio.nome->text(), "Loja da Esquina");
     descarrega<cadastros>();
 
-    linhas(arq_local::cavoro2(), 3);
+    linhas(arq::cavoro2(), 3);
     linhas(arq::cavoro4(), 1);
-    linhas(arq_local::cavoro3(), 2);
+    linhas(arq::cavoro3(), 2);
     linhas(arq::cavoro6(), 1234);
     cadastros& c = form<cadastros>();
     EXPECT_EQ(c.n1->text(), "3");
@@ -37,7 +37,7 @@ TEST(Cadastros, CountsFromTheFourFiles) {
     // Esc keeps the counts; a saved client while the menu is loaded shows only through its write.
     tecla(mostraMenu<cadastros>(), Qt::Key_Escape);
     EXPECT_EQ(reg.principal, 1);
-    linhas(arq_local::cavoro2(), 4);  // four more rows, codes repeat: only the count matters here
+    linhas(arq::cavoro2(), 4);  // four more rows, codes repeat: only the count matters here
     EXPECT_EQ(mostraMenu<cadastros>().n1->text(), "3");
     recalculaRotulo<cadastros>("n1");
     EXPECT_EQ(c.n1->text(), "7");

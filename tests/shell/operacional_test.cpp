@@ -19,8 +19,8 @@ void item(const QString& cd, const QString& data, const QString& op, const QStri
                                                              {"codigo", produto}});
 }
 void empresa(const QString& nome, const QString& x10) {
-    Db::open(arq_local::cavoro1())
-        .insert(QStringLiteral("empresa"), {{"nome", codifica(kChaveEmpresa, nome, 1)}, {"x10", x10}});
+    Db::open(arq::cavoro1())
+        .update(QStringLiteral("empresa"), {{"nome", codifica(kChaveEmpresa, nome, 1)}, {"x10", x10}}, {}, {});
 }
 }  // namespace
 
@@ -69,7 +69,7 @@ TEST(Operacional, AppTestRightsAndPages) {
     EXPECT_EQ(amb.dialogos().textos(), QStringList{kAplicativoNaoConfigurado});
     EXPECT_EQ(amb.dialogos().mensagens[0].icone, Icone::Nenhum);
     // An id entered meanwhile has no effect until the menu loads again.
-    Db::open(arq_local::cavoro1()).exec(QStringLiteral("UPDATE empresa SET x10 = ?"), {QStringLiteral("77")});
+    Db::open(arq::cavoro1()).exec(QStringLiteral("UPDATE empresa SET x10 = ?"), {QStringLiteral("77")});
     tecla(o, Qt::Key_F3);
     EXPECT_EQ(amb.dialogos().mensagens.size(), 2u);
     clica(o.barra);

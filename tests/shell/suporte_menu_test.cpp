@@ -9,8 +9,8 @@ using namespace cavoro::test;
 TEST(SuporteMenu, PagesAfterTheInternetQuestion) {
     Ambiente amb;
     Registro reg;
-    Db::open(arq_local::cavoro1())
-        .insert(QStringLiteral("empresa"), {{"nome", codifica(kChaveEmpresa, QStringLiteral("Ótica Visão"), 1)}});
+    Db::open(arq::cavoro1())
+        .update(QStringLiteral("empresa"), {{"nome", codifica(kChaveEmpresa, QStringLiteral("Ótica Visão"), 1)}}, {}, {});
     suporte_menu& s = mostraMenu<suporte_menu>();
     EXPECT_EQ(s.nome->text(), "Ótica Visão");
 

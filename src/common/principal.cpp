@@ -1,4 +1,4 @@
-#include "shell/principal.h"
+#include "common/principal.h"
 
 namespace cavoro {
 namespace {

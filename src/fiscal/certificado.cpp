@@ -1,0 +1,103 @@
+#include "fiscal/certificado.h"
+
+#include "common/clock.h"
+#include "common/secrets.h"
+#include "fiscal/nfe_comum.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <openssl/err.h>
+#include <openssl/pem.h>
+#include <openssl/pkcs12.h>
+#include <openssl/x509.h>
+
+namespace cavoro::nfe {
+
+Certificado::~Certificado() {
+    EVP_PKEY_free(chave_);
+    X509_free(cert_);
+}
+
+bool Certificado::carrega(int tipo, const QString& arquivo, const QString& senhaGuardada) {
+    iniciaBibliotecas();
+    erro_.clear();
+    if (tipo == 2) {
+        erro_ = QStringLiteral("Certificado A3 (token) ainda não é suportado nesta versão. Use um certificado A1.");
+        return false;
+    }
+    if (tipo != 1) {
+        erro_ = QStringLiteral("Tipo de certificado digital inválido: use A1 ou A3 nas configurações da NFC-e.");
+        return false;
+    }
+    const QString nome = QFileInfo(local(arquivo)).fileName();
+    QFile f(local(arquivo));
+    if (arquivo.trimmed().isEmpty() || QFileInfo(arquivo).isDir() || !f.open(QIODevice::ReadOnly)) {
+        erro_ = QStringLiteral("Arquivo do certificado digital não encontrado: %1").arg(nome.isEmpty() ? arquivo : nome);
+        return false;
+    }
+    const QByteArray bytes = f.readAll();
+    const unsigned char* p = reinterpret_cast<const unsigned char*>(bytes.constData());
+    PKCS12* p12 = d2i_PKCS12(nullptr, &p, long(bytes.size()));
+    if (!p12) {
+        erro_ = QStringLiteral("O arquivo %1 não é um certificado digital A1 (PKCS#12) válido.").arg(nome);
+        return false;
+    }
+    QByteArray senha = lesegredo(senhaGuardada).toUtf8();
+    const bool macOk = !PKCS12_mac_present(p12) || PKCS12_verify_mac(p12, senha.constData(), -1) == 1 ||
+                       (senha.isEmpty() && PKCS12_verify_mac(p12, nullptr, 0) == 1);
+    STACK_OF(X509)* cadeia = nullptr;
+    const bool ok = macOk && PKCS12_parse(p12, senha.constData(), &chave_, &cert_, &cadeia) == 1;
+    OPENSSL_cleanse(senha.data(), size_t(senha.size()));
+    PKCS12_free(p12);
+    sk_X509_pop_free(cadeia, X509_free);
+    ERR_clear_error();
+    if (!macOk) {
+        erro_ = QStringLiteral("Senha do certificado digital incorreta.");
+        return false;
+    }
+    if (!ok || !chave_ || !cert_) {
+        erro_ = QStringLiteral("Não foi possível ler a chave privada do certificado digital %1.").arg(nome);
+        return false;
+    }
+    // Validity against the program's clock.
+    const qint64 agoraSeg = agora().toSecsSinceEpoch();
+    const time_t t = time_t(agoraSeg);
+    auto data = [](const ASN1_TIME* a) {
+        struct tm tm {};
+        ASN1_TIME_to_tm(a, &tm);
+        return QStringLiteral("%1/%2/%3").arg(tm.tm_mday, 2, 10, QChar(u'0')).arg(tm.tm_mon + 1, 2, 10, QChar(u'0')).arg(tm.tm_year + 1900);
+    };
+    if (X509_cmp_time(X509_get0_notAfter(cert_), const_cast<time_t*>(&t)) < 0) {
+        erro_ = QStringLiteral("Certificado digital vencido em %1. Instale um certificado válido.").arg(data(X509_get0_notAfter(cert_)));
+        return false;
+    }
+    if (X509_cmp_time(X509_get0_notBefore(cert_), const_cast<time_t*>(&t)) > 0) {
+        erro_ = QStringLiteral("Certificado digital válido somente a partir de %1.").arg(data(X509_get0_notBefore(cert_)));
+        return false;
+    }
+    return true;
+}
+
+namespace {
+QByteArray doBio(BIO* b) {
+    char* dados = nullptr;
+    const long n = BIO_get_mem_data(b, &dados);
+    QByteArray r(dados, int(n));
+    BIO_free(b);
+    return r;
+}
+}  // namespace
+
+QByteArray Certificado::certificadoPem() const {
+    BIO* b = BIO_new(BIO_s_mem());
+    PEM_write_bio_X509(b, cert_);
+    return doBio(b);
+}
+
+QByteArray Certificado::chavePem() const {
+    BIO* b = BIO_new(BIO_s_mem());
+    PEM_write_bio_PrivateKey(b, chave_, nullptr, nullptr, 0, nullptr, nullptr);
+    return doBio(b);
+}
+
+}  // namespace cavoro::nfe

@@ -1,0 +1,25 @@
+#pragma once
+// The administrator code: four digits of the installation that unlock the sign-in reset and the
+// emptying of data files. Only its Argon2id hash is kept, in the installation's protected folder
+// beside the secrets key (never in a data file, never in the backup). There is no built-in value:
+// the first time the code is asked for and none is set, the user defines it, typed twice.
+#include <QString>
+
+namespace cavoro {
+
+bool codigoAdministradorDefinido();
+// Stores the code (four digits); false when it is not four digits or cannot be written.
+bool defineCodigoAdministrador(const QString& codigo);
+// True when `codigo` is the code set (exact comparison); false when none is set.
+bool confereCodigoAdministrador(const QString& codigo);
+
+// When no code is set yet, has the user define one (typed twice, masked). True when a code is set
+// at the end.
+bool garanteCodigoAdministrador(const QString& titulo);
+
+// Asks for the code in a masked input box with `pergunta` and `titulo`. When none is set it first
+// has the user define one. True only when the typed code is the code; an empty answer, Cancel or
+// another code gives false without a message.
+bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo);
+
+}  // namespace cavoro

@@ -1,0 +1,86 @@
+#include "settings/configuracoes.h"
+
+#include "common/procedures.h"
+#include "common/secrets.h"
+#include "settings/arquivos.h"
+
+namespace cavoro {
+namespace {
+
+bool ehCodificada(const QString& coluna) {
+    return coluna.compare(QStringLiteral("nome"), Qt::CaseInsensitive) == 0 ||
+           coluna.compare(QStringLiteral("x2"), Qt::CaseInsensitive) == 0;
+}
+
+Registro leLinha(const FileLayout& layout, const QString& tabela, bool decodifica) {
+    Registro r;
+    Db db = Db::open(layout);
+    const std::optional<Row> linha = db.first(QStringLiteral("SELECT * FROM %1 ORDER BY rowid LIMIT 1").arg(tabela));
+    if (!linha) return r;
+    for (const QString& nome : linha->names()) {
+        QString v = linha->text(nome);
+        if (decodifica && ehCodificada(nome)) v = codifica(kChaveEmpresa, v, 2);
+        r.define(nome, v);
+    }
+    return r;
+}
+
+bool gravaLinha(const FileLayout& layout, const QString& tabela, const Fields& campos, const QStringList& segredos,
+                bool codificaNome) {
+    Fields guardados;
+    guardados.reserve(campos.size());
+    for (const auto& [coluna, valor] : campos) {
+        QVariant v = valor;
+        if (segredos.contains(coluna, Qt::CaseInsensitive)) v = guardasegredo(valor.toString());
+        else if (codificaNome && ehCodificada(coluna)) v = codifica(kChaveEmpresa, valor.toString(), 1);
+        guardados.emplace_back(coluna, v);
+    }
+    Db db = Db::open(layout);
+    Transaction tx(db);
+    const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(tabela));
+    if (!id.isValid()) return false;
+    if (!guardados.empty()) db.update(tabela, guardados, QStringLiteral("rowid = ?"), {id});
+    tx.commit();
+    return true;
+}
+
+}  // namespace
+
+const QStringList& segredosEmpresa() {
+    static const QStringList s{QStringLiteral("x12"), QStringLiteral("x15")};
+    return s;
+}
+
+const QStringList& segredosNfce() {
+    static const QStringList s{QStringLiteral("sid"), QStringLiteral("tk"), QStringLiteral("nrcsc")};
+    return s;
+}
+
+QString Registro::segredo(const QString& coluna) const { return lesegredo((*this)[coluna]); }
+
+Registro leEmpresa() { return leLinha(arq::cavoro1(), QStringLiteral("empresa"), true); }
+
+bool gravaEmpresa(const Fields& campos) {
+    return gravaLinha(arq::cavoro1(), QStringLiteral("empresa"), campos, segredosEmpresa(), true);
+}
+
+Registro leNfce() { return leLinha(arq::cavoro55(), QStringLiteral("cada"), false); }
+
+bool gravaNfce(const Fields& campos) {
+    return gravaLinha(arq::cavoro55(), QStringLiteral("cada"), campos, segredosNfce(), false);
+}
+
+QString enderecoServico(const QString& chave) {
+    static const QHash<QString, QString> usuais{
+        {QStringLiteral("manual"), QStringLiteral("https://www.cavoro.com.br/manual")},
+        {QStringLiteral("whatsapp"), QStringLiteral("https://api.whatsapp.com")},
+    };
+    Db db = Db::open(arq::cavoro1());
+    const QVariant v = db.scalar(QStringLiteral("SELECT valor FROM enderecos WHERE chave = ?"), {chave});
+    if (v.isValid()) return v.toString();
+    const QString usual = usuais.value(chave.toLower());
+    if (!usual.isEmpty()) db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), usual}});
+    return usual;
+}
+
+}  // namespace cavoro

@@ -1,0 +1,76 @@
+#pragma once
+// The settings form: company data, other accounts, maintenance, receipt options, logo and the
+// NFC-e settings, saved by one picture into the settings record and the NFC-e settings row.
+#include "common/forms.h"
+
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTabWidget;
+
+namespace cavoro {
+
+class empresa : public Form {
+    Q_OBJECT
+public:
+    empresa();
+    void carrega() override;
+    bool teclaForm(QKeyEvent* e) override;
+
+    QLabel* nome;
+    QTabWidget* SSTab1;
+    // "Dados"
+    QLineEdit *X1, *x2, *X3, *X4, *X5, *X6, *X7, *X8, *X9, *x13, *x14, *CEP;
+    // "Outros"
+    QLineEdit *X10, *X15, *X26, *X27;
+    // Never visible: carried from the load to the save.
+    QLineEdit *X11, *X12;
+    // "Manutenção"
+    QLineEdit* SNN;
+    QPushButton *Command1, *Command2, *Command3, *Command10, *Command5, *Command6, *Command4, *Command9;
+    // "Configuração"
+    QLineEdit *X16, *X20, *X23, *X24, *X25;
+    QCheckBox *Check1, *Check2;
+    // "Logotipo"
+    QLabel* IMG1;
+    QLineEdit* F1;
+    QPushButton* removeLogo;
+    Figura* localizaFoto;
+    // "NFC-e"
+    QComboBox *amb, *tc, *CboUTC;
+    QLineEdit *nc, *id, *sid, *cod1, *cod2, *nrcsc, *tk, *seri, *nf, *N2;
+    Figura* Image10;  // save
+    QLabel* Image1;   // banner: closes without saving
+    Figura *Image4, *Image3, *Image5, *Image7, *Image8, *Image9;  // side menu
+
+    void grava();
+    void escolheLogo();
+    void tiraLogo();
+    void apaga(const QString& botao);
+    void saiDoDocumento();
+
+    // Side menu entries (rights check, then the list, then this form unloads).
+    void vaiClientes();
+    void vaiFornecedores();
+    void vaiProdutos();
+    void vaiServicos();
+    void vaiUsuarios();
+
+    // The file chooser of the logo (tests replace it): the chosen path, "" when cancelled.
+    static void defineEscolhaArquivo(std::function<QString()> f);
+
+    const QString& formPedido() const { return formPedido_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostraLogo(const QString& arquivo);
+    void saltaPara(const QString& area, const QString& alvo, bool ampulhetaAntes);
+    QString formPedido_;
+};
+
+}  // namespace cavoro

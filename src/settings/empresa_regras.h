@@ -1,0 +1,33 @@
+#pragma once
+// Rules of the settings form that need no window: the document number, the next NFC-e number,
+// the logo copy and the emptying of whole data files.
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+namespace cavoro {
+
+// A typed CNPJ or CPF in its written form: 14 digits as 00.000.000/0000-00, 11 as 000.000.000-00,
+// "" stays "". Any other number of digits gives nullopt.
+std::optional<QString> formataCnpjCpf(const QString& texto);
+
+// The number the next NFC-e will take: the highest stored note number plus one, six digits;
+// "000001" when there is none (or no notes file yet).
+QString proximaNfce();
+
+// Largest logo file accepted, in bytes.
+inline constexpr qint64 kTamanhoMaximoLogo = 1000000;
+
+enum class ResultadoLogo { Gravado, Grande, Erro };
+// Copies the chosen picture into the photos folder as "logotipo.jpg". The copy goes through a
+// temporary name, so no other picture of the folder is ever overwritten; the old logo is replaced
+// only once the copy is complete.
+ResultadoLogo guardaLogo(const QString& origem);
+
+// The data files a maintenance button empties, in order ("Command1", "Command2"...).
+QStringList arquivosDaManutencao(const QString& botao);
+// Empties every table of the files, one after the other. Throws DbError naming the file that
+// failed; the files emptied before it stay empty.
+void esvaziaArquivos(const QStringList& arquivos);
+
+}  // namespace cavoro

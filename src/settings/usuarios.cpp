@@ -1,0 +1,193 @@
+#include "settings/usuarios.h"
+
+#include "common/db.h"
+#include "common/secrets.h"
+#include "common/textfold.h"
+#include "settings/arquivos.h"
+
+namespace cavoro {
+namespace {
+
+const QString kSim = QStringLiteral("SIM");
+
+Fields colunasProprias(const Usuario& u) {
+    return {{QStringLiteral("cd"), u.cd}, {QStringLiteral("a1"), u.a1}, {QStringLiteral("a2"), u.a2},
+            {QStringLiteral("a3"), u.a3}, {QStringLiteral("c1"), u.c1}, {QStringLiteral("c2"), u.c2},
+            {QStringLiteral("z1"), u.z1}, {QStringLiteral("z2"), u.z2}, {QStringLiteral("z3"), u.z3},
+            {QStringLiteral("z4"), u.z4}, {QStringLiteral("z5"), u.z5}, {QStringLiteral("z6"), u.z6},
+            {QStringLiteral("z7"), u.z7}};
+}
+
+std::vector<Direito> direitosDe(const Db& db, const QString& cd) {
+    std::vector<Direito> out;
+    db.forEach(QStringLiteral("SELECT modulo, operacao, permissao FROM cada WHERE cd = ? ORDER BY ordem, rowid"), {cd},
+               [&](const Row& r) {
+                   out.push_back({r.text(QStringLiteral("modulo")), r.text(QStringLiteral("operacao")),
+                                  r.text(QStringLiteral("permissao"))});
+               });
+    return out;
+}
+
+}  // namespace
+
+const std::vector<Direito>& listaDireitos() {
+    static const std::vector<Direito> lista = [] {
+        const QStringList quatro{QStringLiteral("ACESSO"), QStringLiteral("GRAVAR"), QStringLiteral("APAGAR"),
+                                 QStringLiteral("EDITAR")};
+        const QStringList tres = quatro.mid(0, 3);
+        const QStringList um = quatro.mid(0, 1);
+        const std::vector<std::pair<QString, QStringList>> areas{
+            {QStringLiteral("ORÇAMENTO"), quatro},        {QStringLiteral("VENDAS"), quatro},
+            {QStringLiteral("ORD.SERVIÇOS"), quatro},     {QStringLiteral("NOTA FISCAL"), tres},
+            {QStringLiteral("CAIXA"), quatro},            {QStringLiteral("FLUXO DE CAIXA"), um},
+            {QStringLiteral("CONTAS A PAGAR"), quatro},   {QStringLiteral("CONTAS A  RECEBER"), quatro},
+            {QStringLiteral("RECIBO AVULSO"), quatro},    {QStringLiteral("RESULTADOS"), um},
+            {QStringLiteral("BOLETO BANCÁRIO"), um},      {QStringLiteral("CLIENTES"), quatro},
+            {QStringLiteral("FORNECEDORES"), quatro},     {QStringLiteral("PRODUTOS"), quatro},
+            {QStringLiteral("SERVIÇOS"), quatro},         {QStringLiteral("USUÁRIOS"), quatro},
+            {QStringLiteral("EMPRESA"), um},              {QStringLiteral("ESTOQUE"), quatro},
+            {QStringLiteral("AGENDA"), quatro},           {QStringLiteral("SMS"), um},
+            {QStringLiteral("LOJA VIRTUAL"), um},         {QStringLiteral("RELATÓRIOS"), um},
+        };
+        std::vector<Direito> l;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            for (const QString& op : areas[i].second) l.push_back({areas[i].first, op, kSim});
+            if (i + 1 < areas.size()) l.push_back({QStringLiteral("  "), QString(), QString()});
+        }
+        return l;
+    }();
+    return lista;
+}
+
+QString hashSenhaUsuario(const QString& senha) { return hashSenha(senha.toUpper()); }
+
+QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha) {
+    Db db = Db::open(arq::cavoro5());
+    Transaction tx(db);
+    Usuario g = u;
+    if (g.cd.isEmpty()) g.cd = db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"));
+    else if (manterSenha && g.a3.isEmpty())
+        g.a3 = db.scalar(QStringLiteral("SELECT a3 FROM cada WHERE cd = ? ORDER BY ordem, rowid LIMIT 1"), {g.cd}).toString();
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
+    const Fields proprias = colunasProprias(g);
+    int ordem = 0;
+    for (const Direito& d : direitos) {
+        Fields f = proprias;
+        f.emplace_back(QStringLiteral("modulo"), d.modulo);
+        f.emplace_back(QStringLiteral("operacao"), d.operacao);
+        f.emplace_back(QStringLiteral("permissao"), d.permissao);
+        f.emplace_back(QStringLiteral("ordem"), ++ordem);
+        db.insert(QStringLiteral("cada"), f);
+    }
+    tx.commit();
+    return g.cd;
+}
+
+void apagaUsuario(const QString& cd) {
+    Db db = Db::open(arq::cavoro5());
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+}
+
+bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos) {
+    Db db = Db::open(arq::cavoro5());
+    const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY ordem, rowid LIMIT 1"), {cd});
+    if (!r) return false;
+    u.cd = r->text(QStringLiteral("cd"));
+    u.a1 = r->text(QStringLiteral("a1"));
+    u.a2 = r->text(QStringLiteral("a2"));
+    u.a3 = r->text(QStringLiteral("a3"));
+    u.c1 = r->text(QStringLiteral("c1"));
+    u.c2 = r->text(QStringLiteral("c2"));
+    u.z1 = r->text(QStringLiteral("z1"));
+    u.z2 = r->text(QStringLiteral("z2"));
+    u.z3 = r->text(QStringLiteral("z3"));
+    u.z4 = r->text(QStringLiteral("z4"));
+    u.z5 = r->text(QStringLiteral("z5"));
+    u.z6 = r->text(QStringLiteral("z6"));
+    u.z7 = r->text(QStringLiteral("z7"));
+    direitos = direitosDe(db, cd);
+    return true;
+}
+
+std::vector<LinhaUsuario> listaUsuarios() {
+    std::vector<LinhaUsuario> out;
+    Db db = Db::open(arq::cavoro5());
+    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada GROUP BY a1, a2, cd ORDER BY a1, cd"), {}, [&](const Row& r) {
+        out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
+    });
+    return out;
+}
+
+std::vector<LinhaUsuario> procuraUsuarios(const QString& parte) {
+    std::vector<LinhaUsuario> out;
+    Db db = Db::open(arq::cavoro5());
+    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE a1 LIKE ? ESCAPE '\\' GROUP BY a1, a2, cd ORDER BY a1, cd"),
+               {contem(parte)}, [&](const Row& r) {
+                   out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
+               });
+    return out;
+}
+
+namespace {
+QString umCodigo(const QString& sql, const Params& p = {}) {
+    Db db = Db::open(arq::cavoro5());
+    const QVariant v = db.scalar(sql, p);
+    return v.isValid() ? v.toString() : QString();
+}
+}  // namespace
+
+QString primeiroUsuario() { return umCodigo(QStringLiteral("SELECT MIN(cd) FROM cada")); }
+QString ultimoUsuario() { return umCodigo(QStringLiteral("SELECT MAX(cd) FROM cada")); }
+QString usuarioAnterior(const QString& cd) { return umCodigo(QStringLiteral("SELECT MAX(cd) FROM cada WHERE cd < ?"), {cd}); }
+QString usuarioSeguinte(const QString& cd) { return umCodigo(QStringLiteral("SELECT MIN(cd) FROM cada WHERE cd > ?"), {cd}); }
+bool usuarioExiste(const QString& cd) { return !umCodigo(QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {cd}).isEmpty(); }
+
+QStringList nomesUsuarios() {
+    QStringList out;
+    Db db = Db::open(arq::cavoro5());
+    db.forEach(QStringLiteral("SELECT DISTINCT a1 FROM cada ORDER BY a1"), {},
+               [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
+    return out;
+}
+
+Entrada confereEntrada(const QString& nome, const QString& senha) {
+    Entrada e;
+    if (nome.isEmpty() || senha.isEmpty()) return e;
+    Db db = Db::open(arq::cavoro5());
+    // One line per user of that name: the password is verified once per user, not per right.
+    struct Candidato {
+        QString cd, a2, a3;
+    };
+    std::vector<Candidato> candidatos;
+    // Every row of a user carries the same name, status and hash: the first one speaks for all.
+    db.forEach(QStringLiteral("SELECT cd, a2, a3, MIN(ordem) FROM cada WHERE a1 = ? GROUP BY cd ORDER BY cd"), {nome},
+               [&](const Row& r) {
+                   candidatos.push_back(
+                       {r.text(QStringLiteral("cd")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("a3"))});
+               });
+    for (const Candidato& c : candidatos) {
+        bool confere = false;
+        const bool plano = !c.a3.isEmpty() && !ehHashSenha(c.a3);
+        if (plano) confere = senha.toUpper() == c.a3.toUpper();
+        else if (!c.a3.isEmpty()) confere = confereSenha(senha.toUpper(), c.a3);
+        if (!confere) continue;
+        e.cd = c.cd;
+        if (c.a2.compare(QStringLiteral("Bloqueado"), Qt::CaseInsensitive) == 0) {
+            e.situacao = Entrada::Bloqueado;
+            return e;
+        }
+        if (plano) {
+            // A password of an earlier version, in plain: replaced by its hash now.
+            const QString hash = hashSenhaUsuario(senha);
+            Transaction tx(db);
+            db.exec(QStringLiteral("UPDATE cada SET a3 = ? WHERE cd = ?"), {hash, c.cd});
+            tx.commit();
+        }
+        e.direitos = direitosDe(db, c.cd);
+        e.situacao = e.direitos.empty() ? Entrada::Recusada : Entrada::Aceita;
+        return e;
+    }
+    return e;
+}
+
+}  // namespace cavoro

@@ -1,0 +1,431 @@
+#include "settings/usuarios_grava.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/procedures.h"
+#include "common/rights.h"
+#include "settings/configuracoes.h"
+#include "settings/empresa.h"
+#include "settings/usuarios.h"
+#include "settings/usuarios_inicial.h"
+#include "shell/inicio.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollBar>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+QString semAspas(QString t) {
+    t.remove(u'\'');
+    t.remove(u'"');
+    return t;
+}
+
+QLineEdit* caixa(const QString& n, QWidget* pai) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(n);
+    return e;
+}
+
+}  // namespace
+
+usuarios_grava::usuarios_grava() : Form(QStringLiteral("usuarios_grava")) {
+    setWindowTitle(QStringLiteral("Usuários"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    resize(1100, 700);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 8);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedHeight(56);
+    Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    auto* faixa = new QHBoxLayout(Image1);
+    auto* titulo = new QLabel(QStringLiteral("Usuários"), Image1);
+    QFont ft = titulo->font();
+    ft.setPointSize(16);
+    ft.setBold(true);
+    titulo->setFont(ft);
+    nome = new QLabel(Image1);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setFont(ft);
+    auto* dica = new QLabel(QStringLiteral("Esc - volta"), Image1);
+    auto* fecha = new QLabel(QStringLiteral("✕"), Image1);
+    for (QLabel* l : {titulo, nome, dica, fecha}) {
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    faixa->addWidget(titulo);
+    faixa->addSpacing(30);
+    faixa->addWidget(nome);
+    faixa->addStretch();
+    faixa->addWidget(dica);
+    faixa->addSpacing(16);
+    faixa->addWidget(fecha);
+    Image1->installEventFilter(this);
+    raiz->addWidget(Image1);
+
+    auto* corpo = new QHBoxLayout;
+    raiz->addLayout(corpo, 1);
+    auto* lado = new QVBoxLayout;
+    Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("F1 Clientes"), this);
+    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("F2 Fornecedores"), this);
+    Image5 = new Figura(QStringLiteral("Image5"), QStringLiteral("F3 Produtos"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("F4 Serviços"), this);
+    Image8 = new Figura(QStringLiteral("Image8"), QStringLiteral("Usuários"), this);
+    Image9 = new Figura(QStringLiteral("Image9"), QStringLiteral("F6 Empresa"), this);
+    for (Figura* f : {Image4, Image3, Image5, Image7, Image8, Image9}) {
+        f->setMinimumSize(140, 44);
+        lado->addWidget(f);
+    }
+    lado->addStretch();
+    corpo->addLayout(lado);
+
+    auto* campos = new QFormLayout;
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    A1 = caixa(QStringLiteral("A1"), this);
+    a2 = new QComboBox(this);
+    a2->setObjectName(QStringLiteral("a2"));
+    a2->setEditable(true);
+    a2->setInsertPolicy(QComboBox::NoInsert);
+    a2->addItems({QStringLiteral("Ativo"), QStringLiteral("Bloqueado")});
+    a2->setCurrentIndex(-1);
+    a2->setEditText(QString());
+    A3 = caixa(QStringLiteral("A3"), this);
+    A3->setEchoMode(QLineEdit::Password);
+    C1 = caixa(QStringLiteral("C1"), this);
+    C2 = caixa(QStringLiteral("C2"), this);
+    Z1 = caixa(QStringLiteral("Z1"), this);
+    Z2 = caixa(QStringLiteral("Z2"), this);
+    Z3 = caixa(QStringLiteral("Z3"), this);
+    Z4 = caixa(QStringLiteral("Z4"), this);
+    Z5 = caixa(QStringLiteral("Z5"), this);
+    Z6 = caixa(QStringLiteral("Z6"), this);
+    Z7 = caixa(QStringLiteral("Z7"), this);
+    Z7->setInputMask(QStringLiteral("99/99/9999; "));
+    enterNormal(Z7);  // the date box takes only what its mask takes
+    auto* c1 = new QHBoxLayout;
+    c1->addWidget(C1);
+    c1->addWidget(new QLabel(QStringLiteral("%"), this));
+    auto* c2 = new QHBoxLayout;
+    c2->addWidget(C2);
+    c2->addWidget(new QLabel(QStringLiteral("%"), this));
+    campos->addRow(QString(), NR);
+    campos->addRow(QStringLiteral("Nome do Usuário/Funcionário"), A1);
+    campos->addRow(QStringLiteral("Status"), a2);
+    campos->addRow(QStringLiteral("Senha de acesso"), A3);
+    campos->addRow(QStringLiteral("Comissão Serviços"), c1);
+    campos->addRow(QStringLiteral("Comissão Produtos"), c2);
+    campos->addRow(QStringLiteral("Telefone "), Z1);
+    campos->addRow(QStringLiteral("Endereço"), Z2);
+    campos->addRow(QStringLiteral("Número"), Z3);
+    campos->addRow(QStringLiteral("Bairro"), Z4);
+    campos->addRow(QStringLiteral("CPF"), Z5);
+    campos->addRow(QStringLiteral("Carteira de Trabalho"), Z6);
+    campos->addRow(QStringLiteral("Data de admissão"), Z7);
+    corpo->addLayout(campos, 1);
+
+    auto* direita = new QVBoxLayout;
+    auto* nav = new QHBoxLayout;
+    Command9 = new Figura(QStringLiteral("Command9"), QStringLiteral("|<"), this);
+    Command10 = new Figura(QStringLiteral("Command10"), QStringLiteral("<"), this);
+    Command11 = new Figura(QStringLiteral("Command11"), QStringLiteral(">"), this);
+    Command12 = new Figura(QStringLiteral("Command12"), QStringLiteral(">|"), this);
+    nav->addStretch();
+    for (Figura* f : {Command9, Command10, Command11, Command12}) {
+        f->setMinimumSize(44, 36);
+        nav->addWidget(f);
+    }
+    direita->addLayout(nav);
+    Grid1 = new QTableWidget(0, 3, this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->setHorizontalHeaderLabels({QStringLiteral("Módulo"), QStringLiteral("Operação"), QStringLiteral("Permissão")});
+    Grid1->verticalHeader()->hide();
+    Grid1->verticalHeader()->setMinimumSectionSize(500 / 15);
+    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1->setColumnWidth(0, 260);
+    Grid1->setColumnWidth(1, 110);
+    Grid1->setColumnWidth(2, 100);
+    direita->addWidget(Grid1, 1);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Gravar"), this);
+    Image6->setMinimumHeight(44);
+    direita->addWidget(Image6, 0, Qt::AlignRight);
+    corpo->addLayout(direita, 1);
+
+    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { alterna(r); });
+    connect(Image6, &QPushButton::clicked, this, &usuarios_grava::grava);
+    connect(Command9, &QPushButton::clicked, this, &usuarios_grava::primeiro);
+    connect(Command10, &QPushButton::clicked, this, &usuarios_grava::anterior);
+    connect(Command11, &QPushButton::clicked, this, &usuarios_grava::seguinte);
+    connect(Command12, &QPushButton::clicked, this, &usuarios_grava::ultimo);
+    connect(Image4, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("CLIENTES"), QStringLiteral("clientes_inicial")); });
+    connect(Image3, &QPushButton::clicked, this,
+            [this] { saltaPara(QStringLiteral("FORNECEDORES"), QStringLiteral("fornecedores_inicial")); });
+    connect(Image5, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("PRODUTOS"), QStringLiteral("produtos_inicial")); });
+    connect(Image7, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("SERVIÇOS"), QStringLiteral("servicos_inicial")); });
+    connect(Image8, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("USUÁRIOS"), QStringLiteral("usuarios_inicial")); });
+    connect(Image9, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("EMPRESA"), QStringLiteral("empresa")); });
+    for (QWidget* w : std::initializer_list<QWidget*>{C1, C2, Z5, Z7}) w->installEventFilter(this);
+}
+
+void usuarios_grava::carrega() {
+    centraliza(this);
+    Z7->setText(mostraData(hoje()));
+    nome->setText(carregado<inicio>() ? form<inicio>().nome->text() : leEmpresa()[QStringLiteral("nome")]);
+    C1->setText(QStringLiteral("0"));
+    C2->setText(QStringLiteral("0"));
+    listaNova();
+}
+
+void usuarios_grava::mostra(const std::vector<Direito>& linhas) {
+    Grid1->setRowCount(0);
+    Grid1->setRowCount(int(linhas.size()));
+    for (int i = 0; i < int(linhas.size()); ++i) {
+        Grid1->setItem(i, 0, new QTableWidgetItem(linhas[size_t(i)].modulo));
+        Grid1->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)].operacao));
+        Grid1->setItem(i, 2, new QTableWidgetItem(linhas[size_t(i)].permissao));
+    }
+    zebra(Grid1, QColor(0, 255, 255));
+    Grid1->scrollToTop();
+    Grid1->horizontalScrollBar()->setValue(0);
+}
+
+void usuarios_grava::listaNova() { mostra(listaDireitos()); }
+
+void usuarios_grava::limpa() {
+    for (QLineEdit* e : {A1, A3, Z1, Z2, Z3, Z4, Z5, Z6}) e->clear();
+    a2->setEditText(QString());
+    NR->clear();
+    C1->setText(QStringLiteral("0"));
+    C2->setText(QStringLiteral("0"));
+    Z7->setText(mostraData(hoje()));
+    listaNova();
+    A1->setFocus();
+}
+
+void usuarios_grava::busca() {
+    Usuario u;
+    std::vector<Direito> linhas;
+    bool achou = false;
+    try {
+        achou = carregaUsuario(NR->text(), u, linhas);
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+    }
+    if (achou) {
+        NR->setText(u.cd);
+        A1->setText(u.a1);
+        a2->setEditText(u.a2);
+        C1->setText(u.c1);
+        C2->setText(u.c2);
+        Z1->setText(u.z1);
+        Z2->setText(u.z2);
+        Z3->setText(u.z3);
+        Z4->setText(u.z4);
+        Z5->setText(u.z5);
+        Z6->setText(u.z6);
+        Z7->setText(u.z7);
+        A3->clear();
+        mostra(linhas);
+    } else {
+        zebra(Grid1, QColor(0, 255, 255));
+    }
+}
+
+void usuarios_grava::alterna(int linha) {
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
+    QTableWidgetItem* it = Grid1->item(linha, 2);
+    if (!it) {
+        it = new QTableWidgetItem;
+        Grid1->setItem(linha, 2, it);
+    }
+    const QString p = it->text();
+    if (p.isEmpty() || p == QStringLiteral("NÃO")) it->setText(QStringLiteral("SIM"));
+    else if (p == QStringLiteral("SIM")) it->setText(QStringLiteral("NÃO"));
+}
+
+void usuarios_grava::primeiro() {
+    const QString cd = primeiroUsuario();
+    if (cd.isEmpty()) return;
+    NR->setText(cd);
+    busca();
+}
+
+void usuarios_grava::ultimo() {
+    const QString cd = ultimoUsuario();
+    if (cd.isEmpty()) return;
+    NR->setText(cd);
+    busca();
+}
+
+void usuarios_grava::anterior() {
+    if (NR->text().isEmpty() || !usuarioExiste(NR->text())) return;
+    const QString cd = usuarioAnterior(NR->text());
+    if (cd.isEmpty()) return;
+    NR->setText(cd);
+    busca();
+}
+
+void usuarios_grava::seguinte() {
+    if (NR->text().isEmpty()) return;
+    if (!usuarioExiste(NR->text())) {
+        primeiro();
+        return;
+    }
+    const QString cd = usuarioSeguinte(NR->text());
+    if (cd.isEmpty()) {
+        cursorNormal();
+        return;
+    }
+    NR->setText(cd);
+    busca();
+}
+
+void usuarios_grava::saiDoCpf() {
+    const QString t = Z5->text().trimmed();
+    if (Z5->text().isEmpty()) return;
+    if (t.size() == 11) {
+        Z5->setText(t.mid(0, 3) + u'.' + t.mid(3, 3) + u'.' + t.mid(6, 3) + u'-' + t.mid(9, 2));
+    } else if (t.size() != 14) {
+        dialogs().mensagem(QStringLiteral("Verifique o CPF digitado, a quantidade de dígitos esta errada."));
+        Z5->clear();
+    }
+}
+
+bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
+        descarrega();
+        return true;
+    }
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if ((o == C1 || o == C2) && t.size() == 1 && t[0].isPrint()) {
+            int tecla = t[0].unicode();
+            sonumero(static_cast<QLineEdit*>(o)->text(), tecla);
+            if (tecla == 0) return true;
+            if (tecla != t[0].unicode()) {
+                static_cast<QLineEdit*>(o)->insert(QString(QChar(tecla)));
+                return true;
+            }
+        }
+        if (o == Z5 && t.size() == 1 && t[0].isPrint() && !t[0].isDigit()) return true;
+    }
+    if (e->type() == QEvent::FocusIn && (o == C1 || o == C2 || o == Z7)) {
+        auto* c = static_cast<QLineEdit*>(o);
+        QMetaObject::invokeMethod(c, &QLineEdit::selectAll, Qt::QueuedConnection);
+    }
+    if (e->type() == QEvent::FocusOut) {
+        if ((o == C1 || o == C2) && static_cast<QLineEdit*>(o)->text().isEmpty()) static_cast<QLineEdit*>(o)->setText(QStringLiteral("0"));
+        if (o == Z5) saiDoCpf();
+        if (o == Z7 && !leData(Z7->text()).isValid()) Z7->setText(mostraData(hoje()));
+    }
+    return Form::eventFilter(o, e);
+}
+
+bool usuarios_grava::teclaForm(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F1: Image4->click(); return true;
+    case Qt::Key_F2: Image3->click(); return true;
+    case Qt::Key_F3: Image5->click(); return true;
+    case Qt::Key_F4: Image7->click(); return true;
+    case Qt::Key_F5: return true;
+    case Qt::Key_F6: Image9->click(); return true;
+    case Qt::Key_Escape: {
+        inicio& w = form<inicio>();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void usuarios_grava::grava() {
+    if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("GRAVAR"))) return;
+    // Apostrophes and double quotes never reach a name or password: sign-in drops them too.
+    A1->setText(semAspas(A1->text()));
+    A3->setText(semAspas(A3->text()));
+    if (A1->text().isEmpty()) {
+        dialogs().mensagem(QStringLiteral("O campo [Nome], não pode ficar em branco."));
+        A1->setFocus();
+        return;
+    }
+    if (a2->currentText().isEmpty()) {
+        dialogs().mensagem(QStringLiteral("O campo [Status], não pode ficar em branco."));
+        a2->setFocus();
+        return;
+    }
+    // The save picture takes no focus: the boxes' own rules for leaving them apply here too.
+    if (C1->text().isEmpty()) C1->setText(QStringLiteral("0"));
+    if (C2->text().isEmpty()) C2->setText(QStringLiteral("0"));
+    if (!leData(Z7->text()).isValid()) Z7->setText(mostraData(hoje()));
+
+    Usuario u;
+    u.cd = NR->text();
+    u.a1 = A1->text();
+    u.a2 = a2->currentText();
+    u.a3 = A3->text().isEmpty() ? QString() : hashSenhaUsuario(A3->text());
+    u.c1 = C1->text();
+    u.c2 = C2->text();
+    u.z1 = Z1->text();
+    u.z2 = Z2->text();
+    u.z3 = Z3->text();
+    u.z4 = Z4->text();
+    u.z5 = Z5->text();
+    u.z6 = Z6->text();
+    u.z7 = Z7->text();
+    std::vector<Direito> linhas;
+    linhas.reserve(size_t(Grid1->rowCount()));
+    auto celula = [this](int r, int c) {
+        const QTableWidgetItem* it = Grid1->item(r, c);
+        return it ? it->text() : QString();
+    };
+    for (int r = 0; r < Grid1->rowCount(); ++r) linhas.push_back({celula(r, 0), celula(r, 1), celula(r, 2)});
+    QString cd;
+    try {
+        cd = gravaUsuario(u, linhas, true);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("O usuário não foi gravado.\r\n") + e.mensagem);
+        return;
+    }
+    NR->setText(cd);
+    A3->clear();
+    dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));
+    Sessao& s = Sessao::atual();
+    if (!s.usuario().isEmpty() && s.codigo() == cd) s.preencheGrade(linhas);
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void usuarios_grava::saltaPara(const QString& area, const QString& alvo) {
+    if (!direito(area, QStringLiteral("ACESSO"))) return;
+    if (alvo == QStringLiteral("empresa")) {
+        form<empresa>().show();
+        descarrega();
+        return;
+    }
+    if (alvo == QStringLiteral("usuarios_inicial")) {
+        form<usuarios_inicial>().show();
+        descarrega();
+        return;
+    }
+    // Lists of the other registers: shown (and this editor unloaded) once they are wired in.
+    formPedido_ = alvo;
+}
+
+}  // namespace cavoro

@@ -1,0 +1,59 @@
+#pragma once
+// The user editor: one user's own data, password and rights grid, saved as one row per line of
+// the rights list; first, previous, next and last step through the users in code order.
+#include "common/forms.h"
+
+#include "common/rights.h"
+
+#include <vector>
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+
+namespace cavoro {
+
+class usuarios_grava : public Form {
+    Q_OBJECT
+public:
+    usuarios_grava();
+    void carrega() override;
+    bool teclaForm(QKeyEvent* e) override;
+
+    QLabel* NR;  // the user's code; empty for a new user
+    QLineEdit* A1;
+    QComboBox* a2;
+    QLineEdit* A3;
+    QLineEdit *C1, *C2;
+    QLineEdit *Z1, *Z2, *Z3, *Z4, *Z5, *Z6, *Z7;
+    QTableWidget* Grid1;
+    QLabel* nome;
+    Figura *Command9, *Command10, *Command11, *Command12;  // first, previous, next, last
+    Figura* Image6;  // save
+    QLabel* Image1;  // close
+    Figura *Image4, *Image3, *Image5, *Image7, *Image8, *Image9;  // side menu
+
+    void busca();
+    void limpa();
+    void grava();
+    void alterna(int linha);
+    void primeiro();
+    void anterior();
+    void seguinte();
+    void ultimo();
+    void saiDoCpf();
+
+    const QString& formPedido() const { return formPedido_; }
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void listaNova();
+    void mostra(const std::vector<Direito>& linhas);
+    void saltaPara(const QString& area, const QString& alvo);
+    QString formPedido_;
+};
+
+}  // namespace cavoro

@@ -1,0 +1,252 @@
+#include "settings/usuarios_inicial.h"
+
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/rights.h"
+#include "settings/configuracoes.h"
+#include "settings/empresa.h"
+#include "settings/usuarios.h"
+#include "settings/usuarios_grava.h"
+#include "shell/inicio.h"
+
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QVBoxLayout>
+
+namespace cavoro {
+
+usuarios_inicial::usuarios_inicial() : Form(QStringLiteral("usuarios_inicial")) {
+    setWindowTitle(QStringLiteral("Usuários"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    resize(16530 / 15, 10770 / 15);
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 8);
+
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedHeight(56);
+    Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    auto* faixa = new QHBoxLayout(Image1);
+    auto* titulo = new QLabel(QStringLiteral("Usuários"), Image1);
+    QFont ft = titulo->font();
+    ft.setPointSize(16);
+    ft.setBold(true);
+    titulo->setFont(ft);
+    nome = new QLabel(Image1);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setFont(ft);
+    auto* dica = new QLabel(QStringLiteral("Esc - volta"), Image1);
+    auto* fecha = new QLabel(QStringLiteral("✕"), Image1);
+    for (QLabel* l : {titulo, nome, dica, fecha}) {
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    faixa->addWidget(titulo);
+    faixa->addSpacing(30);
+    faixa->addWidget(nome);
+    faixa->addStretch();
+    faixa->addWidget(dica);
+    faixa->addSpacing(16);
+    faixa->addWidget(fecha);
+    Image1->installEventFilter(this);
+    raiz->addWidget(Image1);
+
+    auto* corpo = new QHBoxLayout;
+    raiz->addLayout(corpo, 1);
+    auto* lado = new QVBoxLayout;
+    Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("F1 Clientes"), this);
+    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("F2 Fornecedores"), this);
+    Image5 = new Figura(QStringLiteral("Image5"), QStringLiteral("F3 Produtos"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("F4 Serviços"), this);
+    Image8 = new Figura(QStringLiteral("Image8"), QStringLiteral("Usuários"), this);
+    Image9 = new Figura(QStringLiteral("Image9"), QStringLiteral("F6 Empresa"), this);
+    for (Figura* f : {Image4, Image3, Image5, Image7, Image8, Image9}) {
+        f->setMinimumSize(140, 44);
+        lado->addWidget(f);
+    }
+    lado->addStretch();
+    corpo->addLayout(lado);
+
+    auto* meio = new QVBoxLayout;
+    corpo->addLayout(meio, 1);
+    meio->addWidget(new QLabel(QStringLiteral("Digite uma parte do nome e clique em pesquisa"), this));
+    auto* busca = new QHBoxLayout;
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    QFont fa(QStringLiteral("Verdana"));
+    fa.setPointSizeF(15.75);
+    A1->setFont(fa);
+    QPalette cinza = A1->palette();
+    cinza.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
+    A1->setPalette(cinza);
+    A1->installEventFilter(this);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo Cadastro"), this);
+    busca->addWidget(A1, 1);
+    for (Figura* f : {Image10, Image12, Image14}) {
+        f->setMinimumSize(120, 40);
+        busca->addWidget(f);
+    }
+    meio->addLayout(busca);
+    Grid1 = new Grade(QStringLiteral("Grid1"),
+                      {QStringLiteral("  Edita"), QStringLiteral(" Apaga"), QStringLiteral(" Nome"), QStringLiteral(" Status"),
+                       QStringLiteral(" Controle")},
+                      this);
+    Grid1->verticalHeader()->setMinimumSectionSize(850 / 15);
+    Grid1->verticalHeader()->setDefaultSectionSize(850 / 15);
+    Grid1->setColumnWidth(0, 70);
+    Grid1->setColumnWidth(1, 60);
+    Grid1->setColumnWidth(2, 560);
+    Grid1->setColumnWidth(3, 160);
+    Grid1->setColumnWidth(4, 90);
+    meio->addWidget(Grid1, 1);
+    nr = new QLabel(QStringLiteral("0000"), this);
+    nr->setObjectName(QStringLiteral("nr"));
+    meio->addWidget(nr);
+
+    connect(Image10, &QPushButton::clicked, this, &usuarios_inicial::pesquisa);
+    connect(Image12, &QPushButton::clicked, this, &usuarios_inicial::verTodos);
+    connect(Image14, &QPushButton::clicked, this, &usuarios_inicial::novo);
+    connect(Grid1, &Grade::duploClique, this, &usuarios_inicial::duploClique);
+    connect(Image4, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("CLIENTES"), QStringLiteral("clientes_inicial")); });
+    connect(Image3, &QPushButton::clicked, this,
+            [this] { saltaPara(QStringLiteral("FORNECEDORES"), QStringLiteral("fornecedores_inicial")); });
+    connect(Image5, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("PRODUTOS"), QStringLiteral("produtos_inicial")); });
+    connect(Image7, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("SERVIÇOS"), QStringLiteral("servicos_inicial")); });
+    connect(Image8, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("USUÁRIOS"), QStringLiteral("usuarios_inicial")); });
+    connect(Image9, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("EMPRESA"), QStringLiteral("empresa")); });
+}
+
+void usuarios_inicial::carrega() {
+    centraliza(this);
+    nome->setText(carregado<inicio>() ? form<inicio>().nome->text() : leEmpresa()[QStringLiteral("nome")]);
+    // The search box comes first: receiving the focus as the list opens fills it.
+    A1->setFocus();
+}
+
+bool usuarios_inicial::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
+        descarrega();
+        return true;
+    }
+    if (o == A1 && e->type() == QEvent::FocusIn) {
+        // Coming back from a message box or another window is not the user entering the box.
+        const auto motivo = static_cast<QFocusEvent*>(e)->reason();
+        if (!jaPreenchido_ || (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason))
+            primeiroPreenchimento();
+    }
+    return Form::eventFilter(o, e);
+}
+
+bool usuarios_inicial::teclaForm(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F1: Image4->click(); return true;
+    case Qt::Key_F2: Image3->click(); return true;
+    case Qt::Key_F3: Image5->click(); return true;
+    case Qt::Key_F4: Image7->click(); return true;
+    case Qt::Key_F5: return true;  // this register itself
+    case Qt::Key_F6: Image9->click(); return true;
+    case Qt::Key_Escape: {
+        inicio& w = form<inicio>();
+        w.show();
+        w.raise();
+        w.activateWindow();
+        return true;
+    }
+    default: return false;
+    }
+}
+
+void usuarios_inicial::preenche(bool busca) {
+    std::vector<LinhaUsuario> linhas;
+    try {
+        linhas = busca ? procuraUsuarios(A1->text()) : listaUsuarios();
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(e.mensagem);
+        return;
+    }
+    Grid1->setUpdatesEnabled(false);
+    for (const LinhaUsuario& u : linhas) {
+        nr->setText(QString::number(nr->text().toInt() + 1));
+        const int r = Grid1->adiciona({u.a1, u.a2, u.cd}, true);
+        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->setCurrentCell(r, 0);
+    }
+    Grid1->setUpdatesEnabled(true);
+}
+
+void usuarios_inicial::primeiroPreenchimento() {
+    jaPreenchido_ = true;
+    cursorNormal();
+    A1->selectAll();
+    Grid1->limpa();
+    nr->clear();
+    preenche(false);
+}
+
+void usuarios_inicial::pesquisa() {
+    if (A1->text().isEmpty()) {
+        dialogs().mensagem(QStringLiteral("Digite uma parte do nome antes de pesquisar."));
+        A1->setFocus();
+        return;
+    }
+    Grid1->limpa();
+    ampulheta();
+    nr->setText(QStringLiteral("0"));
+    preenche(true);
+    cursorNormal();
+}
+
+void usuarios_inicial::verTodos() {
+    Grid1->limpa();
+    ampulheta();
+    nr->setText(QStringLiteral("0"));
+    preenche(false);
+    cursorNormal();
+}
+
+void usuarios_inicial::novo() { form<usuarios_grava>().show(); }
+
+void usuarios_inicial::duploClique(int linha, int coluna) {
+    const QString nomeUsuario = Grid1->texto(linha, 2);
+    const QString cd = Grid1->texto(linha, 4);
+    A1->setText(nomeUsuario);
+    if (coluna == 1) {
+        if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do usuário? ") + nomeUsuario)) return;
+        try {
+            apagaUsuario(cd);
+        } catch (const DbError& e) {
+            dialogs().mensagem(QStringLiteral("O usuário não foi excluído.\r\n") + e.mensagem);
+            return;
+        }
+        Grid1->removeRow(linha);
+    } else if (coluna == 0) {
+        if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("EDITAR"))) return;
+        usuarios_grava& editor = form<usuarios_grava>();
+        editor.NR->setText(cd);
+        editor.busca();
+        editor.show();
+    }
+}
+
+void usuarios_inicial::saltaPara(const QString& area, const QString& alvo) {
+    if (!direito(area, QStringLiteral("ACESSO"))) return;
+    // The list stays open behind the form it opens.
+    if (alvo == QStringLiteral("empresa")) {
+        form<empresa>().show();
+        return;
+    }
+    if (alvo == QStringLiteral("usuarios_inicial")) return;
+    // Lists of the other registers: shown once they are wired in.
+    formPedido_ = alvo;
+}
+
+}  // namespace cavoro

@@ -1,0 +1,154 @@
+#include "shell/backup_regras.h"
+
+#include "common/db.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace cavoro {
+namespace {
+
+const QStringList kSufixosSqlite{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+// SQLite's own side files of a data file in the same folder: the backup of the data file
+// already carries what they hold.
+bool ehArquivoLateral(const QFileInfo& fi) {
+    for (const QString& s : kSufixosSqlite)
+        if (fi.fileName().endsWith(s) && QFileInfo(fi.dir(), fi.fileName().chopped(s.size())).isFile()) return true;
+    return false;
+}
+
+void sincroniza(const QString& caminho) {
+    const int fd = ::open(QFile::encodeName(caminho).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+// A plain copy that says in Portuguese what failed; the copy keeps the original's time.
+QString copiaSimples(const QFileInfo& origem, const QString& destino) {
+    const QString nome = origem.fileName();
+    QFile in(origem.filePath());
+    if (!in.open(QIODevice::ReadOnly))
+        return QStringLiteral("Não foi possível copiar o arquivo %1: o arquivo não pôde ser lido.").arg(nome);
+    QFile out(destino);
+    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return QStringLiteral("Não foi possível copiar o arquivo %1: a cópia não pôde ser criada.").arg(nome);
+    QByteArray buf;
+    for (;;) {
+        buf = in.read(1 << 20);
+        if (buf.isEmpty()) break;
+        if (out.write(buf) != buf.size())
+            return QStringLiteral("Não foi possível copiar o arquivo %1: falha ao gravar a cópia (disco cheio?).").arg(nome);
+    }
+    if (in.error() != QFileDevice::NoError)
+        return QStringLiteral("Não foi possível copiar o arquivo %1: o arquivo não pôde ser lido.").arg(nome);
+    if (!out.flush() || ::fsync(out.handle()) != 0)
+        return QStringLiteral("Não foi possível copiar o arquivo %1: falha ao gravar a cópia (disco cheio?).").arg(nome);
+    out.setFileTime(origem.lastModified(), QFileDevice::FileModificationTime);
+    return {};
+}
+
+// A free hidden name beside the day's folder, for the folder being replaced.
+QString nomeLivre(const QString& base) {
+    for (int i = 0;; ++i) {
+        const QString n = base + QString::number(i);
+        if (!QFileInfo::exists(n)) return n;
+    }
+}
+
+}  // namespace
+
+QString pastaDoBackup(const QString& pastaPrograma, const QDate& dia) {
+    return QDir(pastaPrograma).filePath(QStringLiteral("Backup ") + dia.toString(QStringLiteral("dd.MM.yyyy")));
+}
+
+bool ehArquivoDados(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return false;
+    return f.read(16) == QByteArray("SQLite format 3", 16);
+}
+
+ResultadoBackup fazBackup(const OpcoesBackup& op) {
+    ResultadoBackup r;
+    QDir programa(op.pastaPrograma);
+    r.pasta = pastaDoBackup(op.pastaPrograma, op.dia);
+    const QString nomeDia = QFileInfo(r.pasta).fileName();
+
+    // Hidden, so that it is never taken for a file of the program folder; removed on failure.
+    QTemporaryDir nova(programa.filePath(QStringLiteral(".") + nomeDia + QStringLiteral("-XXXXXX")));
+    if (!nova.isValid()) {
+        r.falhas << QStringLiteral("Não foi possível criar a pasta do backup em %1.").arg(QDir::toNativeSeparators(op.pastaPrograma));
+        return r;
+    }
+    const QString executavel = op.executavel.isEmpty() ? QString() : QFileInfo(op.executavel).canonicalFilePath();
+
+    // Plain files only: no folders, no hidden or system files, in the file system's order.
+    const QFileInfoList lista = programa.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    for (const QFileInfo& fi : lista) {
+        const bool pula = (!executavel.isEmpty() && fi.canonicalFilePath() == executavel) || ehArquivoLateral(fi);
+        if (!pula) {
+            const QString destino = QDir(nova.path()).filePath(fi.fileName());
+            if (ehArquivoDados(fi.filePath())) {
+                try {
+                    copiaArquivoDados(fi.filePath(), destino, op.esperaMs);
+                } catch (const DbError& e) {
+                    r.falhas << e.mensagem;
+                }
+            } else {
+                const QString falha = copiaSimples(fi, destino);
+                if (!falha.isEmpty()) r.falhas << falha;
+            }
+        }
+        ++r.arquivos;
+        if (op.aCadaArquivo) op.aCadaArquivo(r.arquivos);
+    }
+    if (!r.ok()) return r;
+
+    // Every copy made: the new folder takes the day's name, and only then does the earlier one go.
+    const QFileInfo atual(r.pasta);
+    QString antiga;
+    if (atual.exists() || atual.isSymLink()) {
+        if (!atual.isDir() || atual.isSymLink()) {
+            r.falhas << QStringLiteral("Já existe um arquivo com o nome da pasta %1.").arg(nomeDia);
+            return r;
+        }
+        antiga = nomeLivre(programa.filePath(QStringLiteral(".") + nomeDia + QStringLiteral("-anterior-")));
+        if (!programa.rename(r.pasta, antiga)) {
+            r.falhas << QStringLiteral("Não foi possível substituir a pasta %1 (está em uso?).").arg(nomeDia);
+            return r;
+        }
+    }
+    if (!programa.rename(nova.path(), r.pasta)) {
+        if (!antiga.isEmpty()) programa.rename(antiga, r.pasta);
+        r.falhas << QStringLiteral("Não foi possível criar a pasta %1.").arg(nomeDia);
+        return r;
+    }
+    nova.setAutoRemove(false);
+    sincroniza(op.pastaPrograma);
+    if (!antiga.isEmpty()) {
+        // Folders someone put inside the day's folder are kept; the earlier copies go.
+        const QDir velha(antiga);
+        for (const QFileInfo& sub : velha.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
+            if (!sub.isSymLink()) QDir().rename(sub.filePath(), QDir(r.pasta).filePath(sub.fileName()));
+        QDir(antiga).removeRecursively();
+    }
+    return r;
+}
+
+QString mensagemBackup(const ResultadoBackup& r) {
+    if (r.ok())
+        return QStringLiteral(
+            "Operação realizada com sucesso.\r\n"
+            "Backup realizado no computador, porém é importante que se faça uma cópia da pasta toda do backup em um,\r\n"
+            "PENDRIVE ou CD, para que não seja perdida nenhuma informação em caso de problemas com o computador.");
+    return QStringLiteral("O backup não foi realizado. O backup anterior deste dia, se houver, foi mantido.\r\n") +
+           r.falhas.join(QStringLiteral("\r\n"));
+}
+
+}  // namespace cavoro

@@ -1,0 +1,84 @@
+#include "shell/importar.h"
+
+#include "common/clock.h"
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/forms.h"
+#include "common/programfolder.h"
+#include "shell/importa_regras.h"
+
+#include <QApplication>
+#include <QWidget>
+
+namespace cavoro {
+namespace {
+
+AbreFonte& abridor() {
+    static AbreFonte f;
+    return f;
+}
+
+std::function<void()>& fim() {
+    static std::function<void()> f;
+    return f;
+}
+
+std::unique_ptr<FonteTabelas> abre(const QString& relativo) {
+    const QString caminhoReal = caminho(relativo);
+    if (abridor()) return abridor()(caminhoReal, relativo);
+    return std::make_unique<LeitorMdb>(caminhoReal, relativo);
+}
+
+void encerra() {
+    cursorNormal();
+    if (fim()) {
+        fim()();
+        return;
+    }
+    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
+    // Queued: it also ends the program when the event loop has not started yet.
+    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+}
+
+// One step: reads the source and writes its rows in one transaction. On failure the reason is
+// shown, nothing of this step was written, and false comes back.
+bool passo(const QString& arquivo, const std::function<int(FonteTabelas&)>& importa, const QString& nadaGravado) {
+    ampulheta();
+    QString erro;
+    try {
+        std::unique_ptr<FonteTabelas> fonte = abre(arquivo);
+        importa(*fonte);
+    } catch (const ErroLeitura& e) {
+        erro = e.mensagem;
+    } catch (const ErroImportacao& e) {
+        erro = e.mensagem;
+    } catch (const DbError& e) {
+        erro = e.mensagem;
+    }
+    cursorNormal();
+    if (erro.isEmpty()) return true;
+    msg(erro + QStringLiteral("\r\n") + nadaGravado);
+    return false;
+}
+
+}  // namespace
+
+void defineAbreFonteImportacao(AbreFonte f) { abridor() = std::move(f); }
+void defineFimDaImportacao(std::function<void()> f) { fim() = std::move(f); }
+
+void importaDoSistemaAnterior() {
+    if (confirma(QStringLiteral("Confirma IMPORTAÇÃO DE PRODUTOS?"))) {
+        const bool ok = passo(kArquivoProdutosAnterior, [](FonteTabelas& f) { return importaProdutos(f, hoje()); },
+                              QStringLiteral("Nenhum produto foi importado."));
+        // A failure stops the import there, as any database error does; the program ends.
+        if (!ok) return encerra();
+    }
+    if (confirma(QStringLiteral("Confirma IMPORTAÇÃO DE CLIENTES"))) {
+        if (passo(kArquivoClientesAnterior, [](FonteTabelas& f) { return importaClientes(f, hoje()); },
+                  QStringLiteral("Nenhum cliente foi importado.")))
+            msg(QStringLiteral("Clientes importados."));
+    }
+    encerra();
+}
+
+}  // namespace cavoro

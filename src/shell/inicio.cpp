@@ -1,0 +1,498 @@
+#include "shell/inicio.h"
+
+#include "common/clock.h"
+#include "common/contadores.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+#include "settings/configuracoes.h"
+#include "shell/avisomsn.h"
+#include "shell/inicio_regras.h"
+#include "shell/saidas.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const QString kMensagemData = QStringLiteral(
+    "Antes de iniciar o uso do software mude o formato da data. (Caminho: Iniciar - Configurações - Painel de "
+    "Controle - Configurações Regionais - Data - Estilo de data abreviado = dd/MM/aaaa).");
+
+QFont fonte(const QString& familia, double pontos, bool negrito) {
+    QFont f(familia);
+    f.setPointSizeF(pontos);
+    f.setBold(negrito);
+    return f;
+}
+
+// A picture of the program folder, or a text in its place when the file is missing.
+void figuraOuTexto(QLabel* l, const QString& arquivo, const QString& texto) {
+    const QPixmap p(caminho(arquivo));
+    if (p.isNull()) l->setText(texto);
+    else l->setPixmap(p);
+}
+
+// Opens the desktop's regional settings, where the desktop has them.
+void abreConfiguracaoRegional() {
+    const std::pair<const char*, QStringList> opcoes[] = {
+        {"gnome-control-center", {QStringLiteral("region")}},
+        {"systemsettings", {QStringLiteral("kcm_regionandlang")}},
+    };
+    for (const auto& [programa, args] : opcoes) {
+        const QString exe = QStandardPaths::findExecutable(QString::fromLatin1(programa));
+        if (!exe.isEmpty()) {
+            iniciaExterno(exe, args);
+            return;
+        }
+    }
+}
+
+Figura* tile(const QString& nomeObj, const QString& titulo, Clicavel*& contador, const QString& nomeContador,
+             QWidget* parent) {
+    auto* b = new Figura(nomeObj, QString(), parent);
+    b->setMinimumSize(170, 120);
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: #1d5fa8; border: none; border-radius: 6px; }"
+                                    "QPushButton:hover { background-color: #2a72c4; }"
+                                    "QLabel { color: white; background: transparent; }"));
+    auto* l = new QVBoxLayout(b);
+    auto* t = new QLabel(titulo, b);
+    t->setFont(fonte(QStringLiteral("Verdana"), 12, true));
+    contador = new Clicavel(nomeContador, b);
+    contador->setText(QStringLiteral("000"));
+    contador->setFont(fonte(QStringLiteral("Verdana"), 20, true));
+    contador->setCursor(Qt::PointingHandCursor);
+    auto* h = new QLabel(QStringLiteral("hoje"), b);
+    h->setFont(fonte(QStringLiteral("Verdana"), 9, false));
+    for (QLabel* x : {t, h}) x->setAttribute(Qt::WA_TransparentForMouseEvents);
+    l->addWidget(t);
+    l->addStretch();
+    l->addWidget(contador);
+    l->addWidget(h);
+    return b;
+}
+
+Figura* botaoMenu(const QString& nomeObj, const QString& legenda, QWidget* parent) {
+    auto* b = new Figura(nomeObj, legenda, parent);
+    b->setMinimumSize(210, 70);
+    b->setFont(fonte(QStringLiteral("Verdana"), 13, true));
+    b->setStyleSheet(QStringLiteral("QPushButton { background-color: #0b2a5b; color: white; border: none;"
+                                    " border-radius: 6px; text-align: left; padding-left: 16px; }"
+                                    "QPushButton:hover { background-color: #15407f; }"));
+    return b;
+}
+
+}  // namespace
+
+Clicavel::Clicavel(const QString& nome, QWidget* parent) : QLabel(parent) { setObjectName(nome); }
+
+void Clicavel::mousePressEvent(QMouseEvent* e) {
+    QLabel::mousePressEvent(e);
+    emit clicado();
+}
+
+inicio::inicio() : Form(QStringLiteral("inicio")) {
+    setWindowTitle(QStringLiteral("Cavoro"));
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    resize(1024, 700);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, QColor(0xf2, 0xf4, 0xf7));
+    setPalette(pal);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // Top bar.
+    auto* topo = new QWidget(this);
+    topo->setAutoFillBackground(true);
+    topo->setStyleSheet(QStringLiteral("background-color: #0b2a5b; color: white;"));
+    auto* lt = new QHBoxLayout(topo);
+    lt->setContentsMargins(16, 8, 8, 8);
+    auto* produto = new QLabel(QStringLiteral("Cavoro"), topo);
+    produto->setFont(fonte(QStringLiteral("Verdana"), 20, true));
+    lt->addWidget(produto);
+    lt->addSpacing(30);
+    auto* cab = new QVBoxLayout;
+    nome = new QLabel(QStringLiteral("Nome da empresa"), topo);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setFont(fonte(QStringLiteral("Verdana"), 15.75, true));
+    usuario = new QLabel(topo);
+    usuario->setObjectName(QStringLiteral("usuario"));
+    usuario->setFont(fonte(QStringLiteral("Verdana"), 8.25, true));
+    cab->addWidget(nome);
+    cab->addWidget(usuario);
+    lt->addLayout(cab);
+    lt->addStretch();
+    niver = new Clicavel(QStringLiteral("niver"), topo);
+    figuraOuTexto(niver, QStringLiteral("presente.png"), QStringLiteral("Aniversariantes hoje"));
+    niver->setToolTip(QStringLiteral("Aniversariantes do dia"));
+    niver->setCursor(Qt::PointingHandCursor);
+    niver->hide();
+    lt->addWidget(niver);
+    lt->addSpacing(20);
+    Image6 = new Clicavel(QStringLiteral("Image6"), topo);
+    Image6->setText(QStringLiteral("—"));
+    Image21 = new Clicavel(QStringLiteral("Image21"), topo);
+    Image21->setText(QStringLiteral("☐"));
+    Image5 = new Clicavel(QStringLiteral("Image5"), topo);
+    Image5->setText(QStringLiteral("✕"));
+    for (Clicavel* c : {Image6, Image21, Image5}) {
+        c->setFont(fonte(QStringLiteral("DejaVu Sans"), 16, true));
+        c->setCursor(Qt::PointingHandCursor);
+        c->setContentsMargins(8, 0, 8, 0);
+        lt->addWidget(c, 0, Qt::AlignTop);
+    }
+    raiz->addWidget(topo);
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->hide();
+    raiz->addWidget(Line1);
+
+    auto* corpo = new QHBoxLayout;
+    corpo->setContentsMargins(0, 12, 16, 12);
+    corpo->setSpacing(16);
+    raiz->addLayout(corpo, 1);
+
+    Image4 = new Clicavel(QStringLiteral("Image4"), this);
+    figuraOuTexto(Image4, QStringLiteral("whatsapp.png"), QStringLiteral("W\nh\na\nt\ns\nA\np\np"));
+    Image4->setToolTip(QStringLiteral("WhatsApp"));
+    Image4->setCursor(Qt::PointingHandCursor);
+    corpo->addWidget(Image4, 0, Qt::AlignVCenter);
+
+    auto* esquerda = new QVBoxLayout;
+    esquerda->setSpacing(12);
+    Command4 = botaoMenu(QStringLiteral("Command4"), QStringLiteral("Vendas\nF1"), this);
+    Command3 = botaoMenu(QStringLiteral("Command3"), QStringLiteral("Financeiro\nF2"), this);
+    Command2 = botaoMenu(QStringLiteral("Command2"), QStringLiteral("Cadastros\nF3"), this);
+    Command1 = botaoMenu(QStringLiteral("Command1"), QStringLiteral("Operacional\nF4"), this);
+    for (Figura* b : {Command4, Command3, Command2, Command1}) esquerda->addWidget(b);
+    esquerda->addStretch();
+    auto* ajuda = new QHBoxLayout;
+    Image7 = new Clicavel(QStringLiteral("Image7"), this);
+    figuraOuTexto(Image7, QStringLiteral("ajuda.png"), QStringLiteral("?"));
+    Image7->setToolTip(QStringLiteral("Suporte On-Line"));
+    Image7->setCursor(Qt::PointingHandCursor);
+    manual = new Clicavel(QStringLiteral("manual"), this);
+    manual->setText(QStringLiteral("F10 - MANUAL"));
+    manual->setFont(fonte(QStringLiteral("Verdana"), 9, true));
+    manual->setCursor(Qt::PointingHandCursor);
+    ajuda->addWidget(Image7);
+    ajuda->addWidget(manual);
+    ajuda->addStretch();
+    esquerda->addLayout(ajuda);
+    corpo->addLayout(esquerda);
+
+    auto* direita = new QVBoxLayout;
+    direita->setSpacing(16);
+    auto* tiles = new QHBoxLayout;
+    tiles->setSpacing(12);
+    Image8 = tile(QStringLiteral("Image8"), QStringLiteral("Agenda"), n1, QStringLiteral("n1"), this);
+    Image13 = tile(QStringLiteral("Image13"), QStringLiteral("Pagar"), n2, QStringLiteral("n2"), this);
+    Image10 = tile(QStringLiteral("Image10"), QStringLiteral("Serviço"), n3, QStringLiteral("n3"), this);
+    Image12 = tile(QStringLiteral("Image12"), QStringLiteral("Resultados"), n4, QStringLiteral("n4"), this);
+    for (Figura* t : {Image8, Image13, Image10, Image12}) tiles->addWidget(t);
+    direita->addLayout(tiles);
+
+    auto* centro = new QVBoxLayout;
+    Image3 = new Clicavel(QStringLiteral("Image3"), this);
+    figuraOuTexto(Image3, QStringLiteral("inicial.jpg"),
+                  QStringLiteral("Seja bem-vindo!\n\nAssista às vídeo aulas e aprenda a usar o sistema."));
+    Image3->setAlignment(Qt::AlignCenter);
+    Image3->setCursor(Qt::PointingHandCursor);
+    Check1 = new QCheckBox(QStringLiteral("Não mostrar mais este aviso"), this);
+    Check1->setObjectName(QStringLiteral("Check1"));
+    IMG1 = new QLabel(this);
+    IMG1->setObjectName(QStringLiteral("IMG1"));
+    IMG1->setAlignment(Qt::AlignCenter);
+    centro->addStretch();
+    centro->addWidget(Image3, 0, Qt::AlignCenter);
+    centro->addWidget(Check1, 0, Qt::AlignCenter);
+    centro->addWidget(IMG1, 0, Qt::AlignCenter);
+    centro->addStretch();
+    direita->addLayout(centro, 1);
+
+    auto* ocultos = new QHBoxLayout;
+    telbase = new QLineEdit(this);
+    a1 = new QLineEdit(this);
+    a2 = new QLineEdit(this);
+    a3 = new QLineEdit(this);
+    a4 = new QLineEdit(this);
+    const char* nomes[] = {"telbase", "a1", "a2", "a3", "a4"};
+    int i = 0;
+    for (QLineEdit* e : {telbase, a1, a2, a3, a4}) {
+        e->setObjectName(QString::fromLatin1(nomes[i++]));
+        e->hide();
+        ocultos->addWidget(e);
+    }
+    Command5 = new QPushButton(QStringLiteral("Grava"), this);
+    Command5->setObjectName(QStringLiteral("Command5"));
+    Command5->hide();
+    ocultos->addWidget(Command5);
+    direita->addLayout(ocultos);
+    corpo->addLayout(direita, 1);
+
+    DD1 = new QLineEdit(this);
+    DD1->setObjectName(QStringLiteral("DD1"));
+    DD1->hide();
+
+    connect(Command4, &QPushButton::clicked, this, &inicio::abreVendas);
+    connect(Command3, &QPushButton::clicked, this, &inicio::abreFinanceiro);
+    connect(Command2, &QPushButton::clicked, this, &inicio::abreCadastros);
+    connect(Command1, &QPushButton::clicked, this, &inicio::abreOperacional);
+    connect(Image8, &QPushButton::clicked, this, &inicio::abreAgenda);
+    connect(n1, &Clicavel::clicado, this, &inicio::abreAgenda);
+    connect(Image13, &QPushButton::clicked, this, &inicio::abrePagar);
+    connect(n2, &Clicavel::clicado, this, &inicio::abrePagar);
+    connect(Image10, &QPushButton::clicked, this, &inicio::abreServicos);
+    connect(n3, &Clicavel::clicado, this, &inicio::abreServicos);
+    connect(Image12, &QPushButton::clicked, this, &inicio::abreResultados);
+    connect(n4, &Clicavel::clicado, this, &inicio::abreResultados);
+    connect(niver, &Clicavel::clicado, this, &inicio::abreAniversarios);
+    connect(Image3, &Clicavel::clicado, this, &inicio::abreVideoAulas);
+    connect(Check1, &QCheckBox::clicked, this, &inicio::naoMostrarMais);
+    connect(Image4, &Clicavel::clicado, this, &inicio::abreWhatsApp);
+    connect(Image7, &Clicavel::clicado, this, &inicio::abreManual);
+    connect(manual, &Clicavel::clicado, this, &inicio::abreManual);
+    connect(Image6, &Clicavel::clicado, this, &QWidget::showMinimized);
+    connect(Image21, &Clicavel::clicado, this, &inicio::maximizaOuRestaura);
+    connect(Image5, &Clicavel::clicado, this, [] { encerraPrograma(); });
+    connect(Command5, &QPushButton::clicked, this, &inicio::gravaValoresOcultos);
+
+    // Saves and deletes elsewhere recompute the counters of the window when it is loaded.
+    registraRecalculo(QStringLiteral("inicio"), [](const QString& rotulo) {
+        if (carregado<inicio>()) form<inicio>().recalcula(rotulo);
+    });
+}
+
+void inicio::carrega() {
+    centraliza(this);
+    carregaValoresOcultos();
+    try {
+        niver->setVisible(aniversarianteNoDia(hoje()));
+    } catch (const DbError& e) {
+        niver->hide();
+        dialogs().mensagem(e.mensagem);
+    }
+    Image3->hide();
+    Check1->hide();
+    carregaEmpresa();
+
+    if (!dataCurtaAceita(dataCurtaDoSistema(hoje()))) {
+        dialogs().mensagem(kMensagemData);
+        abreConfiguracaoRegional();
+        encerrado_ = true;
+        encerraPrograma();
+        return;
+    }
+    for (const char* r : {"n1", "n2", "n3", "n4"}) recalcula(QString::fromLatin1(r));
+    mostraUsuario();
+    avisos();
+}
+
+void inicio::carregaValoresOcultos() {
+    try {
+        Db db = Db::open(arq::cavoro60());
+        const auto r = db.first(QStringLiteral("SELECT * FROM cada ORDER BY rowid LIMIT 1"));
+        if (!r) return;
+        telbase->setText(r->text(QStringLiteral("a1")));
+        a1->setText(r->text(QStringLiteral("a2")));
+        a2->setText(r->text(QStringLiteral("a3")));
+        a3->setText(r->text(QStringLiteral("a4")));
+        a4->setText(r->text(QStringLiteral("a5")));
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+    }
+}
+
+void inicio::carregaEmpresa() {
+    Registro e;
+    try {
+        e = leEmpresa();
+    } catch (const DbError& err) {
+        dialogs().mensagem(err.mensagem);
+        return;
+    }
+    if (e.vazio()) return;
+    nome->setText(e[QStringLiteral("nome")]);
+    if (e[QStringLiteral("Check1")] == QStringLiteral("1")) {
+        Image3->show();
+        Check1->show();
+    }
+    const QString logo = e[QStringLiteral("logo")];
+    if (!logo.isEmpty()) {
+        Image3->hide();
+        Check1->hide();
+        IMG1->clear();
+        // Only the file's own name counts, and only inside the photos folder.
+        const QString arquivo = QFileInfo(QString(logo).replace(u'\\', u'/')).fileName();
+        const QString p = resolveEm(caminho(QStringLiteral("fotos")), arquivo);
+        if (!arquivo.isEmpty() && QFileInfo(p).isFile()) {
+            const QPixmap px(p);
+            if (!px.isNull()) IMG1->setPixmap(px.scaled(QSize(480, 320), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        }
+    }
+}
+
+void inicio::mostraUsuario() { usuario->setText(Sessao::atual().usuario()); }
+
+void inicio::recalcula(const QString& rotulo) {
+    const QDate dia = hoje();
+    const QString r = rotulo.toLower();
+    Clicavel* alvo = r == u"n1" ? n1 : r == u"n2" ? n2 : r == u"n3" ? n3 : r == u"n4" ? n4 : nullptr;
+    if (!alvo) return;
+    alvo->setText(r == u"n1" ? QStringLiteral("0") : QStringLiteral("0,00"));
+    try {
+        if (r == u"n1") alvo->setText(QString::number(compromissosDoDia(dia)));
+        else if (r == u"n2") alvo->setText(textoContador(pagarDoDia(dia)));
+        else if (r == u"n3") alvo->setText(textoContador(servicosDoDia(dia)));
+        else alvo->setText(textoContador(vendasDoDia(dia)));
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+    }
+}
+
+void inicio::avisos() {
+    const QDate dia = hoje();
+    DD1->setText(mostraData(dia));
+    int p = 0, a = 0;
+    try {
+        pagarDoDia(dia, &p);
+        a = compromissosDoDia(dia);
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+    }
+    avisomsn& aviso = form<avisomsn>();
+    aviso.TxtMensagem->setPlainText(textoAvisos(a, p));
+}
+
+bool inicio::teclaForm(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F1: abreVendas(); return true;
+    case Qt::Key_F2: abreFinanceiro(); return true;
+    case Qt::Key_F3: abreCadastros(); return true;
+    case Qt::Key_F4: abreOperacional(); return true;
+    case Qt::Key_F7: mostraValoresOcultos(); return true;
+    case Qt::Key_F10: abreManual(); return true;
+    case Qt::Key_F12: abreAniversarios(); return true;
+    case Qt::Key_Escape: return true;
+    default: return false;
+    }
+}
+
+void inicio::abreVendas() { mostraVendasMenu(); }
+void inicio::abreFinanceiro() { mostraFinanceiroMenu(); }
+void inicio::abreCadastros() { mostraCadastrosMenu(); }
+void inicio::abreOperacional() { mostraOperacionalMenu(); }
+void inicio::abreAniversarios() { mostraNiverx(); }
+
+void inicio::abreAgenda() {
+    if (!direito(QStringLiteral("AGENDA"), QStringLiteral("ACESSO"))) return;
+    mostraAgendaInicial();
+}
+
+void inicio::abrePagar() {
+    if (!direito(QStringLiteral("CONTAS A PAGAR"), QStringLiteral("ACESSO"))) return;
+    mostraPagarInicial();
+}
+
+void inicio::abreServicos() {
+    if (!direito(QStringLiteral("ORD.SERVIÇOS"), QStringLiteral("ACESSO"))) return;
+    mostraOrdemDeServico();
+}
+
+void inicio::abreResultados() {
+    if (!direito(QStringLiteral("RESULTADOS"), QStringLiteral("ACESSO"))) return;
+    mostraResultados();
+}
+
+void inicio::mostraValoresOcultos() {
+    for (QWidget* w : std::initializer_list<QWidget*>{telbase, a1, a2, a3, a4, Command5}) w->show();
+}
+
+void inicio::gravaValoresOcultos() {
+    try {
+        Db db = Db::open(arq::cavoro60());
+        Transaction tx(db);
+        const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM cada ORDER BY rowid LIMIT 1"));
+        if (id.isValid())
+            db.update(QStringLiteral("cada"),
+                      {{QStringLiteral("a1"), telbase->text()}, {QStringLiteral("a2"), a1->text()},
+                       {QStringLiteral("a3"), a2->text()}, {QStringLiteral("a4"), a3->text()},
+                       {QStringLiteral("a5"), a4->text()}},
+                      QStringLiteral("rowid = ?"), {id});
+        tx.commit();
+    } catch (const DbError& e) {
+        // Nothing was written: say so, and keep the program open so that nothing typed is lost.
+        dialogs().mensagem(e.mensagem);
+        return;
+    }
+    encerraPrograma();
+}
+
+void inicio::abreManual() {
+    if (!confirma(QStringLiteral("Para acessar este serviço é preciso estar conectado a internet, confirma?"))) return;
+    try {
+        abreEndereco(QUrl(enderecoServico(QStringLiteral("manual"))));
+    } catch (const DbError&) {
+        // The handlers that open pages pass their errors over.
+    }
+}
+
+void inicio::abreWhatsApp() {
+    try {
+        QUrl u(enderecoServico(QStringLiteral("whatsapp")));
+        u.setPath(QStringLiteral("/send"));
+        u.setQuery(QStringLiteral("phone=") + QString::fromLatin1(QUrl::toPercentEncoding(telbase->text())),
+                   QUrl::StrictMode);
+        abreEndereco(u);
+    } catch (const DbError&) {
+    }
+}
+
+void inicio::abreVideoAulas() {
+    if (!confirma(QStringLiteral("Acessar  vídeo aulas?"))) return;
+    abreEndereco(QUrl(a1->text().trimmed()));
+}
+
+void inicio::naoMostrarMais() {
+    if (!confirma(QStringLiteral("Confirma operação?"))) return;
+    try {
+        if (!gravaEmpresa({{QStringLiteral("Check1"), QStringLiteral("0")}})) {
+            dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
+            return;
+        }
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+        return;
+    }
+    Image3->hide();
+    Check1->hide();
+}
+
+void inicio::maximizaOuRestaura() {
+    if (isMaximized()) {
+        showNormal();
+        Line1->show();
+    } else {
+        showMaximized();
+    }
+}
+
+}  // namespace cavoro

@@ -1,0 +1,124 @@
+#pragma once
+// The main window: company name and signed-in user, the four sub-menu buttons, the four day
+// counters, the birthday flag, the start picture or the logo, the WhatsApp tab, the online manual
+// and the hidden values editor (F7). Loaded once, after the start or a verified sign-in.
+#include "common/forms.h"
+
+#include <QLabel>
+
+class QCheckBox;
+class QFrame;
+class QLineEdit;
+class QPushButton;
+
+namespace cavoro {
+
+// A label that answers a click (the counters, the pictures of the window).
+class Clicavel : public QLabel {
+    Q_OBJECT
+public:
+    explicit Clicavel(const QString& nome, QWidget* parent = nullptr);
+signals:
+    void clicado();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+};
+
+class inicio : public Form {
+    Q_OBJECT
+public:
+    inicio();
+    void carrega() override;
+    bool teclaForm(QKeyEvent* e) override;
+
+    // Program-wide fields.
+    QLabel* usuario;
+    QLabel* nome;
+    Clicavel* n1;  // appointments today
+    Clicavel* n2;  // open payables due today
+    Clicavel* n3;  // service orders opened today
+    Clicavel* n4;  // sales today
+
+    // Controls of the window.
+    Figura* Command4;  // Vendas, F1
+    Figura* Command3;  // Financeiro, F2
+    Figura* Command2;  // Cadastros, F3
+    Figura* Command1;  // Operacional, F4
+    Figura* Image8;    // Agenda tile
+    Figura* Image13;   // Pagar tile
+    Figura* Image10;   // Serviço tile
+    Figura* Image12;   // Resultados tile
+    Clicavel* niver;   // birthday flag
+    Clicavel* Image3;  // start picture
+    QCheckBox* Check1; // "Não mostrar mais este aviso"
+    QLabel* IMG1;      // company logo
+    Clicavel* Image4;  // WhatsApp tab
+    Clicavel* Image7;  // help picture
+    Clicavel* manual;  // "F10 - MANUAL"
+    Clicavel* Image6;  // minimise
+    Clicavel* Image21; // maximise / restore
+    Clicavel* Image5;  // close
+    QFrame* Line1;
+    // Hidden values (F7): boxes telbase, a1..a4 hold columns a1..a5 of cavoro60.Mdb.
+    QLineEdit* telbase;
+    QLineEdit* a1;
+    QLineEdit* a2;
+    QLineEdit* a3;
+    QLineEdit* a4;
+    QPushButton* Command5;  // "Grava"
+    QLineEdit* DD1;         // hidden date box of the greeting count
+
+    // Whether the load step ended the program (short date guard).
+    bool encerrado() const { return encerrado_; }
+
+    // The signed-in user (empty with no sign-in) into the heading.
+    void mostraUsuario();
+    // Computes one day counter ("n1".."n4") again from its data file.
+    void recalcula(const QString& rotulo);
+    // Counts the day and shows the greeting pop-up.
+    void avisos();
+
+    // Commands of the window (rights check first, where the command has one).
+    void abreVendas();
+    void abreFinanceiro();
+    void abreCadastros();
+    void abreOperacional();
+    void abreAgenda();
+    void abrePagar();
+    void abreServicos();
+    void abreResultados();
+    void abreAniversarios();
+    void mostraValoresOcultos();
+    void gravaValoresOcultos();
+    void abreManual();
+    void abreWhatsApp();
+    void abreVideoAulas();
+    void naoMostrarMais();
+    void maximizaOuRestaura();
+
+    // The last form a command asked for (until the forms of the other areas are wired in).
+    const QString& formPedido() const { return formPedido_; }
+    void limpaPedido() { formPedido_.clear(); }
+
+private:
+    // Openers of the forms of other areas: each shows its form, once that form exists.
+    void mostraVendasMenu();
+    void mostraFinanceiroMenu();
+    void mostraCadastrosMenu();
+    void mostraOperacionalMenu();
+    void mostraAgendaInicial();
+    void mostraPagarInicial();
+    void mostraOrdemDeServico();
+    void mostraResultados();
+    void mostraNiverx();
+    void pede(const QString& form) { formPedido_ = form; }
+
+    void carregaValoresOcultos();
+    void carregaEmpresa();
+
+    bool encerrado_ = false;
+    QString formPedido_;
+};
+
+}  // namespace cavoro

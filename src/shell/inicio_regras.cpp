@@ -1,0 +1,113 @@
+#include "shell/inicio_regras.h"
+
+#include "accounts/arquivos.h"
+#include "agenda/arquivos.h"
+#include "common/dates.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+
+#include <QLocale>
+#include <QSet>
+
+namespace cavoro::arq {
+
+const FileLayout& cavoro60() {
+    static const FileLayout f{"cavoro60.Mdb", {Table{"cada", cols("a", 1, 5), {}, true, {}}}};
+    return f;
+}
+
+// TEMPORARY, until the clients area declares its file: only the two columns the birthday flag
+// reads. At merge, replace every use by arq::cavoro2() of the clients area and delete this.
+const FileLayout& cavoro2Aniversarios() {
+    static const FileLayout f{"cavoro2.Mdb",
+                              {Table{"cada", {{"cd", Kind::Code}, {"d", Kind::Text}, {"m", Kind::Text}}, {{"m", "d"}}, false, {}}}};
+    return f;
+}
+
+}  // namespace cavoro::arq
+
+namespace cavoro {
+namespace {
+
+// A whole day as bounds for a date column: the day itself and the next (a stored time of day
+// still falls inside).
+Params doDia(const QDate& dia) { return {QVariant(dia), QVariant(dia.addDays(1))}; }
+
+// Each document's total once: rows arrive with their document code; the first row of a code
+// gives its total (the header, and so the total, repeats on every line).
+Money somaPorDocumento(const Db& db, const QString& sql, const QDate& dia, const QString& codigo, const QString& total) {
+    Money soma;
+    QSet<QString> vistos;
+    db.forEach(sql, doDia(dia), [&](const Row& r) {
+        const QString cd = r.text(codigo);
+        if (vistos.contains(cd)) return;
+        vistos.insert(cd);
+        soma += r.money(total);
+    });
+    return soma;
+}
+
+std::function<QString(const QDate&)>& dataCurtaInjetada() {
+    static std::function<QString(const QDate&)> f;
+    return f;
+}
+
+}  // namespace
+
+int compromissosDoDia(const QDate& dia) {
+    Db db = Db::open(arq::cavoro16());
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE data >= ? AND data < ?"), doDia(dia)).toInt();
+}
+
+Money pagarDoDia(const QDate& dia, int* quantas) {
+    Db db = Db::open(arq::cavoro8());
+    Money soma;
+    int n = 0;
+    db.forEach(QStringLiteral("SELECT a4 FROM cada WHERE a1 >= ? AND a1 < ? AND a2 = 'Pagar'"), doDia(dia), [&](const Row& r) {
+        soma += r.money(QStringLiteral("a4"));
+        ++n;
+    });
+    if (quantas) *quantas = n;
+    return soma;
+}
+
+Money servicosDoDia(const QDate& dia) {
+    Db db = Db::open(arq::cavoro14());
+    return somaPorDocumento(db, QStringLiteral("SELECT cd, vv5 FROM cada WHERE data >= ? AND data < ?"), dia,
+                            QStringLiteral("cd"), QStringLiteral("vv5"));
+}
+
+Money vendasDoDia(const QDate& dia) {
+    Db db = Db::open(arq::cavoro13());
+    return somaPorDocumento(db, QStringLiteral("SELECT doc, totalorca FROM cada WHERE data >= ? AND data < ?"), dia,
+                            QStringLiteral("doc"), QStringLiteral("totalorca"));
+}
+
+QString textoContador(const Money& total) { return total.format(u"###,##0.00"); }
+
+bool aniversarianteNoDia(const QDate& dia) {
+    const QString t = mostraData(dia);
+    Db db = Db::open(arq::cavoro2Aniversarios());
+    return db.first(QStringLiteral("SELECT 1 FROM cada WHERE d = ? AND m = ? LIMIT 1"), {t.left(2), t.mid(3, 2)}).has_value();
+}
+
+QString textoAvisos(int a, int p) {
+    const QString q = QStringLiteral("\r\n");
+    const QString fim = QStringLiteral("Tenha um ótimo dia de trabalho.");
+    if (a == 0 && p == 0)
+        return QStringLiteral("Olá,") + q + q + q + QStringLiteral("Hoje não temos compromissos agendados") + q +
+               QStringLiteral("e nem contas para pagar.") + q + q + fim;
+    QString t = QStringLiteral("Olá,") + q + q + QStringLiteral("Passando para lembrar.") + q + q;
+    if (a > 0) t += u' ' + QString::number(a) + QStringLiteral(" compromisso(s) agendado(s).") + q + q;
+    if (p > 0) t += u' ' + QString::number(p) + QStringLiteral(" conta(s) para pagar.") + q + q;
+    return t + fim;
+}
+
+QString dataCurtaDoSistema(const QDate& dia) {
+    if (dataCurtaInjetada()) return dataCurtaInjetada()(dia);
+    return QLocale::system().toString(dia, QLocale::ShortFormat);
+}
+
+void injetaDataCurta(std::function<QString(const QDate&)> f) { dataCurtaInjetada() = std::move(f); }
+
+}  // namespace cavoro

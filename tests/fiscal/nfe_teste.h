@@ -1,0 +1,32 @@
+#pragma once
+// What the NF-e component's tests share: one test PKI per run, the A1 files it issues and a note
+// made from fixture values.
+#include "fiscal/documento.h"
+#include "testkit/servidor.h"
+
+#include <QString>
+
+namespace cavoro::test {
+
+inline const QString kSenhaA1 = QStringLiteral("senha-do-a1");
+inline const QString kCnpj = QStringLiteral("11222333000181");
+
+struct PkiNFe {
+    Pki pki;
+    Emitido empresa, vencido;
+    PkiNFe();
+};
+// The run's test PKI (made once: key generation is slow).
+const PkiNFe& pkiNFe();
+
+// Writes the company's A1 (legacy or modern PKCS#12) or the expired one into `pasta`; the path.
+QString gravaA1(const QString& pasta, bool legado = true, bool vencido = false);
+
+// Folders of the shared official schemas.
+QString schemasNFe();     // PL_009
+QString schemasEvento();  // evento-canc
+
+// A homologation NFC-e of SP with `itens` items, from fixture values.
+void preencheNota(nfe::DocumentoNFe& d, int itens = 3, const QString& cpf = {});
+
+}  // namespace cavoro::test

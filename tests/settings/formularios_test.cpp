@@ -1,0 +1,473 @@
+#include "fiscal/arquivos.h"
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "common/db.h"
+#include "common/procedures.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+#include "orders/arquivos.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "settings/administrador.h"
+#include "settings/arquivos.h"
+#include "settings/configuracoes.h"
+#include "settings/empresa.h"
+#include "settings/empresa_regras.h"
+#include "settings/usuarios.h"
+#include "settings/usuarios_grava.h"
+#include "settings/usuarios_inicial.h"
+#include "shell/inicio.h"
+#include "shell/inicio_regras.h"
+#include "shell/saidas.h"
+#include "stock/arquivos.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFocusEvent>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTableWidget>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+// Forms of this area on a fresh folder; every program-wide form unloaded at the end.
+struct Formularios {
+    test::Ambiente amb;
+    int encerramentos = 0;
+    Formularios() {
+        defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [this] { ++encerramentos; }});
+        injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
+    }
+    ~Formularios() {
+        descarrega<empresa>();
+        descarrega<usuarios_grava>();
+        descarrega<usuarios_inicial>();
+        descarrega<inicio>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        defineSaidas({});
+        injetaDataCurta({});
+        empresa::defineEscolhaArquivo({});
+    }
+    test::ScriptedDialogs& d() { return amb.dialogos(); }
+};
+
+void sai(QWidget* w, Qt::FocusReason motivo = Qt::TabFocusReason) {
+    QFocusEvent e(QEvent::FocusOut, motivo);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+int linhas(const FileLayout& f) {
+    Db db = Db::open(f);
+    return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt();
+}
+
+}  // namespace
+
+TEST(Empresa, DocumentNumberRule) {
+    struct Caso { QString entrada; std::optional<QString> saida; } casos[] = {
+        {QStringLiteral("12345678000195"), QStringLiteral("12.345.678/0001-95")},
+        {QStringLiteral("12.345.678/0001-95"), QStringLiteral("12.345.678/0001-95")},
+        {QStringLiteral("12345678909"), QStringLiteral("123.456.789-09")},
+        {QStringLiteral("123.456.789-09"), QStringLiteral("123.456.789-09")},
+        {QStringLiteral("123456789012"), std::nullopt},
+        {QString(), QString()},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(formataCnpjCpf(c.entrada), c.saida) << c.entrada.toStdString();
+}
+
+TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
+    Formularios f;
+    gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Loja Antiga")}, {QStringLiteral("x15"), QStringLiteral("tok-123")},
+                  {QStringLiteral("x12"), QStringLiteral("senhaApp")}, {QStringLiteral("S3"), QStringLiteral("site fone")},
+                  {QStringLiteral("x21"), QStringLiteral("rodapé")}, {QStringLiteral("Check2"), QStringLiteral("0")}});
+    gravaNfce({{QStringLiteral("sid"), QStringLiteral("certpass")}, {QStringLiteral("seri"), QStringLiteral("1")},
+               {QStringLiteral("cep"), QStringLiteral("01001-000")}});
+    {
+        Db db = Db::open(arq::cavoro56());
+        db.insert(QStringLiteral("NF"), {{QStringLiteral("A1"), QStringLiteral("000041")}});
+        db.insert(QStringLiteral("NF"), {{QStringLiteral("A1"), QStringLiteral("000007")}});
+    }
+    inicio& w = form<inicio>();
+    empresa& e = form<empresa>();
+    EXPECT_EQ(e.nf->text(), QStringLiteral("000042"));
+    EXPECT_EQ(e.X1->text(), QStringLiteral("Loja Antiga"));
+    EXPECT_EQ(e.nome->text(), QStringLiteral("Loja Antiga"));
+    EXPECT_EQ(e.X15->text(), QStringLiteral("tok-123"));
+    EXPECT_EQ(e.X15->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(e.sid->text(), QStringLiteral("certpass"));
+    EXPECT_EQ(e.CEP->text(), QStringLiteral("01001-000"));
+    EXPECT_EQ(e.SSTab1->currentIndex(), 0);
+
+    e.X1->setText(QStringLiteral("Loja \"Nova\" d'Ávila"));
+    sai(e.X1);
+    EXPECT_EQ(e.X1->text(), QStringLiteral("Loja Nova dÁvila"));
+    e.x2->setText(QStringLiteral("(13) 3222-1111"));
+    e.X3->setText(QStringLiteral("12345678000195"));
+    sai(e.X3);
+    EXPECT_EQ(e.X3->text(), QStringLiteral("12.345.678/0001-95"));
+    e.X4->setText(QStringLiteral("Rua A"));
+    e.X6->setText(QStringLiteral("Centro"));
+    e.x14->setText(QStringLiteral("123.456"));
+    e.Check2->setChecked(true);
+    e.nrcsc->setText(QStringLiteral("CSC-NOVO-999"));
+    e.grava();
+    ASSERT_EQ(f.d().mensagens.size(), 2u);
+    EXPECT_EQ(f.d().mensagens[0].texto,
+              QStringLiteral("AVISO IMPORTANTE:\r\nA opção pedir senha foi marcada. \r\nÉ preciso cadastrar um usuário com "
+                             "senha e permissão completa para conseguir acessar o software."));
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(w.nome->text(), QStringLiteral("Loja Nova dÁvila"));
+    EXPECT_EQ(e.N2->text(), QStringLiteral("N"));
+
+    const Registro r = leEmpresa();
+    EXPECT_EQ(r[QStringLiteral("nome")], QStringLiteral("Loja Nova dÁvila"));
+    EXPECT_EQ(r[QStringLiteral("x2")], QStringLiteral("(13) 3222-1111"));
+    EXPECT_EQ(r[QStringLiteral("Check2")], QStringLiteral("1"));
+    EXPECT_EQ(r[QStringLiteral("x21")], QString());
+    EXPECT_EQ(r[QStringLiteral("n3")], QStringLiteral("0"));
+    EXPECT_EQ(r[QStringLiteral("S12")], QStringLiteral("N"));
+    EXPECT_EQ(r[QStringLiteral("S3")], QStringLiteral("site fone"));  // not the form's: kept
+    EXPECT_EQ(r.segredo(QStringLiteral("x12")), QStringLiteral("senhaApp"));
+    EXPECT_EQ(r.segredo(QStringLiteral("x15")), QStringLiteral("tok-123"));
+    EXPECT_NE(r[QStringLiteral("x15")], QStringLiteral("tok-123"));
+    const Registro n = leNfce();
+    EXPECT_EQ(n[QStringLiteral("end")], QStringLiteral("Rua A  Centro"));  // empty number: two blanks
+    EXPECT_EQ(n[QStringLiteral("fone")], QStringLiteral("(13) 3222-1111"));
+    EXPECT_EQ(n[QStringLiteral("fanta")], QStringLiteral("Loja Nova dÁvila"));
+    EXPECT_EQ(n[QStringLiteral("ie")], QStringLiteral("123.456"));
+    EXPECT_EQ(n.segredo(QStringLiteral("nrcsc")), QStringLiteral("CSC-NOVO-999"));
+    EXPECT_NE(n[QStringLiteral("nrcsc")], QStringLiteral("CSC-NOVO-999"));
+    EXPECT_EQ(n.segredo(QStringLiteral("sid")), QStringLiteral("certpass"));
+}
+
+TEST(Empresa, RefusesAnEmptyNameAndAWrongDocument) {
+    Formularios f;
+    empresa& e = form<empresa>();
+    e.X3->setText(QStringLiteral("123456789012"));
+    sai(e.X3);
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Verifique o CNPJ ou CPF digitado, a quantidade de dígitos esta errada."));
+    EXPECT_EQ(e.X3->text(), QString());
+    f.d().mensagens.clear();
+    e.X1->clear();
+    e.X7->setText(QStringLiteral("Santos"));
+    e.grava();
+    EXPECT_EQ(f.d().textos(), QStringList{QStringLiteral("O campo [Nome], não pode ficar em branco.")});
+    EXPECT_EQ(leEmpresa()[QStringLiteral("x7")], QString());
+}
+
+TEST(Empresa, EmptyNfceTableStillSavesTheRecord) {
+    Formularios f;
+    {
+        Db db = Db::open(arq::cavoro55());
+        db.exec(QStringLiteral("DELETE FROM cada"));
+    }
+    empresa& e = form<empresa>();
+    e.X1->setText(QStringLiteral("Bazar"));
+    e.grava();
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Bazar"));
+    EXPECT_EQ(linhas(arq::cavoro55()), 0);
+}
+
+TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
+    Formularios f;
+    QDir().mkpath(f.amb.arquivo(QStringLiteral("fotos")));
+    QDir().mkpath(f.amb.arquivo(QStringLiteral("origem")));
+    // A product photo that happens to share the chosen file's name stays untouched.
+    QFile produto(f.amb.arquivo(QStringLiteral("fotos/marca.jpg")));
+    ASSERT_TRUE(produto.open(QIODevice::WriteOnly));
+    produto.write("foto do produto");
+    produto.close();
+    QImage img(30, 30, QImage::Format_RGB32);
+    img.fill(Qt::blue);
+    const QString escolhido = f.amb.arquivo(QStringLiteral("origem/marca.jpg"));
+    ASSERT_TRUE(img.save(escolhido));
+
+    empresa& e = form<empresa>();
+    e.F1->setText(QStringLiteral("antigo.jpg"));
+    empresa::defineEscolhaArquivo([] { return QString(); });  // cancelled: nothing changes
+    e.escolheLogo();
+    EXPECT_EQ(e.F1->text(), QStringLiteral("antigo.jpg"));
+
+    empresa::defineEscolhaArquivo([&] { return escolhido; });
+    e.escolheLogo();
+    EXPECT_TRUE(f.d().mensagens.empty());
+    EXPECT_EQ(e.F1->text(), QStringLiteral("logotipo.jpg"));
+    EXPECT_FALSE(e.IMG1->pixmap().isNull());
+    EXPECT_FALSE(QImage(f.amb.arquivo(QStringLiteral("fotos/logotipo.jpg"))).isNull());
+    QFile p(f.amb.arquivo(QStringLiteral("fotos/marca.jpg")));
+    ASSERT_TRUE(p.open(QIODevice::ReadOnly));
+    EXPECT_EQ(p.readAll(), QByteArray("foto do produto"));
+    EXPECT_EQ(QDir(f.amb.arquivo(QStringLiteral("fotos"))).entryList(QDir::Files | QDir::Hidden).size(), 2);
+    // The record takes the name only when saved.
+    EXPECT_EQ(leEmpresa()[QStringLiteral("logo")], QString());
+
+    // Exactly 1,000,000 bytes pass; one more is refused.
+    const QString grande = f.amb.arquivo(QStringLiteral("origem/grande.jpg"));
+    QFile g(grande);
+    ASSERT_TRUE(g.open(QIODevice::WriteOnly));
+    g.write(QByteArray(1000001, 'x'));
+    g.close();
+    empresa::defineEscolhaArquivo([&] { return grande; });
+    e.escolheLogo();
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Atenção a foto não pode ser maior que 1 mb, verifique."));
+    EXPECT_EQ(f.d().mensagens.back().icone, Icone::Exclamacao);
+    EXPECT_EQ(e.F1->text(), QString());
+    ASSERT_TRUE(g.resize(1000000));
+    EXPECT_EQ(guardaLogo(grande), ResultadoLogo::Gravado);
+
+    e.tiraLogo();
+    EXPECT_EQ(e.F1->text(), QString());
+    EXPECT_TRUE(e.IMG1->pixmap().isNull());
+}
+
+TEST(Manutencao, EmptiesTheFilesOfEachButtonBehindTheCode) {
+    Formularios f;
+    auto enche = [] {
+        for (const FileLayout* l : {&arq::cavoro13(), &arq::cavoro14(), &arq::cavoro8(), &arq::cavoro7(), &arq::cavoro17(),
+                                    &arq::cavoro24(), &arq::cavoro70x(), &arq::cavoro18()}) {
+            Db db = Db::open(*l);
+            db.insert(QStringLiteral("cada"), {});
+        }
+    };
+    enche();
+    ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("9090")));
+    empresa& e = form<empresa>();
+
+    struct Caso { QString codigo; bool resposta; bool apaga; } casos[] = {
+        {QString(), false, false}, {QStringLiteral(" 9090"), false, false}, {QStringLiteral("9090"), false, false},
+        {QStringLiteral("9090"), true, true},
+    };
+    for (const Caso& c : casos) {
+        f.d().mensagens.clear();
+        e.SNN->setText(c.codigo);
+        if (c.codigo == QStringLiteral("9090")) f.d().respostas = {c.resposta};
+        e.Command4->click();
+        if (c.codigo != QStringLiteral("9090")) EXPECT_EQ(f.d().textos(), QStringList{QStringLiteral("Senha não autorizada.")});
+        EXPECT_EQ(linhas(arq::cavoro17()), c.apaga ? 0 : 1);
+    }
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Operação realizada."));
+    // MOV. ESTOQUE also empties the sale items and the service orders, and nothing else.
+    EXPECT_EQ(linhas(arq::cavoro13()), 0);
+    EXPECT_EQ(linhas(arq::cavoro14()), 0);
+    EXPECT_EQ(linhas(arq::cavoro24()), 1);
+    EXPECT_EQ(linhas(arq::cavoro8()), 1);
+
+    enche();
+    f.d().respostas = {true};
+    e.Command1->click();  // the code stays in its box
+    EXPECT_EQ(linhas(arq::cavoro70x()), 0);
+    EXPECT_EQ(linhas(arq::cavoro24()), 0);
+    EXPECT_EQ(linhas(arq::cavoro13()), 0);
+    EXPECT_EQ(linhas(arq::cavoro18()), 2);  // the cash book keeps what the sales posted
+    f.d().respostas = {true};
+    e.Command10->click();
+    EXPECT_EQ(linhas(arq::cavoro18()), 0);
+}
+
+TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
+    Formularios f;
+    usuarios_grava& g = form<usuarios_grava>();
+    EXPECT_EQ(g.Grid1->rowCount(), 87);
+    EXPECT_EQ(g.Z7->text(), QStringLiteral("17/12/2026"));
+    EXPECT_EQ(g.C1->text(), QStringLiteral("0"));
+
+    g.grava();  // both empty: only the name message
+    EXPECT_EQ(f.d().textos(), QStringList{QStringLiteral("O campo [Nome], não pode ficar em branco.")});
+    f.d().mensagens.clear();
+    g.A1->setText(QStringLiteral("Paula"));
+    g.grava();
+    EXPECT_EQ(f.d().textos(), QStringList{QStringLiteral("O campo [Status], não pode ficar em branco.")});
+    EXPECT_EQ(linhas(arq::cavoro5()), 0);
+
+    f.d().mensagens.clear();
+    g.a2->setEditText(QStringLiteral("Ativo"));
+    g.A3->setText(QStringLiteral("Se'nha"));
+    g.Z5->setText(QStringLiteral("12345678909"));
+    sai(g.Z5);
+    EXPECT_EQ(g.Z5->text(), QStringLiteral("123.456.789-09"));
+    g.alterna(0);  // ORÇAMENTO ACESSO -> NÃO
+    g.alterna(4);  // a separator becomes SIM
+    EXPECT_EQ(g.Grid1->item(0, 2)->text(), QStringLiteral("NÃO"));
+    f.d().respostas = {false};
+    g.grava();
+    EXPECT_EQ(f.d().mensagens[0].texto, QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Deseja limpar a tela para um novo cadastro?"));
+    EXPECT_EQ(g.NR->text(), QStringLiteral("000001"));
+
+    Db db = Db::open(arq::cavoro5());
+    EXPECT_EQ(linhas(arq::cavoro5()), 87);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(DISTINCT a3) FROM cada")).toInt(), 1);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT permissao FROM cada WHERE ordem = 5")).toString(), QStringLiteral("SIM"));
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT z5 FROM cada LIMIT 1")).toString(), QStringLiteral("123.456.789-09"));
+    // The apostrophe is dropped as sign-in drops it: the user can sign in.
+    EXPECT_EQ(confereEntrada(QStringLiteral("paula"), QStringLiteral("senha")).situacao, Entrada::Aceita);
+
+    // Saving again without a new password keeps the hash; Yes clears the form.
+    const QString hash = db.scalar(QStringLiteral("SELECT a3 FROM cada LIMIT 1")).toString();
+    g.Z1->setText(QStringLiteral("3333-0000"));
+    f.d().respostas = {true};
+    g.grava();
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT a3 FROM cada WHERE cd = '000001' LIMIT 1")).toString(), hash);
+    EXPECT_EQ(linhas(arq::cavoro5()), 87);
+    EXPECT_EQ(g.NR->text(), QString());
+    EXPECT_EQ(g.A1->text(), QString());
+    EXPECT_EQ(g.Grid1->item(0, 2)->text(), QStringLiteral("SIM"));
+    EXPECT_EQ(g.Grid1->rowCount(), 87);
+}
+
+TEST(UsuariosGrava, RightsAndOwnRecordRefresh) {
+    Formularios f;
+    Usuario u;
+    u.a1 = QStringLiteral("Chefe");
+    u.a3 = hashSenhaUsuario(QStringLiteral("x"));
+    const QString chefe = gravaUsuario(u, listaDireitos());
+    u.a1 = QStringLiteral("Caixa");
+    std::vector<Direito> semGravar = listaDireitos();
+    for (Direito& d : semGravar)
+        if (d.modulo == QStringLiteral("USUÁRIOS") && d.operacao == QStringLiteral("GRAVAR")) d.permissao = QStringLiteral("NÃO");
+    const QString caixa = gravaUsuario(u, semGravar);
+
+    Sessao& s = Sessao::atual();
+    s.defineUsuario(QStringLiteral("Caixa"));
+    s.defineCodigo(caixa);
+    s.preencheGrade(semGravar);
+    usuarios_grava& g = form<usuarios_grava>();
+    g.grava();  // refused before any field message
+    ASSERT_EQ(f.d().mensagens.size(), 1u);
+    EXPECT_EQ(f.d().ultima(), mensagemRecusa(QStringLiteral("Caixa")));
+
+    // The boss edits their own rights: the session takes them at once.
+    s.defineUsuario(QStringLiteral("chefe"));
+    s.defineCodigo(chefe);
+    s.preencheGrade(listaDireitos());
+    g.NR->setText(chefe);
+    g.busca();
+    EXPECT_EQ(g.A1->text(), QStringLiteral("Chefe"));
+    EXPECT_EQ(g.A3->text(), QString());
+    int agenda = -1;
+    for (int r = 0; r < g.Grid1->rowCount(); ++r)
+        if (g.Grid1->item(r, 0)->text() == QStringLiteral("AGENDA") && g.Grid1->item(r, 1)->text() == QStringLiteral("ACESSO")) agenda = r;
+    ASSERT_GE(agenda, 0);
+    g.alterna(agenda);
+    f.d().mensagens.clear();
+    f.d().respostas = {false};
+    g.grava();
+    EXPECT_FALSE(permitido(s.usuario(), s.grade(), QStringLiteral("AGENDA"), QStringLiteral("ACESSO")));
+
+    // Saving another user leaves the session's rights alone.
+    g.NR->setText(caixa);
+    g.busca();
+    g.alterna(0);
+    f.d().respostas = {false};
+    s.preencheGrade(listaDireitos());
+    g.grava();
+    EXPECT_TRUE(permitido(s.usuario(), s.grade(), QStringLiteral("ORÇAMENTO"), QStringLiteral("ACESSO")));
+}
+
+TEST(UsuariosGrava, StepsThroughTheCodes) {
+    Formularios f;
+    Usuario u;
+    for (const char* n : {"Ana", "Bia", "Caio"}) {
+        u.a1 = QString::fromLatin1(n);
+        gravaUsuario(u, listaDireitos());
+    }
+    usuarios_grava& g = form<usuarios_grava>();
+    g.seguinte();  // nothing shown: nothing happens
+    EXPECT_EQ(g.NR->text(), QString());
+    g.primeiro();
+    EXPECT_EQ(g.A1->text(), QStringLiteral("Ana"));
+    g.anterior();
+    EXPECT_EQ(g.NR->text(), QStringLiteral("000001"));
+    g.seguinte();
+    EXPECT_EQ(g.A1->text(), QStringLiteral("Bia"));
+    g.ultimo();
+    EXPECT_EQ(g.A1->text(), QStringLiteral("Caio"));
+    g.seguinte();
+    EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
+    apagaUsuario(QStringLiteral("000003"));
+    g.anterior();  // a code no longer there: nothing changes
+    EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
+    g.seguinte();  // ... and next goes to the first
+    EXPECT_EQ(g.A1->text(), QStringLiteral("Ana"));
+}
+
+TEST(UsuariosInicial, ListsSearchesEditsAndDeletesByColumn) {
+    Formularios f;
+    Usuario u;
+    for (const char* n : {"Roberto Silva", "Ana O'Neil", "Beto", "Roberta"}) {
+        u.a1 = QString::fromUtf8(n);
+        gravaUsuario(u, listaDireitos());
+    }
+    usuarios_inicial& l = form<usuarios_inicial>();
+    l.primeiroPreenchimento();
+    ASSERT_EQ(l.Grid1->rowCount(), 4);
+    EXPECT_EQ(l.nr->text(), QStringLiteral("4"));
+    EXPECT_EQ(l.Grid1->texto(0, 2), QStringLiteral("Ana O'Neil"));
+    EXPECT_EQ(l.Grid1->texto(0, 4), QStringLiteral("000002"));
+
+    l.A1->clear();
+    l.pesquisa();
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Digite uma parte do nome antes de pesquisar."));
+    for (const auto& [parte, achados] : {std::pair{QStringLiteral("bert"), 2}, std::pair{QStringLiteral("SILVA"), 1},
+                                         std::pair{QStringLiteral("o'n"), 1}, std::pair{QStringLiteral("%"), 0}}) {
+        l.A1->setText(parte);
+        l.pesquisa();
+        EXPECT_EQ(l.Grid1->rowCount(), achados) << parte.toStdString();
+        EXPECT_EQ(l.nr->text(), QString::number(achados));
+    }
+
+    l.verTodos();
+    // A double click on the name only copies it.
+    emit l.Grid1->duploClique(2, 2);
+    EXPECT_EQ(l.A1->text(), l.Grid1->texto(2, 2));
+    EXPECT_FALSE(carregado<usuarios_grava>());
+    // The edit picture opens the editor on that user.
+    emit l.Grid1->duploClique(1, 0);
+    ASSERT_TRUE(carregado<usuarios_grava>());
+    EXPECT_EQ(form<usuarios_grava>().NR->text(), l.Grid1->texto(1, 4));
+    EXPECT_EQ(form<usuarios_grava>().A1->text(), l.Grid1->texto(1, 2));
+    // The delete picture asks and removes every row of the user.
+    f.d().mensagens.clear();
+    const QString alvo = l.Grid1->texto(3, 4);
+    f.d().respostas = {false};
+    emit l.Grid1->duploClique(3, 1);
+    EXPECT_EQ(l.Grid1->rowCount(), 4);
+    f.d().respostas = {true};
+    emit l.Grid1->duploClique(3, 1);
+    EXPECT_EQ(l.Grid1->rowCount(), 3);
+    EXPECT_EQ(f.d().mensagens[0].texto, QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
+    EXPECT_EQ(f.d().mensagens[0].icone, Icone::Informacao);
+    EXPECT_TRUE(f.d().mensagens[1].texto.startsWith(QStringLiteral("Confirma EXCLUSÃO do usuário? ")));
+    EXPECT_FALSE(usuarioExiste(alvo));
+    EXPECT_EQ(l.nr->text(), QStringLiteral("4"));  // the counter keeps its value
+}
+
+TEST(UsuariosInicial, RefusedRightsOpenNothing) {
+    Formularios f;
+    Usuario u;
+    u.a1 = QStringLiteral("Ana");
+    gravaUsuario(u, listaDireitos());
+    Sessao& s = Sessao::atual();
+    s.defineUsuario(QStringLiteral("Joca"));
+    s.preencheGrade({{QStringLiteral("USUÁRIOS"), QStringLiteral("APAGAR"), QStringLiteral("NÃO")},
+                     {QStringLiteral("USUÁRIOS"), QStringLiteral("EDITAR"), QStringLiteral("NÃO")}});
+    usuarios_inicial& l = form<usuarios_inicial>();
+    l.primeiroPreenchimento();
+    emit l.Grid1->duploClique(0, 1);
+    emit l.Grid1->duploClique(0, 0);
+    EXPECT_EQ(f.d().mensagens.size(), 2u);
+    EXPECT_EQ(f.d().ultima(), mensagemRecusa(QStringLiteral("Joca")));
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    EXPECT_TRUE(usuarioExiste(QStringLiteral("000001")));
+    EXPECT_FALSE(carregado<usuarios_grava>());
+    EXPECT_EQ(l.A1->text(), QStringLiteral("Ana"));
+}

@@ -1,0 +1,84 @@
+#include "apoio_inicio.h"
+
+#include "accounts/arquivos.h"
+#include "agenda/arquivos.h"
+#include "common/forms.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "settings/usuarios.h"
+#include "shell/avisomsn.h"
+#include "shell/inicia.h"
+#include "shell/inicio.h"
+#include "shell/inicio_regras.h"
+#include "shell/login.h"
+
+#include <QApplication>
+
+namespace cavoro::test {
+
+Shell::Shell(const QDateTime& agora) : amb(agora) {
+    defineSaidas({[this](const QUrl& u) { enderecos.push_back(u); },
+                  [this](const QString& p, const QStringList& a) {
+                      programas.push_back(QStringList{p} + a);
+                      return true;
+                  },
+                  [this] { ++encerramentos; }});
+    injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
+}
+
+Shell::~Shell() {
+    descarrega<avisomsn>();
+    descarrega<login>();
+    descarrega<inicia>();
+    descarrega<inicio>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    defineSaidas({});
+    injetaDataCurta({});
+}
+
+void venda(const QString& doc, const QVariant& data, const QString& total, int linhas) {
+    Db db = Db::open(arq::cavoro13());
+    for (int i = 0; i < linhas; ++i)
+        db.insert(QStringLiteral("cada"), {{QStringLiteral("doc"), doc}, {QStringLiteral("data"), data},
+                                           {QStringLiteral("codigo"), QString::number(i + 1)},
+                                           {QStringLiteral("totalorca"), total}});
+}
+
+void ordem(const QString& cd, const QVariant& data, const QString& total, int linhas) {
+    Db db = Db::open(arq::cavoro14());
+    for (int i = 0; i < linhas; ++i)
+        db.insert(QStringLiteral("cada"), {{QStringLiteral("CD"), cd}, {QStringLiteral("data"), data},
+                                           {QStringLiteral("codigo"), QString::number(i + 1)},
+                                           {QStringLiteral("vv5"), total}});
+}
+
+void conta(const QVariant& vencimento, const QString& situacao, const QString& valor) {
+    Db db = Db::open(arq::cavoro8());
+    db.insert(QStringLiteral("cada"),
+              {{QStringLiteral("a1"), vencimento}, {QStringLiteral("a2"), situacao}, {QStringLiteral("a4"), valor}});
+}
+
+void compromisso(const QVariant& data) {
+    Db db = Db::open(arq::cavoro16());
+    db.insert(QStringLiteral("cada"), {{QStringLiteral("data"), data}});
+}
+
+void cliente(const QString& d, const QString& m) {
+    Db db = Db::open(arq::cavoro2Aniversarios());
+    db.insert(QStringLiteral("cada"), {{QStringLiteral("d"), d}, {QStringLiteral("m"), m}});
+}
+
+QString usuario(const QString& nome, const QString& senha, const QString& status,
+                const std::vector<std::tuple<QString, QString, QString>>& mudancas) {
+    Usuario u;
+    u.a1 = nome;
+    u.a2 = status;
+    u.a3 = hashSenhaUsuario(senha);
+    std::vector<Direito> d = listaDireitos();
+    for (const auto& [m, o, p] : mudancas)
+        for (Direito& x : d)
+            if (x.modulo == m && x.operacao == o) x.permissao = p;
+    return gravaUsuario(u, d);
+}
+
+}  // namespace cavoro::test

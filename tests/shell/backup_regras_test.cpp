@@ -1,0 +1,194 @@
+// The backup of the program folder: what is copied, consistent copies of data files that are
+// being written, and the day's earlier backup replaced only by a complete one.
+#include "common/db.h"
+#include "shell/backup_regras.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+const FileLayout& layoutTeste() {
+    static const FileLayout f{"teste.Mdb", {Table{"cada", cols({"cd", "A1"}), {}, false, {}}}};
+    return f;
+}
+
+void escreve(const QString& caminho, const QByteArray& conteudo) {
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(conteudo);
+}
+
+QByteArray le(const QString& caminho) {
+    QFile f(caminho);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList arquivos(const QString& pasta) {
+    QStringList l = QDir(pasta).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden);
+    l.sort();
+    return l;
+}
+
+qint64 linhas(const QString& caminho) {
+    return Db::openExisting(caminho).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
+}
+
+// A program folder with a data file (not named .Mdb), pictures, a layout, the program, SQLite's
+// side files, a hidden file and subfolders.
+struct Pasta {
+    test::Ambiente amb;
+    OpcoesBackup op;
+    std::vector<int> contagem;
+    Pasta() {
+        {
+            Db db = Db::openPath(amb.arquivo(QStringLiteral("cavoro2.Mdb")), layoutTeste());
+            db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000001")}, {QStringLiteral("A1"), QStringLiteral("João")}});
+        }
+        {
+            Db db = Db::openPath(amb.arquivo(QStringLiteral("dados_sem_extensao")), layoutTeste());
+            db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000001")}});
+        }
+        escreve(amb.arquivo(QStringLiteral("e.jpg")), QByteArray("\xff\xd8\xff\xe0 imagem", 13));
+        escreve(amb.arquivo(QStringLiteral("venda.rpt")), "layout");
+        escreve(amb.arquivo(QStringLiteral("cavoro")), "programa");
+        escreve(amb.arquivo(QStringLiteral("Cavoro.exe")), "nome antigo do programa: um arquivo como outro");
+        escreve(amb.arquivo(QStringLiteral("cavoro2.Mdb-journal")), "lateral");
+        escreve(amb.arquivo(QStringLiteral(".oculto")), "oculto");
+        QDir(amb.pasta()).mkpath(QStringLiteral("fotos"));
+        escreve(amb.arquivo(QStringLiteral("fotos/000001.jpg")), "foto");
+        QDir(amb.pasta()).mkpath(QStringLiteral(".chave"));
+        escreve(amb.arquivo(QStringLiteral(".chave/chave")), "segredo");
+        op.pastaPrograma = amb.pasta();
+        op.dia = QDate(2026, 12, 17);
+        op.executavel = amb.arquivo(QStringLiteral("cavoro"));
+        op.esperaMs = 300;
+        op.aCadaArquivo = [this](int n) { contagem.push_back(n); };
+    }
+    QString backup() const { return amb.arquivo(QStringLiteral("Backup 17.12.2026")); }
+};
+
+}  // namespace
+
+TEST(Backup, CopiaOsArquivosDaPastaENadaMais) {
+    Pasta p;
+    const ResultadoBackup r = fazBackup(p.op);
+    EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(r.pasta, p.backup());
+    EXPECT_EQ(arquivos(p.backup()),
+              (QStringList{"Cavoro.exe", "cavoro2.Mdb", "dados_sem_extensao", "e.jpg", "venda.rpt"}));
+    // Every name of the listing is counted, the skipped ones too (program file, side file).
+    EXPECT_EQ(r.arquivos, 8 - 1);  // the hidden file is not listed
+    ASSERT_EQ(p.contagem.size(), 7u);
+    EXPECT_EQ(p.contagem.back(), 7);
+    EXPECT_EQ(le(p.backup() + QStringLiteral("/e.jpg")), le(p.amb.arquivo(QStringLiteral("e.jpg"))));
+    EXPECT_EQ(linhas(p.backup() + QStringLiteral("/cavoro2.Mdb")), 1);
+    EXPECT_EQ(linhas(p.backup() + QStringLiteral("/dados_sem_extensao")), 1);
+    // Nothing left behind but the day's folder.
+    EXPECT_EQ(arquivos(p.amb.pasta()).filter(QStringLiteral("Backup")), QStringList{"Backup 17.12.2026"});
+    EXPECT_EQ(mensagemBackup(r).left(31), QStringLiteral("Operação realizada com sucesso."));
+}
+
+TEST(Backup, CopiaDeDadosEmUsoEConsistente) {
+    Pasta p;
+    const QString arq = p.amb.arquivo(QStringLiteral("cavoro2.Mdb"));
+    // Another copy of the program: rows committed but still only in the WAL, and a transaction
+    // under way that has written without committing.
+    Db outra = Db::openPath(arq, layoutTeste());
+    outra.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
+    outra.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000002")}});
+    Db escrevendo = Db::openPath(arq, layoutTeste());
+    Transaction tx(escrevendo);
+    escrevendo.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000003")}});
+    ASSERT_GT(QFileInfo(arq + QStringLiteral("-wal")).size(), 0);
+
+    const ResultadoBackup r = fazBackup(p.op);
+    EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(linhas(p.backup() + QStringLiteral("/cavoro2.Mdb")), 2);
+    EXPECT_FALSE(QFileInfo::exists(p.backup() + QStringLiteral("/cavoro2.Mdb-wal")));
+    // The copy is one self-contained file, readable from a medium that cannot be written.
+    EXPECT_EQ(Db::openExisting(p.backup() + QStringLiteral("/cavoro2.Mdb")).scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
+              QStringLiteral("delete"));
+}
+
+TEST(Backup, ArquivoBloqueadoOuIlegivelEhInformadoEOBackupAnteriorFica) {
+    Pasta p;
+    ASSERT_TRUE(fazBackup(p.op).ok());
+    escreve(p.backup() + QStringLiteral("/marca"), "backup anterior");
+
+    // A data file held under an exclusive lock by another program.
+    const QString arq = p.amb.arquivo(QStringLiteral("dados_sem_extensao"));
+    Db outra = Db::openExisting(arq);
+    outra.exec(QStringLiteral("PRAGMA journal_mode=DELETE"));
+    outra.exec(QStringLiteral("BEGIN EXCLUSIVE"));
+    outra.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000009")}});
+    // A file that cannot be read (kernel memory of the process: every read fails, also as root).
+    ASSERT_TRUE(QFile::link(QStringLiteral("/proc/self/mem"), p.amb.arquivo(QStringLiteral("ilegivel.dat"))));
+
+    const ResultadoBackup r = fazBackup(p.op);
+    EXPECT_FALSE(r.ok());
+    EXPECT_EQ(r.falhas.size(), 2);
+    EXPECT_TRUE(r.falhas.contains(QStringLiteral(
+        "Não foi possível copiar o arquivo de dados dados_sem_extensao: o arquivo está bloqueado por outro programa.")))
+        << r.falhas.join(u'\n').toStdString();
+    EXPECT_TRUE(r.falhas.contains(QStringLiteral("Não foi possível copiar o arquivo ilegivel.dat: o arquivo não pôde ser lido.")))
+        << r.falhas.join(u'\n').toStdString();
+    const QString m = mensagemBackup(r);
+    EXPECT_FALSE(m.contains(QStringLiteral("sucesso")));
+    EXPECT_TRUE(m.contains(u"dados_sem_extensao") && m.contains(u"ilegivel.dat"));
+    // The earlier backup of the day is untouched and no half-made folder is left.
+    EXPECT_EQ(le(p.backup() + QStringLiteral("/marca")), QByteArray("backup anterior"));
+    EXPECT_EQ(arquivos(p.amb.pasta()).filter(QStringLiteral("Backup")), QStringList{"Backup 17.12.2026"});
+}
+
+TEST(Backup, SegundoBackupDoDiaSubstituiOPrimeiroEOutrosDiasFicam) {
+    Pasta p;
+    QDir(p.amb.pasta()).mkpath(QStringLiteral("Backup 16.12.2026"));
+    escreve(p.amb.arquivo(QStringLiteral("Backup 16.12.2026/cavoro2.Mdb")), "ontem");
+    ASSERT_TRUE(fazBackup(p.op).ok());
+    escreve(p.backup() + QStringLiteral("/so_no_primeiro"), "x");
+    QDir(p.backup()).mkpath(QStringLiteral("guardado"));
+    escreve(p.backup() + QStringLiteral("/guardado/nota.txt"), "do usuário");
+    QFile::remove(p.amb.arquivo(QStringLiteral("venda.rpt")));
+    escreve(p.amb.arquivo(QStringLiteral("e.jpg")), "nova");
+
+    ASSERT_TRUE(fazBackup(p.op).ok());
+    EXPECT_EQ(arquivos(p.backup()), (QStringList{"Cavoro.exe", "cavoro2.Mdb", "dados_sem_extensao", "e.jpg", "guardado"}));
+    EXPECT_EQ(le(p.backup() + QStringLiteral("/e.jpg")), QByteArray("nova"));
+    // A folder the user put inside the day's folder stays.
+    EXPECT_EQ(le(p.backup() + QStringLiteral("/guardado/nota.txt")), QByteArray("do usuário"));
+    EXPECT_EQ(le(p.amb.arquivo(QStringLiteral("Backup 16.12.2026/cavoro2.Mdb"))), QByteArray("ontem"));
+    EXPECT_EQ(arquivos(p.amb.pasta()).filter(QStringLiteral("Backup")),
+              (QStringList{"Backup 16.12.2026", "Backup 17.12.2026"}));
+}
+
+TEST(Backup, PastaSoComOProgramaDaBackupVazioComContagemUm) {
+    test::Ambiente amb;
+    escreve(amb.arquivo(QStringLiteral("cavoro")), "programa");
+    OpcoesBackup op;
+    op.pastaPrograma = amb.pasta();
+    op.dia = QDate(2025, 3, 5);
+    op.executavel = amb.arquivo(QStringLiteral("cavoro"));
+    const ResultadoBackup r = fazBackup(op);
+    EXPECT_TRUE(r.ok());
+    EXPECT_EQ(r.arquivos, 1);
+    EXPECT_EQ(r.pasta, amb.arquivo(QStringLiteral("Backup 05.03.2025")));
+    EXPECT_TRUE(QFileInfo(r.pasta).isDir());
+    EXPECT_TRUE(arquivos(r.pasta).isEmpty());
+}
+
+TEST(Backup, ReconheceArquivoDeDadosPeloConteudo) {
+    test::Ambiente amb;
+    { Db::openPath(amb.arquivo(QStringLiteral("x.jpg")), layoutTeste()); }
+    escreve(amb.arquivo(QStringLiteral("falso.Mdb")), "Standard Jet DB");
+    escreve(amb.arquivo(QStringLiteral("vazio.Mdb")), "");
+    EXPECT_TRUE(ehArquivoDados(amb.arquivo(QStringLiteral("x.jpg"))));
+    EXPECT_FALSE(ehArquivoDados(amb.arquivo(QStringLiteral("falso.Mdb"))));
+    EXPECT_FALSE(ehArquivoDados(amb.arquivo(QStringLiteral("vazio.Mdb"))));
+    EXPECT_FALSE(ehArquivoDados(amb.arquivo(QStringLiteral("nao_existe"))));
+}

@@ -1,0 +1,292 @@
+#include "apoio_inicio.h"
+#include "common/contadores.h"
+#include "common/db.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+#include "settings/arquivos.h"
+#include "settings/configuracoes.h"
+#include "shell/avisomsn.h"
+#include "shell/inicio.h"
+#include "shell/inicio_regras.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QScreen>
+#include <QTimer>
+#include <QDir>
+#include <QImage>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QUrlQuery>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void tecla(QWidget* w, int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+void semLinhaEmpresa() {
+    Db db = Db::open(arq::cavoro1());
+    db.exec(QStringLiteral("DELETE FROM empresa"));
+}
+
+}  // namespace
+
+TEST(Inicio, LoadShowsCompanyCountersAndGreeting) {
+    test::Shell t;
+    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Mercadinho Boa Vista")}}));
+    test::venda(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("100,00"), 3);
+    test::ordem(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("1234,5"), 2);
+    test::conta(QDate(2026, 12, 17), QStringLiteral("Pagar"), QStringLiteral("20,00"));
+    test::compromisso(QDate(2026, 12, 17));
+    test::compromisso(QDate(2026, 12, 17));
+    test::cliente(QStringLiteral("17"), QStringLiteral("12"));
+
+    inicio& w = form<inicio>();
+    EXPECT_EQ(w.nome->text(), QStringLiteral("Mercadinho Boa Vista"));
+    EXPECT_EQ(w.n1->text(), QStringLiteral("2"));
+    EXPECT_EQ(w.n2->text(), QStringLiteral("20,00"));
+    EXPECT_EQ(w.n3->text(), QStringLiteral("1.234,50"));
+    EXPECT_EQ(w.n4->text(), QStringLiteral("100,00"));
+    EXPECT_FALSE(w.niver->isHidden());
+    EXPECT_EQ(w.usuario->text(), QString());
+    EXPECT_EQ(w.DD1->text(), QStringLiteral("17/12/2026"));
+    ASSERT_TRUE(carregado<avisomsn>());
+    EXPECT_TRUE(form<avisomsn>().TxtMensagem->toPlainText().contains(QStringLiteral(" 2 compromisso(s) agendado(s).")));
+    EXPECT_TRUE(form<avisomsn>().TxtMensagem->toPlainText().contains(QStringLiteral(" 1 conta(s) para pagar.")));
+    EXPECT_TRUE(t.dialogos().mensagens.empty());
+
+    // A save elsewhere asks for a counter again.
+    test::venda(QStringLiteral("000002"), QDate(2026, 12, 17), QStringLiteral("50,00"), 2);
+    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
+    EXPECT_EQ(w.n4->text(), QStringLiteral("150,00"));
+}
+
+TEST(Inicio, StartPictureLogoAndMissingRow) {
+    {
+        test::Shell t;
+        semLinhaEmpresa();
+        inicio& w = form<inicio>();
+        EXPECT_EQ(w.nome->text(), QStringLiteral("Nome da empresa"));
+        EXPECT_TRUE(w.Image3->isHidden());
+        EXPECT_TRUE(w.Check1->isHidden());
+        EXPECT_TRUE(w.niver->isHidden());
+    }
+    {
+        test::Shell t;  // fresh folder: the welcome picture
+        inicio& w = form<inicio>();
+        EXPECT_FALSE(w.Image3->isHidden());
+        EXPECT_FALSE(w.Check1->isHidden());
+    }
+    {
+        test::Shell t;  // a logo named but missing: empty area, no message
+        gravaEmpresa({{QStringLiteral("logo"), QStringLiteral("logotipo.jpg")}});
+        inicio& w = form<inicio>();
+        EXPECT_TRUE(w.Image3->isHidden());
+        EXPECT_TRUE(w.IMG1->pixmap().isNull());
+        EXPECT_TRUE(t.dialogos().mensagens.empty());
+    }
+    {
+        test::Shell t;  // the logo wins over the start picture; only its file name counts
+        QDir().mkpath(t.amb.arquivo(QStringLiteral("fotos")));
+        QImage img(40, 20, QImage::Format_RGB32);
+        img.fill(Qt::red);
+        ASSERT_TRUE(img.save(t.amb.arquivo(QStringLiteral("fotos/logotipo.jpg"))));
+        gravaEmpresa({{QStringLiteral("logo"), QStringLiteral("..\\..\\outra\\logotipo.jpg")}, {QStringLiteral("Check1"), QStringLiteral("1")}});
+        inicio& w = form<inicio>();
+        EXPECT_TRUE(w.Image3->isHidden());
+        EXPECT_TRUE(w.Check1->isHidden());
+        EXPECT_FALSE(w.IMG1->pixmap().isNull());
+    }
+}
+
+TEST(Inicio, ShortDateGuardEndsBeforeAnyCounter) {
+    test::Shell t;
+    test::venda(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("100,00"), 1);
+    injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yy")); });
+    inicio& w = form<inicio>();
+    EXPECT_TRUE(w.encerrado());
+    EXPECT_EQ(t.encerramentos, 1);
+    ASSERT_EQ(t.dialogos().mensagens.size(), 1u);
+    EXPECT_TRUE(t.dialogos().ultima().startsWith(QStringLiteral("Antes de iniciar o uso do software mude o formato da data.")));
+    EXPECT_EQ(t.dialogos().mensagens[0].icone, Icone::Nenhum);
+    EXPECT_EQ(w.n4->text(), QStringLiteral("000"));
+    EXPECT_FALSE(carregado<avisomsn>());
+}
+
+TEST(Inicio, RightsCheckGuardsTilesAndCounters) {
+    test::Shell t;
+    inicio& w = form<inicio>();
+    // Nobody signed in: every tile opens its form.
+    w.Image8->click();
+    EXPECT_EQ(w.formPedido(), QStringLiteral("agenda_inicial"));
+    w.Image13->click();
+    EXPECT_EQ(w.formPedido(), QStringLiteral("pagar_inicial"));
+
+    Sessao& s = Sessao::atual();
+    s.defineUsuario(QStringLiteral("Carla"));
+    s.preencheGrade({{QStringLiteral("AGENDA"), QStringLiteral("ACESSO"), QStringLiteral("NÃO")},
+                     {QStringLiteral("RESULTADOS"), QStringLiteral("ACESSO"), QStringLiteral("NÃO")}});
+    struct Caso { std::function<void()> acao; QString alvo; } casos[] = {
+        {[&] { w.Image8->click(); }, {}},
+        {[&] { emit w.n1->clicado(); }, {}},
+        {[&] { emit w.n4->clicado(); }, {}},
+        {[&] { w.Image10->click(); }, QStringLiteral("ordemdeservico")},
+        {[&] { emit w.n2->clicado(); }, QStringLiteral("pagar_inicial")},
+    };
+    for (const Caso& c : casos) {
+        t.dialogos().mensagens.clear();
+        w.limpaPedido();
+        c.acao();
+        EXPECT_EQ(w.formPedido(), c.alvo);
+        if (c.alvo.isEmpty()) {
+            ASSERT_EQ(t.dialogos().mensagens.size(), 1u);
+            EXPECT_EQ(t.dialogos().ultima(), QStringLiteral("Aviso:\r\nCarla\r\nSua senha não permite a operação, verifique."));
+            EXPECT_EQ(t.dialogos().mensagens[0].icone, Icone::Informacao);
+        } else {
+            EXPECT_TRUE(t.dialogos().mensagens.empty());
+        }
+    }
+    // Menu keys have no check of their own.
+    tecla(&w, Qt::Key_F2);
+    EXPECT_EQ(w.formPedido(), QStringLiteral("financeiro"));
+    tecla(&w, Qt::Key_F1);
+    EXPECT_EQ(w.formPedido(), QStringLiteral("vendas_menu"));
+    tecla(&w, Qt::Key_F12);
+    EXPECT_EQ(w.formPedido(), QStringLiteral("niverx"));
+}
+
+TEST(Inicio, HiddenValuesEditor) {
+    {
+        test::Shell t;
+        {
+            Db db = Db::open(arq::cavoro60());
+            db.exec(QStringLiteral("UPDATE cada SET a1 = '5511999990000', a2 = 'https://videos.exemplo.com.br/aulas'"));
+        }
+        inicio& w = form<inicio>();
+        EXPECT_EQ(w.telbase->text(), QStringLiteral("5511999990000"));
+        EXPECT_EQ(w.a1->text(), QStringLiteral("https://videos.exemplo.com.br/aulas"));
+        EXPECT_TRUE(w.Command5->isHidden());
+        tecla(&w, Qt::Key_F7);
+        EXPECT_FALSE(w.Command5->isHidden());
+        EXPECT_FALSE(w.a4->isHidden());
+        w.telbase->setText(QStringLiteral("5521888880000"));
+        w.a4->setText(QStringLiteral("quinto"));
+        w.Command5->click();
+        EXPECT_EQ(t.encerramentos, 1);
+        Db db = Db::open(arq::cavoro60());
+        const auto r = db.first(QStringLiteral("SELECT * FROM cada"));
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text(QStringLiteral("a1")), QStringLiteral("5521888880000"));
+        EXPECT_EQ(r->text(QStringLiteral("a2")), QStringLiteral("https://videos.exemplo.com.br/aulas"));
+        EXPECT_EQ(r->text(QStringLiteral("a5")), QStringLiteral("quinto"));
+    }
+    {
+        test::Shell t;  // an empty table: nothing added, the program still ends
+        {
+            Db db = Db::open(arq::cavoro60());
+            db.exec(QStringLiteral("DELETE FROM cada"));
+        }
+        inicio& w = form<inicio>();
+        tecla(&w, Qt::Key_F7);
+        w.telbase->setText(QStringLiteral("1"));
+        w.Command5->click();
+        EXPECT_EQ(t.encerramentos, 1);
+        Db db = Db::open(arq::cavoro60());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt(), 0);
+    }
+}
+
+TEST(Inicio, PagesOpenOnlyAsHttpsAddresses) {
+    test::Shell t;
+    {
+        Db db = Db::open(arq::cavoro60());
+        db.exec(QStringLiteral("UPDATE cada SET a1 = '+55 11 98765-4321&x=1', a2 = 'file:///etc/passwd'"));
+    }
+    inicio& w = form<inicio>();
+    emit w.Image4->clicado();
+    ASSERT_EQ(t.enderecos.size(), 1u);
+    const QUrl zap = t.enderecos[0];
+    EXPECT_EQ(zap.scheme(), QStringLiteral("https"));
+    EXPECT_EQ(zap.path(), QStringLiteral("/send"));
+    EXPECT_EQ(zap.query(QUrl::FullyEncoded), QStringLiteral("phone=%2B55%2011%2098765-4321%26x%3D1"));
+
+    // The manual asks first; No opens nothing.
+    t.dialogos().respostas = {false, true};
+    tecla(&w, Qt::Key_F10);
+    EXPECT_EQ(t.enderecos.size(), 1u);
+    emit w.manual->clicado();
+    ASSERT_EQ(t.enderecos.size(), 2u);
+    EXPECT_EQ(t.enderecos[1].toString(), enderecoServico(QStringLiteral("manual")));
+    EXPECT_EQ(t.dialogos().mensagens[0].texto,
+              QStringLiteral("Para acessar este serviço é preciso estar conectado a internet, confirma?"));
+
+    // The video lessons address is not a web page: nothing opens.
+    t.dialogos().respostas = {true};
+    emit w.Image3->clicado();
+    EXPECT_EQ(t.dialogos().ultima(), QStringLiteral("Acessar  vídeo aulas?"));
+    EXPECT_EQ(t.enderecos.size(), 2u);
+}
+
+TEST(Inicio, StopShowingTheStartPicture) {
+    test::Shell t;
+    inicio& w = form<inicio>();
+    ASSERT_FALSE(w.Image3->isHidden());
+    t.dialogos().respostas = {false};
+    w.Check1->click();
+    EXPECT_FALSE(w.Image3->isHidden());
+    EXPECT_EQ(leEmpresa()[QStringLiteral("Check1")], QStringLiteral("1"));
+    t.dialogos().respostas = {true};
+    w.Check1->click();
+    EXPECT_EQ(t.dialogos().ultima(), QStringLiteral("Confirma operação?"));
+    EXPECT_TRUE(w.Image3->isHidden());
+    EXPECT_TRUE(w.Check1->isHidden());
+    EXPECT_EQ(leEmpresa()[QStringLiteral("Check1")], QStringLiteral("0"));
+}
+
+TEST(Avisomsn, SlidesInWaitsAndSlidesOut) {
+    test::Shell t;
+    avisomsn& a = form<avisomsn>();
+    a.Timer1->stop();  // the test drives the steps
+    QScreen* s = QGuiApplication::primaryScreen();
+    ASSERT_TRUE(s);
+    const QRect g = s->geometry();
+    EXPECT_EQ(a.y(), g.y() + g.height());
+    int subidas = 0;
+    while (!a.Timer2->isActive() && subidas < 1000) {
+        a.sobe();
+        ++subidas;
+    }
+    ASSERT_TRUE(a.Timer2->isActive());
+    const QRect area = s->availableGeometry();
+    EXPECT_LE(a.y() + a.height(), area.y() + area.height());
+    EXPECT_GT(a.y() + a.height() + 2, area.y() + area.height());
+    a.sobe();  // later ticks neither move it nor restart anything
+    EXPECT_LE(a.y() + a.height(), area.y() + area.height());
+
+    a.espera();
+    EXPECT_TRUE(a.Timer3->isActive());
+    a.Timer3->stop();
+    const int topo = a.y();
+    for (int i = 0; i < 50; ++i) a.desce();
+    EXPECT_EQ(a.y(), topo + 100);
+    EXPECT_EQ(a.passo(), 0);
+    EXPECT_TRUE(carregado<avisomsn>());
+    a.desce();
+    EXPECT_FALSE(carregado<avisomsn>());
+}
+
+TEST(Avisomsn, ClickOnTheBandClosesAtOnce) {
+    test::Shell t;
+    avisomsn& a = form<avisomsn>();
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
+                       Qt::NoModifier);
+    QCoreApplication::sendEvent(a.Image24, &clique);
+    EXPECT_FALSE(carregado<avisomsn>());
+}

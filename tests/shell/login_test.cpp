@@ -1,0 +1,196 @@
+#include "apoio_inicio.h"
+#include "common/db.h"
+#include "common/rights.h"
+#include "settings/administrador.h"
+#include "settings/arquivos.h"
+#include "settings/configuracoes.h"
+#include "shell/avisomsn.h"
+#include "shell/inicia.h"
+#include "shell/inicio.h"
+#include "shell/login.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void opcao(const QVariant& v) {
+    Db db = Db::open(arq::cavoro1());
+    db.exec(QStringLiteral("UPDATE empresa SET Check2 = ?"), {v});
+}
+
+void tecla(QWidget* w, int k) {
+    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+// Types into the sign-in boxes and tries.
+void tenta(login& l, const QString& nome, const QString& senha) {
+    l.a1->setEditText(nome);
+    l.a2->setText(senha);
+    l.entra();
+}
+
+}  // namespace
+
+TEST(Inicia, SignInOptionChoosesTheFirstForm) {
+    struct Caso { QVariant valor; int esperado; } casos[] = {  // 0 nothing, 1 sign-in, 2 main window
+        {QStringLiteral("1"), 1}, {QStringLiteral("0"), 2}, {QStringLiteral(""), 0},
+        {QVariant(), 0}, {QStringLiteral("2"), 0}, {QStringLiteral(" 1"), 0},
+    };
+    for (const Caso& c : casos) {
+        test::Shell t;
+        opcao(c.valor);
+        form<inicia>();
+        EXPECT_EQ(carregado<login>(), c.esperado == 1) << c.valor.toString().toStdString();
+        EXPECT_EQ(carregado<inicio>(), c.esperado == 2) << c.valor.toString().toStdString();
+        EXPECT_EQ(carregado<inicia>(), c.esperado == 0) << c.valor.toString().toStdString();
+        if (c.esperado == 2) EXPECT_TRUE(form<inicio>().isVisible());
+        if (c.esperado == 0) EXPECT_EQ(form<inicia>().windowTitle(), QStringLiteral("Carregando....."));
+    }
+    {
+        test::Shell t;  // a fresh folder opens the main window
+        form<inicia>();
+        EXPECT_TRUE(carregado<inicio>());
+        EXPECT_TRUE(form<inicio>().isVisible());
+    }
+}
+
+TEST(Login, ListsEveryUserAndChecksTheBoxes) {
+    test::Shell t;
+    test::usuario(QStringLiteral("Zeca"), QStringLiteral("1"));
+    test::usuario(QStringLiteral("Ana"), QStringLiteral("2"));
+    test::usuario(QStringLiteral("Ana"), QStringLiteral("3"), QStringLiteral("Bloqueado"));
+    login& l = form<login>();
+    ASSERT_EQ(l.a1->count(), 3);
+    EXPECT_EQ(l.a1->itemText(0), QStringLiteral("Ana"));
+    EXPECT_EQ(l.a1->itemText(1), QStringLiteral("Ana"));
+    EXPECT_EQ(l.a1->itemText(2), QStringLiteral("Zeca"));
+
+    tenta(l, {}, {});
+    EXPECT_EQ(t.dialogos().textos(), QStringList{QStringLiteral("Selecione o nome do usuário antes.")});
+    tenta(l, QStringLiteral("Ana"), {});
+    EXPECT_EQ(t.dialogos().ultima(), QStringLiteral("Digite a senha antes."));
+    EXPECT_EQ(t.dialogos().mensagens.size(), 2u);
+    EXPECT_FALSE(carregado<inicio>());
+}
+
+TEST(Login, WrongPasswordLeavesNothingLoaded) {
+    test::Shell t;
+    test::usuario(QStringLiteral("Ana"), QStringLiteral("certa"));
+    test::venda(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("10,00"), 1);
+    login& l = form<login>();
+    for (const auto& [nome, senha] : {std::pair{QStringLiteral("Ana"), QStringLiteral("errada")},
+                                      std::pair{QStringLiteral("Outro"), QStringLiteral("certa")}}) {
+        t.dialogos().mensagens.clear();
+        tenta(l, nome, senha);
+        EXPECT_EQ(t.dialogos().textos(), QStringList{QStringLiteral("Usuário ou senha não cadastrado.")});
+        EXPECT_EQ(l.a2->text(), QString());
+        EXPECT_EQ(l.a1->currentText(), nome);  // the name is kept
+        EXPECT_FALSE(carregado<inicio>());     // nothing of the day shown
+        EXPECT_FALSE(carregado<avisomsn>());
+        EXPECT_TRUE(Sessao::atual().usuario().isEmpty());
+        EXPECT_TRUE(Sessao::atual().grade().empty());
+        EXPECT_TRUE(carregado<login>());
+    }
+}
+
+TEST(Login, SignsInWithTheNameAsTypedAndTheUsersRights) {
+    test::Shell t;
+    test::usuario(QStringLiteral("José"), QStringLiteral("um"), QStringLiteral("Ativo"),
+                  {{QStringLiteral("VENDAS"), QStringLiteral("ACESSO"), QStringLiteral("NÃO")}});
+    const QString cd2 = test::usuario(QStringLiteral("José"), QStringLiteral("Dois"), QStringLiteral("Ativo"),
+                                      {{QStringLiteral("AGENDA"), QStringLiteral("ACESSO"), QStringLiteral("NÃO")}});
+    login& l = form<login>();
+    tenta(l, QStringLiteral("JOSÉ"), QStringLiteral("dois"));
+    EXPECT_TRUE(t.dialogos().mensagens.empty());
+    ASSERT_TRUE(carregado<inicio>());
+    inicio& w = form<inicio>();
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(w.usuario->text(), QStringLiteral("JOSÉ"));
+    EXPECT_FALSE(carregado<login>());
+    const Sessao& s = Sessao::atual();
+    EXPECT_EQ(s.usuario(), QStringLiteral("JOSÉ"));
+    EXPECT_EQ(s.codigo(), cd2);
+    ASSERT_EQ(s.grade().size(), 87u);
+    EXPECT_EQ(s.grade()[4].modulo, QStringLiteral("  "));  // separators copied too
+    // The rights are the second José's: the agenda is refused, sales are not.
+    EXPECT_FALSE(direito(QStringLiteral("AGENDA"), QStringLiteral("ACESSO")));
+    t.dialogos().mensagens.clear();
+    EXPECT_TRUE(direito(QStringLiteral("VENDAS"), QStringLiteral("ACESSO")));
+    EXPECT_TRUE(carregado<avisomsn>());
+}
+
+TEST(Login, BlockedUserIsRefused) {
+    test::Shell t;
+    test::usuario(QStringLiteral("Beto"), QStringLiteral("certa"), QStringLiteral("Bloqueado"));
+    login& l = form<login>();
+    tenta(l, QStringLiteral("Beto"), QStringLiteral("certa"));
+    ASSERT_EQ(t.dialogos().mensagens.size(), 1u);
+    EXPECT_TRUE(t.dialogos().ultima().contains(QStringLiteral("bloqueado")));
+    EXPECT_EQ(l.a2->text(), QString());
+    EXPECT_FALSE(carregado<inicio>());
+    EXPECT_TRUE(Sessao::atual().usuario().isEmpty());
+    EXPECT_TRUE(Sessao::atual().grade().empty());
+}
+
+TEST(Login, QuotesAreDroppedAndF1SignsIn) {
+    test::Shell t;
+    test::usuario(QStringLiteral("Ana"), QStringLiteral("abc"));
+    login& l = form<login>();
+    l.a1->setEditText(QStringLiteral("A'n\"a"));
+    l.a2->setText(QStringLiteral("a'bc"));
+    tecla(&l, Qt::Key_F1);
+    EXPECT_TRUE(t.dialogos().mensagens.empty()) << t.dialogos().ultima().toStdString();
+    EXPECT_TRUE(carregado<inicio>());
+    EXPECT_EQ(Sessao::atual().usuario(), QStringLiteral("Ana"));
+}
+
+TEST(Login, ResetNeedsTheAdministratorCode) {
+    test::Shell t;
+    opcao(QStringLiteral("1"));
+    ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("2468")));
+    login& l = form<login>();
+    t.dialogos().entradas = {QStringLiteral("1357")};
+    tecla(&l, Qt::Key_F10);
+    EXPECT_EQ(t.dialogos().textos(), QStringList{QStringLiteral("Deseja resetar a senha de acesso? ")});
+    EXPECT_EQ(t.dialogos().mensagens[0].titulo, QStringLiteral("Cavoro"));
+    EXPECT_EQ(t.encerramentos, 0);
+    EXPECT_EQ(leEmpresa()[QStringLiteral("Check2")], QStringLiteral("1"));
+
+    t.dialogos().entradas = {QStringLiteral("2468")};
+    tecla(&l, Qt::Key_F10);
+    EXPECT_EQ(t.encerramentos, 1);
+    EXPECT_EQ(leEmpresa()[QStringLiteral("Check2")], QStringLiteral("0"));
+}
+
+TEST(Login, EscEndsTheProgram) {
+    test::Shell t;
+    login& l = form<login>();
+    tecla(&l, Qt::Key_Escape);
+    EXPECT_EQ(t.encerramentos, 1);
+}
+
+TEST(Login, LeavingThePasswordBoxSignsIn) {
+    test::Shell t;
+    test::usuario(QStringLiteral("Ana"), QStringLiteral("abc"));
+    login& l = form<login>();
+    l.a1->setEditText(QStringLiteral("Ana"));
+    l.a2->setText(QStringLiteral("abc"));
+    // A message box taking the focus is not the user leaving the box.
+    QFocusEvent janela(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QCoreApplication::sendEvent(l.a2, &janela);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(carregado<inicio>());
+    QFocusEvent tab(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(l.a2, &tab);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(carregado<inicio>());
+    EXPECT_TRUE(t.dialogos().mensagens.empty());
+}
