@@ -758,4 +758,9 @@ void registraTelasCatalogo() {
     registraTela(QStringLiteral("servicos_inicial"), [] { form<servicos_inicial>().abre(); });
 }
 
+namespace {
+// The side menus of the other registers find the two lists as soon as this area is linked in.
+const bool kTelasRegistradas = (registraTelasCatalogo(), true);
+}  // namespace
+
 }  // namespace cavoro
