@@ -1,3 +1,4 @@
+#include "settings/arquivos.h"
 // The backup screen on a real (offscreen) window: its load step, the backup button with its
 // running count and message, the links without the internet question, the keys and closing.
 #include "common/clock.h"
@@ -48,8 +49,8 @@ struct Tela {
 TEST(SuporteBackup, CarregaComONomeDaEmpresaOCaminhoDoDiaEAsInstrucoes) {
     Tela t;
     {
-        Db db = Db::open(arq_local::cavoro1());
-        db.insert(QStringLiteral("empresa"), {{QStringLiteral("nome"), codifica(kChaveEmpresa, QStringLiteral("Padaria São João"), 1)}});
+        Db db = Db::open(arq::cavoro1());
+        db.update(QStringLiteral("empresa"), {{QStringLiteral("nome"), codifica(kChaveEmpresa, QStringLiteral("Padaria São João"), 1)}}, {}, {});
     }
     suporte_backup& f = t.tela();
     EXPECT_TRUE(f.isVisible());
