@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -117,7 +118,8 @@ produtos_grava::produtos_grava()
     poe(0, 2, 2, comLegenda(QStringLiteral("Valor de Venda 1"), A12, aba(0)));
     poe(0, 2, 3, comLegenda(QStringLiteral("Valor de Venda 2"), A13, aba(0)));
     estoque = figura(QStringLiteral("estoque"), aba(0));
-    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("🔍"), aba(0));
+    Image14 = new Figura(QStringLiteral("Image14"), QString(), aba(0));
+    Image14->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
     esto1 = figura(QStringLiteral("esto1"), aba(0), true);
     esto2 = figura(QStringLiteral("esto2"), aba(0), true);
     esto3 = figura(QStringLiteral("esto3"), aba(0), true);
@@ -148,9 +150,11 @@ produtos_grava::produtos_grava()
     A9->addItems({QStringLiteral("Ativo"), QStringLiteral("Bloqueado")});
     poe(1, 0, 4, comLegenda(QStringLiteral("Status"), A9, aba(1)));
     A5 = combo(QStringLiteral("A5"), aba(1));
-    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), aba(1));
+    Image13 = new Figura(QStringLiteral("Image13"), QString(), aba(1));
+    Image13->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
     A6 = combo(QStringLiteral("A6"), aba(1));
-    Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("📁"), aba(1));
+    Image15 = new Figura(QStringLiteral("Image15"), QString(), aba(1));
+    Image15->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
     a7 = combo(QStringLiteral("a7"), aba(1));
     a7->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
     poe(1, 1, 0, comLegenda(QStringLiteral("Categoria"), A5, aba(1)), 2);
@@ -176,7 +180,7 @@ produtos_grava::produtos_grava()
     F1 = new QLineEdit(aba(2));
     F1->setObjectName(QStringLiteral("F1"));
     F1->setEnabled(false);
-    Command20 = new QPushButton(QStringLiteral("📷 Busca"), aba(2));
+    Command20 = new QPushButton(QStringLiteral("Busca"), aba(2));
     Command20->setObjectName(QStringLiteral("Command20"));
     Command20->setToolTip(QStringLiteral("Localiza foto"));
     Command20->setFocusPolicy(Qt::NoFocus);
@@ -557,7 +561,9 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     A5 = combo(QStringLiteral("A5"), this);
     A5->lineEdit()->installEventFilter(this);
     A5->installEventFilter(this);
-    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("🔍"), this);
+    Image6 = new Figura(QStringLiteral("Image6"), QString(), this);
+    Image6->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    A5->setMinimumWidth(3735 / kTwips);
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo produto"), this);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
     Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Sem estoque"), this);
