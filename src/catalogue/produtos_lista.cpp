@@ -52,6 +52,8 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
     // Views over the whole table read the stock of every product while the products are read.
     const bool tabelaToda = visao == VisaoProdutos::Todos || visao == VisaoProdutos::SemEstoque;
     std::future<QHash<QString, TermosEstoque>> todos;
+    // Opened here first, so that creating or completing the file never runs on two connections.
+    if (tabelaToda) Db::open(arq::cavoro6());
     if (tabelaToda) todos = std::async(std::launch::async, [] { return termosEstoqueTodos(); });
     std::vector<Lido> lidos;
     qint64 total = 0;
