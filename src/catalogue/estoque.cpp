@@ -37,17 +37,18 @@ struct Termo {
     // The same filter for one product's sum: "+" keeps the planner on the code index whatever
     // other indexes the owner declares (an index on the status alone would read half the file).
     const char* filtroUnico;
+    const char* colunasFiltro;  // the columns the filter compares, comma-separated
     Money TermosEstoque::*destino;
 };
 
-const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", "", &TermosEstoque::vendas};
+const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", "", "", &TermosEstoque::vendas};
 // Only product lines of closed service orders: a service line may carry the bare code of a product.
 const Termo kOrdensServico{&arq::cavoro14, "qtda", "codigo", "s23 = 'Fechada' AND tp = 'P'",
-                           "+s23 = 'Fechada' AND +tp = 'P'", &TermosEstoque::ordensServico};
-const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", "", &TermosEstoque::pedidos};
-const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", "+operacao = 'Entrada'",
+                           "+s23 = 'Fechada' AND +tp = 'P'", "s23,tp", &TermosEstoque::ordensServico};
+const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", "", "", &TermosEstoque::pedidos};
+const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", "+operacao = 'Entrada'", "operacao",
                       &TermosEstoque::entradas};
-const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", "+operacao = 'Saída'",
+const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", "+operacao = 'Saída'", "operacao",
                     &TermosEstoque::saidas};
 
 std::vector<const Termo*> termosDa(FormaEstoque forma) {
@@ -69,14 +70,46 @@ QString onde(const Termo& t, const QString& condicaoCodigo, bool unico = false) 
 using Somas = std::vector<std::pair<QString, Money>>;
 
 // The sums of one term grouped by code, over the codes of `condicaoCodigo` ("" = every code).
-Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params& params, bool porCodigo = false) {
+// With `varredura`, the file is read in row order (a slice of rows) and grouped apart: the way
+// when no index holds the filter, the code and the quantity together.
+Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params& params, bool porCodigo = false,
+                     bool varredura = false) {
     Db db = Db::open(t.arquivo());
     Somas out;
     const QString cod = QString::fromUtf8(t.codigo);
+    if (varredura) {
+        db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY +%1")
+                       .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, true)),
+                   params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
+        return out;
+    }
     db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY %1")
                    .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, porCodigo)),
                params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
     return out;
+}
+
+constexpr int kFatias = 4;
+
+// Whether the file has an index made of the term's filter columns, then its code, then its
+// quantity: the grouped sums then read that index alone, in code order.
+bool temIndiceDoTermo(const Db& db, const Termo& t) {
+    QStringList esperado;
+    for (const QString& c : QString::fromUtf8(t.colunasFiltro).split(u',', Qt::SkipEmptyParts)) esperado << c.toLower();
+    const int nFiltro = int(esperado.size());
+    const QString cod = QString::fromUtf8(t.codigo).toLower();
+    const QString qtd = QString::fromUtf8(t.quantidade).toLower();
+    for (const Row& ix : db.query(QStringLiteral("PRAGMA index_list(cada)"))) {
+        QStringList cols;
+        for (const Row& c : db.query(QStringLiteral("PRAGMA index_info(%1)").arg(u'"' + ix.text(QStringLiteral("name")) + u'"')))
+            cols << c.text(QStringLiteral("name")).toLower();
+        if (cols.size() < nFiltro + 2) continue;
+        QStringList inicio = cols.mid(0, nFiltro), pedido = esperado;
+        inicio.sort();
+        pedido.sort();
+        if (inicio == pedido && cols.at(nFiltro) == cod && cols.mid(nFiltro + 1).contains(qtd)) return true;
+    }
+    return false;
 }
 
 // Reads the terms of the form for every code, on several connections side by side: each term's
@@ -87,29 +120,41 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& 
         const Termo* termo;
         QString condicao;
         Params params;
+        bool varredura;
         Somas resultado;
         std::exception_ptr erro;
     };
     std::vector<Tarefa> tarefas;
     for (const Termo* t : termosDa(forma)) {
-        const QString cod = QString::fromUtf8(t->codigo);
-        for (int i = 0; i <= fronteiras.size(); ++i) {
-            QStringList cond;
-            Params p;
-            if (i > 0) { cond << cod + QStringLiteral(" >= ?"); p.push_back(fronteiras[i - 1]); }
-            if (i < fronteiras.size()) { cond << cod + QStringLiteral(" < ?"); p.push_back(fronteiras[i]); }
-            tarefas.push_back({t, cond.join(QStringLiteral(" AND ")), p, {}, {}});
+        // Each file is opened here first, so that creating or completing a file never happens on
+        // two connections at the same moment.
+        Db db = Db::open(t->arquivo());
+        if (temIndiceDoTermo(db, *t)) {
+            // Slices of the code range, each read from the index alone.
+            const QString cod = QString::fromUtf8(t->codigo);
+            for (int i = 0; i <= fronteiras.size(); ++i) {
+                QStringList cond;
+                Params p;
+                if (i > 0) { cond << cod + QStringLiteral(" >= ?"); p.push_back(fronteiras[i - 1]); }
+                if (i < fronteiras.size()) { cond << cod + QStringLiteral(" < ?"); p.push_back(fronteiras[i]); }
+                tarefas.push_back({t, cond.join(QStringLiteral(" AND ")), p, false, {}, {}});
+            }
+        } else {
+            // Slices of the rows, each read in row order.
+            const qint64 ultima = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM cada")).toLongLong();
+            const int partes = ultima > 50000 ? kFatias : 1;
+            for (int i = 0; i < partes; ++i) {
+                const qint64 de = ultima * i / partes, ate = (i + 1 == partes) ? ultima : ultima * (i + 1) / partes;
+                tarefas.push_back({t, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
+            }
         }
     }
-    // Each file is opened once here first, so that creating or completing a file never happens
-    // on two connections at the same moment.
-    for (const Termo* t : termosDa(forma)) Db::open(t->arquivo());
     std::atomic<size_t> proxima{0};
     auto trabalha = [&] {
         for (size_t i; (i = proxima.fetch_add(1)) < tarefas.size();) {
             Tarefa& t = tarefas[i];
             try {
-                t.resultado = somasAgrupadas(*t.termo, t.condicao, t.params);
+                t.resultado = somasAgrupadas(*t.termo, t.condicao, t.params, false, t.varredura);
             } catch (...) {
                 t.erro = std::current_exception();
             }
@@ -138,8 +183,6 @@ QStringList cortes(const QStringList& ordenados, int partes) {
     }
     return out;
 }
-
-constexpr int kFatias = 4;
 
 }  // namespace
 

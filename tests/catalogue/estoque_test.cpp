@@ -135,4 +135,16 @@ TEST(Estoque, ManyCodesReadInSlicesAgreeWithOneByOne) {
         EXPECT_EQ(lidos.value(c).atual(), estoqueAtual(c)) << c.toStdString();
     EXPECT_EQ(lidos.value("000333").atual(), Money::fromUnits(3317500));
     EXPECT_FALSE(lidos.contains("000099"));
+
+    // With the indexes that hold filter, code and quantity, the reads go by code ranges and agree.
+    {
+        Db mov = Db::open(arq::cavoro17());
+        mov.exec("CREATE INDEX ix_teste ON cada (operacao, codigo, qtda)");
+        Db ven = Db::open(arq::cavoro13());
+        ven.exec("CREATE INDEX ix_teste ON cada (codigo, quantidade)");
+    }
+    const auto porIndice = termosEstoqueDe(codigos);
+    ASSERT_EQ(porIndice.size(), lidos.size());
+    for (auto it = lidos.cbegin(); it != lidos.cend(); ++it)
+        EXPECT_EQ(porIndice.value(it.key()).atual(), it.value().atual()) << it.key().toStdString();
 }
