@@ -737,6 +737,13 @@ void produtos_inicial::novoProduto() { form<produtos_grava>().mostra(); }
 
 bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
     if (completa(o, e, A5)) return true;
+    // The two boxes of this list keep their light yellow once they have had the focus.
+    if (e->type() == QEvent::FocusOut && (o == A1 || o == A5 || o == A5->lineEdit())) {
+        auto* w = static_cast<QWidget*>(o);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, kCorFoco);
+        w->setPalette(p);
+    }
     if (e->type() == QEvent::FocusIn) {
         const auto r = static_cast<QFocusEvent*>(e)->reason();
         if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {

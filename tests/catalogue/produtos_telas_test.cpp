@@ -274,6 +274,10 @@ TEST(ProdutosInicial, ListEditAndDelete) {
     EXPECT_EQ(l.Grid1->texto(0, 5), "1.500,00");
     EXPECT_EQ(l.Grid1->item(0, 3)->background().color(), QColor(255, 128, 128));
     EXPECT_EQ(l.A5->count(), 1);
+    // The search box keeps its light yellow after the focus leaves it.
+    l.A5->setFocus();
+    espera();
+    EXPECT_EQ(l.A1->palette().color(QPalette::Base), kCorFoco);
 
     l.porCategoria();
     EXPECT_EQ(amb.dialogos().ultima(), "Selecione a categoria antes de pesquisar.");
