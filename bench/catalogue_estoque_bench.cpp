@@ -38,23 +38,6 @@ struct Pasta {
         const QString fixa = qEnvironmentVariable("CAVORO_BENCH_PASTA");
         definePastaPrograma(fixa.isEmpty() ? dir.path() : fixa);
         if (fixa.isEmpty() || !QFile::exists(fixa + "/cavoro74.Mdb")) gera();
-        indices();
-    }
-    // The covering indexes the stock rule relies on: filter columns, then the code, then the
-    // quantity. Created here until the owners' layouts declare them.
-    static void indices() {
-        const std::pair<const FileLayout& (*)(), const char*> ix[] = {
-            {&arq::cavoro17, "operacao, codigo, qtda"},
-            {&arq::cavoro13, "codigo, quantidade"},
-            {&arq::cavoro14, "s23, tp, codigo, qtda"},
-            {&arq::cavoro74, "A3, A1"},
-        };
-        if (qEnvironmentVariableIsSet("CAVORO_BENCH_SEM_INDICES")) return;
-        for (const auto& [arquivo, colunas] : ix) {
-            Db db = Db::open(arquivo());
-            db.exec(QStringLiteral("DROP INDEX IF EXISTS cov"));
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_estoque ON cada (%1)").arg(QString::fromUtf8(colunas)));
-        }
     }
     static void gera() {
         enche(arq::cavoro6(), kProdutos, [&](int i, std::mt19937& r) {
