@@ -35,6 +35,12 @@ CURLcode usaChaveCliente(CURL*, void* sslCtx, void* dados) {
     auto* ctx = static_cast<SSL_CTX*>(sslCtx);
     if (SSL_CTX_use_certificate(ctx, o->certificadoCliente) != 1 || SSL_CTX_use_PrivateKey(ctx, o->chaveCliente) != 1)
         return CURLE_SSL_CERTPROBLEM;
+    // Such keys (tokens, smart cards) all sign with PKCS#1 v1.5, while RSA-PSS, the only RSA
+    // signature TLS 1.3 allows, needs a raw RSA operation many tokens lack: TLS 1.2 with PKCS#1.
+    if (EVP_PKEY_get_base_id(o->chaveCliente) == EVP_PKEY_RSA &&
+        (SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1 ||
+         SSL_CTX_set1_client_sigalgs_list(ctx, "RSA+SHA256:RSA+SHA384:RSA+SHA512:RSA+SHA1") != 1))
+        return CURLE_SSL_CERTPROBLEM;
     return CURLE_OK;
 }
 
