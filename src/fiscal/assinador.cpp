@@ -133,6 +133,10 @@ QByteArray AssinadorNFe::assinaXml(const QByteArray& xml, const Certificado& cer
     xmlSecTmplX509DataAddCertificate(x509);
 
     EVP_PKEY* pk = cert.noToken() ? chaveProvisoria() : cert.chave();
+    if (!pk) {
+        erro_ = QStringLiteral("Falha ao assinar o XML com o certificado digital.");
+        return {};
+    }
     EVP_PKEY_up_ref(pk);
     xmlSecKeyDataPtr dadosChave = xmlSecOpenSSLEvpKeyAdopt(pk);
     xmlSecKeyPtr chave = xmlSecKeyCreate();

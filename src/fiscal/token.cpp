@@ -62,8 +62,9 @@ QString textoToken(const char* s) { return QString::fromUtf8(s ? s : "").trimmed
 
 }  // namespace
 
-// The loaded module and its slots (readers). One per module while any key of it is in use: a second
-// operation at the same time shares it (the module is initialised once per process).
+// The loaded module and its slots (readers), shared by the operations that use a key of it at the
+// same time (a module is initialised once at a time). It goes with the last of them, so a token
+// pulled out and put back between two operations is found again at the next one.
 class ContextoToken {
 public:
     PKCS11_CTX* ctx = nullptr;
