@@ -169,13 +169,14 @@ bool abreToken(std::shared_ptr<SessaoToken>& sessao, EVP_PKEY** chave, X509** ce
         if (pinGuardado().isEmpty()) {
             // The box is modal: the lock is released while the user types.
             trava.unlock();
-            const std::optional<QString> digitado =
-                dialogs().entrada(QStringLiteral("Digite o PIN do token do certificado digital A3 (%1):")
-                                      .arg(textoToken(token->label)),
-                                  QStringLiteral("Certificado A3"), {}, true);
+            QString pergunta = QStringLiteral("Digite o PIN do token do certificado digital A3 (%1):").arg(textoToken(token->label));
+            if (token->userPinFinalTry)
+                pergunta += QStringLiteral("\nAtenção: esta é a última tentativa antes de o token se bloquear.");
+            std::optional<QString> digitado = dialogs().entrada(pergunta, QStringLiteral("Certificado A3"), {}, true);
             trava.lock();
             if (!digitado) return falha(QStringLiteral("PIN do token não informado: a operação foi cancelada."));
             QByteArray pin = digitado->toUtf8();
+            digitado->fill(QChar(u'\0'));
             if (pin.isEmpty()) return falha(QStringLiteral("PIN do token não informado: a operação foi cancelada."));
             esquecePinSemTrava();
             pinGuardado() = pin;

@@ -259,7 +259,8 @@ TEST_F(Token, CertificadoDoTokenEscolheOParComChavePrivada) {
     Certificado c;
     ASSERT_TRUE(c.carrega(2, {}, {})) << c.erro().toStdString();
     EXPECT_TRUE(c.noToken());
-    // The key without a certificate comes first on the token and is passed over.
+    // The key without a certificate comes first on the token and is passed over; of the two pairs
+    // the one valid today is taken, whatever the token's order.
     EXPECT_EQ(X509_cmp(c.certificado(), test::pkiNFe().empresa.cert.get()), 0);
     EXPECT_EQ(X509_check_private_key(c.certificado(), c.chave()), 1);
     // The key cannot be written out: only the certificate has a PEM.
