@@ -65,7 +65,7 @@ QByteArray cabecalho(const QString& s) {
 // The date header as mail readers parse it: "Thu, 17 Dec 2026 10:00:00 -0300".
 QByteArray dataRfc(const QDateTime& t) {
     const int min = t.offsetFromUtc() / 60;
-    const QString zona = QStringLiteral("%1%2%3").arg(min < 0 ? u'-' : u'+').arg(qAbs(min) / 60, 2, 10, QChar(u'0')).arg(qAbs(min) % 60, 2, 10, QChar(u'0'));
+    const QString zona = QStringLiteral("%1%2%3").arg(QChar(min < 0 ? u'-' : u'+')).arg(qAbs(min) / 60, 2, 10, QChar(u'0')).arg(qAbs(min) % 60, 2, 10, QChar(u'0'));
     return (QLocale(QLocale::C).toString(t, QStringLiteral("ddd, dd MMM yyyy HH:mm:ss ")) + zona).toLatin1();
 }
 

@@ -27,7 +27,7 @@ QString dataHoraEvento(const QDateTime& quando, const QString& cboUTC) {
     static const QRegularExpression re(QStringLiteral(R"(^[+-]\d\d:\d\d$)"));
     if (!re.match(zona).hasMatch()) {
         const int min = quando.offsetFromUtc() / 60;
-        zona = QStringLiteral("%1%2:%3").arg(min < 0 ? u'-' : u'+').arg(qAbs(min) / 60, 2, 10, QChar(u'0')).arg(qAbs(min) % 60, 2, 10, QChar(u'0'));
+        zona = QStringLiteral("%1%2:%3").arg(QChar(min < 0 ? u'-' : u'+')).arg(qAbs(min) / 60, 2, 10, QChar(u'0')).arg(qAbs(min) % 60, 2, 10, QChar(u'0'));
     }
     return quando.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) + zona;
 }
