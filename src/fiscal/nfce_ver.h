@@ -30,6 +30,7 @@ public:
     Grade* Grid1;
     Figura* Image1;  // IMPRIMIR
     Figura* Image4;  // APAGAR
+    Figura* Image3;  // E-MAIL of the authorised XML
     Rotulo* Image7;  // header bar: closes
     // Issuer boxes the reprint fills from the NFC-e settings.
     QString DD1, DD2, DD3, DD4, DD5, DD6;
@@ -39,6 +40,8 @@ public:
     // Reprint to the preview window (or to a PDF file, for an export).
     bool reimprime(DestinoDanfe destino = DestinoDanfe::Preview, const QString& arquivoPdf = {});
     void apaga();
+    // The e-mail of the note's authorised XML, as the emission offers it.
+    bool email();
 
     // The print table's header columns of a reprint.
     Fields cabecalhoReimpressao(const QString& serie);
