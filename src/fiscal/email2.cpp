@@ -1,5 +1,6 @@
 #include "fiscal/email2.h"
 
+#include "common/clock.h"
 #include "common/dates.h"
 #include "common/dialogs.h"
 #include "common/programfolder.h"
@@ -123,15 +124,15 @@ QByteArray montaEmail(const DadosEmail& d, const QByteArray& xml) {
         G + QStringLiteral("Data de Emissão: ") + mostraData(d.quando.date()) + QStringLiteral(" - ") +
             d.quando.toString(QStringLiteral("HH:mm:ss")) + QStringLiteral("</b><BR><BR>"),
         G + QStringLiteral("Natureza da Operação: Venda </b><BR><BR>"),
-        G + QStringLiteral("Total NFC-e R$: ") + d.total + QStringLiteral("</b><BR><BR><BR>"),
+        G + QStringLiteral("Total NFC-e R$: ") + d.total.toHtmlEscaped() + QStringLiteral("</b><BR><BR><BR>"),
         F + QStringLiteral("Você poderá consultá-la através do site Portal da NFC-e<BR><br>"),
         F + QStringLiteral("Qualquer dúvida estamos a disposição.<BR><br>"),
         F + QStringLiteral("Atenciosamente.<BR>"),
-        F + d.DD1 + QStringLiteral("<BR>"),
-        F + d.DD2 + QStringLiteral("<BR>"),
-        F + d.DD3 + QStringLiteral("<BR>"),
-        F + d.DD4 + QStringLiteral("<BR>"),
-        F + QStringLiteral("CNPJ: ") + d.DD5 + QStringLiteral("<BR>"),
+        F + d.DD1.toHtmlEscaped() + QStringLiteral("<BR>"),
+        F + d.DD2.toHtmlEscaped() + QStringLiteral("<BR>"),
+        F + d.DD3.toHtmlEscaped() + QStringLiteral("<BR>"),
+        F + d.DD4.toHtmlEscaped() + QStringLiteral("<BR>"),
+        F + QStringLiteral("CNPJ: ") + d.DD5.toHtmlEscaped() + QStringLiteral("<BR>"),
         QStringLiteral("</body>"),
         QStringLiteral("</html>"),
     };
@@ -165,6 +166,7 @@ bool enviaEmailXml(const QString& T2, DadosEmail d, QString* ema) {
     }
     if (ema) *ema = endereco;
     d.destinatario = endereco;
+    if (!d.quando.isValid()) d.quando = agora();
     const QString xmlArq = arquivoAutorizado(d.chave);
     QFile f(xmlArq);
     if (d.chave.size() != 44 || !f.open(QIODevice::ReadOnly)) {
