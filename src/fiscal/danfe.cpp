@@ -99,9 +99,8 @@ bool mostraDanfe(DestinoDanfe destino, const QString& chave, const QString& arqu
     return false;
 }
 
-bool imprimeDanfeEmissao(const QString& T2, const EmissaoDanfe& e, bool semTeste, DestinoDanfe destino,
-                         const QString& arquivoPdf) {
-    if (!semTeste && T2.isEmpty()) {
+bool imprimeDanfeEmissao(const QString& T2, const EmissaoDanfe& e, DestinoDanfe destino, const QString& arquivoPdf) {
+    if (T2.isEmpty()) {
         msg(QStringLiteral("NFC-e não foi autorizada, verifique."));
         return false;
     }

@@ -46,9 +46,9 @@ enum class DestinoDanfe { Impressora, Preview, Pdf };
 // Runs cupom.rpt over the print table. False (the renderer showed why) when it failed.
 bool mostraDanfe(DestinoDanfe destino, const QString& chave, const QString& arquivoPdf = {});
 
-// The print of an emission: the authorisation test ("NFC-e não foi autorizada, verifique." when
-// `T2` is empty) unless `semTeste` (the F1 key), then the table and the printer.
-bool imprimeDanfeEmissao(const QString& T2, const EmissaoDanfe& e, bool semTeste = false,
-                         DestinoDanfe destino = DestinoDanfe::Impressora, const QString& arquivoPdf = {});
+// The print of an emission (the print button and F1 alike): the authorisation test ("NFC-e não
+// foi autorizada, verifique." when `T2` is empty), then the table and the printer.
+bool imprimeDanfeEmissao(const QString& T2, const EmissaoDanfe& e, DestinoDanfe destino = DestinoDanfe::Impressora,
+                         const QString& arquivoPdf = {});
 
 }  // namespace cavoro

@@ -84,6 +84,13 @@ TEST_F(NfceNotas, ReimpressaoDaNotaGuardadaViraPdfComQrCodeLegivel) {
     EXPECT_TRUE(p.texto.contains(QRegularExpression(QStringLiteral("QTD. TOTAL DE ITENS\\s+3"))));
     EXPECT_TRUE(p.texto.contains(QRegularExpression(n.protocolo + QStringLiteral("\\s+17/12/2026\\s+10:00"))));
     EXPECT_EQ(p.qr, n.qrCode);
+    // The window's own reprint opens the preview.
+    QString preview;
+    amb.dialogos().aoModal = [&](QWidget* w) { preview = QString::fromLatin1(w->metaObject()->className()); };
+    EXPECT_TRUE(v.reimprime());
+    EXPECT_EQ(preview, QStringLiteral("QPrintPreviewDialog"));
+    descarrega<nfce_pesquisa>();
+    descarrega<nfce_ver>();
 }
 
 TEST_F(NfceNotas, DanfeDaEmissaoTestaAAutorizacaoEUsaOHorarioDaSefaz) {
@@ -100,10 +107,10 @@ TEST_F(NfceNotas, DanfeDaEmissaoTestaAAutorizacaoEUsaOHorarioDaSefaz) {
                {QStringLiteral("1"), QStringLiteral("102"), QStringLiteral("Leite"), QStringLiteral("UN"), QStringLiteral(",50"), QStringLiteral(",50")}};
     const QString pdf = amb.arquivo(QStringLiteral("emissao.pdf"));
     // Without an authorisation the click prints nothing and leaves the table alone.
-    EXPECT_FALSE(imprimeDanfeEmissao(QString(), e, false, DestinoDanfe::Pdf, pdf));
+    EXPECT_FALSE(imprimeDanfeEmissao(QString(), e, DestinoDanfe::Pdf, pdf));
     EXPECT_EQ(amb.dialogos().ultima(), QStringLiteral("NFC-e não foi autorizada, verifique."));
     EXPECT_FALSE(QFile::exists(pdf));
-    ASSERT_TRUE(imprimeDanfeEmissao(n.protocolo, e, false, DestinoDanfe::Pdf, pdf)) << amb.dialogos().ultima().toStdString();
+    ASSERT_TRUE(imprimeDanfeEmissao(n.protocolo, e, DestinoDanfe::Pdf, pdf)) << amb.dialogos().ultima().toStdString();
     Db db = Db::open(arq::danfe());
     const auto linhas = db.query(QStringLiteral("SELECT * FROM DANFE"));
     ASSERT_EQ(linhas.size(), 2u);
@@ -114,9 +121,9 @@ TEST_F(NfceNotas, DanfeDaEmissaoTestaAAutorizacaoEUsaOHorarioDaSefaz) {
     const PdfLido p = lePdf(pdf, amb.arquivo(QStringLiteral("emissao")));
     EXPECT_TRUE(p.texto.contains(QStringLiteral("Leite")));
     EXPECT_EQ(p.qr, n.qrCode);
-    // F1 prints without the test; printing again leaves only that print's rows.
+    // Printing again leaves only that print's rows.
     e.itens.pop_back();
-    ASSERT_TRUE(imprimeDanfeEmissao(QString(), e, true, DestinoDanfe::Pdf, pdf));
+    ASSERT_TRUE(imprimeDanfeEmissao(n.protocolo, e, DestinoDanfe::Pdf, pdf));
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT count(*) FROM DANFE")).toInt(), 1);
 }
 
