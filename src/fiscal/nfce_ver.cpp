@@ -48,10 +48,7 @@ nfce_ver::nfce_ver() : JanelaNfce(QStringLiteral("nfce_ver"), QStringLiteral("NF
     Image1->setGeometry(20, 550, 200, 60);
     Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("APAGAR"), this);
     Image4->setGeometry(240, 550, 200, 60);
-    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("E-MAIL"), this);
-    Image3->setGeometry(460, 550, 200, 60);
     connect(Image1, &QPushButton::clicked, this, [this] { reimprime(); });
-    connect(Image3, &QPushButton::clicked, this, &nfce_ver::email);
     connect(Image4, &QPushButton::clicked, this, &nfce_ver::apaga);
 }
 
@@ -144,27 +141,6 @@ bool nfce_ver::reimprime(DestinoDanfe destino, const QString& arquivoPdf) {
         return false;
     }
     return mostraDanfe(destino, A7->text().left(44), arquivoPdf);
-}
-
-bool nfce_ver::email() {
-    DadosEmail d;
-    try {
-        const ConfigNfce c = leConfigNfce();
-        d.DD1 = c.nome;
-        d.DD2 = c.endereco;
-        d.DD3 = c.linhaCidade();
-        d.DD4 = c.linhaFone();
-        d.DD5 = c.cnpj;
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return false;
-    }
-    d.numero = A1->text();
-    d.chave = A7->text().left(44);
-    d.protocolo = A5->text();
-    d.total = TD->text().isEmpty() ? A6->text() : TD->text();
-    d.quando = agora();
-    return enviaEmailXml(A5->text(), d);
 }
 
 void nfce_ver::apaga() {

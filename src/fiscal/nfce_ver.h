@@ -30,7 +30,6 @@ public:
     Grade* Grid1;
     Figura* Image1;  // IMPRIMIR
     Figura* Image4;  // APAGAR
-    Figura* Image3;  // E-MAIL of the authorised XML
     Rotulo* Image7;  // header bar: closes
     // Issuer boxes the reprint fills from the NFC-e settings.
     QString DD1, DD2, DD3, DD4, DD5, DD6;
@@ -41,7 +40,6 @@ public:
     bool reimprime(DestinoDanfe destino = DestinoDanfe::Preview, const QString& arquivoPdf = {});
     void apaga();
     // The e-mail of the note's authorised XML, as the emission offers it.
-    bool email();
 
     // The print table's header columns of a reprint.
     Fields cabecalhoReimpressao(const QString& serie);

@@ -211,13 +211,6 @@ TEST_F(NfceNotas, EmailLevaOXmlAutorizadoIntacto) {
         x.seek(0);
         EXPECT_EQ(saida.section(u'\n', 1).toUtf8(), x.readAll());
     }
-    // A second e-mail, from the stored-note window, replaces the first.
-    amb.dialogos().entradas = {QStringLiteral("outro@exemplo.com.br")};
-    ASSERT_TRUE(abreNaLista(n.numero).email()) << amb.dialogos().ultima().toStdString();
-    descarrega<nfce_pesquisa>();
-    f.close();
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(f.readAll().startsWith("To: \"outro@exemplo.com.br\"\r\n"));
     defineSaidasNfce({});
 }
 
