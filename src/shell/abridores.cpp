@@ -1,5 +1,8 @@
 #include "shell/abridores.h"
 
+#include "common/forms.h"
+#include "fiscal/nfe_inicio.h"
+
 #include <optional>
 
 namespace cavoro {
@@ -41,7 +44,8 @@ bool abreOrdemdeservico() {
 }
 bool abreNfeInicio() {
     INTERCEPTA("nfe_inicio");
-    return false;  // the NFC-e start form comes with the fiscal area
+    form<nfe_inicio>().show();
+    return true;
 }
 bool abreEstoqueInicial() {
     INTERCEPTA("estoque_inicial");
