@@ -63,9 +63,42 @@ struct Parada : std::runtime_error {
     QString mensagem;
 };
 
+// The notes file with the items and batches files attached: one connection for the chain's rows,
+// so that a write touching the three commits once.
+std::unique_ptr<Db> abreNotas() {
+    // An existing file is attached as it is; a missing one is first made with its tables.
+    auto arquivo = [](const FileLayout& f) {
+        const QString c = caminho(f.fileName);
+        return QFileInfo::exists(c) ? c : Db::open(f).path();
+    };
+    const QString itens = arquivo(arq::cavoro58());
+    const QString lotes = arquivo(arq::cavoro57());
+    auto db = std::make_unique<Db>(Db::open(arq::cavoro56()));
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS itens"), {itens});
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS lotes"), {lotes});
+    return db;
+}
+
+void desfazNaConexao(Db& db, const QString& numeroNota, const QString& numeroLote) {
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numeroNota});
+    // An authorised note is never removed.
+    db.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"), {numeroNota});
+    if (!numeroLote.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM lotes.lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
+    t.commit();
+}
+
 }  // namespace
 
 CadeiaNfce::CadeiaNfce(ListaItens& lista) : lista_(lista) {}
+
+CadeiaNfce::~CadeiaNfce() = default;
+
+Db& CadeiaNfce::notas() {
+    if (!db_) db_ = abreNotas();
+    return *db_;
+}
 
 bool CadeiaNfce::carrega() {
     if (!QFileInfo::exists(pastaSchemas() + QStringLiteral("/nfe_v4.00.xsd"))) {
@@ -104,6 +137,7 @@ Fim CadeiaNfce::executa() {
     } catch (const std::exception& e) {
         falha(QString::fromUtf8(e.what()));
     }
+    db_.reset();
     return fim_;
 }
 
@@ -122,7 +156,7 @@ void CadeiaNfce::fecha() {
 
 void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
     if (!erro.isEmpty()) msgErro(erro);
-    if (!A1.isEmpty()) desfazNota(A1, loteGravado_ ? IDLote : QString());
+    if (!A1.isEmpty()) desfazNaConexao(notas(), A1, loteGravado_ ? IDLote : QString());
     loteGravado_ = false;
     fim_ = Fim::Desfeita;
     if (mostraLog && mostraDesfazimento) mostraDesfazimento();
@@ -131,13 +165,8 @@ void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
 // --- numbering and the note's rows
 
 void CadeiaNfce::passo1() {
-    Db itens = Db::open(arq::cavoro58());
-    Db lotes = Db::open(arq::cavoro57());
-    const QString caminhoItens = itens.path(), caminhoLotes = lotes.path();
-    Db notas = Db::open(arq::cavoro56());
     // The three files in one write transaction: two copies never take the same numbers.
-    notas.exec(QStringLiteral("ATTACH DATABASE ? AS itens"), {caminhoItens});
-    notas.exec(QStringLiteral("ATTACH DATABASE ? AS lotes"), {caminhoLotes});
+    Db& notas = this->notas();
     Transaction t(notas);
     const QString numero = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM NF")), 6);
     if (numero.isEmpty())
@@ -293,10 +322,7 @@ void CadeiaNfce::passo2() {
     }
     RNFE = d.chave() + QStringLiteral(".xml");
     const QString arquivo = QDir(pastaNotas).filePath(RNFE);
-    {
-        Db notas = Db::open(arq::cavoro56());
-        notas.update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
-    }
+    notas().update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
 
     nfe::AssinadorNFe assinador;
     bool assinado = false;
@@ -368,17 +394,14 @@ void CadeiaNfce::passo4() {
         return;
     }
     {
-        Db lotes = Db::open(arq::cavoro57());
-        Transaction t(lotes);
-        if (!lotes.first(QStringLiteral("SELECT A1 FROM lote WHERE A1 = ?"), {IDLote})) {
-            lotes.insert(QStringLiteral("lote"), {{QStringLiteral("A1"), IDLote}, {QStringLiteral("a2"), A1}});
+        Db& db = notas();
+        Transaction t(db);
+        if (!db.first(QStringLiteral("SELECT A1 FROM lotes.lote WHERE A1 = ?"), {IDLote})) {
+            db.exec(QStringLiteral("INSERT INTO lotes.lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
             loteGravado_ = true;
         }
+        db.update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
         t.commit();
-    }
-    {
-        Db notas = Db::open(arq::cavoro56());
-        notas.update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
     }
     passo5();
 }
@@ -404,7 +427,7 @@ void CadeiaNfce::passo5() {
 void CadeiaNfce::passo6() {
     if (tc == u"A3") geraa3();
     if (tc == u"A1") geraa1();
-    Db notas = Db::open(arq::cavoro56());
+    Db& notas = this->notas();
     Fields f{{QStringLiteral("NNN"), T2}, {QStringLiteral("RNFE"), RNFE}};
     // Issued only when authorised; a refused or unanswered note keeps an empty status.
     if (!T2.isEmpty()) f.push_back({QStringLiteral("TP"), QStringLiteral("Emitido")});
@@ -452,10 +475,7 @@ void CadeiaNfce::transmite(int tipoCertificado, const QString& arquivoCertificad
     if (!NF1.isEmpty())
         f.push_back({QStringLiteral("nf1dt"), NF1 + u' ' + hoje().toString(QStringLiteral("dd/MM/yyyy")) +
                                                   QStringLiteral("  ") + agora().toString(QStringLiteral("HH:mm"))});
-    {
-        Db notas = Db::open(arq::cavoro56());
-        notas.update(QStringLiteral("NF"), f, QStringLiteral("A1 = ?"), {A1});
-    }
+    notas().update(QStringLiteral("NF"), f, QStringLiteral("A1 = ?"), {A1});
     fim_ = NF1.isEmpty() ? Fim::NaoAutorizada : Fim::Autorizada;
     if (NF1.isEmpty()) return;
     nfe::DocumentoNFe d;
@@ -474,20 +494,7 @@ void CadeiaNfce::transmite(int tipoCertificado, const QString& arquivoCertificad
 
 void desfazNota(const QString& numeroNota, const QString& numeroLote) {
     if (numeroNota.isEmpty()) return;
-    {
-        Db itens = Db::open(arq::cavoro58());
-        itens.exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numeroNota});
-    }
-    {
-        // An authorised note is never removed.
-        Db notas = Db::open(arq::cavoro56());
-        notas.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"),
-                   {numeroNota});
-    }
-    if (!numeroLote.isEmpty()) {
-        Db lotes = Db::open(arq::cavoro57());
-        lotes.exec(QStringLiteral("DELETE FROM lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
-    }
+    desfazNaConexao(*abreNotas(), numeroNota, numeroLote);
 }
 
 QString proximaNota() {

@@ -7,10 +7,12 @@
 // A step that fails before the note reached the tax authority shows the error and undoes the
 // note (its items, its row and its batch row), so the next note takes the same numbers. A note
 // that was sent keeps its rows whatever came back: its number may be known to the authority.
+#include "common/db.h"
 #include "fiscal/nfce_itens.h"
 
 #include <QString>
 #include <functional>
+#include <memory>
 
 namespace cavoro::nfce {
 
@@ -26,6 +28,7 @@ enum class Fim {
 class CadeiaNfce {
 public:
     explicit CadeiaNfce(ListaItens& lista);
+    virtual ~CadeiaNfce();
 
     // The boxes of the chain form.
     QString A1, IDLote, ttrib, SERIE, CboUTC, DD1, DD2, DD3, DD4, DD5;
@@ -47,7 +50,8 @@ public:
     void passo3();
     void passo4();
     void passo5();
-    void passo6();
+    // The transmission (a measurement of the local part replaces it).
+    virtual void passo6();
 
     // Reads the NFC-e settings and fills the header boxes; false (with the message shown) when the
     // chain cannot start.
@@ -62,7 +66,10 @@ private:
     void desfaz(const QString& erro, bool mostraLog = false);
     void falha(const QString& erro);
 
+    Db& notas();
+
     ListaItens& lista_;
+    std::unique_ptr<Db> db_;
     Fim fim_ = Fim::NaoIniciada;
     bool loteGravado_ = false;
 };
