@@ -21,7 +21,8 @@ nfce_inicio::nfce_inicio() : Form(QStringLiteral("nfce_inicio")) {
                        QStringLiteral("Tributos"), QStringLiteral("CST")},
                       this);
     Grid1->setGeometry(12, 48, 956, 330);
-    Grid1->setColumnWidth(nfce::cProduto, 260);
+    const int larguras[nfce::kColunas] = {44, 56, 250, 44, 72, 80, 70, 76, 110, 48, 48, 64, 44};
+    for (int i = 0; i < nfce::kColunas; ++i) Grid1->setColumnWidth(i, larguras[i]);
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("CPF na NFc-e"), this);
     Image2->setGeometry(12, 392, 150, 70);
     Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("Avança"), this);
@@ -98,6 +99,7 @@ void nfce_inicio::avanca() {
 
 bool entregaVendaNfce(const QString& numeroVenda) {
     if (!direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("ACESSO"))) return false;
+    nfce::garanteArquivosEntregues();
     nfce_inicio& f = form<nfce_inicio>();
     nfce::preencheDaVenda(f.lista, numeroVenda);
     f.mostraLista();

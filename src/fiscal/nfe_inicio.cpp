@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dialogs.h"
+#include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"
 #include "settings/configuracoes.h"
@@ -52,6 +53,7 @@ std::function<void()>& nfe_inicio::abreMenu() {
 
 void nfe_inicio::carrega() {
     centraliza(this);
+    nfce::garanteArquivosEntregues();
     listaVendas(false);
 }
 
