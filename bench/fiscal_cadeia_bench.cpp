@@ -84,7 +84,7 @@ void BM_CadeiaNfceLocal20Itens(benchmark::State& st) {
         nfce::ListaItens l = c.lista;
         CadeiaLocal cadeia(l);
         cadeia.executa();
-        if (cadeia.RNFE.isEmpty() || cadeia.fim() != nfce::Fim::Desfeita) {
+        if (cadeia.RNFE.isEmpty() || cadeia.fim() != nfce::Fim::Numerada) {
             st.SkipWithError(c.amb->dialogos().textos().join(u'|').toUtf8().constData());
             break;
         }

@@ -143,7 +143,7 @@ Fim CadeiaNfce::executa() {
 
 void CadeiaNfce::falha(const QString& erro) {
     // Before the sending the note is undone; after it, its rows stay as they are.
-    if (fim_ == Fim::Desfeita && !A1.isEmpty()) desfaz(erro);
+    if (fim_ == Fim::Numerada) desfaz(erro);
     else msgErro(erro);
 }
 
@@ -200,7 +200,7 @@ void CadeiaNfce::passo1() {
     A1 = numero;
     IDLote = lote;
     ttrib = totalTributos;
-    fim_ = Fim::Desfeita;  // from here on a stop undoes the note
+    fim_ = Fim::Numerada;  // from here on a stop undoes the note
     passo2();
 }
 
@@ -435,19 +435,16 @@ void CadeiaNfce::passo6() {
     cursorNormal();
 }
 
-void CadeiaNfce::geraa1() {
-    const Registro r = leNfce();
-    transmite(1, caminho(r[QStringLiteral("nc")]), r[QStringLiteral("SID")],
-              QStringLiteral("Autorizado o uso de NFc-e (IdNFe: NFe"));
-}
+void CadeiaNfce::geraa1() { transmite(true, QStringLiteral("Autorizado o uso de NFc-e (IdNFe: NFe")); }
 
-void CadeiaNfce::geraa3() {
-    transmite(2, QString(), QString(), QStringLiteral("Autorizado o uso de NF-e (IdNFe: NFe"));
-}
+void CadeiaNfce::geraa3() { transmite(false, QStringLiteral("Autorizado o uso de NF-e (IdNFe: NFe")); }
 
-void CadeiaNfce::transmite(int tipoCertificado, const QString& arquivoCertificado, const QString& senha,
-                           const QString& textoMotivo) {
+void CadeiaNfce::transmite(bool a1, const QString& textoMotivo) {
     const Registro r = leNfce();
+    // A1: the certificate file and its stored password; A3: the token (nothing passed).
+    const int tipoCertificado = a1 ? 1 : 2;
+    const QString arquivoCertificado = a1 ? caminho(r[QStringLiteral("nc")]) : QString();
+    const QString senha = a1 ? r[QStringLiteral("SID")] : QString();
     const QString amb = codigoAmbiente(r[QStringLiteral("AMB")]);
     if (!amb.isEmpty()) AMB = amb;
     const int uf = nfe::codigoUF(r[QStringLiteral("UF")]);

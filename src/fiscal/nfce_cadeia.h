@@ -19,6 +19,7 @@ namespace cavoro::nfce {
 // How the chain ended.
 enum class Fim {
     NaoIniciada,   // nothing was numbered (settings or schemas missing, numbers exhausted)
+    Numerada,      // numbered and its rows written; not sent yet
     Desfeita,      // stopped before sending; the note's rows were removed
     SemResposta,   // sent, no answer came back (transport failure, time limit)
     NaoAutorizada, // answered without authorisation (rejection, denial)
@@ -60,8 +61,7 @@ public:
 private:
     void geraa1();
     void geraa3();
-    void transmite(int tipoCertificado, const QString& arquivoCertificado, const QString& senha,
-                   const QString& textoMotivo);
+    void transmite(bool a1, const QString& textoMotivo);
     // Stops the chain: the error (if any) shown, the note's rows removed.
     void desfaz(const QString& erro, bool mostraLog = false);
     void falha(const QString& erro);
