@@ -10,6 +10,7 @@
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"
 #include "fiscal/nfe_inicio.h"
+#include "settings/configuracoes.h"
 #include "testkit/testkit.h"
 
 #include <QFile>
@@ -246,5 +247,39 @@ TEST(NfceForms, ConsumidorRecusaCpfEConfirmaMunicipio) {
     EXPECT_FALSE(carregado<nfce_cpf>());
     EXPECT_EQ(form<nfce_inicio>().lista.meucpf, QStringLiteral("11222333000181"));
     EXPECT_EQ(form<nfce_inicio>().lista.END2, QStringLiteral("SÃO PAULO "));
+    descarrega<nfce_inicio>();
+}
+
+TEST(NfceForms, FalhaDeValidacaoMostraOLogEMantemALista) {
+    test::EmissaoNfce e;
+    QString motivo;
+    if (!e.prepara(&motivo)) GTEST_SKIP() << motivo.toStdString();
+    test::gravaProduto(QStringLiteral("000001"), QStringLiteral("1905"));
+    test::gravaVenda(QStringLiteral("000021"), QDate(2026, 12, 17), QStringLiteral("Consumidor"),
+                     {{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("2"), QStringLiteral("0,75"), QStringLiteral("1,50")}});
+    nfce_inicio& l = form<nfce_inicio>();
+    preencheDaVenda(l.lista, QStringLiteral("000021"));
+    l.mostraLista();
+    QString log;
+    e.amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* t = qobject_cast<tel*>(w)) {
+            log = t->txt_Anotacao->toPlainText();
+            t->Command1->click();
+        } else if (auto* g = qobject_cast<Nfce_gera*>(w)) {
+            EXPECT_EQ(g->A1->text(), QStringLiteral("000001"));
+            EXPECT_TRUE(g->T2->text().isEmpty());
+        }
+    };
+    l.avanca();
+    EXPECT_TRUE(log.contains(QStringLiteral("line "))) << log.toStdString();
+    EXPECT_EQ(l.Grid1->rowCount(), 1);  // kept for another attempt
+    EXPECT_EQ(proximaNota(), QStringLiteral("000001"));
+    // The homologation test line is refused in production.
+    e.amb.dialogos().aoModal = nullptr;
+    gravaNfce({{QStringLiteral("amb"), QStringLiteral("Produção")}});
+    form<nfe_inicio>().linhaTeste();
+    EXPECT_EQ(e.amb.dialogos().ultima(), QStringLiteral("A linha de teste só pode ser usada no ambiente de homologação."));
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    descarrega<nfe_inicio>();
     descarrega<nfce_inicio>();
 }
