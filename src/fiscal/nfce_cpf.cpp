@@ -71,7 +71,11 @@ nfce_cpf::nfce_cpf() : Form(QStringLiteral("nfce_cpf")) {
     Image1->setStyleSheet(QStringLiteral("background: #1E5AA8; color: white; font: bold;"));
     connect(Image1, &QPushButton::clicked, this, &nfce_cpf::confirma);
     for (QWidget* w : std::initializer_list<QWidget*>{A1, a2, A3, A14}) w->installEventFilter(this);
-    if (A14->lineEdit()) A14->lineEdit()->installEventFilter(this);
+    // Both lists complete what is typed by the program's own rule.
+    for (QComboBox* c : {A12, A14}) {
+        c->setCompleter(nullptr);
+        c->lineEdit()->installEventFilter(this);
+    }
 }
 
 void nfce_cpf::carrega() {
@@ -86,10 +90,18 @@ void nfce_cpf::carrega() {
 }
 
 bool nfce_cpf::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && (o == A12->lineEdit() || o == A14->lineEdit())) {
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t.at(0).isPrint()) {
+            int tecla = t.at(0).unicode();
+            autocompleta(o == A12->lineEdit() ? A12 : A14, tecla);
+            if (tecla == 0) return true;
+        }
+    }
     if (e->type() == QEvent::FocusOut) {
         if (o == A1) saiTipo();
         else if (o == a2) saiCpf();
-        else if (o == A14 || (A14->lineEdit() && o == A14->lineEdit())) buscaCodigo();
+        else if (o == A14 || o == A14->lineEdit()) buscaCodigo();
     } else if (e->type() == QEvent::FocusIn && (o == A1 || o == a2 || o == A3)) {
         auto* le = static_cast<QLineEdit*>(o);
         QMetaObject::invokeMethod(le, [le] { le->selectAll(); }, Qt::QueuedConnection);

@@ -236,7 +236,10 @@ TEST(NfceForms, ConsumidorRecusaCpfEConfirmaMunicipio) {
     c.a2->setText(QStringLiteral("52998224724"));
     c.confirma();
     EXPECT_TRUE(carregado<nfce_cpf>());
-    c.A12->setEditText(QStringLiteral("SÃO PAULO"));
+    // Typing completes the municipality from the list.
+    c.A12->lineEdit()->setFocus();
+    QTest::keyClicks(c.A12->lineEdit(), QStringLiteral("SÃO"));
+    EXPECT_EQ(c.A12->currentText(), QStringLiteral("SÃO PAULO"));
     c.A14->setEditText(QStringLiteral("sp"));
     c.buscaCodigo();
     EXPECT_EQ(c.CM->text(), QStringLiteral("3550308"));
