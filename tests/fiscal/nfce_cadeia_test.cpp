@@ -279,3 +279,22 @@ TEST_F(Cadeia, ParadasAntesDoEnvioNaoDeixamNadaPelaMetade) {
     EXPECT_TRUE(e.autoridade->pedidos().empty());
     EXPECT_EQ(desfazimentos, 0);
 }
+
+TEST_F(Cadeia, NumeracaoParaAntesDoFimEUmaNotaCanceladaConta) {
+    {
+        Db db = Db::open(arq::cavoro56());
+        db.insert(QStringLiteral("NF"), {{QStringLiteral("A1"), QStringLiteral("000041")}, {QStringLiteral("TP"), QStringLiteral("Cancelada")}});
+    }
+    EXPECT_EQ(proximaNota(), QStringLiteral("000042"));
+    {
+        Db db = Db::open(arq::cavoro56());
+        db.insert(QStringLiteral("NF"), {{QStringLiteral("A1"), QStringLiteral("999998")}, {QStringLiteral("NNN"), QStringLiteral("135260000000001")}});
+    }
+    ListaItens l;
+    preencheDaVenda(l, QStringLiteral("000010"));
+    EXPECT_EQ(emite(l), Fim::NaoIniciada);
+    EXPECT_TRUE(e.amb.dialogos().ultima().contains(QStringLiteral("chegou ao fim"))) << e.amb.dialogos().ultima().toStdString();
+    EXPECT_EQ(conta(arq::cavoro56(), QStringLiteral("SELECT count(*) FROM NF")), 2);
+    EXPECT_EQ(conta(arq::cavoro58(), QStringLiteral("SELECT count(*) FROM GR")), 0);
+    EXPECT_TRUE(e.autoridade->pedidos().empty());
+}
