@@ -46,7 +46,7 @@ void NfceNotas::SetUp() {
     QDir().mkpath(amb.arquivo(QStringLiteral("Schemas")));
     QFile::link(schemasNFe(), amb.arquivo(QStringLiteral("Schemas/PL_009_A")));
     QFile::link(schemasEvento(), amb.arquivo(QStringLiteral("Schemas/8g")));
-    const QString fonte = qEnvironmentVariable("CAVORO_SOURCE");
+    const QString fonte = pastaFonte();
     ASSERT_TRUE(QFile::copy(fonte + QStringLiteral("/resources/programa/cupom.rpt"), amb.arquivo(QStringLiteral("cupom.rpt"))));
     ASSERT_TRUE(gravaNfce({{QStringLiteral("nome"), QStringLiteral("Padaria São João Ltda")},
                            {QStringLiteral("end"), QStringLiteral("Rua das Flores, 100")},
