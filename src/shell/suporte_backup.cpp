@@ -130,7 +130,7 @@ suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QS
 
 void suporte_backup::carrega() {
     centraliza(this);
-    preencheNome([] { return leEmpresa().nome; });
+    preencheNome([] { return dadosEmpresa().nome; });
     QTDE->setText(QStringLiteral("0"));
     A1->setText(QDir::toNativeSeparators(pastaDoBackup(pastaPrograma(), hoje())));
 }

@@ -5,6 +5,7 @@
 #include "common/procedures.h"
 #include "shell/apoio.h"
 #include "shell/suporte_backup.h"
+#include "settings/configuracoes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,10 +48,7 @@ struct Tela {
 
 TEST(SuporteBackup, CarregaComONomeDaEmpresaOCaminhoDoDiaEAsInstrucoes) {
     Tela t;
-    {
-        Db db = Db::open(arq_local::cavoro1());
-        db.insert(QStringLiteral("empresa"), {{QStringLiteral("nome"), codifica(kChaveEmpresa, QStringLiteral("Padaria São João"), 1)}});
-    }
+    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Padaria São João")}}));
     suporte_backup& f = t.tela();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.nome->text(), QStringLiteral("Padaria São João"));
