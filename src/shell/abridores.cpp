@@ -1,5 +1,7 @@
 #include "shell/abridores.h"
 
+#include "sales/venda.h"
+
 #include <optional>
 
 namespace cavoro {
@@ -33,7 +35,8 @@ bool abrePedido() {
 }
 bool abreVenda() {
     INTERCEPTA("venda");
-    return false;  // the point of sale comes with the sales area
+    mostraVenda();
+    return true;
 }
 bool abreOrdemdeservico() {
     INTERCEPTA("ordemdeservico");
