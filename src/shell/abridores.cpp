@@ -1,11 +1,8 @@
 #include "shell/abridores.h"
 
-<<<<<<< HEAD
-#include "sales/venda.h"
-=======
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos_telas.h"
->>>>>>> main
+#include "sales/venda.h"
 
 #include <optional>
 
