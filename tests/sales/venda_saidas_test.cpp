@@ -248,6 +248,23 @@ TEST(VendaSaidas, ASaleFromPaymentToSearch) {
     EXPECT_EQ(tela.estado().orca, "000001");
     EXPECT_EQ(tela.estado().linhas.size(), 2u);
     EXPECT_EQ(tela.estado().cli, "Maria");
+    // Its payment form comes back with the discount, the amounts and the seller; Esc drops them.
+    bool fechaMostrado = false;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        auto* f = qobject_cast<venda_fecha*>(w);
+        ASSERT_TRUE(f);
+        fechaMostrado = true;
+        EXPECT_EQ(f->DD2->text(), "10,00");
+        EXPECT_EQ(f->tt->text(), "90,00");
+        EXPECT_EQ(f->a7->currentText(), "ANA");
+        EXPECT_EQ(f->Grid1->texto(0, 1), "50,00");
+        EXPECT_EQ(f->Grid1->texto(2, 1), "40,00");
+        EXPECT_EQ(f->resta->text(), ",00");
+        f->fecha();
+    };
+    tela.avanca();
+    EXPECT_TRUE(fechaMostrado);
+    EXPECT_EQ(tela.estado().xa1, "FIADO");
     amb.dialogos().respostas = {true};
     p.duploClique(0, 1);
     EXPECT_EQ(p.Grid1->rowCount(), 0);
