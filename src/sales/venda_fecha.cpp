@@ -145,9 +145,14 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     setTabOrder(D1, DD1);
     setTabOrder(DD1, DD2);
     setTabOrder(DD2, A1);
-    for (QWidget* w : {static_cast<QWidget*>(A1->lineEdit()), static_cast<QWidget*>(a2), static_cast<QWidget*>(DD1),
+    for (QWidget* w : {static_cast<QWidget*>(A1->lineEdit()), static_cast<QWidget*>(a7->lineEdit()), static_cast<QWidget*>(a2), static_cast<QWidget*>(DD1),
                        static_cast<QWidget*>(DD2), static_cast<QWidget*>(D1)})
         w->installEventFilter(this);
+    A1->installEventFilter(this);
+    a7->installEventFilter(this);
+    // The lists complete through autocompleta alone.
+    A1->setCompleter(nullptr);
+    a7->setCompleter(nullptr);
 
     connect(Image2, &QPushButton::clicked, this, &venda_fecha::finaliza);
     connect(Image7, &QPushButton::clicked, this, &venda_fecha::fecha);
@@ -332,11 +337,20 @@ bool venda_fecha::teclaForm(QKeyEvent* e) {
 }
 
 bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) {
+    if (e->type() == QEvent::KeyPress && (o == A1 || o == A1->lineEdit() || o == a7 || o == a7->lineEdit())) {
+        // Typing in the method and seller boxes completes from their lists.
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t.at(0).isPrint()) {
+            int tecla = t.at(0).unicode();
+            autocompleta(o == A1 || o == A1->lineEdit() ? A1 : a7, tecla);
+            if (tecla == 0) return true;
+        }
+    }
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && !descarregado() && isVisible()) {
         const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
         if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return Form::eventFilter(o, e);
         const bool entra = e->type() == QEvent::FocusIn;
-        if (o == A1->lineEdit()) entra ? entraForma() : saiForma();
+        if (o == A1) entra ? entraForma() : saiForma();
         else if (o == a2) entra ? entraValor() : saiValor();
         else if (o == DD1) entra ? DD1->selectAll() : saiPercentual();
         else if (o == DD2) entra ? DD2->selectAll() : saiDesconto();

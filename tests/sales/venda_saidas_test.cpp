@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QApplication>
 #include <QStandardPaths>
+#include <QTest>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
 
@@ -273,5 +275,49 @@ TEST(VendaSaidas, ASaleFromPaymentToSearch) {
     EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);  // postings stay
     p.descarrega();
+    tela.descarrega();
+}
+
+// The payment keyed in on the window: typing completes the method, Enter walks the boxes and
+// books the rest, F2 finishes; Esc on the output form comes back to an empty sale screen.
+TEST(VendaSaidas, PaymentKeyedInOnTheWindow) {
+    test::Ambiente amb;
+    venda& tela = form<venda>();
+    tela.estado() = vendaSimples();
+    tela.mostra();
+    QString numero;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* f = qobject_cast<venda_fecha*>(w)) {
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            f->A1->setFocus();
+            f->A1->lineEdit()->clear();
+            QTest::keyClicks(f->A1, "din");
+            EXPECT_EQ(f->A1->currentText(), "Dinheiro");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the amount box, which offers the rest
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), f->a2) << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_EQ(f->a2->text(), "100,00");
+            QTest::keyClick(f->a2, Qt::Key_Return);  // books it; the focus goes back to the method box
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f->Grid1->texto(0, 1), "100,00");
+            EXPECT_EQ(f->resta->text(), ",00");
+            f->a7->setCurrentText("ANA");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        } else if (auto* i = qobject_cast<venda_impe*>(w)) {
+            numero = i->doc->text();
+            i->show();
+            i->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(i));
+            QTest::keyClick(i, Qt::Key_Escape);
+        }
+    };
+    tela.avanca();
+    EXPECT_EQ(numero, "000001");
+    EXPECT_TRUE(amb.dialogos().textos().isEmpty()) << amb.dialogos().textos().join(" | ").toStdString();
+    EXPECT_FALSE(carregado<venda_impe>());
+    EXPECT_TRUE(tela.estado().linhas.empty());
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT VALOR FROM cada WHERE FORMA = 'Dinheiro'").toString(), "100,00");
     tela.descarrega();
 }
