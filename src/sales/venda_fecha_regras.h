@@ -70,7 +70,7 @@ QString descontoPercentual(Fechamento& f);
 // The discount value box being left. A value above the total is refused the same way.
 QString descontoValor(Fechamento& f);
 
-// The check of the finish (F2): "" when the sale may go on, else the message.
+// The check of the finish (F2): what is missing, if anything. Part of the sale unpaid is accepted.
 enum class FaltaFinalizar { Nada, Vendedor, Pagamento };
 FaltaFinalizar podeFinalizar(const Fechamento& f);
 

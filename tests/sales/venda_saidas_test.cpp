@@ -100,7 +100,6 @@ TEST(VendaSaidas, ReceiptLines) {
     EXPECT_TRUE(l.contains(recuo + "Total R$: 90,00"));
 
     // Without a settings row: no address and no note lines.
-    Db::open(*Db::open(arq::cavoro13()).layout());  // (the sale files are independent of the settings)
     s.empresa = EmpresaSaida{};
     const QStringList sem = linhasCupom(s, QDate(2026, 12, 17));
     EXPECT_FALSE(sem.contains(" Rua das Flores, 100"));
