@@ -4,6 +4,7 @@
 #include "catalogue/servicos_telas.h"
 #include "common/forms.h"
 #include "fiscal/nfe_inicio.h"
+#include "sales/venda.h"
 
 #include <optional>
 
@@ -38,7 +39,8 @@ bool abrePedido() {
 }
 bool abreVenda() {
     INTERCEPTA("venda");
-    return false;  // the point of sale comes with the sales area
+    mostraVenda();
+    return true;
 }
 bool abreOrdemdeservico() {
     INTERCEPTA("ordemdeservico");

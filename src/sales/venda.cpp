@@ -1,0 +1,570 @@
+#include "sales/venda.h"
+
+#include "common/cadastro_telas.h"
+#include "common/dialogs.h"
+#include "common/principal.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+#include "sales/venda_fecha.h"
+#include "sales/venda_janelas.h"
+#include "sales/venda_pickers.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+
+bool focoDeVerdade(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+std::function<bool(venda&)>& pagamento() {
+    static std::function<bool(venda&)> f;
+    return f;
+}
+
+QLabel* legendaPdv(const QString& texto, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(11);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #707070"));
+    return l;
+}
+
+QLineEdit* caixaPdv(const QString& nome, QWidget* pai, double pontos = 18) {
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nome);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(pontos);
+    f.setBold(true);
+    e->setFont(f);
+    return e;
+}
+
+Figura* figuraPdv(const QString& nome, const QString& legenda, QWidget* pai, const QString& cor = QStringLiteral("#1f3a68")) {
+    auto* f = new Figura(nome, legenda, pai);
+    f->setMinimumSize(px(2200), px(800));
+    f->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font: bold 12pt; border-radius: 6px }")
+                         .arg(cor));
+    return f;
+}
+
+QString caminhoFotoProduto(const QString& nome) {
+    if (nome.isEmpty()) return {};
+    const QString arquivo = QFileInfo(QString(nome).replace(u'\\', u'/')).fileName();
+    if (arquivo.isEmpty()) return {};
+    const QString pasta = caminho(QStringLiteral("fotos"));
+    const QString p = resolveEm(pasta, arquivo);
+    return QFileInfo(p).isFile() ? p : QString();
+}
+
+}  // namespace
+
+bool pagamentoVenda(venda& tela) { return pagamento() ? pagamento()(tela) : abreVendaFecha(tela); }
+void definePagamentoVenda(std::function<bool(venda&)> f) { pagamento() = std::move(f); }
+
+venda::venda() : Form(QStringLiteral("venda")) {
+    setWindowTitle(QStringLiteral("PDV"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    resize(px(16575), px(10785));
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // Header strip.
+    auto* faixa = new QWidget(this);
+    faixa->setAutoFillBackground(true);
+    faixa->setStyleSheet(QStringLiteral("background: #1f3a68"));
+    auto* hf = new QHBoxLayout(faixa);
+    auto* titulo = new QLabel(QStringLiteral("PDV"), faixa);
+    QFont ft(QStringLiteral("Verdana"));
+    ft.setPointSizeF(16);
+    ft.setBold(true);
+    titulo->setFont(ft);
+    titulo->setStyleSheet(QStringLiteral("color: white"));
+    nome = new QLabel(faixa);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setFont(ft);
+    nome->setStyleSheet(QStringLiteral("color: white"));
+    Image21 = new Figura(QStringLiteral("Image21"), QStringLiteral("□"), faixa);
+    Image21->setFlat(true);
+    Image21->setStyleSheet(QStringLiteral("color: white; border: none; font: bold 14pt"));
+    Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("x"), faixa);
+    Image1->setFlat(true);
+    Image1->setStyleSheet(QStringLiteral("color: white; border: none; font: bold 14pt"));
+    hf->addWidget(titulo);
+    hf->addSpacing(40);
+    hf->addWidget(nome, 1);
+    hf->addWidget(Image21);
+    hf->addWidget(Image1);
+    raiz->addWidget(faixa);
+
+    auto* meio = new QHBoxLayout;
+    meio->setContentsMargins(12, 8, 12, 8);
+    raiz->addLayout(meio, 1);
+
+    // Left column: the boxes of the entry and of the client.
+    auto* esquerda = new QGridLayout;
+    esquerda->setVerticalSpacing(2);
+    meio->addLayout(esquerda, 0);
+    int l = 0;
+    esquerda->addWidget(legendaPdv(QStringLiteral("Quant."), this), l, 0);
+    esquerda->addWidget(legendaPdv(QStringLiteral("Código produto"), this), l++, 1);
+    A1 = caixaPdv(QStringLiteral("A1"), this);
+    A1->setMaximumWidth(px(1500));
+    a2 = caixaPdv(QStringLiteral("a2"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    Image7->setToolTip(QStringLiteral("Pesquisa"));
+    auto* codigo = new QHBoxLayout;
+    codigo->addWidget(a2, 1);
+    codigo->addWidget(Image7);
+    esquerda->addWidget(A1, l, 0);
+    esquerda->addLayout(codigo, l++, 1);
+    esquerda->addWidget(legendaPdv(QStringLiteral("Telefone"), this), l, 1);
+    esquerda->addWidget(legendaPdv(QStringLiteral("Tab"), this), l++, 0);
+    tb = caixaPdv(QStringLiteral("tb"), this, 14);
+    tb->setMaxLength(1);
+    tb->setMaximumWidth(px(1500));
+    tel = caixaPdv(QStringLiteral("tel"), this, 14);
+    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    Image2->setToolTip(QStringLiteral("Pesquisa cliente"));
+    auto* fone = new QHBoxLayout;
+    fone->addWidget(tel, 1);
+    fone->addWidget(Image2);
+    esquerda->addWidget(tb, l, 0);
+    esquerda->addLayout(fone, l++, 1);
+    esquerda->addWidget(legendaPdv(QStringLiteral("CPF / CNPJ"), this), l++, 1);
+    cpf = caixaPdv(QStringLiteral("cpf"), this, 14);
+    esquerda->addWidget(cpf, l++, 1);
+    esquerda->addWidget(legendaPdv(QStringLiteral("Cliente"), this), l++, 0, 1, 2);
+    cli = caixaPdv(QStringLiteral("cli"), this, 14);
+    esquerda->addWidget(cli, l++, 0, 1, 2);
+    auto* dicas = new QHBoxLayout;
+    dicas->addWidget(legendaPdv(QStringLiteral("F5 - Busca produto"), this));
+    dicas->addWidget(legendaPdv(QStringLiteral("F7 - Busca cliente"), this));
+    esquerda->addLayout(dicas, l++, 0, 1, 2);
+    IMG1 = new QLabel(this);
+    IMG1->setObjectName(QStringLiteral("IMG1"));
+    IMG1->setMinimumSize(px(4000), px(3000));
+    IMG1->setAlignment(Qt::AlignCenter);
+    esquerda->addWidget(IMG1, l++, 0, 1, 2);
+    esquerda->setRowStretch(l, 1);
+    esquerda->setColumnMinimumWidth(1, px(4500));
+
+    // Right: the moves through saved sales and the line grid.
+    auto* direita = new QVBoxLayout;
+    meio->addLayout(direita, 1);
+    auto* nav = new QHBoxLayout;
+    const auto botao = [this](const char* n, const QString& t) {
+        auto* b = new QPushButton(t, this);
+        b->setObjectName(QString::fromLatin1(n));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    Command9 = botao("Command9", QStringLiteral("|◀"));
+    Command10 = botao("Command10", QStringLiteral("◀"));
+    Command1 = botao("Command1", QStringLiteral("Pesquisa"));
+    Command11 = botao("Command11", QStringLiteral("▶"));
+    Command12 = botao("Command12", QStringLiteral("▶|"));
+    nav->addStretch();
+    for (QPushButton* b : {Command9, Command10, Command1, Command11, Command12}) nav->addWidget(b);
+    direita->addLayout(nav);
+    Grid1 = new Grade(QStringLiteral("Grid1"),
+                      {QStringLiteral("Item"), QStringLiteral("Código"), QStringLiteral("Produto"), QStringLiteral("Qtda"),
+                       QStringLiteral("Valor"), QStringLiteral("Sub Total"), QString()},
+                      this);
+    Grid1->setFocusPolicy(Qt::NoFocus);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(550));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(550));
+    {
+        QFont f(QStringLiteral("Verdana"));
+        f.setPointSizeF(11);
+        f.setBold(true);
+        Grid1->setFont(f);
+        const int w[7] = {7, 31, 56, 11, 22, 22, 1};
+        const int blank = QFontMetrics(f).horizontalAdvance(u' ');
+        for (int c = 0; c < 7; ++c) Grid1->setColumnWidth(c, w[c] * blank);
+        Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    }
+    direita->addWidget(Grid1, 1);
+
+    // Bottom: the pictures, the number and the total.
+    auto* baixo = new QHBoxLayout;
+    baixo->setContentsMargins(12, 4, 12, 12);
+    raiz->addLayout(baixo);
+    baixo->addWidget(legendaPdv(QStringLiteral("Esc - volta"), this));
+    baixo->addSpacing(20);
+    Image4 = figuraPdv(QStringLiteral("Image4"), QStringLiteral("Novo"), this);
+    Image10 = figuraPdv(QStringLiteral("Image10"), QStringLiteral("Ver"), this);
+    Image6 = figuraPdv(QStringLiteral("Image6"), QStringLiteral("Entrega"), this);
+    Image9 = figuraPdv(QStringLiteral("Image9"), QStringLiteral("F1 Avança"), this, QStringLiteral("#2e8b57"));
+    for (Figura* f : {Image4, Image10, Image6, Image9}) baixo->addWidget(f);
+    baixo->addSpacing(20);
+    orca = caixaPdv(QStringLiteral("orca"), this, 14);
+    orca->setReadOnly(true);
+    orca->setFocusPolicy(Qt::NoFocus);
+    orca->setMaximumWidth(px(1800));
+    baixo->addWidget(orca);
+    baixo->addStretch();
+    auto* painel = new QWidget(this);
+    painel->setAutoFillBackground(true);
+    painel->setStyleSheet(QStringLiteral("background: #2e8b57"));
+    painel->setMinimumSize(px(5000), px(1000));
+    auto* hp = new QHBoxLayout(painel);
+    auto* rs = new QLabel(QStringLiteral("R$"), painel);
+    rs->setStyleSheet(QStringLiteral("color: white; font: bold 20pt"));
+    VLR = new QLabel(QStringLiteral("0"), painel);
+    VLR->setObjectName(QStringLiteral("VLR"));
+    VLR->setStyleSheet(QStringLiteral("color: white; font: bold 28pt"));
+    VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    hp->addWidget(rs);
+    hp->addWidget(VLR, 1);
+    baixo->addWidget(painel);
+
+    setTabOrder(A1, a2);
+    setTabOrder(a2, tel);
+    setTabOrder(tel, cpf);
+    setTabOrder(cpf, cli);
+    setTabOrder(cli, tb);
+
+    caixaNumerica(A1);
+    caixaDigitos(cpf);
+    caixaDigitos(tb);
+    for (QLineEdit* e : {A1, a2, tel, cpf, cli, tb}) e->installEventFilter(this);
+
+    connect(tel, &QLineEdit::textChanged, this, [this](const QString& t) { venda_.tel = t; });
+    connect(cpf, &QLineEdit::textChanged, this, [this](const QString& t) { venda_.cpf = t; });
+    connect(cli, &QLineEdit::textChanged, this, [this](const QString& t) { venda_.cli = t; });
+    connect(tb, &QLineEdit::textChanged, this, [this](const QString& t) { venda_.tb = t; });
+
+    connect(Image1, &QPushButton::clicked, this, [this] { descarrega(); });
+    connect(Image21, &QPushButton::clicked, this, &venda::alternaMaximizado);
+    connect(Image7, &QPushButton::clicked, this, [this] { abreProdutos(true); });
+    connect(Image2, &QPushButton::clicked, this, &venda::abreClientes);
+    connect(Command9, &QPushButton::clicked, this, [this] { navega(Movimento::Primeiro); });
+    connect(Command10, &QPushButton::clicked, this, [this] { navega(Movimento::Anterior); });
+    connect(Command11, &QPushButton::clicked, this, [this] { navega(Movimento::Proximo); });
+    connect(Command12, &QPushButton::clicked, this, [this] { navega(Movimento::Ultimo); });
+    connect(Command1, &QPushButton::clicked, this, &venda::pesquisa);
+    connect(Image4, &QPushButton::clicked, this, &venda::novaVenda);
+    connect(Image10, &QPushButton::clicked, this, &venda::historico);
+    connect(Image6, &QPushButton::clicked, this, &venda::entrega);
+    connect(Image9, &QPushButton::clicked, this, &venda::avanca);
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { editaLinha(r); });
+}
+
+void venda::carrega() {
+    centraliza(this);
+    try {
+        const EmpresaVenda e = leEmpresaVenda();
+        nome->setText(e.nome);
+        x2 = e.x2;
+        X16 = e.x16;
+    } catch (const DbError& e) {
+        erroDados(e);
+    }
+    A1->setText(QStringLiteral("1"));
+    mostra();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+void venda::erroDados(const DbError& e) {
+    cursorNormal();
+    dialogs().mensagem(QStringLiteral("Não foi possível ler os dados da venda.\n") + e.mensagem, Icone::Exclamacao);
+}
+
+// --- showing the state
+
+void venda::mostraCaixas() {
+    orca->setText(venda_.orca);
+    cli->setText(venda_.cli);
+    tel->setText(venda_.tel);
+    cpf->setText(venda_.cpf);
+    tb->setText(venda_.tb);
+    VLR->setText(venda_.vlr);
+}
+
+void venda::mostraGrade() {
+    Grid1->setUpdatesEnabled(false);
+    Grid1->setRowCount(int(venda_.linhas.size()));
+    int r = 0;
+    for (const LinhaVenda& l : venda_.linhas) {
+        const QString c[7] = {l.item, l.codigo, l.produto, l.quantidade, l.unitario, l.total, l.cd};
+        for (int i = 0; i < 7; ++i) Grid1->defineTexto(r, i, c[i]);
+        ++r;
+    }
+    Grid1->listra();
+    Grid1->setUpdatesEnabled(true);
+    VLR->setText(venda_.vlr);
+}
+
+void venda::mostraNovaLinha() {
+    const LinhaVenda& l = venda_.linhas.front();
+    Grid1->setUpdatesEnabled(false);
+    Grid1->insertRow(0);
+    const QString c[7] = {l.item, l.codigo, l.produto, l.quantidade, l.unitario, l.total, l.cd};
+    for (int i = 0; i < 7; ++i) Grid1->setItem(0, i, new QTableWidgetItem(c[i]));
+    Grid1->setUpdatesEnabled(true);
+    Grid1->scrollToTop();
+    VLR->setText(venda_.vlr);
+}
+
+void venda::mostraFoto() {
+    IMG1->clear();
+    const QString p = caminhoFotoProduto(venda_.ft1);
+    if (p.isEmpty()) return;
+    QPixmap foto(p);
+    if (foto.isNull()) return;
+    IMG1->setPixmap(foto.scaled(IMG1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
+}
+
+void venda::mostra() {
+    mostraCaixas();
+    mostraGrade();
+}
+
+// --- procedures
+
+void venda::busca() {
+    try {
+        buscaVenda(venda_);
+    } catch (const DbError& e) {
+        erroDados(e);
+    }
+    A1->setText(QStringLiteral("1"));
+    mostra();
+}
+
+void venda::limpa() {
+    venda_.limpa();
+    A1->setText(QStringLiteral("1"));
+    IMG1->clear();
+    mostra();
+}
+
+void venda::limpa1() {
+    venda_.limpa1();
+    A1->setText(QStringLiteral("1"));
+    mostra();
+}
+
+void venda::entraItem() {
+    const QString codigo = a2->text();
+    ResultadoEntrada r;
+    try {
+        r = cavoro::entraItem(venda_, codigo, A1->text());
+    } catch (const DbError& e) {
+        erroDados(e);
+    }
+    if (!codigo.isEmpty()) {
+        tb->setText(venda_.tb);
+        if (r.adicionada) mostraNovaLinha();
+        if (!r.mensagem.isEmpty()) msg(r.mensagem);
+        A1->setText(QStringLiteral("1"));
+        a2->clear();
+        a2->setFocus(Qt::OtherFocusReason);
+    }
+    mostraFoto();
+    Grid1->listra();
+}
+
+void venda::navega(Movimento m) {
+    try {
+        const Passo p = navegaVenda(m, venda_.orca);
+        if (!p.carrega) return;
+        venda_.orca = p.nr;
+    } catch (const DbError& e) {
+        erroDados(e);
+        return;
+    }
+    busca();
+}
+
+void venda::novaVenda() {
+    if (confirma(QStringLiteral("Deseja iniciar uma nova VENDA?"))) limpa();
+}
+
+void venda::avanca() {
+    if (!direito(QStringLiteral("VENDAS"), QStringLiteral("GRAVAR"))) return;
+    if (!venda_.temLinhas()) {
+        msg(kMsgSemLinha);
+        return;
+    }
+    pagamentoVenda(*this);
+}
+
+void venda::abreProdutos(bool limpaCodigo) {
+    if (limpaCodigo) a2->clear();
+    venda_produto& p = form<venda_produto>();
+    p.aoEscolher = [this](const QString& codigo) {
+        a2->setText(codigo);
+        a2->setFocus(Qt::OtherFocusReason);
+    };
+    p.aoFecharPelaFaixa = [this] { A1->setFocus(Qt::OtherFocusReason); };
+    dialogs().modal(&p);
+}
+
+void venda::abreClientes() {
+    venda_cliente& p = form<venda_cliente>();
+    p.aoEscolher = [this](const QString& n, const QString& t) {
+        venda_.tel = t;
+        venda_.cli = n;
+        tel->setText(t);
+        cli->setText(n);
+        tel->setFocus(Qt::OtherFocusReason);
+    };
+    p.aoFecharPelaFaixa = [this] { A1->setFocus(Qt::OtherFocusReason); };
+    dialogs().modal(&p);
+}
+
+void venda::editaLinha(int linha) {
+    if (linha < 0 || linha >= int(venda_.linhas.size())) return;
+    venda_editar& e = form<venda_editar>();
+    e.abre(venda_, linha, [this] { mostraGrade(); });
+    dialogs().modal(&e);
+}
+
+void venda::entrega() {
+    EntregaVenda endereco;
+    try {
+        endereco = enderecoParaEntrega(venda_);
+    } catch (const DbError& e) {
+        erroDados(e);
+    }
+    venda_entrega& f = form<venda_entrega>();
+    f.preenche(endereco);
+    f.defineDestino([this](const EntregaVenda& e) { venda_.entrega = e; });
+    dialogs().modal(&f);
+}
+
+void venda::historico() {
+    ampulheta();
+    std::vector<LinhaHistoricoVenda> linhas;
+    try {
+        linhas = historicoVenda(venda_.cli);
+    } catch (const DbError& e) {
+        erroDados(e);
+        return;
+    }
+    venda_ver& f = form<venda_ver>();
+    f.preenche(venda_.cli, linhas);
+    cursorNormal();
+    dialogs().modal(&f);
+}
+
+void venda::pesquisa() { mostraTela(QStringLiteral("venda_pesquisa")); }
+
+void venda::sair() {
+    if (confirma(QStringLiteral("Confirma saída?"))) mostraPrincipal();
+}
+
+void venda::alternaMaximizado() {
+    if (windowState() & Qt::WindowMinimized) return;
+    if (windowState() & Qt::WindowMaximized) showNormal();
+    else showMaximized();
+}
+
+void venda::saiuTelefone() {
+    if (tel->text().isEmpty()) return;
+    try {
+        if (const auto c = clientePorTelefone(tel->text())) {
+            aplicaClientePorTelefone(venda_, *c);
+            mostraCaixas();
+        }
+    } catch (const DbError& e) {
+        erroDados(e);
+    }
+}
+
+void venda::saiuDocumento() {
+    const auto f = formataDocumentoVenda(cpf->text());
+    if (!f) {
+        msg(kMsgDocumentoVenda);
+        cpf->clear();
+        return;
+    }
+    cpf->setText(*f);
+    if (f->isEmpty()) return;
+    try {
+        if (const auto c = clientePorDocumento(*f)) {
+            aplicaClientePorDocumento(venda_, *c);
+            mostraCaixas();
+        }
+    } catch (const DbError& e) {
+        erroDados(e);
+    }
+}
+
+void venda::saiuTabela() {
+    if (tabelaValida(tb->text())) return;
+    msg(kMsgTabelaPreco);
+    tb->setText(QStringLiteral("1"));
+}
+
+// --- keys and focus
+
+bool venda::teclaForm(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F1: avanca(); return true;
+    case Qt::Key_F5: abreProdutos(false); return true;
+    case Qt::Key_F7: abreClientes(); return true;
+    case Qt::Key_Escape: sair(); return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        // A code and its Enter are handled at once, without waiting for the focus to move on and
+        // come back: a scanner's next code may already follow.
+        if (QApplication::focusWidget() == a2 && !a2->text().isEmpty() && e->modifiers() == Qt::NoModifier) {
+            focado_ = a2;
+            entraItem();
+            return true;
+        }
+        return false;
+    default: return false;
+    }
+}
+
+bool venda::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QLineEdit*>(o);
+    if (!w) return Form::eventFilter(o, e);
+    if (e->type() == QEvent::FocusIn) {
+        focado_ = w;
+        if (w != cpf) w->selectAll();
+    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e) && w == focado_) {
+        // Only a box that really had the focus runs its leaving rule.
+        focado_ = nullptr;
+        if (w == a2) entraItem();
+        else if (w == tel) saiuTelefone();
+        else if (w == cpf) saiuDocumento();
+        else if (w == tb) saiuTabela();
+    }
+    return Form::eventFilter(o, e);
+}
+
+venda& mostraVenda() {
+    venda& v = form<venda>();
+    v.show();
+    v.raise();
+    v.activateWindow();
+    return v;
+}
+
+}  // namespace cavoro

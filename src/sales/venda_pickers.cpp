@@ -1,0 +1,293 @@
+#include "sales/venda_pickers.h"
+
+#include "common/dialogs.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+#include "common/textfold.h"
+#include "registers/arquivos.h"
+#include "registers/clientes.h"
+#include "sales/venda_produto_regras.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+const QColor kCorMinimo(0xFF, 0x80, 0x80);  // &H8080FF
+
+bool focoDeVerdade(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+const QIcon& iconeVer() {
+    static const QIcon i(caminho(QStringLiteral("v.jpg")));
+    return i;
+}
+
+Grade* gradePicker(const QString& nome, const QStringList& titulos, QWidget* pai) {
+    auto* g = new Grade(nome, titulos, pai);
+    g->verticalHeader()->setMinimumSectionSize(px(850));
+    g->verticalHeader()->setDefaultSectionSize(px(850));
+    g->setIconSize(QSize(px(800), px(800)));
+    return g;
+}
+
+// A data row: the picture in column 0 and the texts after it.
+void linhaPicker(Grade* g, int r, const QStringList& textos) {
+    auto* ver = new QTableWidgetItem(iconeVer(), QString());
+    g->setItem(r, 0, ver);
+    for (int c = 0; c < textos.size(); ++c) g->setItem(r, c + 1, new QTableWidgetItem(textos[c]));
+}
+
+void erroLeitura(const DbError& e) {
+    cursorNormal();
+    dialogs().mensagem(QStringLiteral("Não foi possível ler os dados.\n") + e.mensagem, Icone::Exclamacao);
+}
+
+}  // namespace
+
+// --- products and services
+
+venda_produto::venda_produto()
+    : JanelaVenda(QStringLiteral("venda_produto"), QStringLiteral("Pesquisa produto"), 15500, 9800) {
+    corpo->addWidget(Label3 = legenda(QStringLiteral("Digite uma parte do nome e tecle enter")));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    A1->setFont(QFont(QStringLiteral("Verdana"), 14));
+    corpo->addWidget(A1);
+    corpo->addWidget(Label1 = legenda(QStringLiteral("Selecione a categoria e tecle enter")));
+    Label1->setObjectName(QStringLiteral("Label1"));
+    A5 = new QComboBox(this);
+    A5->setObjectName(QStringLiteral("A5"));
+    A5->setEditable(true);
+    A5->setInsertPolicy(QComboBox::NoInsert);
+    A5->setFont(QFont(QStringLiteral("Verdana"), 14));
+    corpo->addWidget(A5);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    Grid1 = gradePicker(QStringLiteral("Grid1"),
+                        {QStringLiteral("Ver"), QStringLiteral("Nome do produto"), QStringLiteral("Estoque"),
+                         QStringLiteral("Venda  1"), QStringLiteral("Venda        2"), QStringLiteral("Controle")},
+                        SSTab1);
+    Grid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    Grid2 = gradePicker(QStringLiteral("Grid2"),
+                        {QStringLiteral("Ver"), QStringLiteral("Nome  do serviço"), QStringLiteral("Venda"),
+                         QStringLiteral("Controle")},
+                        SSTab1);
+    Grid2->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
+    SSTab1->addTab(Grid1, QStringLiteral("Produtos               "));
+    SSTab1->addTab(Grid2, QStringLiteral("Serviços               "));
+    corpo->addWidget(SSTab1, 1);
+    setTabOrder(A1, A5);
+    setTabOrder(A5, SSTab1);
+
+    A1->installEventFilter(this);
+    A5->installEventFilter(this);
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolheProduto(r); });
+    connect(Grid2, &Grade::duploClique, this, [this](int r, int) { escolheServico(r); });
+    // The title band's close sends the cashier back to the quantity; Esc only closes.
+    disconnect(Image7, nullptr, this, nullptr);
+    connect(Image7, &QPushButton::clicked, this, [this] {
+        const auto f = aoFecharPelaFaixa;
+        descarrega();
+        if (f) f();
+    });
+}
+
+void venda_produto::carrega() {
+    JanelaVenda::carrega();
+    try {
+        A5->addItems(categoriasPicker());
+    } catch (const DbError& e) {
+        erroLeitura(e);
+    }
+    A5->setCurrentIndex(-1);
+    A5->clearEditText();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+bool venda_produto::eventFilter(QObject* o, QEvent* e) {
+    if (o == A1 && e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, A1, [this] { A1->selectAll(); });
+    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+        if (o == A1) pesquisaNome();
+        else if (o == A5) pesquisaCategoria();
+    }
+    return JanelaVenda::eventFilter(o, e);
+}
+
+namespace {
+void preencheProdutos(Grade* g, const std::vector<ProdutoPicker>& lista) {
+    g->setUpdatesEnabled(false);
+    g->limpa();
+    g->setRowCount(int(lista.size()));
+    int r = 0;
+    for (const ProdutoPicker& p : lista) {
+        linhaPicker(g, r, {p.nome, p.estoque, p.preco1, p.preco2, p.cd});
+        if (p.abaixoDoMinimo) g->item(r, 2)->setBackground(kCorMinimo);
+        ++r;
+    }
+    g->setUpdatesEnabled(true);
+}
+}  // namespace
+
+void venda_produto::pesquisaNome() {
+    const QString texto = A1->text();
+    try {
+        if (!texto.isEmpty()) {
+            ampulheta();
+            preencheProdutos(Grid1, produtosPorNome(texto));
+        }
+        ampulheta();
+        const auto servicos = servicosPorNomePicker(texto);
+        Grid2->setUpdatesEnabled(false);
+        Grid2->limpa();
+        Grid2->setRowCount(int(servicos.size()));
+        int r = 0;
+        for (const ServicoPicker& s : servicos) linhaPicker(Grid2, r++, {s.nome, s.preco, s.cd});
+        Grid2->setUpdatesEnabled(true);
+    } catch (const DbError& e) {
+        erroLeitura(e);
+    }
+    cursorNormal();
+}
+
+void venda_produto::pesquisaCategoria() {
+    const QString texto = A5->currentText();
+    if (!texto.isEmpty()) {
+        ampulheta();
+        try {
+            preencheProdutos(Grid1, produtosPorCategoria(texto));
+        } catch (const DbError& e) {
+            erroLeitura(e);
+        }
+    }
+    cursorNormal();
+}
+
+void venda_produto::escolheProduto(int linha) {
+    const QString cd = Grid1->texto(linha, 5);
+    const auto f = aoEscolher;
+    descarrega();
+    if (f) f(cd);
+}
+
+void venda_produto::escolheServico(int linha) {
+    const QString cd = QStringLiteral("S") + Grid2->texto(linha, 3);
+    const auto f = aoEscolher;
+    descarrega();
+    if (f) f(cd);
+}
+
+// --- clients
+
+venda_cliente::venda_cliente()
+    : JanelaVenda(QStringLiteral("venda_cliente"), QStringLiteral("Pesquisa cliente"), 11835, 6585) {
+    Label2->setObjectName(QStringLiteral("Label1"));
+    const QFont fonte(QStringLiteral("Verdana"), 15);
+    corpo->addWidget(Label3 = legenda(QStringLiteral("Digite uma parte do nome  tecle enter")));
+    Label3->setObjectName(QStringLiteral("Label3"));
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    A1->setFont(fonte);
+    corpo->addWidget(A1);
+    corpo->addWidget(LabelEndereco = legenda(QStringLiteral("Digite uma parte do endereço e tecle enter")));
+    LabelEndereco->setObjectName(QStringLiteral("Label2"));
+    auto* linha = new QHBoxLayout;
+    a2 = new QLineEdit(this);
+    a2->setObjectName(QStringLiteral("a2"));
+    a2->setFont(fonte);
+    Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("Novo"), this);
+    Image1->setStyleSheet(QStringLiteral("background: #2e8b57; color: white; font-weight: bold"));
+    Image1->setMinimumSize(90, 36);
+    linha->addWidget(a2, 1);
+    linha->addWidget(Image1);
+    corpo->addLayout(linha);
+    Grid1 = gradePicker(QStringLiteral("Grid1"),
+                        {QStringLiteral("Ver"), QStringLiteral("Nome"), QStringLiteral("Telefone"),
+                         QStringLiteral("Endereço"), QStringLiteral("Controle")},
+                        this);
+    Grid1->setColumnWidth(1, 300);
+    Grid1->setColumnWidth(3, 220);
+    corpo->addWidget(Grid1, 1);
+    setTabOrder(A1, a2);
+
+    A1->installEventFilter(this);
+    a2->installEventFilter(this);
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolhe(r); });
+    connect(Image1, &QPushButton::clicked, this, &venda_cliente::novo);
+    disconnect(Image7, nullptr, this, nullptr);
+    connect(Image7, &QPushButton::clicked, this, [this] {
+        const auto f = aoFecharPelaFaixa;
+        descarrega();
+        if (f) f();
+    });
+}
+
+void venda_cliente::carrega() {
+    JanelaVenda::carrega();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+bool venda_cliente::eventFilter(QObject* o, QEvent* e) {
+    auto* le = qobject_cast<QLineEdit*>(o);
+    if (le && e->type() == QEvent::FocusIn) {
+        QTimer::singleShot(0, le, [le] { le->selectAll(); });
+    } else if (le && e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+        if (le == A1) pesquisa(QStringLiteral("A1"), A1->text());
+        else if (le == a2) pesquisa(QStringLiteral("A6"), a2->text());
+    }
+    return JanelaVenda::eventFilter(o, e);
+}
+
+void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
+    if (texto.isEmpty()) {
+        cursorNormal();
+        return;
+    }
+    ampulheta();
+    Grid1->limpa();
+    try {
+        const Db db = Db::open(arq::cavoro2());
+        const auto linhas = db.query(
+            QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE %1 LIKE ? ORDER BY a1, rowid").arg(coluna),
+            {contem(texto)});
+        Grid1->setRowCount(int(linhas.size()));
+        int r = 0;
+        for (const Row& l : linhas)
+            linhaPicker(Grid1, r++,
+                        {l.text(QStringLiteral("a1")), l.text(QStringLiteral("a3")), l.text(QStringLiteral("a6")),
+                         l.text(QStringLiteral("cd"))});
+    } catch (const DbError& e) {
+        erroLeitura(e);
+    }
+    cursorNormal();
+}
+
+void venda_cliente::escolhe(int linha) {
+    const QString nome = Grid1->texto(linha, 1);
+    const QString tel = Grid1->texto(linha, 2);
+    const auto f = aoEscolher;
+    descarrega();
+    if (f) f(nome, tel);
+}
+
+void venda_cliente::novo() {
+    if (!direito(QStringLiteral("CLIENTES"), QStringLiteral("ACESSO"))) return;
+    const bool jaAberto = carregado<clientes_grava>();
+    clientes_grava& editor = form<clientes_grava>();
+    // The editor opens empty, for a new client.
+    if (jaAberto) editor.limpa();
+    dialogs().modal(&editor);
+}
+
+}  // namespace cavoro

@@ -1,0 +1,423 @@
+// The sale screen on a window: opened from the sales menu, keyed in as a counter does (a scanner's
+// burst included), its pickers, item editor, delivery address, history, client boxes, the moves
+// through saved sales and the checks of F1.
+#include "catalogue/arquivos.h"
+#include "common/db.h"
+#include "common/principal.h"
+#include "common/rights.h"
+#include "registers/arquivos.h"
+#include "sales/arquivos.h"
+#include "sales/venda.h"
+#include "sales/venda_janelas.h"
+#include "sales/venda_pickers.h"
+#include "settings/configuracoes.h"
+#include "shell/abridores.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void espera() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void tecla(int key, const QString& texto = {}) {
+    QKeyEvent k(QEvent::KeyPress, key, Qt::NoModifier, texto);
+    QCoreApplication::sendEvent(QApplication::focusWidget(), &k);
+    espera();
+}
+
+void escreve(const QString& t) {
+    for (const QChar c : t) tecla(0, QString(c));
+}
+
+// Leaves a box as Tab would.
+void sai(QWidget* w) {
+    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void entra(QWidget* w) {
+    QFocusEvent ev(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void descarregaTudo() {
+    descarrega<venda>();
+    descarrega<venda_produto>();
+    descarrega<venda_cliente>();
+    descarrega<venda_editar>();
+    descarrega<venda_entrega>();
+    descarrega<venda_ver>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Tela {
+    test::Ambiente amb;
+    int principal = 0;
+    int pagamentos = 0;
+    Tela() {
+        descarregaTudo();
+        defineMostraPrincipal([this] { ++principal; });
+        definePagamentoVenda([this](venda&) {
+            ++pagamentos;
+            return true;
+        });
+        Db p = Db::open(arq::cavoro6());
+        const auto prod = [&](const char* cd, const char* interno, const char* barras, const char* nome,
+                              const char* p1, const char* p2) {
+            p.insert("cada", {{"CD", cd}, {"A1", interno}, {"A2", barras}, {"A3", nome}, {"A12", p1},
+                              {"A13", p2}, {"Check2", "0"}, {"A16", "0"}, {"A5", "Mercearia"}});
+        };
+        prod("000001", "CAF", "7891000100103", "Café 500g", "12,90", "11,50");
+        prod("000002", "ACU", "7891000200200", "Açúcar", "4,00", "3,50");
+        Db::open(arq::cavoro4()).insert("cada", {{"cd", "000003"}, {"A1", "Entrega"}, {"A5", "10,00"}});
+        Db::open(arq::cavoro21()).insert("cada", {{"a1", "Mercearia"}});
+        Db::open(arq::cavoro2())
+            .insert("cada", {{"cd", "000001"}, {"A1", "Maria"}, {"A3", "3333-1111"}, {"A14", "123.456.789-01"},
+                             {"TB", "2"}, {"A6", "Rua das Flores"}, {"A7", "12"}, {"A9", "Campinas"}});
+    }
+    ~Tela() {
+        defineMostraPrincipal(nullptr);
+        definePagamentoVenda(nullptr);
+        descarregaTudo();
+    }
+    test::ScriptedDialogs& d() { return amb.dialogos(); }
+    venda& abre() {
+        EXPECT_TRUE(abreVenda());
+        venda& v = form<venda>();
+        espera();
+        return v;
+    }
+};
+
+QStringList coluna(const QTableWidget* g, int c) {
+    QStringList l;
+    for (int r = 0; r < g->rowCount(); ++r) l << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    return l;
+}
+
+}  // namespace
+
+TEST(VendaTela, OpensFromTheSalesMenuFreshAndKeepsItsSaleAfterEsc) {
+    Tela t;
+    ASSERT_TRUE(gravaEmpresa({{"nome", "Padaria Pão Bom"}, {"x2", "3232-0000"}, {"x16", "9"}}));
+    venda& v = t.abre();
+    EXPECT_TRUE(v.isVisible());
+    EXPECT_EQ(v.nome->text(), "Padaria Pão Bom");
+    EXPECT_EQ(v.x2, "3232-0000");
+    EXPECT_EQ(v.X16, "9");
+    EXPECT_EQ(v.cli->text(), "Consumidor");
+    EXPECT_EQ(v.tb->text(), "1");
+    EXPECT_EQ(v.A1->text(), "1");
+    EXPECT_EQ(v.VLR->text(), "0");
+    EXPECT_EQ(v.orca->text(), "");
+    EXPECT_EQ(v.Grid1->rowCount(), 0);
+
+    v.a2->setText("CAF");
+    v.entraItem();
+    // Esc: No keeps the screen; Yes shows the main window and the sale stays.
+    t.d().respostas = {false, true};
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    v.teclaForm(&esc);
+    EXPECT_EQ(t.principal, 0);
+    v.teclaForm(&esc);
+    EXPECT_EQ(t.principal, 1);
+    EXPECT_EQ(t.d().textos(), QStringList({"Confirma saída?", "Confirma saída?"}));
+    EXPECT_EQ(&t.abre(), &v);
+    EXPECT_EQ(v.Grid1->rowCount(), 1);
+    // The close picture drops the sale; the next opening is empty.
+    v.Image1->click();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(t.abre().Grid1->rowCount(), 0);
+}
+
+TEST(VendaTela, KeyedInAtTheCounterWithAScannerBurst) {
+    Tela t;
+    venda& v = t.abre();
+    ASSERT_TRUE(v.isActiveWindow());
+    EXPECT_EQ(QApplication::focusWidget(), v.A1);
+    escreve("2");
+    tecla(Qt::Key_Return, "\r");
+    ASSERT_EQ(QApplication::focusWidget(), v.a2);
+    escreve("caf");
+    tecla(Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), v.a2);
+    EXPECT_EQ(v.a2->text(), "");
+    EXPECT_EQ(v.A1->text(), "1");
+    EXPECT_EQ(coluna(v.Grid1, 1), QStringList({"000001"}));
+    EXPECT_EQ(coluna(v.Grid1, 5), QStringList({"25,80"}));
+    EXPECT_EQ(v.VLR->text(), "25,80");
+
+    // A scanner types three codes, each with its Enter, before the screen handles any of them.
+    for (int i = 0; i < 3; ++i) {
+        for (const QChar c : QStringLiteral("7891000200200"))
+            QCoreApplication::postEvent(v.windowHandle(), new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, QString(c)));
+        QCoreApplication::postEvent(v.windowHandle(), new QKeyEvent(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r"));
+    }
+    espera();
+    EXPECT_EQ(coluna(v.Grid1, 0), QStringList({"4", "3", "2", "1"}));
+    EXPECT_EQ(coluna(v.Grid1, 2), QStringList({" Açúcar", " Açúcar", " Açúcar", " Café 500g"}));
+    EXPECT_EQ(v.VLR->text(), "37,80");
+    EXPECT_EQ(QApplication::focusWidget(), v.a2);
+
+    // A service; Tab out of the code box enters it and brings the focus back without running the
+    // phone box's look-up.
+    v.tel->setText("3333-1111");
+    escreve("S000003");
+    tecla(Qt::Key_Tab, "\t");
+    EXPECT_EQ(coluna(v.Grid1, 1).first(), "S000003");
+    EXPECT_EQ(QApplication::focusWidget(), v.a2);
+    EXPECT_EQ(v.cli->text(), "Consumidor");
+    EXPECT_EQ(v.VLR->text(), "47,80");
+    // Enter in the empty code box moves on to the phone; leaving it finds the client.
+    tecla(Qt::Key_Return, "\r");
+    EXPECT_EQ(QApplication::focusWidget(), v.tel);
+    tecla(Qt::Key_Return, "\r");
+    EXPECT_EQ(v.cli->text(), "Maria");
+    EXPECT_EQ(v.tb->text(), "2");
+    EXPECT_EQ(v.cpf->text(), "123.456.789-01");
+    EXPECT_EQ(v.estado().entrega.rua, "Rua das Flores");
+    EXPECT_EQ(QApplication::focusWidget(), v.cpf);
+    // The CPF box drops letters.
+    v.cpf->clear();
+    escreve("1a2");
+    EXPECT_EQ(v.cpf->text(), "12");
+    // Letters in the quantity box are dropped; a point becomes the decimal comma.
+    v.A1->setFocus();
+    espera();
+    escreve("1x.5.");
+    EXPECT_EQ(v.A1->text(), "1,5");
+}
+
+TEST(VendaTela, ClientBoxesRules) {
+    Tela t;
+    venda& v = t.abre();
+    // Twelve digits: the message and an empty box; eleven: formatted and looked up.
+    v.cpf->setText("123456789012");
+    entra(v.cpf);
+    sai(v.cpf);
+    EXPECT_EQ(t.d().ultima(), kMsgDocumentoVenda);
+    EXPECT_EQ(v.cpf->text(), "");
+    v.cpf->setText("12345678901");
+    entra(v.cpf);
+    sai(v.cpf);
+    EXPECT_EQ(v.cpf->text(), "123.456.789-01");
+    EXPECT_EQ(v.cli->text(), "Maria");
+    EXPECT_EQ(v.tel->text(), "3333-1111");
+    EXPECT_EQ(v.tb->text(), "2");
+    EXPECT_EQ(v.estado().entrega.rua, "");  // the document look-up fills no address
+    // Leaving the formatted CPF again keeps it.
+    entra(v.cpf);
+    sai(v.cpf);
+    EXPECT_EQ(v.cpf->text(), "123.456.789-01");
+
+    // The price table: 3 or empty give the message and "1".
+    v.tb->setText("3");
+    entra(v.tb);
+    sai(v.tb);
+    EXPECT_EQ(t.d().ultima(), kMsgTabelaPreco);
+    EXPECT_EQ(v.tb->text(), "1");
+    EXPECT_EQ(v.estado().tb, "1");
+}
+
+TEST(VendaTela, AdvanceChecksRightsAndLines) {
+    Tela t;
+    venda& v = t.abre();
+    v.Image9->click();
+    EXPECT_EQ(t.d().textos(), QStringList({kMsgSemLinha}));
+    EXPECT_EQ(t.pagamentos, 0);
+    v.a2->setText("CAF");
+    v.entraItem();
+    Sessao::atual().defineUsuario("ANA");
+    Sessao::atual().preencheGrade({{"VENDAS", "GRAVAR", "NÃO"}});
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    v.teclaForm(&f1);
+    EXPECT_EQ(t.d().ultima(), mensagemRecusa("ANA"));
+    EXPECT_EQ(t.pagamentos, 0);
+    Sessao::atual().preencheGrade({{"VENDAS", "GRAVAR", "SIM"}});
+    v.teclaForm(&f1);
+    EXPECT_EQ(t.pagamentos, 1);
+}
+
+TEST(VendaTela, ProductPickerHandsTheCodeOver) {
+    Tela t;
+    Db::open(arq::cavoro6()).insert("cada", {{"CD", "000009"}, {"A1", "ZZZ"}, {"A3", "Café oculto"}, {"Check2", "1"}});
+    venda& v = t.abre();
+    v.a2->setText("lixo");
+    int aberturas = 0;
+    t.d().aoModal = [&](QWidget* w) {
+        auto* p = qobject_cast<venda_produto*>(w);
+        ASSERT_TRUE(p);
+        ++aberturas;
+        EXPECT_EQ(p->A5->count(), 1);
+        p->A1->setText("caf");
+        sai(p->A1);
+        ASSERT_EQ(p->Grid1->rowCount(), 1);
+        EXPECT_EQ(p->Grid1->texto(0, 1), "Café 500g");
+        EXPECT_EQ(p->Grid1->texto(0, 2), "0");
+        EXPECT_EQ(p->Grid1->texto(0, 3), "12,90");
+        EXPECT_EQ(p->Grid2->rowCount(), 0);
+        p->A1->clear();
+        sai(p->A1);  // an empty name keeps the products and lists every service
+        EXPECT_EQ(p->Grid1->rowCount(), 1);
+        EXPECT_EQ(p->Grid2->rowCount(), 1);
+        p->A5->setEditText("mercearia");
+        sai(p->A5);
+        ASSERT_EQ(p->Grid1->rowCount(), 2);
+        EXPECT_EQ(p->Grid1->texto(0, 5), "000002");  // by internal code
+        if (aberturas == 1) p->escolheProduto(0);
+        else p->escolheServico(0);
+    };
+    v.Image7->click();  // the picture empties the code box first
+    EXPECT_EQ(v.a2->text(), "000002");
+    v.entraItem();
+    QKeyEvent f5(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    v.teclaForm(&f5);
+    EXPECT_EQ(v.a2->text(), "S000003");
+    v.entraItem();
+    EXPECT_EQ(coluna(v.Grid1, 1), QStringList({"S000003", "000002"}));
+    EXPECT_EQ(aberturas, 2);
+    EXPECT_FALSE(carregado<venda_produto>());
+}
+
+TEST(VendaTela, ClientPickerThenPhoneLookUp) {
+    Tela t;
+    venda& v = t.abre();
+    t.d().aoModal = [&](QWidget* w) {
+        auto* p = qobject_cast<venda_cliente*>(w);
+        ASSERT_TRUE(p);
+        p->a2->setText("flores");
+        sai(p->a2);
+        ASSERT_EQ(p->Grid1->rowCount(), 1);
+        EXPECT_EQ(p->Grid1->texto(0, 4), "000001");
+        p->escolhe(0);
+    };
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    v.teclaForm(&f7);
+    EXPECT_EQ(v.cli->text(), "Maria");
+    EXPECT_EQ(v.tel->text(), "3333-1111");
+    EXPECT_EQ(v.tb->text(), "1");  // not yet: the phone look-up completes it when tel is left
+    sai(v.tel);
+    EXPECT_EQ(v.tb->text(), "2");
+    EXPECT_EQ(v.cpf->text(), "123.456.789-01");
+}
+
+TEST(VendaTela, ItemEditorDeliveryAndHistory) {
+    Tela t;
+    venda& v = t.abre();
+    for (const char* c : {"CAF", "ACU", "ACU"}) {
+        v.a2->setText(c);
+        v.entraItem();
+    }
+    EXPECT_EQ(v.VLR->text(), "20,90");
+    // Change line 2 (the middle row): quantity 3 at 5,00.
+    t.d().aoModal = [&](QWidget* w) {
+        auto* e = qobject_cast<venda_editar*>(w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->NR->text(), "2");
+        EXPECT_EQ(e->A1->text(), " Açúcar");
+        EXPECT_EQ(e->A2->text(), "4,00");
+        e->qt->setText("3");
+        e->A3->setText("5,00");
+        t.d().respostas = {false};
+        e->grava();  // No: stays open, nothing changes
+        EXPECT_EQ(v.VLR->text(), "20,90");
+        t.d().respostas = {true};
+        e->grava();
+    };
+    emit v.Grid1->duploClique(1, 2);
+    EXPECT_EQ(coluna(v.Grid1, 5), QStringList({"4,00", "15,00", "12,90"}));
+    EXPECT_EQ(v.VLR->text(), "31,90");
+    // Remove the top line.
+    t.d().aoModal = [&](QWidget* w) {
+        t.d().respostas = {true};
+        qobject_cast<venda_editar*>(w)->retira();
+    };
+    emit v.Grid1->duploClique(0, 0);
+    EXPECT_EQ(coluna(v.Grid1, 0), QStringList({"2", "1"}));
+    EXPECT_EQ(v.VLR->text(), "27,90");
+    EXPECT_EQ(t.d().ultima(), "Confirma retirada o item? 3");
+
+    // Delivery: the client's address first, then the sale's own.
+    v.tel->setText("3333-1111");
+    t.d().aoModal = [&](QWidget* w) {
+        auto* e = qobject_cast<venda_entrega*>(w);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(e->A6->text(), "Rua das Flores");
+        EXPECT_EQ(e->A9->text(), "Campinas");
+        e->A6->setText("Rua Nova");
+        e->A15->setPlainText("portão azul");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        e->teclaForm(&esc);
+    };
+    v.Image6->click();
+    EXPECT_EQ(v.estado().entrega.rua, "Rua Nova");
+    EXPECT_EQ(v.estado().entrega.numero, "12");
+    EXPECT_EQ(v.estado().entrega.obs, "portão azul");
+    t.d().aoModal = [&](QWidget* w) {
+        EXPECT_EQ(qobject_cast<venda_entrega*>(w)->A6->text(), "Rua Nova");
+        qobject_cast<venda_entrega*>(w)->fecha();
+    };
+    v.Image6->click();
+
+    // History of the client on the screen.
+    Db::open(arq::cavoro13())
+        .insert("cada", {{"doc", "000001"}, {"data", QDate(2026, 12, 1)}, {"cliente", "Consumidor"}, {"item", "1"},
+                         {"codigo", "000001"}, {"produto", " Café 500g"}, {"quantidade", "3"}, {"unitario", "10"}});
+    t.d().aoModal = [&](QWidget* w) {
+        auto* h = qobject_cast<venda_ver*>(w);
+        ASSERT_TRUE(h);
+        EXPECT_EQ(h->A1->text(), "Consumidor");
+        ASSERT_EQ(h->Grid1->rowCount(), 1);
+        EXPECT_EQ(coluna(h->Grid1, 0), QStringList({"01/12/2026"}));
+        EXPECT_EQ(h->Grid1->texto(0, 4), "10,00");
+        h->fecha();
+    };
+    v.Image10->click();
+}
+
+TEST(VendaTela, NavigationAndNewSale) {
+    Tela t;
+    Db s = Db::open(arq::cavoro13());
+    for (const char* d : {"000001", "000002"})
+        s.insert("cada", {{"doc", d}, {"cliente", "Maria"}, {"tab", "2"}, {"item", "1"}, {"codigo", "000001"},
+                          {"produto", " Café 500g"}, {"quantidade", "1"}, {"unitario", "12,9"}, {"total", "12,9"}});
+    venda& v = t.abre();
+    v.Command10->click();  // nothing with an empty number
+    EXPECT_EQ(v.orca->text(), "");
+    v.Command12->click();
+    EXPECT_EQ(v.orca->text(), "000002");
+    EXPECT_EQ(v.cli->text(), "Maria");
+    EXPECT_EQ(v.tb->text(), "2");
+    EXPECT_EQ(coluna(v.Grid1, 4), QStringList({"12,90"}));
+    EXPECT_EQ(v.VLR->text(), "12,90");
+    v.Command11->click();  // on the last: nothing
+    EXPECT_EQ(v.orca->text(), "000002");
+    v.Command10->click();
+    EXPECT_EQ(v.orca->text(), "000001");
+    // A line entered on the reopened sale continues the numbers.
+    v.a2->setText("CAF");
+    v.entraItem();
+    EXPECT_EQ(coluna(v.Grid1, 0), QStringList({"2", "1"}));
+    // Novo: No keeps, Yes clears and keeps the table.
+    t.d().respostas = {false, true};
+    v.Image4->click();
+    EXPECT_EQ(v.orca->text(), "000001");
+    v.Image4->click();
+    EXPECT_EQ(v.orca->text(), "");
+    EXPECT_EQ(v.Grid1->rowCount(), 0);
+    EXPECT_EQ(v.cli->text(), "Consumidor");
+    EXPECT_EQ(v.tb->text(), "2");
+    EXPECT_EQ(v.VLR->text(), "0");
+    // A double click on an empty grid opens nothing.
+    v.editaLinha(0);
+    EXPECT_FALSE(carregado<venda_editar>());
+}
