@@ -29,6 +29,8 @@ bool abrePagarInicial();    // payables list
 bool abreReceberInicial();  // receivables list
 bool abreReciboInicial();   // stand-alone receipts
 bool abreResultados();      // results screen
+// Main window
+bool abreNiverx();          // birthday list, modal
 // Registers menu and register side menu
 bool abreClientesInicial();
 bool abreFornecedoresInicial();

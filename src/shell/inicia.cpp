@@ -6,6 +6,7 @@
 #include "settings/configuracoes.h"
 #include "shell/inicio.h"
 #include "shell/login.h"
+#include "shell/menus.h"
 #include "shell/saidas.h"
 
 #include <QApplication>
@@ -61,6 +62,7 @@ void inicia::carrega() {
 
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
+    registraContadoresDosMenus();
     inicia& loader = form<inicia>();
     if (carregado<inicia>()) {
         centraliza(&loader);

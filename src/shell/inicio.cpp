@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/dialogs.h"
+#include "common/principal.h"
 #include "common/programfolder.h"
 #include "common/rights.h"
 #include "settings/configuracoes.h"
@@ -278,6 +279,18 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     // Saves and deletes elsewhere recompute the counters of the window when it is loaded.
     registraRecalculo(QStringLiteral("inicio"), [](const QString& rotulo) {
         if (carregado<inicio>()) form<inicio>().recalcula(rotulo);
+    });
+    // The menus and register screens go back to this window and copy its company name.
+    defineMostraPrincipal([] {
+        if (!carregado<inicio>()) return;
+        inicio& w = form<inicio>();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    });
+    defineNomeDoPrincipal([]() -> std::optional<QString> {
+        if (!carregado<inicio>()) return std::nullopt;
+        return form<inicio>().nome->text();
     });
 }
 

@@ -3,6 +3,7 @@
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
 #include "common/dates.h"
+#include "registers/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 
@@ -13,14 +14,6 @@ namespace cavoro::arq {
 
 const FileLayout& cavoro60() {
     static const FileLayout f{"cavoro60.Mdb", {Table{"cada", cols("a", 1, 5), {}, true, {}}}};
-    return f;
-}
-
-// TEMPORARY, until the clients area declares its file: only the two columns the birthday flag
-// reads. At merge, replace every use by arq::cavoro2() of the clients area and delete this.
-const FileLayout& cavoro2Aniversarios() {
-    static const FileLayout f{"cavoro2.Mdb",
-                              {Table{"cada", {{"cd", Kind::Code}, {"d", Kind::Text}, {"m", Kind::Text}}, {{"m", "d"}}, false, {}}}};
     return f;
 }
 
@@ -87,7 +80,7 @@ QString textoContador(const Money& total) { return total.format(u"###,##0.00"); 
 
 bool aniversarianteNoDia(const QDate& dia) {
     const QString t = mostraData(dia);
-    Db db = Db::open(arq::cavoro2Aniversarios());
+    Db db = Db::open(arq::cavoro2());
     return db.first(QStringLiteral("SELECT 1 FROM cada WHERE d = ? AND m = ? LIMIT 1"), {t.left(2), t.mid(3, 2)}).has_value();
 }
 

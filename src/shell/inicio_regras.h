@@ -13,10 +13,6 @@ namespace cavoro::arq {
 // cavoro60.Mdb: the hidden values of the main window, one row of five texts a1..a5.
 const FileLayout& cavoro60();
 
-// TEMPORARY, until the clients area declares cavoro2.Mdb: the two columns of the birthday flag.
-// At merge, use arq::cavoro2() of the clients area instead and delete this.
-const FileLayout& cavoro2Aniversarios();
-
 }  // namespace cavoro::arq
 
 namespace cavoro {

@@ -76,18 +76,5 @@ DadosEmpresa dadosEmpresa() {
     return d;
 }
 
-namespace {
-std::function<QString()>& leitorNome() {
-    static std::function<QString()> f;
-    return f;
-}
-}  // namespace
-
-QString nomeDoPrincipal() {
-    if (leitorNome()) return leitorNome()();
-    return dadosEmpresa().nome;
-}
-
-void defineNomeDoPrincipal(std::function<QString()> f) { leitorNome() = std::move(f); }
 
 }  // namespace cavoro

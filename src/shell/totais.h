@@ -4,6 +4,7 @@
 // "###,##0.00" ("0,00" for none).
 #include "common/db.h"
 #include "common/money.h"
+#include "common/principal.h"  // nomeDoPrincipal(): the company name the menus copy
 #include "registers/pessoas.h"
 
 #include <QString>
@@ -40,10 +41,6 @@ struct DadosEmpresa {
 };
 DadosEmpresa dadosEmpresa();
 
-// The company name of the main window, which most menus copy when they load. The main window
-// registers how to read it; until one did, it is read from the settings record.
-QString nomeDoPrincipal();
-void defineNomeDoPrincipal(std::function<QString()> f);
 
 
 }  // namespace cavoro
