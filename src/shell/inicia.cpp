@@ -63,6 +63,11 @@ void inicia::carrega() {
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
     registraContadoresDosMenus();
+    try {
+        carregaConfigCupom();
+    } catch (const DbError&) {
+        // An unreadable settings file is reported by the loader below; receipts keep their defaults.
+    }
     inicia& loader = form<inicia>();
     if (carregado<inicia>()) {
         centraliza(&loader);

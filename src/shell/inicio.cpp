@@ -460,7 +460,7 @@ void inicio::gravaValoresOcultos() {
 }
 
 void inicio::abreManual() {
-    if (!confirma(QStringLiteral("Para acessar este serviço é preciso estar conectado a internet, confirma?"))) return;
+    if (!confirma(kConfirmaInternet)) return;
     try {
         abreEndereco(QUrl(enderecoServico(QStringLiteral("manual"))));
     } catch (const DbError&) {

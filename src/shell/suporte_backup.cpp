@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/programfolder.h"
 #include "shell/backup_regras.h"
+#include "settings/configuracoes.h"
 #include "shell/enderecos.h"
 #include "shell/totais.h"
 
@@ -15,11 +16,6 @@
 
 namespace cavoro {
 namespace {
-
-QString& enderecoXml() {
-    static QString s;
-    return s;
-}
 
 std::function<void(const QString&)>& abridorPasta() {
     static std::function<void(const QString&)> f;
@@ -50,10 +46,14 @@ const QString kEstiloBotao = QStringLiteral(
 }  // namespace
 
 QString enderecoBackupXml() {
-    return enderecoXml().isEmpty() ? QStringLiteral("https://backupxml.cavoro.com.br/") : enderecoXml();
+    try {
+        return enderecoServico(QStringLiteral("backup_xml"));
+    } catch (const DbError&) {
+        return enderecoServicoPadrao(QStringLiteral("backup_xml"));
+    }
 }
 
-void defineEnderecoBackupXml(const QString& url) { enderecoXml() = url.trimmed(); }
+void defineEnderecoBackupXml(const QString& url) { defineEnderecoServico(QStringLiteral("backup_xml"), url); }
 
 void defineAbridorPasta(std::function<void(const QString&)> abre) { abridorPasta() = std::move(abre); }
 
@@ -130,7 +130,7 @@ suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QS
 
 void suporte_backup::carrega() {
     centraliza(this);
-    preencheNome([] { return dadosEmpresa().nome; });
+    preencheNome([] { return leEmpresa()[QStringLiteral("nome")]; });
     QTDE->setText(QStringLiteral("0"));
     A1->setText(QDir::toNativeSeparators(pastaDoBackup(pastaPrograma(), hoje())));
 }

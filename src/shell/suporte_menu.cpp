@@ -1,5 +1,6 @@
 #include "shell/suporte_menu.h"
 
+#include "settings/configuracoes.h"
 #include "shell/abridores.h"
 #include "shell/enderecos.h"
 #include "shell/totais.h"
@@ -38,7 +39,7 @@ suporte_menu::suporte_menu() : MenuBase(QStringLiteral("suporte_menu"), QStringL
 
 void suporte_menu::carrega() {
     centraliza(this);
-    preencheNome([] { return dadosEmpresa().nome; });
+    preencheNome([] { return leEmpresa()[QStringLiteral("nome")]; });
 }
 
 bool suporte_menu::teclaForm(QKeyEvent* e) {

@@ -2,7 +2,6 @@
 
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
-#include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "common/procedures.h"
 #include "sales/arquivos.h"
@@ -10,8 +9,6 @@
 #include "stock/arquivos.h"
 
 namespace cavoro {
-
-
 namespace {
 
 qint64 linhas(const FileLayout& l) {
@@ -25,27 +22,13 @@ Money soma(const FileLayout& l, const QString& sql, const Params& p = {}) {
     return total;
 }
 
-// A total as the finance menu reads it back from its caption.
-Money comoMostrado(const Money& m) { return Money::fromText(textoTotal(m)); }
-
 }  // namespace
 
 qint64 contaServicos() { return linhas(arq::cavoro4()); }
 qint64 contaProdutos() { return linhas(arq::cavoro6()); }
 
-Money totalReceberAberto() {
-    return soma(arq::cavoro7(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Receber")});
-}
-
 Money totalPagarAberto() {
     return soma(arq::cavoro8(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Pagar")});
-}
-
-Money saldoCaixa() {
-    const QString sql = QStringLiteral("SELECT valor FROM cada WHERE tp = ?");
-    const Money creditos = comoMostrado(soma(arq::cavoro18(), sql, {QStringLiteral("CRÉDITO")}));
-    const Money debitos = comoMostrado(soma(arq::cavoro18(), sql, {QStringLiteral("DÉBITO")}));
-    return creditos - debitos;
 }
 
 Money totalVendas() {
@@ -65,16 +48,5 @@ qint64 contaDocumentosEstoque() {
 QString textoContagem(qint64 n) { return QString::number(n); }
 
 QString textoTotal(const Money& m) { return m.format(u"###,##0.00"); }
-
-DadosEmpresa dadosEmpresa() {
-    DadosEmpresa d;
-    const auto r = Db::open(arq::cavoro1()).first(QStringLiteral("SELECT nome, x10 FROM empresa LIMIT 1"));
-    if (!r) return d;
-    d.existe = true;
-    d.nome = codifica(kChaveEmpresa, r->text(QStringLiteral("nome")), 2);
-    d.x10 = r->text(QStringLiteral("x10"));
-    return d;
-}
-
 
 }  // namespace cavoro
