@@ -1,5 +1,7 @@
 #include "settings/usuarios_inicial.h"
 
+#include "settings/moldura.h"
+
 #include "common/db.h"
 #include "common/dialogs.h"
 #include "common/rights.h"
@@ -19,46 +21,12 @@
 namespace cavoro {
 
 usuarios_inicial::usuarios_inicial() : Form(QStringLiteral("usuarios_inicial")) {
-    setWindowTitle(QStringLiteral("Usuários"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(16530 / 15, 10770 / 15);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 8);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedHeight(56);
-    Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    auto* faixa = new QHBoxLayout(Image1);
-    auto* titulo = new QLabel(QStringLiteral("Usuários"), Image1);
-    QFont ft = titulo->font();
-    ft.setPointSize(16);
-    ft.setBold(true);
-    titulo->setFont(ft);
-    nome = new QLabel(Image1);
-    nome->setObjectName(QStringLiteral("nome"));
-    nome->setFont(ft);
-    auto* dica = new QLabel(QStringLiteral("Esc - volta"), Image1);
-    auto* fecha = new QLabel(QStringLiteral("✕"), Image1);
-    for (QLabel* l : {titulo, nome, dica, fecha}) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    faixa->addWidget(titulo);
-    faixa->addSpacing(30);
-    faixa->addWidget(nome);
-    faixa->addStretch();
-    faixa->addWidget(dica);
-    faixa->addSpacing(16);
-    faixa->addWidget(fecha);
-    Image1->installEventFilter(this);
-    raiz->addWidget(Image1);
-
-    auto* corpo = new QHBoxLayout;
-    raiz->addLayout(corpo, 1);
-    lado = new MenuLateral(this, MenuLateral::usuariosInicial());
-    corpo->addWidget(lado, 0, Qt::AlignTop);
+    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Usuários"), MenuLateral::usuariosInicial());
+    Image1 = moldura.Image1;
+    nome = moldura.nome;
+    lado = moldura.lado;
+    QHBoxLayout* corpo = moldura.corpo;
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);
