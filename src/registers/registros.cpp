@@ -1,8 +1,6 @@
 #include "registers/registros.h"
 
 #include "common/contadores.h"
-#include "common/forms.h"
-#include "common/rights.h"
 #include "shell/abridores.h"
 
 namespace cavoro {
@@ -24,13 +22,7 @@ const EntradaRegistro kEntradas[] = {
 bool abreEntradaRegistro(int n) {
     if (n < 1 || n > 6) return false;
     const EntradaRegistro& e = kEntradas[n - 1];
-    if (!direito(QString::fromUtf8(e.area), QStringLiteral("ACESSO"))) return false;
-    if (e.ampulheta) ampulheta();
-    if (!e.abre()) {
-        cursorNormal();
-        return false;
-    }
-    return true;
+    return abreComDireito(QString::fromUtf8(e.area), e.ampulheta, e.abre);
 }
 
 bool abreClientes() { return abreEntradaRegistro(1); }

@@ -6,7 +6,7 @@ namespace cavoro {
 // Entry n (1 clients, 2 suppliers, 3 products, 4 services, 5 users, 6 company) of the register side
 // menu: the rights check (its area, "ACESSO"); when it passes, the hourglass for the clients,
 // suppliers and products entries, then the screen shown through its opener (shell/abridores.h),
-// not modally. When the opener shows nothing, the normal pointer comes back. True when shown.
+// not modally (shell/abridores.h, abreComDireito). True when shown.
 bool abreEntradaRegistro(int n);
 // The clients and suppliers entries (1 and 2).
 bool abreClientes();

@@ -28,12 +28,6 @@
 namespace cavoro {
 namespace {
 
-QString semAspas(QString t) {
-    t.remove(u'\'');
-    t.remove(u'"');
-    return t;
-}
-
 QLineEdit* caixa(const QString& n, QWidget* pai) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(n);

@@ -1,6 +1,7 @@
 #include "shell/abridores.h"
 
 #include "common/forms.h"
+#include "common/rights.h"
 #include "registers/clientes.h"
 #include "registers/fornecedores.h"
 #include "settings/empresa.h"
@@ -32,6 +33,14 @@ void mostraNaFrente(QWidget& w) {
 }
 
 }  // namespace
+
+bool abreComDireito(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {
+    if (!area.isEmpty() && !direito(area, QStringLiteral("ACESSO"))) return false;
+    if (comAmpulheta) ampulheta();
+    const bool aberto = abre();
+    if (!aberto && comAmpulheta) cursorNormal();
+    return aberto;
+}
 
 void defineInterceptadorAbridores(std::function<bool(const QString&)> f) { interceptador() = std::move(f); }
 

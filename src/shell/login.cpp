@@ -20,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace cavoro {
-namespace {
-
-QString semAspas(QString t) {
-    t.remove(u'\'');
-    t.remove(u'"');
-    return t;
-}
-
-}  // namespace
 
 login::login() : Form(QStringLiteral("login")) {
     setWindowTitle(QStringLiteral("Acesso"));

@@ -66,23 +66,12 @@ void suporte_backup::defineExecutavel(const QString& caminho) { executavel() = c
 void suporte_backup::defineEsperaBloqueio(int ms) { esperaBloqueio() = ms; }
 
 suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QStringLiteral("Suporte"), 16545, 10800) {
-    // The support menu's top bar: the dark block with the title and close mark, the light band
-    // with the company name in dark grey.
-    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15.75pt 'Verdana'; background: #e6e6e6;"));
-    barra->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, x2:1, stop:0 #1f3b63, stop:0.263 #1f3b63,"
-                                        " stop:0.264 #e6e6e6, stop:1 #e6e6e6); color: white; font: bold 14pt 'Verdana';"));
-    barra->setText(QString());
-    auto* fecha = new QLabel(QStringLiteral("x"), barra);
-    fecha->setGeometry(px(3960), px(60), px(360), px(400));
-    fecha->setStyleSheet(QStringLiteral("color: white; font: bold 14pt 'Verdana'; background: transparent;"));
-    fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
-    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
-    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
-    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
-    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
-    dicaEsc(5);
+    const ColunaSuporte coluna = montaSuporte();
+    Image4 = coluna.Image4;
+    Image3 = coluna.Image3;
+    Image5 = coluna.Image5;
+    Image7 = coluna.Image7;
+    Image11 = coluna.Image11;
 
     // The backup's own buttons, top to bottom right of the side column.
     auto grande = [this](const QString& objeto, const QString& legenda, int linha) {
