@@ -11,6 +11,7 @@
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
 #include "shell/inicio_regras.h"
+#include "shell/totais.h"
 #include "shell/saidas.h"
 
 #include <QCheckBox>
@@ -373,9 +374,9 @@ void inicio::recalcula(const QString& rotulo) {
     alvo->setText(r == u"n1" ? QStringLiteral("0") : QStringLiteral("0,00"));
     try {
         if (r == u"n1") alvo->setText(QString::number(compromissosDoDia(dia)));
-        else if (r == u"n2") alvo->setText(textoContador(pagarDoDia(dia)));
-        else if (r == u"n3") alvo->setText(textoContador(servicosDoDia(dia)));
-        else alvo->setText(textoContador(vendasDoDia(dia)));
+        else if (r == u"n2") alvo->setText(textoTotal(pagarDoDia(dia)));
+        else if (r == u"n3") alvo->setText(textoTotal(servicosDoDia(dia)));
+        else alvo->setText(textoTotal(vendasDoDia(dia)));
     } catch (const DbError& e) {
         dialogs().mensagem(e.mensagem);
     }

@@ -4,6 +4,7 @@
 #include "agenda/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "common/procedures.h"
+#include "shell/inicio_regras.h"
 #include "sales/arquivos.h"
 #include "settings/arquivos.h"
 #include "stock/arquivos.h"
@@ -33,7 +34,8 @@ Money totalPagarAberto() {
 
 Money totalVendas() {
     // Every item row of a sale repeats its total: one row per sale number.
-    return soma(arq::cavoro13(), QStringLiteral("SELECT MIN(totalorca) FROM cada GROUP BY doc"));
+    return somaPorDocumento(Db::open(arq::cavoro13()), QStringLiteral("SELECT doc, totalorca FROM cada"), {},
+                            QStringLiteral("doc"), QStringLiteral("totalorca"));
 }
 
 qint64 contaAgenda() { return linhas(arq::cavoro16()); }
