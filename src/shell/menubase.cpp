@@ -108,13 +108,12 @@ QString MenuBase::texto(const QString& rotulo) const {
     return l ? l->text() : QString();
 }
 
-MenuBase::ColunaSuporte MenuBase::montaSuporte() {
-    ColunaSuporte c;
-    c.Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
-    c.Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
-    c.Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
-    c.Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
-    c.Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
+void MenuBase::montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11) {
+    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
+    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
+    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
+    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
+    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
     dicaEsc(5);
     // The company name stands on the light band of the top bar, in dark grey.
     nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15.75pt 'Verdana'; background: #e6e6e6;"));
@@ -125,7 +124,6 @@ MenuBase::ColunaSuporte MenuBase::montaSuporte() {
     fecha->setGeometry(px(3960), px(60), px(360), px(400));
     fecha->setStyleSheet(QStringLiteral("color: white; font: bold 14pt 'Verdana'; background: transparent;"));
     fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
-    return c;
 }
 
 bool MenuBase::comando(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {

@@ -52,10 +52,7 @@ protected:
     // The support area's top bar (the company name on its light band) and side column (Vídeo Aulas
     // F1, Chamado Técnico F2, Chat F3, Dúvidas Frequentes F4, Backup F6, "Esc - volta"), shared by
     // the support menu and the backup screen.
-    struct ColunaSuporte {
-        Figura *Image4, *Image3, *Image5, *Image7, *Image11;
-    };
-    ColunaSuporte montaSuporte();
+    void montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11);
 
     // The command of a menu entry: the rights check of `area` ("ACESSO"; none when empty), the
     // hourglass when asked, then the opener. When the opener showed nothing the pointer comes

@@ -66,12 +66,7 @@ void suporte_backup::defineExecutavel(const QString& caminho) { executavel() = c
 void suporte_backup::defineEsperaBloqueio(int ms) { esperaBloqueio() = ms; }
 
 suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QStringLiteral("Suporte"), 16545, 10800) {
-    const ColunaSuporte coluna = montaSuporte();
-    Image4 = coluna.Image4;
-    Image3 = coluna.Image3;
-    Image5 = coluna.Image5;
-    Image7 = coluna.Image7;
-    Image11 = coluna.Image11;
+    montaSuporte(Image4, Image3, Image5, Image7, Image11);
 
     // The backup's own buttons, top to bottom right of the side column.
     auto grande = [this](const QString& objeto, const QString& legenda, int linha) {

@@ -10,12 +10,7 @@
 namespace cavoro {
 
 suporte_menu::suporte_menu() : MenuBase(QStringLiteral("suporte_menu"), QStringLiteral("Suporte"), 16545, 10785) {
-    const ColunaSuporte coluna = montaSuporte();
-    Image4 = coluna.Image4;
-    Image3 = coluna.Image3;
-    Image5 = coluna.Image5;
-    Image7 = coluna.Image7;
-    Image11 = coluna.Image11;
+    montaSuporte(Image4, Image3, Image5, Image7, Image11);
 
     NR = new QLineEdit(this);
     NR->setObjectName(QStringLiteral("NR"));
