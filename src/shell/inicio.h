@@ -86,12 +86,13 @@ public:
     void naoMostrarMais();
     void maximizaOuRestaura();
 
-    // The last form a command asked for (until the forms of the other areas are wired in).
+    // The last form a command of the window asked for (shown through its opener).
     const QString& formPedido() const { return formPedido_; }
     void limpaPedido() { formPedido_.clear(); }
 
 private:
-    // Openers of the forms of other areas: each shows its form, once that form exists.
+    // The window's commands to the forms of other areas, each through its one opener
+    // (shell/menus.h, shell/abridores.h).
     void mostraVendasMenu();
     void mostraFinanceiroMenu();
     void mostraCadastrosMenu();
