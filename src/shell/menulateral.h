@@ -31,6 +31,10 @@ public:
     static Variante clientesGrava() { return {Clientes, false, true, true}; }
     static Variante fornecedoresGrava() { return {Fornecedores, false, false, true}; }
     static Variante fornecedoresInicial() { return {Fornecedores, false, false, false}; }
+    // The variants of the registers of products and services.
+    static Variante produtosGrava() { return {Produtos, false, true, true}; }
+    static Variante servicosGrava() { return {Servicos, false, true, true}; }
+    static Variante servicosInicial() { return {Servicos, false, false, false}; }
 
     // Built on `dono` (the register form) at the left edge, under its top bar; a form that lays
     // its widgets out may also put it into a layout (its size is fixed).
