@@ -9,7 +9,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -19,7 +18,6 @@ namespace cavoro {
 namespace {
 
 const char* const kSoDigitos = "cavoroSoDigitos";
-
 
 // A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
 // losing or regaining activation around a message box.
