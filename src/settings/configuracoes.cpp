@@ -84,7 +84,7 @@ const QHash<QString, QString>& padroes() {
         {QStringLiteral("chat"), QStringLiteral("https://www.cavoro.com.br/chat/chat.php")},
         {QStringLiteral("duvidas"), QStringLiteral("https://www.cavoro.com.br/duvidas/")},
         {QStringLiteral("backup_xml"), QStringLiteral("https://backupxml.cavoro.com.br/")},
-        // The postal-code service answers its XML on plain http only.
+        // The postal-code service at its published http address; the shop can set an https one.
         {QStringLiteral("cep"), QStringLiteral("http://cep.republicavirtual.com.br/")},
     };
     return p;

@@ -46,7 +46,7 @@ bool gravaNfce(const Fields& campos);
 // A key the shop never set gets its default, written into the table so that it can be changed
 // there. An address defined in memory (tests, a relay of the installation) wins over the table.
 QString enderecoServico(const QString& chave);
-// The built-in default of a key (https, but for the postal-code service, which answers on http).
+// The built-in default of a key (https, but for the postal-code service's published http address).
 QString enderecoServicoPadrao(const QString& chave);
 // Defines an address in memory for the rest of the run; an empty text removes the definition.
 void defineEnderecoServico(const QString& chave, const QString& url);
