@@ -6,6 +6,7 @@
 #include "common/db.h"
 #include "common/forms.h"
 #include "common/programfolder.h"
+#include "registers/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "settings/configuracoes.h"
@@ -75,7 +76,7 @@ struct Pasta {
             tx.commit();
         }
         {
-            Db db = Db::open(arq::cavoro2Aniversarios());
+            Db db = Db::open(arq::cavoro2());
             Transaction tx(db);
             for (int i = 0; i < 10000; ++i)
                 db.insert(QStringLiteral("cada"), {{QStringLiteral("d"), QString::number(i % 28 + 1).rightJustified(2, u'0')},

@@ -103,7 +103,10 @@ qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
 
 Money saldoCaixa(const Db& livro) {
     const QString sql = QStringLiteral("SELECT SUM(valor(valor)) FROM cada WHERE tp = ?");
-    return soma(livro, sql, {kCredito}) - soma(livro, sql, {kDebito});
+    // Each total is taken as it is shown ("###,##0.00") before subtracting, as the finance menu
+    // always computed its balance.
+    const auto comoMostrado = [](const Money& m) { return Money::fromText(m.format(u"###,##0.00")); };
+    return comoMostrado(soma(livro, sql, {kCredito})) - comoMostrado(soma(livro, sql, {kDebito}));
 }
 
 Money saldoCaixa() {

@@ -63,7 +63,8 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
 // and "Venda - " + number in `DESCRITIVO`. Returns how many rows went.
 qint64 removeLancamentosVenda(Db& livro, const QString& numero);
 
-// The balance of the whole cash book: every credit minus every debit (the finance menu's N3).
+// The balance of the whole cash book: every credit minus every debit, each total taken as shown
+// (two decimals) before subtracting (the finance menu's N3).
 Money saldoCaixa(const Db& livro);
 Money saldoCaixa();
 

@@ -1,5 +1,6 @@
 #include "catalogue/produtos_telas.h"
 
+#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
@@ -236,15 +237,7 @@ produtos_grava::produtos_grava()
     disconnect(Image6, &QPushButton::clicked, this, nullptr);
     connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
 
-    // The side menu: every other register opens and the editor closes; Produtos only closes it.
-    menu->define(3, [this] { descarrega(); });
-    menu->define(4, [this] {
-        if (abreServicos()) descarrega();
-    });
-    for (int n : {1, 2, 5, 6})
-        menu->define(n, [this, n] {
-            if (abreEntradaRegistro(n)) descarrega();
-        });
+    menu->defineVariante(MenuLateral::produtosGrava());
 }
 
 void produtos_grava::carrega() {
@@ -763,17 +756,7 @@ bool abreProdutos() {
     return true;
 }
 
-// No-op until the registers menu's counter hook is merged: recalculaContador("cadastros", "n4").
-void avisaContagemProdutos() {}
-
-void registraTelasCatalogo() {
-    registraTela(QStringLiteral("produtos_inicial"), [] { form<produtos_inicial>().abre(); });
-    registraTela(QStringLiteral("servicos_inicial"), [] { form<servicos_inicial>().abre(); });
-}
-
-namespace {
-// The side menus of the other registers find the two lists as soon as this area is linked in.
-const bool kTelasRegistradas = (registraTelasCatalogo(), true);
-}  // namespace
+// The registers menu counts the products again (n4).
+void avisaContagemProdutos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n4")); }
 
 }  // namespace cavoro

@@ -129,6 +129,5 @@ bool abreProdutos();
 // The registers menu counts the products again (n4) after a save or a delete.
 void avisaContagemProdutos();
 // Makes the product and service lists known to the side menus of the other registers.
-void registraTelasCatalogo();
 
 }  // namespace cavoro

@@ -1,5 +1,6 @@
 #include "catalogue/servicos_telas.h"
 
+#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/produtos_telas.h"
@@ -53,14 +54,7 @@ servicos_grava::servicos_grava()
     disconnect(Image6, &QPushButton::clicked, this, nullptr);
     connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
 
-    // The side menu: each register opens and the editor closes; its own entry does nothing.
-    menu->define(3, [this] {
-        if (abreProdutos()) descarrega();
-    });
-    for (int n : {1, 2, 5, 6})
-        menu->define(n, [this, n] {
-            if (abreEntradaRegistro(n)) descarrega();
-        });
+    menu->defineVariante(MenuLateral::servicosGrava());
 }
 
 void servicos_grava::carrega() {
@@ -130,9 +124,7 @@ servicos_inicial::servicos_inicial()
                 QStringLiteral("Image10"), QStringLiteral("Pesquisa"), QStringLiteral("A1"),
                 QStringLiteral("Digite uma parte do nome antes de pesquisar."));
     terminaLayout();
-    // The side menu opens the other registers and leaves the list loaded; its own entry does nothing.
-    menu->define(3, [] { abreProdutos(); });
-    for (int n : {1, 2, 5, 6}) menu->define(n, [n] { abreEntradaRegistro(n); });
+    menu->defineVariante(MenuLateral::servicosInicial());
 }
 
 const FileLayout& servicos_inicial::arquivo() const { return arq::cavoro4(); }
@@ -158,7 +150,7 @@ bool abreServicos() {
     return true;
 }
 
-// No-op until the registers menu's counter hook is merged: recalculaContador("cadastros", "n2").
-void avisaContagemServicos() {}
+// The registers menu counts the services again (n2).
+void avisaContagemServicos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n2")); }
 
 }  // namespace cavoro

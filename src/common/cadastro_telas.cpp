@@ -9,7 +9,6 @@
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QHash>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QKeyEvent>
@@ -19,16 +18,6 @@ namespace cavoro {
 namespace {
 
 const char* const kSoDigitos = "cavoroSoDigitos";
-
-QHash<QString, std::function<void()>>& telas() {
-    static QHash<QString, std::function<void()>> t;
-    return t;
-}
-
-std::function<QString()>& fonteNomeEmpresa() {
-    static std::function<QString()> f;
-    return f;
-}
 
 // A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
 // losing or regaining activation around a message box.
@@ -56,70 +45,6 @@ QLabel* legendaDe(const QString& texto, QWidget* parent) {
 constexpr int kTwipsPorPixel = 15;
 
 }  // namespace
-
-// --- screens of other areas
-
-void registraTela(const QString& nome, std::function<void()> mostra) {
-    if (mostra) telas().insert(nome, std::move(mostra));
-    else telas().remove(nome);
-}
-
-bool mostraTela(const QString& nome) {
-    const auto it = telas().constFind(nome);
-    if (it == telas().constEnd()) return false;
-    (*it)();
-    return true;
-}
-
-bool abreTela(const QString& area, const QString& tela, bool comAmpulheta) {
-    if (!direito(area, QStringLiteral("ACESSO"))) return false;
-    if (comAmpulheta) ampulheta();
-    if (!mostraTela(tela)) {
-        cursorNormal();
-        return false;
-    }
-    return true;
-}
-
-void defineNomeEmpresa(std::function<QString()> nome) { fonteNomeEmpresa() = std::move(nome); }
-
-QString nomeEmpresa() { return fonteNomeEmpresa() ? fonteNomeEmpresa()() : QString(); }
-
-// --- side menu
-
-ColunaCadastro::ColunaCadastro(QWidget* parent) : QWidget(parent) {
-    setObjectName(QStringLiteral("menuLateral"));
-    auto* v = new QVBoxLayout(this);
-    v->setContentsMargins(16, 8, 8, 8);
-    static const char* const nomes[6] = {"Image4", "Image3", "Image5", "Image7", "Image8", "Image9"};
-    static const char* const legendas[6] = {"Clientes", "Fornecedores", "Produtos", "Serviços", "Usuários", "Empresa"};
-    for (int i = 0; i < 6; ++i) {
-        auto* f = new Figura(QString::fromLatin1(nomes[i]),
-                             QString::fromUtf8(legendas[i]) + QStringLiteral("      F") + QString::number(i + 1), this);
-        f->setMinimumSize(3885 / kTwipsPorPixel, 870 / kTwipsPorPixel);
-        figuras_.push_back(f);
-        acoes_.emplace_back();
-        v->addWidget(f);
-        connect(f, &QPushButton::clicked, this, [this, i] { executa(i + 1); });
-    }
-    v->addWidget(legendaDe(QStringLiteral("Esc - volta"), this), 0, Qt::AlignHCenter);
-    v->addStretch();
-}
-
-void ColunaCadastro::define(int n, std::function<void()> acao) { acoes_.at(size_t(n - 1)) = std::move(acao); }
-
-void ColunaCadastro::executa(int n) {
-    if (n < 1 || n > 6) return;
-    // A copy: the action may unload the form that holds this menu.
-    const std::function<void()> acao = acoes_.at(size_t(n - 1));
-    if (acao) acao();
-}
-
-bool ColunaCadastro::tecla(int key) {
-    if (key < Qt::Key_F1 || key > Qt::Key_F6) return false;
-    executa(key - Qt::Key_F1 + 1);
-    return true;
-}
 
 // --- frame
 
@@ -162,8 +87,8 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
     auto* meio = new QHBoxLayout;
     meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);
     if (comMenu) {
-        menu = new ColunaCadastro(this);
-        meio->addWidget(menu);
+        menu = new MenuLateral(this, {});
+        meio->addWidget(menu, 0, Qt::AlignTop);
     }
     corpo = new QVBoxLayout;
     meio->addLayout(corpo, 1);
@@ -172,7 +97,11 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
 
 void TelaCadastro::carrega() {
     centraliza(this);
-    nome->setText(nomeEmpresa());
+    try {
+        nome->setText(nomeDoPrincipal());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+    }
 }
 
 bool TelaCadastro::teclaForm(QKeyEvent* e) {
@@ -180,7 +109,7 @@ bool TelaCadastro::teclaForm(QKeyEvent* e) {
         mostraPrincipal();
         return true;
     }
-    if (menu && menu->tecla(e->key())) return true;
+    if (menu && menu->tecla(e)) return true;
     return false;
 }
 

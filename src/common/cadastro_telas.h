@@ -7,6 +7,7 @@
 // its file, its rights area, its boxes and its differences.
 #include "common/cadastro.h"
 #include "common/forms.h"
+#include "shell/menulateral.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -21,40 +22,12 @@ class QVBoxLayout;
 
 namespace cavoro {
 
-// --- screens of other areas that the side menus show
-
-// The owner of a screen registers how it is shown ("produtos_inicial", "empresa" ...).
-void registraTela(const QString& nome, std::function<void()> mostra);
-// Shows a registered screen; false when nobody registered it.
-bool mostraTela(const QString& nome);
-// One side-menu entry: the rights check (area, "ACESSO"); when it passes, the hourglass where asked
-// and the screen shown. True when the screen was shown.
-bool abreTela(const QString& area, const QString& tela, bool comAmpulheta);
-
-// The company name of the headings; the main window registers where it is read.
-void defineNomeEmpresa(std::function<QString()> nome);
-QString nomeEmpresa();
-
-// --- the side menu of the register forms: six pictures repeated by F1 to F6
-
-class ColunaCadastro : public QWidget {
-    Q_OBJECT
-public:
-    explicit ColunaCadastro(QWidget* parent = nullptr);
-    // The entry of key F1..F6 (1..6); an empty action makes the picture and the key do nothing.
-    void define(int n, std::function<void()> acao);
-    // Runs the entry of an F-key; false for any other key.
-    bool tecla(int key);
-    Figura* figura(int n) const { return figuras_.at(size_t(n - 1)); }
-    void executa(int n);
-
-private:
-    std::vector<Figura*> figuras_;
-    std::vector<std::function<void()>> acoes_;
-};
+// --- the side menu of the register forms: MenuLateral (shell/menulateral.h), six pictures
+// repeated by F1 to F6; each form picks its variant with menu->defineVariante().
 
 // --- the frame of a register form: title banner with its close picture, company-name heading,
-// optional side menu, Esc back to the main window.
+// optional side menu (its variant: none of its own register, the form unloads after an entry),
+// Esc back to the main window.
 
 class TelaCadastro : public Form {
     Q_OBJECT
@@ -65,7 +38,7 @@ public:
 
     QLabel* nome = nullptr;       // company-name heading
     Figura* Image1 = nullptr;     // the title strip with the close mark
-    ColunaCadastro* menu = nullptr;  // null on forms without a side menu
+    MenuLateral* menu = nullptr;  // null on forms without a side menu
 
 protected:
     QVBoxLayout* corpo = nullptr;  // the area right of the side menu

@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/forms.h"
 #include "common/http.h"
+#include "settings/configuracoes.h"
 
 #include <QLineEdit>
 #include <QLocale>
@@ -12,11 +13,6 @@
 
 namespace cavoro {
 namespace {
-
-QString& enderecoDefinido() {
-    static QString s;
-    return s;
-}
 
 LimitesCep& limites() {
     static LimitesCep l;
@@ -64,9 +60,15 @@ QByteArray charsetDe(const QByteArray& tipo) {
 
 }  // namespace
 
-QString enderecoServicoCep() { return enderecoDefinido().isEmpty() ? kEnderecoCepPadrao : enderecoDefinido(); }
+QString enderecoServicoCep() {
+    try {
+        return enderecoServico(QStringLiteral("cep"));
+    } catch (const DbError&) {
+        return kEnderecoCepPadrao;
+    }
+}
 
-void defineEnderecoServicoCep(const QString& base) { enderecoDefinido() = base; }
+void defineEnderecoServicoCep(const QString& base) { defineEnderecoServico(QStringLiteral("cep"), base); }
 
 LimitesCep limitesCep() { return limites(); }
 

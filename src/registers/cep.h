@@ -12,11 +12,11 @@ class QWidget;
 
 namespace cavoro {
 
-// The base address of the postal-code service, ending in "/". Until the settings record carries
-// it, this is kEnderecoCepPadrao unless a test or the program set another one.
+// The base address of the postal-code service, ending in "/": the address setting "cep" of the
+// settings (settings/configuracoes.h), kEnderecoCepPadrao until the shop changes it.
 inline const QString kEnderecoCepPadrao = QStringLiteral("http://cep.republicavirtual.com.br/");
 QString enderecoServicoCep();
-// Sets the service address ("" gives the default back).
+// Defines the service address in memory ("" gives the setting back).
 void defineEnderecoServicoCep(const QString& base);
 
 // Time limits of the request, in milliseconds: a service that hangs never freezes the form longer.

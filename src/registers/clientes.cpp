@@ -154,11 +154,7 @@ clientes_grava::clientes_grava() : EditorPessoa(QStringLiteral("clientes_grava")
     liga(QStringLiteral("data"), D1, false);
 
     // The side menu: F1 closes the editor; the others open their register and close it.
-    menu->define(1, [this] { descarrega(); });
-    for (int n = 2; n <= 6; ++n)
-        menu->define(n, [this, n] {
-            if (abreEntradaRegistro(n)) descarrega();
-        });
+    menu->defineVariante(MenuLateral::clientesGrava());
 }
 
 void clientes_grava::valoresIniciais() {

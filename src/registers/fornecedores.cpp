@@ -25,9 +25,7 @@ fornecedores_grava::fornecedores_grava() : EditorPessoa(QStringLiteral("forneced
     liga(QStringLiteral("A15"), A15);
 
     // The side menu: F2 closes the editor; the others open their register and leave it loaded.
-    for (int n = 1; n <= 6; ++n)
-        menu->define(n, n == 2 ? std::function<void()>([this] { descarrega(); })
-                               : std::function<void()>([n] { abreEntradaRegistro(n); }));
+    menu->defineVariante(MenuLateral::fornecedoresGrava());
 }
 
 fornecedores_inicial::fornecedores_inicial() : ListaPessoa(QStringLiteral("fornecedores_inicial"), false) {
@@ -37,8 +35,7 @@ fornecedores_inicial::fornecedores_inicial() : ListaPessoa(QStringLiteral("forne
     Image10 = findChild<Figura*>(QStringLiteral("Image10"));
     terminaLayout();
     // The side menu: F2 (its own register) does nothing; the others leave the list loaded.
-    for (int n = 1; n <= 6; ++n)
-        if (n != 2) menu->define(n, [n] { abreEntradaRegistro(n); });
+    menu->defineVariante(MenuLateral::fornecedoresInicial());
 }
 
 void fornecedores_inicial::abreEditor(const QString& cd) {

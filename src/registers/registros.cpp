@@ -1,42 +1,34 @@
 #include "registers/registros.h"
 
-#include "common/cadastro_telas.h"
-#include "common/forms.h"
-#include "common/rights.h"
-#include "registers/clientes.h"
-#include "registers/fornecedores.h"
+#include "common/contadores.h"
+#include "shell/abridores.h"
 
 namespace cavoro {
+namespace {
 
-bool abreClientes() {
-    if (!direito(QStringLiteral("CLIENTES"), QStringLiteral("ACESSO"))) return false;
-    ampulheta();
-    form<clientes_inicial>().abre();
-    return true;
-}
+struct EntradaRegistro {
+    const char* area;
+    bool ampulheta;
+    bool (*abre)();
+};
+const EntradaRegistro kEntradas[] = {
+    {"CLIENTES", true, abreClientesInicial},  {"FORNECEDORES", true, abreFornecedoresInicial},
+    {"PRODUTOS", true, abreProdutosInicial},  {"SERVIÇOS", false, abreServicosInicial},
+    {"USUÁRIOS", false, abreUsuariosInicial}, {"EMPRESA", false, abreEmpresa},
+};
 
-bool abreFornecedores() {
-    if (!direito(QStringLiteral("FORNECEDORES"), QStringLiteral("ACESSO"))) return false;
-    ampulheta();
-    form<fornecedores_inicial>().abre();
-    return true;
-}
+}  // namespace
 
 bool abreEntradaRegistro(int n) {
-    switch (n) {
-    case 1: return abreClientes();
-    case 2: return abreFornecedores();
-    case 3: return abreTela(QStringLiteral("PRODUTOS"), QStringLiteral("produtos_inicial"), true);
-    case 4: return abreTela(QStringLiteral("SERVIÇOS"), QStringLiteral("servicos_inicial"), false);
-    case 5: return abreTela(QStringLiteral("USUÁRIOS"), QStringLiteral("usuarios_inicial"), false);
-    case 6: return abreTela(QStringLiteral("EMPRESA"), QStringLiteral("empresa"), false);
-    default: return false;
-    }
+    if (n < 1 || n > 6) return false;
+    const EntradaRegistro& e = kEntradas[n - 1];
+    return abreComDireito(QString::fromUtf8(e.area), e.ampulheta, e.abre);
 }
 
-// No-op until the registers menu's counter hook is merged: recalculaContador("cadastros", "n1").
-void avisaContagemClientes() {}
-// No-op until the registers menu's counter hook is merged: recalculaContador("cadastros", "n3").
-void avisaContagemFornecedores() {}
+bool abreClientes() { return abreEntradaRegistro(1); }
+bool abreFornecedores() { return abreEntradaRegistro(2); }
+
+void avisaContagemClientes() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n1")); }
+void avisaContagemFornecedores() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n3")); }
 
 }  // namespace cavoro

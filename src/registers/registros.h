@@ -1,19 +1,18 @@
 #pragma once
-// Ways into the registers of people, for the registers menu and the side menus of every register
-// form, and the side-menu entries those forms share.
+// Ways into the registers, for the registers menu and the side menu of every register form, and
+// the counters the registers keep current.
 namespace cavoro {
 
-// The clients entry: the rights check ("CLIENTES", "ACESSO"); when it passes, the hourglass and the
-// client list shown, not modally (it fills itself and puts the normal pointer back). True when shown.
+// Entry n (1 clients, 2 suppliers, 3 products, 4 services, 5 users, 6 company) of the register side
+// menu: the rights check (its area, "ACESSO"); when it passes, the hourglass for the clients,
+// suppliers and products entries, then the screen shown through its opener (shell/abridores.h),
+// not modally (shell/abridores.h, abreComDireito). True when shown.
+bool abreEntradaRegistro(int n);
+// The clients and suppliers entries (1 and 2).
 bool abreClientes();
-// The suppliers entry: the same with "FORNECEDORES" and the supplier list.
 bool abreFornecedores();
 
-// Entry n (1 clients ... 6 company) of the register side menu: its rights check, its pointer and its
-// screen. True when the screen was shown.
-bool abreEntradaRegistro(int n);
-
-// The registers menu recomputes its client (n1) and supplier (n3) counts after a save or a delete.
+// After a save or a delete: the registers menu recomputes its client (n1) and supplier (n3) counts.
 void avisaContagemClientes();
 void avisaContagemFornecedores();
 

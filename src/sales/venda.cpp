@@ -6,6 +6,7 @@
 #include "common/programfolder.h"
 #include "common/rights.h"
 #include "sales/venda_fecha.h"
+#include "sales/venda_pesquisa.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_pickers.h"
 
@@ -471,7 +472,7 @@ void venda::historico() {
     dialogs().modal(&f);
 }
 
-void venda::pesquisa() { mostraTela(QStringLiteral("venda_pesquisa")); }
+void venda::pesquisa() { mostraVendaPesquisa(); }
 
 void venda::sair() {
     if (confirma(QStringLiteral("Confirma saída?"))) mostraPrincipal();

@@ -359,9 +359,6 @@ bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
     return Form::eventFilter(o, e);
 }
 
-// The sale screen reaches its search by name; the payment form is always linked with the screen,
-// so the search registers here.
-const bool kPesquisaRegistrada = (registraTela(QStringLiteral("venda_pesquisa"), [] { mostraVendaPesquisa(); }), true);
 
 bool abreVendaFecha(venda& tela) {
     venda_fecha& f = form<venda_fecha>();

@@ -8,6 +8,7 @@
 #include "settings/usuarios.h"
 #include "shell/abridores.h"
 #include "shell/cale.h"
+#include "shell/totais.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -127,7 +128,7 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
 
 void venda_pesquisa::carrega() {
     centraliza(this);
-    nome->setText(nomeEmpresa());
+    nome->setText(nomeDoPrincipal());
     D1->setText(hoje().toString(kFmtData));
     D2->setText(hoje().toString(kFmtData));
     listaHoje();

@@ -16,12 +16,15 @@ const FileLayout& cavoro1() {
         "cavoro1.Mdb",
         {Table{"empresa",
                junta({cols({"nome"}), cols("x", 2, 16), cols("x", 20, 27), cols({"logo", "Check1", "Check2", "n3"}),
-                      cols("S", 1, 12)}),
+                      cols("S", 1, 12),
+                      // The receipt printer: code page and queue (empty: CP850, the default printer).
+                      cols({"cupomcp", "cupomimpressora"})}),
                {},
                true,
                // A fresh folder opens the main window without sign-in and shows the welcome picture.
                {{"Check1", "1"}, {"Check2", "0"}, {"n3", "0"}}},
-         // Addresses of the outside services the program opens (manual, messaging...): one row per key.
+         // Addresses of the outside services (manual, messaging, mail relay, support pages, postal code):
+         // one row per key.
          Table{"enderecos", {{"chave", Kind::Text}, {"valor", Kind::Text}}, {{"chave"}}, false, {}}}};
     return f;
 }

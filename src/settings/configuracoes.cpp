@@ -1,5 +1,6 @@
 #include "settings/configuracoes.h"
 
+#include "common/impressao.h"
 #include "common/procedures.h"
 #include "common/secrets.h"
 #include "settings/arquivos.h"
@@ -70,17 +71,57 @@ bool gravaNfce(const Fields& campos) {
     return gravaLinha(arq::cavoro55(), QStringLiteral("cada"), campos, segredosNfce(), false);
 }
 
-QString enderecoServico(const QString& chave) {
-    static const QHash<QString, QString> usuais{
+namespace {
+
+const QHash<QString, QString>& padroes() {
+    static const QHash<QString, QString> p{
         {QStringLiteral("manual"), QStringLiteral("https://www.cavoro.com.br/manual")},
         {QStringLiteral("whatsapp"), QStringLiteral("https://api.whatsapp.com")},
+        {QStringLiteral("relay"), QStringLiteral("https://www.cavoro.com.br/api/")},
+        {QStringLiteral("revenda_email"), QStringLiteral("https://www.cavoro.com.br/revenda-email/")},
+        {QStringLiteral("treinamento"), QStringLiteral("https://loja.cavoro.com.br/treinamento.html")},
+        {QStringLiteral("chamado"), QStringLiteral("https://suporte.cavoro.com.br/")},
+        {QStringLiteral("chat"), QStringLiteral("https://www.cavoro.com.br/chat/chat.php")},
+        {QStringLiteral("duvidas"), QStringLiteral("https://www.cavoro.com.br/duvidas/")},
+        {QStringLiteral("backup_xml"), QStringLiteral("https://backupxml.cavoro.com.br/")},
+        // The postal-code service at its published http address; the shop can set an https one.
+        {QStringLiteral("cep"), QStringLiteral("http://cep.republicavirtual.com.br/")},
     };
+    return p;
+}
+
+QHash<QString, QString>& definidos() {
+    static QHash<QString, QString> d;
+    return d;
+}
+
+}  // namespace
+
+QString enderecoServicoPadrao(const QString& chave) { return padroes().value(chave.toLower()); }
+
+void defineEnderecoServico(const QString& chave, const QString& url) {
+    if (url.trimmed().isEmpty()) definidos().remove(chave.toLower());
+    else definidos().insert(chave.toLower(), url.trimmed());
+}
+
+QString enderecoServico(const QString& chave) {
+    const QString definido = definidos().value(chave.toLower());
+    if (!definido.isEmpty()) return definido;
     Db db = Db::open(arq::cavoro1());
     const QVariant v = db.scalar(QStringLiteral("SELECT valor FROM enderecos WHERE chave = ?"), {chave});
-    if (v.isValid()) return v.toString();
-    const QString usual = usuais.value(chave.toLower());
-    if (!usual.isEmpty()) db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), usual}});
-    return usual;
+    if (v.isValid() && !v.toString().trimmed().isEmpty()) return v.toString().trimmed();
+    const QString padrao = enderecoServicoPadrao(chave);
+    if (!padrao.isEmpty() && !v.isValid())
+        db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), padrao}});
+    return padrao;
+}
+
+void carregaConfigCupom() {
+    const Registro e = leEmpresa();
+    ConfigCupom c;
+    if (!e[QStringLiteral("cupomcp")].trimmed().isEmpty()) c.codePage = e[QStringLiteral("cupomcp")].trimmed();
+    c.impressora = e[QStringLiteral("cupomimpressora")].trimmed();
+    defineConfigCupom(c);
 }
 
 }  // namespace cavoro

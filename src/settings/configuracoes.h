@@ -39,9 +39,20 @@ Registro leNfce();
 // Edits the NFC-e settings row (secret columns sealed). False, silently, when the table is empty.
 bool gravaNfce(const Fields& campos);
 
-// Address of an outside service the program opens in the browser, by key: "manual" (the online
-// manual), "whatsapp" (the host of the messaging service's click-to-chat address). A key the
-// shop never set gets its usual address, written into the table so that it can be changed there.
+// The addresses of the outside services, one setting per key in table `enderecos` of cavoro1.Mdb:
+// "manual" (online manual), "whatsapp" (host of the click-to-chat address), "relay" (mail relay,
+// base of its "/api/" folder), "revenda_email", "treinamento", "chamado", "chat", "duvidas"
+// (support and resale pages), "backup_xml" (the notes backup page), "cep" (postal-code service).
+// A key the shop never set gets its default, written into the table so that it can be changed
+// there. An address defined in memory (tests, a relay of the installation) wins over the table.
 QString enderecoServico(const QString& chave);
+// The built-in default of a key (https, but for the postal-code service's published http address).
+QString enderecoServicoPadrao(const QString& chave);
+// Defines an address in memory for the rest of the run; an empty text removes the definition.
+void defineEnderecoServico(const QString& chave, const QString& url);
+
+// The receipt printer settings of the settings record (columns `cupomcp`, the code page, and
+// `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/impressao.h.
+void carregaConfigCupom();
 
 }  // namespace cavoro

@@ -1,5 +1,7 @@
 #include "settings/empresa.h"
 
+#include "settings/moldura.h"
+
 #include "common/db.h"
 #include "common/dialogs.h"
 #include "common/programfolder.h"
@@ -65,57 +67,12 @@ bool marcado(QCheckBox* c) { return c->isChecked(); }
 void empresa::defineEscolhaArquivo(std::function<QString()> f) { escolhaArquivo() = std::move(f); }
 
 empresa::empresa() : Form(QStringLiteral("empresa")) {
-    setWindowTitle(QStringLiteral("Empresa"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1000, 640);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 8);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedHeight(56);
-    Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b; color: white;"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    auto* faixa = new QHBoxLayout(Image1);
-    auto* titulo = new QLabel(QStringLiteral("Empresa"), Image1);
-    QFont ft = titulo->font();
-    ft.setPointSize(16);
-    ft.setBold(true);
-    titulo->setFont(ft);
-    nome = new QLabel(Image1);
-    nome->setObjectName(QStringLiteral("nome"));
-    nome->setFont(ft);
-    auto* dica = new QLabel(QStringLiteral("Esc - volta"), Image1);
-    auto* fecha = new QLabel(QStringLiteral("✕"), Image1);
-    for (QLabel* l : {titulo, nome, dica, fecha}) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    faixa->addWidget(titulo);
-    faixa->addSpacing(30);
-    faixa->addWidget(nome);
-    faixa->addStretch();
-    faixa->addWidget(dica);
-    faixa->addSpacing(16);
-    faixa->addWidget(fecha);
-    Image1->installEventFilter(this);
-    raiz->addWidget(Image1);
-
-    auto* corpo = new QHBoxLayout;
-    raiz->addLayout(corpo, 1);
-    auto* lado = new QVBoxLayout;
-    Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("F1 Clientes"), this);
-    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("F2 Fornecedores"), this);
-    Image5 = new Figura(QStringLiteral("Image5"), QStringLiteral("F3 Produtos"), this);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("F4 Serviços"), this);
-    Image8 = new Figura(QStringLiteral("Image8"), QStringLiteral("F5 Usuários"), this);
-    Image9 = new Figura(QStringLiteral("Image9"), QStringLiteral("Empresa"), this);
-    for (Figura* f : {Image4, Image3, Image5, Image7, Image8, Image9}) {
-        f->setMinimumSize(140, 44);
-        lado->addWidget(f);
-    }
-    lado->addStretch();
-    corpo->addLayout(lado);
+    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Empresa"), MenuLateral::empresa());
+    Image1 = moldura.Image1;
+    nome = moldura.nome;
+    lado = moldura.lado;
+    QHBoxLayout* corpo = moldura.corpo;
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);
@@ -297,11 +254,6 @@ empresa::empresa() : Form(QStringLiteral("empresa")) {
         enterNormal(w);
     for (QLineEdit* e : {X1, X3, X16}) e->installEventFilter(this);
 
-    connect(Image4, &QPushButton::clicked, this, &empresa::vaiClientes);
-    connect(Image3, &QPushButton::clicked, this, &empresa::vaiFornecedores);
-    connect(Image5, &QPushButton::clicked, this, &empresa::vaiProdutos);
-    connect(Image7, &QPushButton::clicked, this, &empresa::vaiServicos);
-    connect(Image8, &QPushButton::clicked, this, &empresa::vaiUsuarios);
 }
 
 void empresa::carrega() {
@@ -359,19 +311,9 @@ void empresa::mostraLogo(const QString& arquivo) {
 }
 
 bool empresa::teclaForm(QKeyEvent* e) {
+    // F1 to F6 and Esc: the side menu.
+    if (lado->tecla(e)) return true;
     switch (e->key()) {
-    case Qt::Key_F1: vaiClientes(); return true;
-    case Qt::Key_F2: vaiFornecedores(); return true;
-    case Qt::Key_F3: vaiProdutos(); return true;
-    case Qt::Key_F4: vaiServicos(); return true;
-    case Qt::Key_F5: vaiUsuarios(); return true;
-    case Qt::Key_Escape: {
-        inicio& w = form<inicio>();
-        w.show();
-        w.raise();
-        w.activateWindow();
-        return true;
-    }
     default: return false;
     }
 }
@@ -505,23 +447,7 @@ void empresa::apaga(const QString& botao) {
     dialogs().mensagem(QStringLiteral("Operação realizada."));
 }
 
-void empresa::saltaPara(const QString& area, const QString& alvo, bool ampulhetaAntes) {
-    if (!direito(area, QStringLiteral("ACESSO"))) return;
-    // Opener of the other registers' lists: once wired, it sets the hourglass where asked, shows
-    // the list and unloads this form. Until then it only records what was asked for.
-    Q_UNUSED(ampulhetaAntes);
-    formPedido_ = alvo;
-}
 
-void empresa::vaiClientes() { saltaPara(QStringLiteral("CLIENTES"), QStringLiteral("clientes_inicial"), true); }
-void empresa::vaiFornecedores() { saltaPara(QStringLiteral("FORNECEDORES"), QStringLiteral("fornecedores_inicial"), true); }
-void empresa::vaiProdutos() { saltaPara(QStringLiteral("PRODUTOS"), QStringLiteral("produtos_inicial"), true); }
-void empresa::vaiServicos() { saltaPara(QStringLiteral("SERVIÇOS"), QStringLiteral("servicos_inicial"), false); }
 
-void empresa::vaiUsuarios() {
-    if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("ACESSO"))) return;
-    form<usuarios_inicial>().show();
-    descarrega();
-}
 
 }  // namespace cavoro

@@ -2,6 +2,7 @@
 // The settings form: company data, other accounts, maintenance, receipt options, logo and the
 // NFC-e settings, saved by one picture into the settings record and the NFC-e settings row.
 #include "common/forms.h"
+#include "shell/menulateral.h"
 
 #include <functional>
 
@@ -44,7 +45,7 @@ public:
     QLineEdit *nc, *id, *sid, *cod1, *cod2, *nrcsc, *tk, *seri, *nf, *N2;
     Figura* Image10;  // save
     QLabel* Image1;   // banner: closes without saving
-    Figura *Image4, *Image3, *Image5, *Image7, *Image8, *Image9;  // side menu
+    MenuLateral* lado;  // side menu (Image4 ... Image9)
 
     void grava();
     void escolheLogo();
@@ -52,25 +53,16 @@ public:
     void apaga(const QString& botao);
     void saiDoDocumento();
 
-    // Side menu entries (rights check, then the list, then this form unloads).
-    void vaiClientes();
-    void vaiFornecedores();
-    void vaiProdutos();
-    void vaiServicos();
-    void vaiUsuarios();
 
     // The file chooser of the logo (tests replace it): the chosen path, "" when cancelled.
     static void defineEscolhaArquivo(std::function<QString()> f);
 
-    const QString& formPedido() const { return formPedido_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void mostraLogo(const QString& arquivo);
-    void saltaPara(const QString& area, const QString& alvo, bool ampulhetaAntes);
-    QString formPedido_;
 };
 
 }  // namespace cavoro

@@ -1,5 +1,7 @@
 #include "settings/empresa_regras.h"
 
+#include "fiscal/arquivos.h"
+
 #include "common/db.h"
 #include "common/programfolder.h"
 
@@ -23,12 +25,8 @@ std::optional<QString> formataCnpjCpf(const QString& texto) {
 }
 
 QString proximaNfce() {
-    const QString arquivo = caminho(QStringLiteral("cavoro56.mdb"));
-    if (!QFileInfo::exists(arquivo)) return QStringLiteral("000001");
-    Db db = Db::openExisting(arquivo);
-    const bool temTabela =
-        db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'NF' COLLATE NOCASE")).toInt() > 0;
-    if (!temTabela) return QStringLiteral("000001");
+    // The fiscal area's declaration: a fresh or older file gets its table, and the number starts at 000001.
+    Db db = Db::open(arq::cavoro56());
     const QVariant v = db.scalar(QStringLiteral("SELECT MAX(CAST(A1 AS INTEGER)) FROM NF"));
     if (!v.isValid() || v.isNull()) return QStringLiteral("000001");
     return QString::number(v.toLongLong() + 1).rightJustified(6, u'0');

@@ -59,6 +59,12 @@ const std::vector<Direito>& listaDireitos() {
     return lista;
 }
 
+QString semAspas(QString t) {
+    t.remove(u'\'');
+    t.remove(u'"');
+    return t;
+}
+
 QString hashSenhaUsuario(const QString& senha) { return hashSenha(senha.toUpper()); }
 
 QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha) {

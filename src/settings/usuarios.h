@@ -25,6 +25,9 @@ struct Usuario {
 
 // The stored form of a typed password: the Argon2id hash of the upper-cased text.
 QString hashSenhaUsuario(const QString& senha);
+// A name or password as stored and compared: apostrophes and double quotes dropped (the sign-in
+// and the user editor both drop them).
+QString semAspas(QString t);
 
 // Replaces every row of the user's code by one row per line of `direitos`, in order, in one
 // transaction. A user without a code gets the next one, taken inside that transaction. With

@@ -1,5 +1,7 @@
 #include "settings/usuarios_grava.h"
 
+#include "settings/moldura.h"
+
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -10,7 +12,7 @@
 #include "settings/empresa.h"
 #include "settings/usuarios.h"
 #include "settings/usuarios_inicial.h"
-#include "shell/inicio.h"
+#include "common/principal.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -26,12 +28,6 @@
 namespace cavoro {
 namespace {
 
-QString semAspas(QString t) {
-    t.remove(u'\'');
-    t.remove(u'"');
-    return t;
-}
-
 QLineEdit* caixa(const QString& n, QWidget* pai) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(n);
@@ -41,57 +37,12 @@ QLineEdit* caixa(const QString& n, QWidget* pai) {
 }  // namespace
 
 usuarios_grava::usuarios_grava() : Form(QStringLiteral("usuarios_grava")) {
-    setWindowTitle(QStringLiteral("Usuários"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(1100, 700);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 8);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedHeight(56);
-    Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    auto* faixa = new QHBoxLayout(Image1);
-    auto* titulo = new QLabel(QStringLiteral("Usuários"), Image1);
-    QFont ft = titulo->font();
-    ft.setPointSize(16);
-    ft.setBold(true);
-    titulo->setFont(ft);
-    nome = new QLabel(Image1);
-    nome->setObjectName(QStringLiteral("nome"));
-    nome->setFont(ft);
-    auto* dica = new QLabel(QStringLiteral("Esc - volta"), Image1);
-    auto* fecha = new QLabel(QStringLiteral("✕"), Image1);
-    for (QLabel* l : {titulo, nome, dica, fecha}) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    faixa->addWidget(titulo);
-    faixa->addSpacing(30);
-    faixa->addWidget(nome);
-    faixa->addStretch();
-    faixa->addWidget(dica);
-    faixa->addSpacing(16);
-    faixa->addWidget(fecha);
-    Image1->installEventFilter(this);
-    raiz->addWidget(Image1);
-
-    auto* corpo = new QHBoxLayout;
-    raiz->addLayout(corpo, 1);
-    auto* lado = new QVBoxLayout;
-    Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("F1 Clientes"), this);
-    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("F2 Fornecedores"), this);
-    Image5 = new Figura(QStringLiteral("Image5"), QStringLiteral("F3 Produtos"), this);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("F4 Serviços"), this);
-    Image8 = new Figura(QStringLiteral("Image8"), QStringLiteral("Usuários"), this);
-    Image9 = new Figura(QStringLiteral("Image9"), QStringLiteral("F6 Empresa"), this);
-    for (Figura* f : {Image4, Image3, Image5, Image7, Image8, Image9}) {
-        f->setMinimumSize(140, 44);
-        lado->addWidget(f);
-    }
-    lado->addStretch();
-    corpo->addLayout(lado);
+    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Usuários"), MenuLateral::usuariosGrava());
+    Image1 = moldura.Image1;
+    nome = moldura.nome;
+    lado = moldura.lado;
+    QHBoxLayout* corpo = moldura.corpo;
 
     auto* campos = new QFormLayout;
     NR = new QLabel(this);
@@ -172,20 +123,13 @@ usuarios_grava::usuarios_grava() : Form(QStringLiteral("usuarios_grava")) {
     connect(Command10, &QPushButton::clicked, this, &usuarios_grava::anterior);
     connect(Command11, &QPushButton::clicked, this, &usuarios_grava::seguinte);
     connect(Command12, &QPushButton::clicked, this, &usuarios_grava::ultimo);
-    connect(Image4, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("CLIENTES"), QStringLiteral("clientes_inicial")); });
-    connect(Image3, &QPushButton::clicked, this,
-            [this] { saltaPara(QStringLiteral("FORNECEDORES"), QStringLiteral("fornecedores_inicial")); });
-    connect(Image5, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("PRODUTOS"), QStringLiteral("produtos_inicial")); });
-    connect(Image7, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("SERVIÇOS"), QStringLiteral("servicos_inicial")); });
-    connect(Image8, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("USUÁRIOS"), QStringLiteral("usuarios_inicial")); });
-    connect(Image9, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("EMPRESA"), QStringLiteral("empresa")); });
     for (QWidget* w : std::initializer_list<QWidget*>{C1, C2, Z5, Z7}) w->installEventFilter(this);
 }
 
 void usuarios_grava::carrega() {
     centraliza(this);
     Z7->setText(mostraData(hoje()));
-    nome->setText(carregado<inicio>() ? form<inicio>().nome->text() : leEmpresa()[QStringLiteral("nome")]);
+    nome->setText(nomeDoPrincipal());
     C1->setText(QStringLiteral("0"));
     C2->setText(QStringLiteral("0"));
     listaNova();
@@ -338,20 +282,9 @@ bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool usuarios_grava::teclaForm(QKeyEvent* e) {
+    // F1 to F6 and Esc: the side menu.
+    if (lado->tecla(e)) return true;
     switch (e->key()) {
-    case Qt::Key_F1: Image4->click(); return true;
-    case Qt::Key_F2: Image3->click(); return true;
-    case Qt::Key_F3: Image5->click(); return true;
-    case Qt::Key_F4: Image7->click(); return true;
-    case Qt::Key_F5: return true;
-    case Qt::Key_F6: Image9->click(); return true;
-    case Qt::Key_Escape: {
-        inicio& w = form<inicio>();
-        w.show();
-        w.raise();
-        w.activateWindow();
-        return true;
-    }
     default: return false;
     }
 }
@@ -412,20 +345,5 @@ void usuarios_grava::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
-void usuarios_grava::saltaPara(const QString& area, const QString& alvo) {
-    if (!direito(area, QStringLiteral("ACESSO"))) return;
-    if (alvo == QStringLiteral("empresa")) {
-        form<empresa>().show();
-        descarrega();
-        return;
-    }
-    if (alvo == QStringLiteral("usuarios_inicial")) {
-        form<usuarios_inicial>().show();
-        descarrega();
-        return;
-    }
-    // Lists of the other registers: shown (and this editor unloaded) once they are wired in.
-    formPedido_ = alvo;
-}
 
 }  // namespace cavoro

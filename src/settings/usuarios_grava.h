@@ -2,6 +2,7 @@
 // The user editor: one user's own data, password and rights grid, saved as one row per line of
 // the rights list; first, previous, next and last step through the users in code order.
 #include "common/forms.h"
+#include "shell/menulateral.h"
 
 #include "common/rights.h"
 
@@ -32,7 +33,7 @@ public:
     Figura *Command9, *Command10, *Command11, *Command12;  // first, previous, next, last
     Figura* Image6;  // save
     QLabel* Image1;  // close
-    Figura *Image4, *Image3, *Image5, *Image7, *Image8, *Image9;  // side menu
+    MenuLateral* lado;  // side menu (Image4 ... Image9)
 
     void busca();
     void limpa();
@@ -44,7 +45,6 @@ public:
     void ultimo();
     void saiDoCpf();
 
-    const QString& formPedido() const { return formPedido_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -52,8 +52,6 @@ protected:
 private:
     void listaNova();
     void mostra(const std::vector<Direito>& linhas);
-    void saltaPara(const QString& area, const QString& alvo);
-    QString formPedido_;
 };
 
 }  // namespace cavoro

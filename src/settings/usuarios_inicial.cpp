@@ -1,5 +1,7 @@
 #include "settings/usuarios_inicial.h"
 
+#include "settings/moldura.h"
+
 #include "common/db.h"
 #include "common/dialogs.h"
 #include "common/rights.h"
@@ -7,7 +9,7 @@
 #include "settings/empresa.h"
 #include "settings/usuarios.h"
 #include "settings/usuarios_grava.h"
-#include "shell/inicio.h"
+#include "common/principal.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -19,57 +21,12 @@
 namespace cavoro {
 
 usuarios_inicial::usuarios_inicial() : Form(QStringLiteral("usuarios_inicial")) {
-    setWindowTitle(QStringLiteral("Usuários"));
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     resize(16530 / 15, 10770 / 15);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 8);
-
-    Image1 = new QLabel(this);
-    Image1->setObjectName(QStringLiteral("Image1"));
-    Image1->setFixedHeight(56);
-    Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
-    Image1->setCursor(Qt::PointingHandCursor);
-    auto* faixa = new QHBoxLayout(Image1);
-    auto* titulo = new QLabel(QStringLiteral("Usuários"), Image1);
-    QFont ft = titulo->font();
-    ft.setPointSize(16);
-    ft.setBold(true);
-    titulo->setFont(ft);
-    nome = new QLabel(Image1);
-    nome->setObjectName(QStringLiteral("nome"));
-    nome->setFont(ft);
-    auto* dica = new QLabel(QStringLiteral("Esc - volta"), Image1);
-    auto* fecha = new QLabel(QStringLiteral("✕"), Image1);
-    for (QLabel* l : {titulo, nome, dica, fecha}) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    faixa->addWidget(titulo);
-    faixa->addSpacing(30);
-    faixa->addWidget(nome);
-    faixa->addStretch();
-    faixa->addWidget(dica);
-    faixa->addSpacing(16);
-    faixa->addWidget(fecha);
-    Image1->installEventFilter(this);
-    raiz->addWidget(Image1);
-
-    auto* corpo = new QHBoxLayout;
-    raiz->addLayout(corpo, 1);
-    auto* lado = new QVBoxLayout;
-    Image4 = new Figura(QStringLiteral("Image4"), QStringLiteral("F1 Clientes"), this);
-    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("F2 Fornecedores"), this);
-    Image5 = new Figura(QStringLiteral("Image5"), QStringLiteral("F3 Produtos"), this);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("F4 Serviços"), this);
-    Image8 = new Figura(QStringLiteral("Image8"), QStringLiteral("Usuários"), this);
-    Image9 = new Figura(QStringLiteral("Image9"), QStringLiteral("F6 Empresa"), this);
-    for (Figura* f : {Image4, Image3, Image5, Image7, Image8, Image9}) {
-        f->setMinimumSize(140, 44);
-        lado->addWidget(f);
-    }
-    lado->addStretch();
-    corpo->addLayout(lado);
+    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Usuários"), MenuLateral::usuariosInicial());
+    Image1 = moldura.Image1;
+    nome = moldura.nome;
+    lado = moldura.lado;
+    QHBoxLayout* corpo = moldura.corpo;
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);
@@ -113,18 +70,11 @@ usuarios_inicial::usuarios_inicial() : Form(QStringLiteral("usuarios_inicial")) 
     connect(Image12, &QPushButton::clicked, this, &usuarios_inicial::verTodos);
     connect(Image14, &QPushButton::clicked, this, &usuarios_inicial::novo);
     connect(Grid1, &Grade::duploClique, this, &usuarios_inicial::duploClique);
-    connect(Image4, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("CLIENTES"), QStringLiteral("clientes_inicial")); });
-    connect(Image3, &QPushButton::clicked, this,
-            [this] { saltaPara(QStringLiteral("FORNECEDORES"), QStringLiteral("fornecedores_inicial")); });
-    connect(Image5, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("PRODUTOS"), QStringLiteral("produtos_inicial")); });
-    connect(Image7, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("SERVIÇOS"), QStringLiteral("servicos_inicial")); });
-    connect(Image8, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("USUÁRIOS"), QStringLiteral("usuarios_inicial")); });
-    connect(Image9, &QPushButton::clicked, this, [this] { saltaPara(QStringLiteral("EMPRESA"), QStringLiteral("empresa")); });
 }
 
 void usuarios_inicial::carrega() {
     centraliza(this);
-    nome->setText(carregado<inicio>() ? form<inicio>().nome->text() : leEmpresa()[QStringLiteral("nome")]);
+    nome->setText(nomeDoPrincipal());
     // The search box comes first: receiving the focus as the list opens fills it.
     A1->setFocus();
 }
@@ -144,20 +94,9 @@ bool usuarios_inicial::eventFilter(QObject* o, QEvent* e) {
 }
 
 bool usuarios_inicial::teclaForm(QKeyEvent* e) {
+    // F1 to F6 and Esc: the side menu.
+    if (lado->tecla(e)) return true;
     switch (e->key()) {
-    case Qt::Key_F1: Image4->click(); return true;
-    case Qt::Key_F2: Image3->click(); return true;
-    case Qt::Key_F3: Image5->click(); return true;
-    case Qt::Key_F4: Image7->click(); return true;
-    case Qt::Key_F5: return true;  // this register itself
-    case Qt::Key_F6: Image9->click(); return true;
-    case Qt::Key_Escape: {
-        inicio& w = form<inicio>();
-        w.show();
-        w.raise();
-        w.activateWindow();
-        return true;
-    }
     default: return false;
     }
 }
@@ -237,16 +176,5 @@ void usuarios_inicial::duploClique(int linha, int coluna) {
     }
 }
 
-void usuarios_inicial::saltaPara(const QString& area, const QString& alvo) {
-    if (!direito(area, QStringLiteral("ACESSO"))) return;
-    // The list stays open behind the form it opens.
-    if (alvo == QStringLiteral("empresa")) {
-        form<empresa>().show();
-        return;
-    }
-    if (alvo == QStringLiteral("usuarios_inicial")) return;
-    // Lists of the other registers: shown once they are wired in.
-    formPedido_ = alvo;
-}
 
 }  // namespace cavoro

@@ -2,6 +2,7 @@
 // The user list: every user once (name, status, code), a search by part of the name, the editor
 // opened from the edit picture, a user deleted with all of their rights rows from the delete one.
 #include "common/forms.h"
+#include "shell/menulateral.h"
 
 class QLabel;
 class QLineEdit;
@@ -23,7 +24,7 @@ public:
     Figura* Image12;  // Ver todos
     Figura* Image14;  // Novo Cadastro
     QLabel* Image1;   // banner: closes the list
-    Figura *Image4, *Image3, *Image5, *Image7, *Image8, *Image9;  // side menu
+    MenuLateral* lado;  // side menu (Image4 ... Image9)
 
     void primeiroPreenchimento();
     void pesquisa();
@@ -31,15 +32,12 @@ public:
     void novo();
     void duploClique(int linha, int coluna);
 
-    const QString& formPedido() const { return formPedido_; }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void preenche(bool busca);
-    void saltaPara(const QString& area, const QString& alvo);
-    QString formPedido_;
     bool jaPreenchido_ = false;
 };
 

@@ -3,8 +3,15 @@
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos_telas.h"
 #include "common/forms.h"
+#include "common/rights.h"
 #include "fiscal/nfe_inicio.h"
+#include "registers/clientes.h"
+#include "registers/fornecedores.h"
 #include "sales/venda.h"
+#include "settings/empresa.h"
+#include "settings/usuarios_inicial.h"
+#include "shell/importar.h"
+#include "shell/suporte_backup.h"
 
 #include <optional>
 
@@ -22,7 +29,22 @@ std::optional<bool> intercepta(const QString& alvo) {
     return std::nullopt;
 }
 
+// A screen of another area shown not modally, in front.
+void mostraNaFrente(QWidget& w) {
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
 }  // namespace
+
+bool abreComDireito(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {
+    if (!area.isEmpty() && !direito(area, QStringLiteral("ACESSO"))) return false;
+    if (comAmpulheta) ampulheta();
+    const bool aberto = abre();
+    if (!aberto && comAmpulheta) cursorNormal();
+    return aberto;
+}
 
 void defineInterceptadorAbridores(std::function<bool(const QString&)> f) { interceptador() = std::move(f); }
 
@@ -93,17 +115,24 @@ bool abreReciboInicial() {
     INTERCEPTA("recibo_inicial");
     return false;  // the receipts list comes with the cash area
 }
+bool abreNiverx() {
+    INTERCEPTA("niverx");
+    return false;  // the birthday list comes with the agenda area
+}
 bool abreResultados() {
     INTERCEPTA("resultados");
     return false;  // the results screen comes with the reports area
 }
 bool abreClientesInicial() {
     INTERCEPTA("clientes_inicial");
-    return false;  // the client list comes with the registers area
+    // The list fills itself and puts the normal pointer back as its name box takes the focus.
+    form<clientes_inicial>().abre();
+    return true;
 }
 bool abreFornecedoresInicial() {
     INTERCEPTA("fornecedores_inicial");
-    return false;  // the supplier list comes with the registers area
+    form<fornecedores_inicial>().abre();
+    return true;
 }
 bool abreProdutosInicial() {
     INTERCEPTA("produtos_inicial");
@@ -117,19 +146,22 @@ bool abreServicosInicial() {
 }
 bool abreUsuariosInicial() {
     INTERCEPTA("usuarios_inicial");
-    return false;  // the user list comes with the settings area
+    mostraNaFrente(form<usuarios_inicial>());
+    return true;
 }
 bool abreEmpresa() {
     INTERCEPTA("empresa");
-    return false;  // the settings form comes with the settings area
+    mostraNaFrente(form<empresa>());
+    return true;
 }
 bool abreSuporteBackup() {
     INTERCEPTA("suporte_backup");
-    return false;  // the backup screen comes with its own issue
+    return abreBackup();
 }
 bool abreImportacao() {
     INTERCEPTA("importacao");
-    return false;  // the import from a previous system comes with its own issue
+    importaDoSistemaAnterior();  // ends the program when done
+    return true;
 }
 
 }  // namespace cavoro

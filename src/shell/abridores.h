@@ -29,6 +29,8 @@ bool abrePagarInicial();    // payables list
 bool abreReceberInicial();  // receivables list
 bool abreReciboInicial();   // stand-alone receipts
 bool abreResultados();      // results screen
+// Main window
+bool abreNiverx();          // birthday list, modal
 // Registers menu and register side menu
 bool abreClientesInicial();
 bool abreFornecedoresInicial();
@@ -39,6 +41,11 @@ bool abreEmpresa();         // settings form
 // Support menu
 bool abreSuporteBackup();   // backup screen
 bool abreImportacao();      // import from a previous system (ends the program when done)
+
+// A command that opens a screen, as the menus and the register side menu run it: the rights check
+// of `area` ("ACESSO"; none when `area` is empty), the hourglass when asked, then the opener; when
+// the opener showed nothing the pointer comes back. True when a screen was shown.
+bool abreComDireito(const QString& area, bool comAmpulheta, const std::function<bool()>& abre);
 
 // Tests take every opener over: the function receives the target form's name ("rela3" for
 // abreRela(3)) and its answer is the opener's. nullptr gives the openers back.

@@ -1,51 +1,41 @@
 #include "shell/enderecos.h"
 
-#include "common/dialogs.h"
-
-#include <QDesktopServices>
-#include <QHash>
+#include "common/db.h"
+#include "settings/configuracoes.h"
 
 namespace cavoro {
 namespace {
-
-QHash<int, QString>& definidos() {
-    static QHash<int, QString> h;
-    return h;
-}
 
 QString& caRelay() {
     static QString s;
     return s;
 }
 
-std::function<void(const QUrl&)>& navegador() {
-    static std::function<void(const QUrl&)> f;
-    return f;
-}
-
 }  // namespace
 
-QString enderecoPadrao(Endereco qual) {
+QString chaveEndereco(Endereco qual) {
     switch (qual) {
-    case Endereco::Relay: return QStringLiteral("https://www.cavoro.com.br/api/");
-    case Endereco::RevendaEmail: return QStringLiteral("https://www.cavoro.com.br/revenda-email/");
-    case Endereco::Treinamento: return QStringLiteral("https://loja.cavoro.com.br/treinamento.html");
-    case Endereco::Chamado: return QStringLiteral("https://suporte.cavoro.com.br/");
-    case Endereco::Chat: return QStringLiteral("https://www.cavoro.com.br/chat/chat.php");
-    case Endereco::Duvidas: return QStringLiteral("https://www.cavoro.com.br/duvidas/");
+    case Endereco::Relay: return QStringLiteral("relay");
+    case Endereco::RevendaEmail: return QStringLiteral("revenda_email");
+    case Endereco::Treinamento: return QStringLiteral("treinamento");
+    case Endereco::Chamado: return QStringLiteral("chamado");
+    case Endereco::Chat: return QStringLiteral("chat");
+    case Endereco::Duvidas: return QStringLiteral("duvidas");
     }
     return {};
 }
 
+QString enderecoPadrao(Endereco qual) { return enderecoServicoPadrao(chaveEndereco(qual)); }
+
 QString endereco(Endereco qual) {
-    const QString d = definidos().value(int(qual));
-    return d.isEmpty() ? enderecoPadrao(qual) : d;
+    try {
+        return enderecoServico(chaveEndereco(qual));
+    } catch (const DbError&) {
+        return enderecoPadrao(qual);
+    }
 }
 
-void defineEndereco(Endereco qual, const QString& url) {
-    if (url.trimmed().isEmpty()) definidos().remove(int(qual));
-    else definidos().insert(int(qual), url.trimmed());
-}
+void defineEndereco(Endereco qual, const QString& url) { defineEnderecoServico(chaveEndereco(qual), url); }
 
 HttpOpcoes opcoesRelay() {
     HttpOpcoes o;
@@ -54,21 +44,5 @@ HttpOpcoes opcoesRelay() {
 }
 
 void defineCaRelay(const QString& arquivoCa) { caRelay() = arquivoCa; }
-
-bool abrePagina(const QString& url) {
-    const QUrl u(url, QUrl::StrictMode);
-    const QString esquema = u.scheme().toLower();
-    if (!u.isValid() || u.host().isEmpty() || (esquema != u"http" && esquema != u"https")) return false;
-    if (navegador()) navegador()(u);
-    else QDesktopServices::openUrl(u);
-    return true;
-}
-
-bool abrePaginaConfirmada(const QString& url) {
-    if (!dialogs().pergunta(kConfirmaInternet)) return false;
-    return abrePagina(url);
-}
-
-void defineNavegador(std::function<void(const QUrl&)> abre) { navegador() = std::move(abre); }
 
 }  // namespace cavoro

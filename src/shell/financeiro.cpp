@@ -48,9 +48,9 @@ void financeiro::carrega() {
 }
 
 void financeiro::recalcula(const QString& rotulo) {
-    if (rotulo == u"n1") preenche(n1, [] { return textoTotal(totalReceberAberto()); });
+    if (rotulo == u"n1") preenche(n1, [] { return textoTotal(receber::totalEmAberto()); });
     else if (rotulo == u"n2") preenche(n2, [] { return textoTotal(totalPagarAberto()); });
-    else if (rotulo == u"N3") preenche(N3, [] { return textoTotal(saldoCaixa()); });
+    else if (rotulo == u"N3") preenche(N3, [] { return textoTotal(caixa::saldoCaixa()); });
     else if (rotulo == u"n4") preenche(n4, [] { return textoTotal(totalVendas()); });
 }
 

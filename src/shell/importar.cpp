@@ -6,6 +6,7 @@
 #include "common/forms.h"
 #include "common/programfolder.h"
 #include "shell/importa_regras.h"
+#include "shell/saidas.h"
 
 #include <QApplication>
 #include <QWidget>
@@ -18,11 +19,6 @@ AbreFonte& abridor() {
     return f;
 }
 
-std::function<void()>& fim() {
-    static std::function<void()> f;
-    return f;
-}
-
 std::unique_ptr<FonteTabelas> abre(const QString& relativo) {
     const QString caminhoReal = caminho(relativo);
     if (abridor()) return abridor()(caminhoReal, relativo);
@@ -31,13 +27,7 @@ std::unique_ptr<FonteTabelas> abre(const QString& relativo) {
 
 void encerra() {
     cursorNormal();
-    if (fim()) {
-        fim()();
-        return;
-    }
-    for (QWidget* w : QApplication::topLevelWidgets()) w->hide();
-    // Queued: it also ends the program when the event loop has not started yet.
-    QMetaObject::invokeMethod(qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    encerraPrograma();
 }
 
 // One step: reads the source and writes its rows in one transaction. On failure the reason is
@@ -64,7 +54,6 @@ bool passo(const QString& arquivo, const std::function<int(FonteTabelas&)>& impo
 }  // namespace
 
 void defineAbreFonteImportacao(AbreFonte f) { abridor() = std::move(f); }
-void defineFimDaImportacao(std::function<void()> f) { fim() = std::move(f); }
 
 void importaDoSistemaAnterior() {
     if (confirma(QStringLiteral("Confirma IMPORTAÇÃO DE PRODUTOS?"))) {

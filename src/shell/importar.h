@@ -1,7 +1,7 @@
 #pragma once
 // The import from a previous system, run by F10 of the support menu: asks for the products, then
 // for the clients, imports each from the Access files in the IMPORTAR folder, and ends the program
-// in every case.
+// in every case (encerraPrograma of shell/saidas.h).
 #include "shell/leitor_mdb.h"
 
 #include <functional>
@@ -17,9 +17,5 @@ void importaDoSistemaAnterior();
 // libmdb back).
 using AbreFonte = std::function<std::unique_ptr<FonteTabelas>(const QString& caminho, const QString& nome)>;
 void defineAbreFonteImportacao(AbreFonte abre);
-
-// The end of the program after the import; tests replace it with a recorder (nullptr gives the
-// real end back).
-void defineFimDaImportacao(std::function<void()> fim);
 
 }  // namespace cavoro

@@ -6,6 +6,7 @@
 #include "settings/configuracoes.h"
 #include "shell/inicio.h"
 #include "shell/login.h"
+#include "shell/menus.h"
 #include "shell/saidas.h"
 
 #include <QApplication>
@@ -61,6 +62,12 @@ void inicia::carrega() {
 
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
+    registraContadoresDosMenus();
+    try {
+        carregaConfigCupom();
+    } catch (const DbError&) {
+        // An unreadable settings file is reported by the loader below; receipts keep their defaults.
+    }
     inicia& loader = form<inicia>();
     if (carregado<inicia>()) {
         centraliza(&loader);

@@ -5,11 +5,13 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/dialogs.h"
+#include "common/principal.h"
 #include "common/programfolder.h"
 #include "common/rights.h"
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
 #include "shell/inicio_regras.h"
+#include "shell/totais.h"
 #include "shell/saidas.h"
 
 #include <QCheckBox>
@@ -61,7 +63,7 @@ void abreConfiguracaoRegional() {
     }
 }
 
-Figura* tile(const QString& nomeObj, const QString& titulo, Clicavel*& contador, const QString& nomeContador,
+Figura* tile(const QString& nomeObj, const QString& titulo, Rotulo*& contador, const QString& nomeContador,
              QWidget* parent) {
     auto* b = new Figura(nomeObj, QString(), parent);
     b->setMinimumSize(170, 120);
@@ -71,7 +73,7 @@ Figura* tile(const QString& nomeObj, const QString& titulo, Clicavel*& contador,
     auto* l = new QVBoxLayout(b);
     auto* t = new QLabel(titulo, b);
     t->setFont(fonte(QStringLiteral("Verdana"), 12, true));
-    contador = new Clicavel(nomeContador, b);
+    contador = new Rotulo(nomeContador, {}, b);
     contador->setText(QStringLiteral("000"));
     contador->setFont(fonte(QStringLiteral("Verdana"), 20, true));
     contador->setCursor(Qt::PointingHandCursor);
@@ -96,13 +98,6 @@ Figura* botaoMenu(const QString& nomeObj, const QString& legenda, QWidget* paren
 }
 
 }  // namespace
-
-Clicavel::Clicavel(const QString& nome, QWidget* parent) : QLabel(parent) { setObjectName(nome); }
-
-void Clicavel::mousePressEvent(QMouseEvent* e) {
-    QLabel::mousePressEvent(e);
-    emit clicado();
-}
 
 inicio::inicio() : Form(QStringLiteral("inicio")) {
     setWindowTitle(QStringLiteral("Cavoro"));
@@ -138,20 +133,20 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     cab->addWidget(usuario);
     lt->addLayout(cab);
     lt->addStretch();
-    niver = new Clicavel(QStringLiteral("niver"), topo);
+    niver = new Rotulo(QStringLiteral("niver"), {}, topo);
     figuraOuTexto(niver, QStringLiteral("presente.png"), QStringLiteral("Aniversariantes hoje"));
     niver->setToolTip(QStringLiteral("Aniversariantes do dia"));
     niver->setCursor(Qt::PointingHandCursor);
     niver->hide();
     lt->addWidget(niver);
     lt->addSpacing(20);
-    Image6 = new Clicavel(QStringLiteral("Image6"), topo);
+    Image6 = new Rotulo(QStringLiteral("Image6"), {}, topo);
     Image6->setText(QStringLiteral("—"));
-    Image21 = new Clicavel(QStringLiteral("Image21"), topo);
+    Image21 = new Rotulo(QStringLiteral("Image21"), {}, topo);
     Image21->setText(QStringLiteral("☐"));
-    Image5 = new Clicavel(QStringLiteral("Image5"), topo);
+    Image5 = new Rotulo(QStringLiteral("Image5"), {}, topo);
     Image5->setText(QStringLiteral("✕"));
-    for (Clicavel* c : {Image6, Image21, Image5}) {
+    for (Rotulo* c : {Image6, Image21, Image5}) {
         c->setFont(fonte(QStringLiteral("DejaVu Sans"), 16, true));
         c->setCursor(Qt::PointingHandCursor);
         c->setContentsMargins(8, 0, 8, 0);
@@ -170,7 +165,7 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     corpo->setSpacing(16);
     raiz->addLayout(corpo, 1);
 
-    Image4 = new Clicavel(QStringLiteral("Image4"), this);
+    Image4 = new Rotulo(QStringLiteral("Image4"), {}, this);
     figuraOuTexto(Image4, QStringLiteral("whatsapp.png"), QStringLiteral("W\nh\na\nt\ns\nA\np\np"));
     Image4->setToolTip(QStringLiteral("WhatsApp"));
     Image4->setCursor(Qt::PointingHandCursor);
@@ -185,11 +180,11 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     for (Figura* b : {Command4, Command3, Command2, Command1}) esquerda->addWidget(b);
     esquerda->addStretch();
     auto* ajuda = new QHBoxLayout;
-    Image7 = new Clicavel(QStringLiteral("Image7"), this);
+    Image7 = new Rotulo(QStringLiteral("Image7"), {}, this);
     figuraOuTexto(Image7, QStringLiteral("ajuda.png"), QStringLiteral("?"));
     Image7->setToolTip(QStringLiteral("Suporte On-Line"));
     Image7->setCursor(Qt::PointingHandCursor);
-    manual = new Clicavel(QStringLiteral("manual"), this);
+    manual = new Rotulo(QStringLiteral("manual"), {}, this);
     manual->setText(QStringLiteral("F10 - MANUAL"));
     manual->setFont(fonte(QStringLiteral("Verdana"), 9, true));
     manual->setCursor(Qt::PointingHandCursor);
@@ -211,7 +206,7 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     direita->addLayout(tiles);
 
     auto* centro = new QVBoxLayout;
-    Image3 = new Clicavel(QStringLiteral("Image3"), this);
+    Image3 = new Rotulo(QStringLiteral("Image3"), {}, this);
     figuraOuTexto(Image3, QStringLiteral("inicial.jpg"),
                   QStringLiteral("Seja bem-vindo!\n\nAssista às vídeo aulas e aprenda a usar o sistema."));
     Image3->setAlignment(Qt::AlignCenter);
@@ -257,27 +252,39 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     connect(Command2, &QPushButton::clicked, this, &inicio::abreCadastros);
     connect(Command1, &QPushButton::clicked, this, &inicio::abreOperacional);
     connect(Image8, &QPushButton::clicked, this, &inicio::abreAgenda);
-    connect(n1, &Clicavel::clicado, this, &inicio::abreAgenda);
+    connect(n1, &Rotulo::clicado, this, &inicio::abreAgenda);
     connect(Image13, &QPushButton::clicked, this, &inicio::abrePagar);
-    connect(n2, &Clicavel::clicado, this, &inicio::abrePagar);
+    connect(n2, &Rotulo::clicado, this, &inicio::abrePagar);
     connect(Image10, &QPushButton::clicked, this, &inicio::abreServicos);
-    connect(n3, &Clicavel::clicado, this, &inicio::abreServicos);
+    connect(n3, &Rotulo::clicado, this, &inicio::abreServicos);
     connect(Image12, &QPushButton::clicked, this, &inicio::abreResultados);
-    connect(n4, &Clicavel::clicado, this, &inicio::abreResultados);
-    connect(niver, &Clicavel::clicado, this, &inicio::abreAniversarios);
-    connect(Image3, &Clicavel::clicado, this, &inicio::abreVideoAulas);
+    connect(n4, &Rotulo::clicado, this, &inicio::abreResultados);
+    connect(niver, &Rotulo::clicado, this, &inicio::abreAniversarios);
+    connect(Image3, &Rotulo::clicado, this, &inicio::abreVideoAulas);
     connect(Check1, &QCheckBox::clicked, this, &inicio::naoMostrarMais);
-    connect(Image4, &Clicavel::clicado, this, &inicio::abreWhatsApp);
-    connect(Image7, &Clicavel::clicado, this, &inicio::abreManual);
-    connect(manual, &Clicavel::clicado, this, &inicio::abreManual);
-    connect(Image6, &Clicavel::clicado, this, &QWidget::showMinimized);
-    connect(Image21, &Clicavel::clicado, this, &inicio::maximizaOuRestaura);
-    connect(Image5, &Clicavel::clicado, this, [] { encerraPrograma(); });
+    connect(Image4, &Rotulo::clicado, this, &inicio::abreWhatsApp);
+    connect(Image7, &Rotulo::clicado, this, &inicio::abreManual);
+    connect(manual, &Rotulo::clicado, this, &inicio::abreManual);
+    connect(Image6, &Rotulo::clicado, this, &QWidget::showMinimized);
+    connect(Image21, &Rotulo::clicado, this, &inicio::maximizaOuRestaura);
+    connect(Image5, &Rotulo::clicado, this, [] { encerraPrograma(); });
     connect(Command5, &QPushButton::clicked, this, &inicio::gravaValoresOcultos);
 
     // Saves and deletes elsewhere recompute the counters of the window when it is loaded.
     registraRecalculo(QStringLiteral("inicio"), [](const QString& rotulo) {
         if (carregado<inicio>()) form<inicio>().recalcula(rotulo);
+    });
+    // The menus and register screens go back to this window and copy its company name.
+    defineMostraPrincipal([] {
+        if (!carregado<inicio>()) return;
+        inicio& w = form<inicio>();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    });
+    defineNomeDoPrincipal([]() -> std::optional<QString> {
+        if (!carregado<inicio>()) return std::nullopt;
+        return form<inicio>().nome->text();
     });
 }
 
@@ -355,14 +362,14 @@ void inicio::mostraUsuario() { usuario->setText(Sessao::atual().usuario()); }
 void inicio::recalcula(const QString& rotulo) {
     const QDate dia = hoje();
     const QString r = rotulo.toLower();
-    Clicavel* alvo = r == u"n1" ? n1 : r == u"n2" ? n2 : r == u"n3" ? n3 : r == u"n4" ? n4 : nullptr;
+    Rotulo* alvo = r == u"n1" ? n1 : r == u"n2" ? n2 : r == u"n3" ? n3 : r == u"n4" ? n4 : nullptr;
     if (!alvo) return;
     alvo->setText(r == u"n1" ? QStringLiteral("0") : QStringLiteral("0,00"));
     try {
         if (r == u"n1") alvo->setText(QString::number(compromissosDoDia(dia)));
-        else if (r == u"n2") alvo->setText(textoContador(pagarDoDia(dia)));
-        else if (r == u"n3") alvo->setText(textoContador(servicosDoDia(dia)));
-        else alvo->setText(textoContador(vendasDoDia(dia)));
+        else if (r == u"n2") alvo->setText(textoTotal(pagarDoDia(dia)));
+        else if (r == u"n3") alvo->setText(textoTotal(servicosDoDia(dia)));
+        else alvo->setText(textoTotal(vendasDoDia(dia)));
     } catch (const DbError& e) {
         dialogs().mensagem(e.mensagem);
     }
@@ -447,7 +454,7 @@ void inicio::gravaValoresOcultos() {
 }
 
 void inicio::abreManual() {
-    if (!confirma(QStringLiteral("Para acessar este serviço é preciso estar conectado a internet, confirma?"))) return;
+    if (!confirma(kConfirmaInternet)) return;
     try {
         abreEndereco(QUrl(enderecoServico(QStringLiteral("manual"))));
     } catch (const DbError&) {

@@ -3,6 +3,7 @@
 // counters, the birthday flag, the start picture or the logo, the WhatsApp tab, the online manual
 // and the hidden values editor (F7). Loaded once, after the start or a verified sign-in.
 #include "common/forms.h"
+#include "shell/menubase.h"  // Rotulo: a label that answers a click
 
 #include <QLabel>
 
@@ -12,18 +13,6 @@ class QLineEdit;
 class QPushButton;
 
 namespace cavoro {
-
-// A label that answers a click (the counters, the pictures of the window).
-class Clicavel : public QLabel {
-    Q_OBJECT
-public:
-    explicit Clicavel(const QString& nome, QWidget* parent = nullptr);
-signals:
-    void clicado();
-
-protected:
-    void mousePressEvent(QMouseEvent* e) override;
-};
 
 class inicio : public Form {
     Q_OBJECT
@@ -35,10 +24,10 @@ public:
     // Program-wide fields.
     QLabel* usuario;
     QLabel* nome;
-    Clicavel* n1;  // appointments today
-    Clicavel* n2;  // open payables due today
-    Clicavel* n3;  // service orders opened today
-    Clicavel* n4;  // sales today
+    Rotulo* n1;  // appointments today
+    Rotulo* n2;  // open payables due today
+    Rotulo* n3;  // service orders opened today
+    Rotulo* n4;  // sales today
 
     // Controls of the window.
     Figura* Command4;  // Vendas, F1
@@ -49,16 +38,16 @@ public:
     Figura* Image13;   // Pagar tile
     Figura* Image10;   // Serviço tile
     Figura* Image12;   // Resultados tile
-    Clicavel* niver;   // birthday flag
-    Clicavel* Image3;  // start picture
+    Rotulo* niver;   // birthday flag
+    Rotulo* Image3;  // start picture
     QCheckBox* Check1; // "Não mostrar mais este aviso"
     QLabel* IMG1;      // company logo
-    Clicavel* Image4;  // WhatsApp tab
-    Clicavel* Image7;  // help picture
-    Clicavel* manual;  // "F10 - MANUAL"
-    Clicavel* Image6;  // minimise
-    Clicavel* Image21; // maximise / restore
-    Clicavel* Image5;  // close
+    Rotulo* Image4;  // WhatsApp tab
+    Rotulo* Image7;  // help picture
+    Rotulo* manual;  // "F10 - MANUAL"
+    Rotulo* Image6;  // minimise
+    Rotulo* Image21; // maximise / restore
+    Rotulo* Image5;  // close
     QFrame* Line1;
     // Hidden values (F7): boxes telbase, a1..a4 hold columns a1..a5 of cavoro60.Mdb.
     QLineEdit* telbase;
@@ -97,12 +86,13 @@ public:
     void naoMostrarMais();
     void maximizaOuRestaura();
 
-    // The last form a command asked for (until the forms of the other areas are wired in).
+    // The last form a command of the window asked for (shown through its opener).
     const QString& formPedido() const { return formPedido_; }
     void limpaPedido() { formPedido_.clear(); }
 
 private:
-    // Openers of the forms of other areas: each shows its form, once that form exists.
+    // The window's commands to the forms of other areas, each through its one opener
+    // (shell/menus.h, shell/abridores.h).
     void mostraVendasMenu();
     void mostraFinanceiroMenu();
     void mostraCadastrosMenu();

@@ -1,23 +1,62 @@
-// The forms of the other areas that the main window opens. Each opener is the one place where its
-// form is shown; the rights check has already run in the command that calls it.
+// The forms of the other areas that the main window opens, each through its one opener (the
+// menus of shell/menus.h, the screens of shell/abridores.h). The rights check has already run in
+// the command that calls them. formPedido() keeps the last form asked for.
+#include "common/forms.h"
+#include "shell/abridores.h"
 #include "shell/inicio.h"
+#include "shell/menus.h"
 
 namespace cavoro {
+namespace {
+// A list whose opener shows nothing leaves no hourglass behind.
+void comAmpulheta(bool (*abre)()) {
+    ampulheta();
+    if (!abre()) cursorNormal();
+}
+}  // namespace
 
-// F1: hourglass, then the sales menu, not modal.
-void inicio::mostraVendasMenu() { pede(QStringLiteral("vendas_menu")); }
-void inicio::mostraFinanceiroMenu() { pede(QStringLiteral("financeiro")); }
-void inicio::mostraCadastrosMenu() { pede(QStringLiteral("cadastros")); }
-void inicio::mostraOperacionalMenu() { pede(QStringLiteral("operacional")); }
+// F1: hourglass, then the sales menu, not modal (the menu puts the pointer back).
+void inicio::mostraVendasMenu() {
+    pede(QStringLiteral("vendas_menu"));
+    ampulheta();
+    cavoro::mostraVendasMenu();
+}
+void inicio::mostraFinanceiroMenu() {
+    pede(QStringLiteral("financeiro"));
+    mostraFinanceiro();
+}
+void inicio::mostraCadastrosMenu() {
+    pede(QStringLiteral("cadastros"));
+    mostraCadastros();
+}
+void inicio::mostraOperacionalMenu() {
+    pede(QStringLiteral("operacional"));
+    mostraOperacional();
+}
 // Appointment list, not modal, pointer unchanged.
-void inicio::mostraAgendaInicial() { pede(QStringLiteral("agenda_inicial")); }
+void inicio::mostraAgendaInicial() {
+    pede(QStringLiteral("agenda_inicial"));
+    abreAgendaInicial();
+}
 // Payables list: hourglass, then the list, not modal.
-void inicio::mostraPagarInicial() { pede(QStringLiteral("pagar_inicial")); }
+void inicio::mostraPagarInicial() {
+    pede(QStringLiteral("pagar_inicial"));
+    comAmpulheta(abrePagarInicial);
+}
 // Service-order list: hourglass, then the list, not modal.
-void inicio::mostraOrdemDeServico() { pede(QStringLiteral("ordemdeservico")); }
+void inicio::mostraOrdemDeServico() {
+    pede(QStringLiteral("ordemdeservico"));
+    comAmpulheta(abreOrdemdeservico);
+}
 // Results screen, not modal, pointer unchanged.
-void inicio::mostraResultados() { pede(QStringLiteral("resultados")); }
+void inicio::mostraResultados() {
+    pede(QStringLiteral("resultados"));
+    cavoro::abreResultados();
+}
 // Birthday list, modal.
-void inicio::mostraNiverx() { pede(QStringLiteral("niverx")); }
+void inicio::mostraNiverx() {
+    pede(QStringLiteral("niverx"));
+    abreNiverx();
+}
 
 }  // namespace cavoro

@@ -3,6 +3,7 @@
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
 #include "common/dates.h"
+#include "registers/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 
@@ -16,14 +17,6 @@ const FileLayout& cavoro60() {
     return f;
 }
 
-// TEMPORARY, until the clients area declares its file: only the two columns the birthday flag
-// reads. At merge, replace every use by arq::cavoro2() of the clients area and delete this.
-const FileLayout& cavoro2Aniversarios() {
-    static const FileLayout f{"cavoro2.Mdb",
-                              {Table{"cada", {{"cd", Kind::Code}, {"d", Kind::Text}, {"m", Kind::Text}}, {{"m", "d"}}, false, {}}}};
-    return f;
-}
-
 }  // namespace cavoro::arq
 
 namespace cavoro {
@@ -33,12 +26,18 @@ namespace {
 // still falls inside).
 Params doDia(const QDate& dia) { return {QVariant(dia), QVariant(dia.addDays(1))}; }
 
-// Each document's total once: rows arrive with their document code; the first row of a code
-// gives its total (the header, and so the total, repeats on every line).
-Money somaPorDocumento(const Db& db, const QString& sql, const QDate& dia, const QString& codigo, const QString& total) {
+std::function<QString(const QDate&)>& dataCurtaInjetada() {
+    static std::function<QString(const QDate&)> f;
+    return f;
+}
+
+}  // namespace
+
+Money somaPorDocumento(const Db& db, const QString& sql, const Params& valores, const QString& codigo,
+                       const QString& total) {
     Money soma;
     QSet<QString> vistos;
-    db.forEach(sql, doDia(dia), [&](const Row& r) {
+    db.forEach(sql, valores, [&](const Row& r) {
         const QString cd = r.text(codigo);
         if (vistos.contains(cd)) return;
         vistos.insert(cd);
@@ -46,13 +45,6 @@ Money somaPorDocumento(const Db& db, const QString& sql, const QDate& dia, const
     });
     return soma;
 }
-
-std::function<QString(const QDate&)>& dataCurtaInjetada() {
-    static std::function<QString(const QDate&)> f;
-    return f;
-}
-
-}  // namespace
 
 int compromissosDoDia(const QDate& dia) {
     Db db = Db::open(arq::cavoro16());
@@ -73,21 +65,19 @@ Money pagarDoDia(const QDate& dia, int* quantas) {
 
 Money servicosDoDia(const QDate& dia) {
     Db db = Db::open(arq::cavoro14());
-    return somaPorDocumento(db, QStringLiteral("SELECT cd, vv5 FROM cada WHERE data >= ? AND data < ?"), dia,
+    return somaPorDocumento(db, QStringLiteral("SELECT cd, vv5 FROM cada WHERE data >= ? AND data < ?"), doDia(dia),
                             QStringLiteral("cd"), QStringLiteral("vv5"));
 }
 
 Money vendasDoDia(const QDate& dia) {
     Db db = Db::open(arq::cavoro13());
-    return somaPorDocumento(db, QStringLiteral("SELECT doc, totalorca FROM cada WHERE data >= ? AND data < ?"), dia,
+    return somaPorDocumento(db, QStringLiteral("SELECT doc, totalorca FROM cada WHERE data >= ? AND data < ?"), doDia(dia),
                             QStringLiteral("doc"), QStringLiteral("totalorca"));
 }
 
-QString textoContador(const Money& total) { return total.format(u"###,##0.00"); }
-
 bool aniversarianteNoDia(const QDate& dia) {
     const QString t = mostraData(dia);
-    Db db = Db::open(arq::cavoro2Aniversarios());
+    Db db = Db::open(arq::cavoro2());
     return db.first(QStringLiteral("SELECT 1 FROM cada WHERE d = ? AND m = ? LIMIT 1"), {t.left(2), t.mid(3, 2)}).has_value();
 }
 

@@ -13,10 +13,6 @@ namespace cavoro::arq {
 // cavoro60.Mdb: the hidden values of the main window, one row of five texts a1..a5.
 const FileLayout& cavoro60();
 
-// TEMPORARY, until the clients area declares cavoro2.Mdb: the two columns of the birthday flag.
-// At merge, use arq::cavoro2() of the clients area instead and delete this.
-const FileLayout& cavoro2Aniversarios();
-
 }  // namespace cavoro::arq
 
 namespace cavoro {
@@ -29,8 +25,10 @@ Money pagarDoDia(const QDate& dia, int* quantas = nullptr);
 Money servicosDoDia(const QDate& dia);
 // Sales of `dia`: each sale's total once, whatever its number of item lines.
 Money vendasDoDia(const QDate& dia);
-// A counter's money text: "###,##0.00", "0,00" when there is nothing.
-QString textoContador(const Money& total);
+// The total of documents whose header repeats on each of their lines: each document's total once,
+// from its first row. The statement returns the code column `codigo` and the money column `total`.
+Money somaPorDocumento(const Db& db, const QString& sql, const Params& valores, const QString& codigo,
+                       const QString& total);
 
 // Whether a client was born on the day and month of `dia` (any year).
 bool aniversarianteNoDia(const QDate& dia);

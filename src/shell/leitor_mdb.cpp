@@ -97,6 +97,17 @@ MdbCatalogEntry* achaTabela(MdbHandle* mdb, const char* nome) {
     return nullptr;
 }
 
+// A text libmdb converted (owned by it, freed here); no text is sent as an empty one.
+void textoDoLeitor(Saida& out, unsigned char tipo, char* s) {
+    out.byte(tipo);
+    if (s) {
+        out.texto(s, std::strlen(s));
+        g_free(s);
+    } else {
+        out.u32(0);
+    }
+}
+
 // Reads one column value of the row just cracked and sends it. False when the row is damaged.
 bool mandaValor(Saida& out, MdbHandle* mdb, MdbColumn* col, const MdbField& f) {
     const long pagina = long(mdb->fmt->pg_size);
@@ -184,26 +195,12 @@ bool mandaValor(Saida& out, MdbHandle* mdb, MdbColumn* col, const MdbField& f) {
         }
         char* s = mdb_col_to_string(mdb, mdb->pg_buf, f.start, tipo, f.siz);
         if (tipo == MDB_MEMO) mdb_set_bind_size(mdb, MDB_BIND_SIZE);
-        out.byte(kTexto);
-        if (s) {
-            out.texto(s, std::strlen(s));
-            g_free(s);
-        } else {
-            out.u32(0);
-        }
+        textoDoLeitor(out, kTexto, s);
         return true;
     }
-    case MDB_NUMERIC: {
-        char* s = mdb_numeric_to_string(mdb, f.start, col->col_scale, col->col_prec);
-        out.byte(kDecimal);
-        if (s) {
-            out.texto(s, std::strlen(s));
-            g_free(s);
-        } else {
-            out.u32(0);
-        }
+    case MDB_NUMERIC:
+        textoDoLeitor(out, kDecimal, mdb_numeric_to_string(mdb, f.start, col->col_scale, col->col_prec));
         return true;
-    }
     default:  // pictures, binary data: not read
         out.byte(kNulo);
         return true;

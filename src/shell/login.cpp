@@ -20,15 +20,6 @@
 #include <QVBoxLayout>
 
 namespace cavoro {
-namespace {
-
-QString semAspas(QString t) {
-    t.remove(u'\'');
-    t.remove(u'"');
-    return t;
-}
-
-}  // namespace
 
 login::login() : Form(QStringLiteral("login")) {
     setWindowTitle(QStringLiteral("Acesso"));
@@ -42,7 +33,7 @@ login::login() : Form(QStringLiteral("login")) {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 12);
 
-    Image1 = new Clicavel(QStringLiteral("Image1"), this);
+    Image1 = new Rotulo(QStringLiteral("Image1"), {}, this);
     Image1->setAutoFillBackground(true);
     Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
     Image1->setFixedHeight(64);
@@ -99,7 +90,7 @@ login::login() : Form(QStringLiteral("login")) {
     meio->addWidget(quadro);
     raiz->addLayout(meio, 1);
 
-    connect(Image1, &Clicavel::clicado, this, [] { encerraPrograma(); });
+    connect(Image1, &Rotulo::clicado, this, [] { encerraPrograma(); });
     connect(Image2, &QPushButton::clicked, this, &login::entra);
     a1->installEventFilter(this);
     a1->lineEdit()->installEventFilter(this);

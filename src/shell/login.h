@@ -9,7 +9,7 @@ class QLabel;
 
 namespace cavoro {
 
-class Clicavel;
+class Rotulo;
 
 class login : public Form {
     Q_OBJECT
@@ -18,7 +18,7 @@ public:
     void carrega() override;
     bool teclaForm(QKeyEvent* e) override;
 
-    Clicavel* Image1;  // header band: ends the program
+    Rotulo* Image1;  // header band: ends the program
     QComboBox* a1;     // name
     QLineEdit* a2;     // password
     Figura* Image2;    // F1 - sign in

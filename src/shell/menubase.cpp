@@ -1,5 +1,7 @@
 #include "shell/menubase.h"
 
+#include "shell/abridores.h"
+
 #include "common/db.h"
 #include "common/dialogs.h"
 #include "common/rights.h"
@@ -106,12 +108,26 @@ QString MenuBase::texto(const QString& rotulo) const {
     return l ? l->text() : QString();
 }
 
+void MenuBase::montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11) {
+    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
+    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
+    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
+    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
+    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
+    dicaEsc(5);
+    // The company name stands on the light band of the top bar, in dark grey.
+    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15.75pt 'Verdana'; background: #e6e6e6;"));
+    barra->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, x2:1, stop:0 #1f3b63, stop:0.263 #1f3b63,"
+                                        " stop:0.264 #e6e6e6, stop:1 #e6e6e6); color: white; font: bold 14pt 'Verdana';"));
+    barra->setText(QString());
+    auto* fecha = new QLabel(QStringLiteral("x"), barra);
+    fecha->setGeometry(px(3960), px(60), px(360), px(400));
+    fecha->setStyleSheet(QStringLiteral("color: white; font: bold 14pt 'Verdana'; background: transparent;"));
+    fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
 bool MenuBase::comando(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {
-    if (!area.isEmpty() && !direito(area, QStringLiteral("ACESSO"))) return false;
-    if (comAmpulheta) ampulheta();
-    const bool aberto = abre();
-    if (!aberto && comAmpulheta) cursorNormal();
-    return aberto;
+    return abreComDireito(area, comAmpulheta, abre);
 }
 
 void MenuBase::preenche(QLabel* rotulo, const std::function<QString()>& calcula) {

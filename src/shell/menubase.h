@@ -49,6 +49,10 @@ protected:
                      const QString& contador, Rotulo** rotulo, const QString& sob = {});
     // Puts the "Esc - volta" hint under `linhas` buttons.
     void dicaEsc(int linhas);
+    // The support area's top bar (the company name on its light band) and side column (Vídeo Aulas
+    // F1, Chamado Técnico F2, Chat F3, Dúvidas Frequentes F4, Backup F6, "Esc - volta"), shared by
+    // the support menu and the backup screen.
+    void montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11);
 
     // The command of a menu entry: the rights check of `area` ("ACESSO"; none when empty), the
     // hourglass when asked, then the opener. When the opener showed nothing the pointer comes

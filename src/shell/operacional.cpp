@@ -1,5 +1,6 @@
 #include "shell/operacional.h"
 
+#include "settings/configuracoes.h"
 #include "common/dialogs.h"
 #include "shell/abridores.h"
 #include "shell/enderecos.h"
@@ -42,9 +43,9 @@ operacional::operacional()
 void operacional::carrega() {
     centraliza(this);
     preencheNome([this] {
-        const DadosEmpresa d = dadosEmpresa();
-        x10->setText(d.x10);
-        return d.nome;
+        const Registro e = leEmpresa();
+        x10->setText(e[QStringLiteral("x10")]);
+        return e[QStringLiteral("nome")];
     });
     recalcula(QStringLiteral("n1"));
     recalcula(QStringLiteral("n2"));

@@ -1,5 +1,7 @@
 #include "shell/saidas.h"
 
+#include "common/dialogs.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QProcess>
@@ -20,6 +22,13 @@ bool abreEndereco(const QUrl& url) {
     if (atuais().abre) atuais().abre(url);
     else QDesktopServices::openUrl(url);
     return true;
+}
+
+bool abrePagina(const QString& url) { return abreEndereco(QUrl(url, QUrl::StrictMode)); }
+
+bool abrePaginaConfirmada(const QString& url) {
+    if (!dialogs().pergunta(kConfirmaInternet)) return false;
+    return abrePagina(url);
 }
 
 bool iniciaExterno(const QString& programa, const QStringList& argumentos) {

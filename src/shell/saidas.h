@@ -1,5 +1,5 @@
 #pragma once
-// What the shell does outside its windows: opening an address in the browser, starting another
+// What the program does outside its windows: opening an address in the browser, starting another
 // program, ending the program. Tests replace them so that nothing leaves the test.
 #include <QString>
 #include <QStringList>
@@ -8,13 +8,24 @@
 
 namespace cavoro {
 
-// Opens an http or https address in the desktop's browser; any other scheme is refused (false).
-// Failures are passed over, as the forms that open pages ask.
+// Opens an http or https address in the desktop's browser; any other scheme, or an address with no
+// host, opens nothing (false). Failures of the browser are passed over, as the forms that open
+// pages ask. The one way the program opens a web page.
 bool abreEndereco(const QUrl& url);
+// The same for an address kept as text: one that does not parse strictly opens nothing.
+bool abrePagina(const QString& url);
+
+// The question asked before a page of the online services opens.
+inline const QString kConfirmaInternet =
+    QStringLiteral("Para acessar este serviço é preciso estar conectado a internet, confirma?");
+// The internet question, then abrePagina on Yes. True when the page was handed over.
+bool abrePaginaConfirmada(const QString& url);
+
 // Starts a program with an argument list (never through a shell), not awaited. False when it
 // could not be started.
 bool iniciaExterno(const QString& programa, const QStringList& argumentos);
-// Ends the program: every window closes and the event loop ends (at once, or as soon as it runs).
+// Ends the program: every window hides and the event loop ends (at once, or as soon as it runs).
+// The one end of the program (close button, sign-in Esc, the import, the short-date guard...).
 void encerraPrograma();
 
 struct SaidasDoPrograma {

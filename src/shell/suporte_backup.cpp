@@ -4,6 +4,7 @@
 #include "common/dialogs.h"
 #include "common/programfolder.h"
 #include "shell/backup_regras.h"
+#include "settings/configuracoes.h"
 #include "shell/enderecos.h"
 #include "shell/totais.h"
 
@@ -15,11 +16,6 @@
 
 namespace cavoro {
 namespace {
-
-QString& enderecoXml() {
-    static QString s;
-    return s;
-}
 
 std::function<void(const QString&)>& abridorPasta() {
     static std::function<void(const QString&)> f;
@@ -50,10 +46,14 @@ const QString kEstiloBotao = QStringLiteral(
 }  // namespace
 
 QString enderecoBackupXml() {
-    return enderecoXml().isEmpty() ? QStringLiteral("https://backupxml.cavoro.com.br/") : enderecoXml();
+    try {
+        return enderecoServico(QStringLiteral("backup_xml"));
+    } catch (const DbError&) {
+        return enderecoServicoPadrao(QStringLiteral("backup_xml"));
+    }
 }
 
-void defineEnderecoBackupXml(const QString& url) { enderecoXml() = url.trimmed(); }
+void defineEnderecoBackupXml(const QString& url) { defineEnderecoServico(QStringLiteral("backup_xml"), url); }
 
 void defineAbridorPasta(std::function<void(const QString&)> abre) { abridorPasta() = std::move(abre); }
 
@@ -66,23 +66,7 @@ void suporte_backup::defineExecutavel(const QString& caminho) { executavel() = c
 void suporte_backup::defineEsperaBloqueio(int ms) { esperaBloqueio() = ms; }
 
 suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QStringLiteral("Suporte"), 16545, 10800) {
-    // The support menu's top bar: the dark block with the title and close mark, the light band
-    // with the company name in dark grey.
-    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15.75pt 'Verdana'; background: #e6e6e6;"));
-    barra->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, x2:1, stop:0 #1f3b63, stop:0.263 #1f3b63,"
-                                        " stop:0.264 #e6e6e6, stop:1 #e6e6e6); color: white; font: bold 14pt 'Verdana';"));
-    barra->setText(QString());
-    auto* fecha = new QLabel(QStringLiteral("x"), barra);
-    fecha->setGeometry(px(3960), px(60), px(360), px(400));
-    fecha->setStyleSheet(QStringLiteral("color: white; font: bold 14pt 'Verdana'; background: transparent;"));
-    fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
-
-    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
-    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
-    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
-    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
-    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
-    dicaEsc(5);
+    montaSuporte(Image4, Image3, Image5, Image7, Image11);
 
     // The backup's own buttons, top to bottom right of the side column.
     auto grande = [this](const QString& objeto, const QString& legenda, int linha) {
@@ -130,7 +114,7 @@ suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QS
 
 void suporte_backup::carrega() {
     centraliza(this);
-    preencheNome([] { return dadosEmpresa().nome; });
+    preencheNome([] { return leEmpresa()[QStringLiteral("nome")]; });
     QTDE->setText(QStringLiteral("0"));
     A1->setText(QDir::toNativeSeparators(pastaDoBackup(pastaPrograma(), hoje())));
 }

@@ -11,9 +11,9 @@
 
 namespace cavoro {
 
-// The XML backup service's page (its site's home page): a setting of the installation; until the
-// settings carry it this https default is used, and defineEnderecoBackupXml() replaces it (an
-// empty text gives the default back).
+// The XML backup service's page (its site's home page): the address setting "backup_xml" of the
+// settings (https default); defineEnderecoBackupXml() defines it in memory (an empty text gives the
+// stored setting back).
 QString enderecoBackupXml();
 void defineEnderecoBackupXml(const QString& url);
 

@@ -2,16 +2,14 @@
 
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
-#include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "common/procedures.h"
+#include "shell/inicio_regras.h"
 #include "sales/arquivos.h"
 #include "settings/arquivos.h"
 #include "stock/arquivos.h"
 
 namespace cavoro {
-
-
 namespace {
 
 qint64 linhas(const FileLayout& l) {
@@ -25,32 +23,19 @@ Money soma(const FileLayout& l, const QString& sql, const Params& p = {}) {
     return total;
 }
 
-// A total as the finance menu reads it back from its caption.
-Money comoMostrado(const Money& m) { return Money::fromText(textoTotal(m)); }
-
 }  // namespace
 
 qint64 contaServicos() { return linhas(arq::cavoro4()); }
 qint64 contaProdutos() { return linhas(arq::cavoro6()); }
 
-Money totalReceberAberto() {
-    return soma(arq::cavoro7(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Receber")});
-}
-
 Money totalPagarAberto() {
     return soma(arq::cavoro8(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Pagar")});
 }
 
-Money saldoCaixa() {
-    const QString sql = QStringLiteral("SELECT valor FROM cada WHERE tp = ?");
-    const Money creditos = comoMostrado(soma(arq::cavoro18(), sql, {QStringLiteral("CRÉDITO")}));
-    const Money debitos = comoMostrado(soma(arq::cavoro18(), sql, {QStringLiteral("DÉBITO")}));
-    return creditos - debitos;
-}
-
 Money totalVendas() {
     // Every item row of a sale repeats its total: one row per sale number.
-    return soma(arq::cavoro13(), QStringLiteral("SELECT MIN(totalorca) FROM cada GROUP BY doc"));
+    return somaPorDocumento(Db::open(arq::cavoro13()), QStringLiteral("SELECT doc, totalorca FROM cada"), {},
+                            QStringLiteral("doc"), QStringLiteral("totalorca"));
 }
 
 qint64 contaAgenda() { return linhas(arq::cavoro16()); }
@@ -65,29 +50,5 @@ qint64 contaDocumentosEstoque() {
 QString textoContagem(qint64 n) { return QString::number(n); }
 
 QString textoTotal(const Money& m) { return m.format(u"###,##0.00"); }
-
-DadosEmpresa dadosEmpresa() {
-    DadosEmpresa d;
-    const auto r = Db::open(arq::cavoro1()).first(QStringLiteral("SELECT nome, x10 FROM empresa LIMIT 1"));
-    if (!r) return d;
-    d.existe = true;
-    d.nome = codifica(kChaveEmpresa, r->text(QStringLiteral("nome")), 2);
-    d.x10 = r->text(QStringLiteral("x10"));
-    return d;
-}
-
-namespace {
-std::function<QString()>& leitorNome() {
-    static std::function<QString()> f;
-    return f;
-}
-}  // namespace
-
-QString nomeDoPrincipal() {
-    if (leitorNome()) return leitorNome()();
-    return dadosEmpresa().nome;
-}
-
-void defineNomeDoPrincipal(std::function<QString()> f) { leitorNome() = std::move(f); }
 
 }  // namespace cavoro

@@ -4,10 +4,12 @@
 // "###,##0.00" ("0,00" for none).
 #include "common/db.h"
 #include "common/money.h"
+#include "accounts/receber_regras.h"
+#include "cash/caixa_regras.h"
+#include "common/principal.h"  // nomeDoPrincipal(): the company name the menus copy
 #include "registers/pessoas.h"
 
 #include <QString>
-#include <functional>
 
 namespace cavoro {
 
@@ -16,11 +18,9 @@ namespace cavoro {
 qint64 contaServicos();      // cavoro4.Mdb
 qint64 contaProdutos();      // cavoro6.Mdb
 
-// --- finance menu
-Money totalReceberAberto();  // cavoro7.Mdb: `a4` of the rows whose `a2` is "Receber"
+// --- finance menu (open receivables: receber::totalEmAberto of accounts/receber_regras.h; cash-book
+// balance: caixa::saldoCaixa of cash/caixa_regras.h)
 Money totalPagarAberto();    // cavoro8.Mdb: `a4` of the rows whose `a2` is "Pagar"
-// cavoro18.Mdb: credits minus debits, each total taken as shown (two decimals) before subtracting
-Money saldoCaixa();
 // cavoro13.Mdb: `totalorca` once per sale number `doc`, over all dates
 Money totalVendas();
 
@@ -31,19 +31,5 @@ qint64 contaDocumentosEstoque();  // cavoro17.Mdb: one per (data, operacao, forn
 // The counter texts.
 QString textoContagem(qint64 n);
 QString textoTotal(const Money& m);
-
-// --- the settings record, as the menus read it
-struct DadosEmpresa {
-    bool existe = false;  // the table has a row
-    QString nome;         // the company name in clear
-    QString x10;          // the ordering app's account id
-};
-DadosEmpresa dadosEmpresa();
-
-// The company name of the main window, which most menus copy when they load. The main window
-// registers how to read it; until one did, it is read from the settings record.
-QString nomeDoPrincipal();
-void defineNomeDoPrincipal(std::function<QString()> f);
-
 
 }  // namespace cavoro

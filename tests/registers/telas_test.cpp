@@ -7,6 +7,7 @@
 #include "registers/fornecedores.h"
 #include "registers/pessoas.h"
 #include "registers/registros.h"
+#include "shell/abridores.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -380,7 +381,12 @@ TEST(Telas, SideMenuEntriesOfOtherRegistersGoThroughTheirOwners) {
     test::Ambiente amb;
     Limpeza limpeza;
     int mostrados = 0;
-    registraTela("produtos_inicial", [&] { ++mostrados; });
+    bool registrado = true;  // whether the product list's opener shows it
+    defineInterceptadorAbridores([&](const QString& alvo) {
+        if (alvo != "produtos_inicial" || !registrado) return false;
+        ++mostrados;
+        return true;
+    });
     EXPECT_TRUE(abreEntradaRegistro(3));
     EXPECT_EQ(mostrados, 1);
     assina({{"PRODUTOS", "ACESSO", "NÃO"}});
@@ -388,9 +394,10 @@ TEST(Telas, SideMenuEntriesOfOtherRegistersGoThroughTheirOwners) {
     EXPECT_EQ(amb.dialogos().ultima(), recusa());
     EXPECT_EQ(mostrados, 1);
     Sessao::atual().limpa();
-    registraTela("produtos_inicial", {});
+    registrado = false;
     EXPECT_FALSE(abreEntradaRegistro(3));  // nobody registered: nothing opens
     EXPECT_FALSE(QApplication::overrideCursor());
+    defineInterceptadorAbridores(nullptr);
 }
 
 TEST(ClientesGrava, FailedSaveShowsAnErrorAndNoSuccess) {

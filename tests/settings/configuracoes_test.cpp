@@ -2,7 +2,10 @@
 #include "common/procedures.h"
 #include "settings/administrador.h"
 #include "settings/arquivos.h"
+#include "common/impressao.h"
+#include "registers/cep.h"
 #include "settings/configuracoes.h"
+#include "shell/enderecos.h"
 #include "testkit/testkit.h"
 
 #include <QFile>
@@ -135,6 +138,39 @@ TEST(Configuracoes, ServiceAddressesAreHttpsSettings) {
         db.exec(QStringLiteral("UPDATE enderecos SET valor = 'https://ajuda.exemplo.com.br/manual' WHERE chave = 'manual'"));
     }
     EXPECT_EQ(enderecoServico(QStringLiteral("manual")), QStringLiteral("https://ajuda.exemplo.com.br/manual"));
+}
+
+TEST(Configuracoes, OneStoreForEveryServiceAddressAndTheReceiptSettings) {
+    test::Ambiente amb;
+    // Every menu page, the relay and the backup page default to https; each lands in the table.
+    for (const char* k : {"relay", "revenda_email", "treinamento", "chamado", "chat", "duvidas", "backup_xml"})
+        EXPECT_TRUE(enderecoServico(QString::fromLatin1(k)).startsWith(QStringLiteral("https://"))) << k;
+    {
+        Db db = Db::open(arq::cavoro1());
+        EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM enderecos")).toInt(), 7);
+        db.exec(QStringLiteral("INSERT INTO enderecos (chave, valor) VALUES ('cep', 'https://cep.exemplo.com.br/')"));
+    }
+    // The postal-code lookup and the menus read the same store; a definition in memory wins.
+    EXPECT_EQ(enderecoServicoCep(), QStringLiteral("https://cep.exemplo.com.br/"));
+    defineEnderecoServico(QStringLiteral("cep"), QStringLiteral("http://127.0.0.1:1/"));
+    EXPECT_EQ(enderecoServicoCep(), QStringLiteral("http://127.0.0.1:1/"));
+    defineEnderecoServicoCep({});
+    EXPECT_EQ(enderecoServicoCep(), QStringLiteral("https://cep.exemplo.com.br/"));
+    defineEndereco(Endereco::Chat, QStringLiteral("https://chat.exemplo.com.br/"));
+    EXPECT_EQ(enderecoServico(QStringLiteral("chat")), QStringLiteral("https://chat.exemplo.com.br/"));
+    defineEndereco(Endereco::Chat, {});
+    EXPECT_EQ(endereco(Endereco::Chat), enderecoPadrao(Endereco::Chat));
+
+    // Receipts: CP850 and the default printer until the settings record says otherwise.
+    carregaConfigCupom();
+    EXPECT_EQ(configCupom().codePage, QStringLiteral("CP850"));
+    EXPECT_EQ(configCupom().impressora, QString());
+    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("cupomcp"), QStringLiteral("CP1252")},
+                              {QStringLiteral("cupomimpressora"), QStringLiteral("Balcao")}}));
+    carregaConfigCupom();
+    EXPECT_EQ(configCupom().codePage, QStringLiteral("CP1252"));
+    EXPECT_EQ(configCupom().impressora, QStringLiteral("Balcao"));
+    defineConfigCupom({});
 }
 
 TEST(Administrador, DefinedOnceTypedTwiceAndComparedExactly) {

@@ -36,12 +36,12 @@ struct Registro {
             abertos << a;
             return resposta;
         });
-        defineNavegador([this](const QUrl& u) { paginas << u; });
+        defineSaidas({[this](const QUrl& u) { paginas << u; }, {}, {}});
         defineMostraPrincipal([this] { ++principal; });
     }
     ~Registro() {
         defineInterceptadorAbridores(nullptr);
-        defineNavegador(nullptr);
+        defineSaidas({});
         defineMostraPrincipal(nullptr);
         defineNomeDoPrincipal(nullptr);
         descarrega<vendas_menu>();

@@ -3,10 +3,15 @@
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
 #include "common/forms.h"
+#include "registers/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "settings/usuarios.h"
 #include "shell/avisomsn.h"
+#include "shell/cadastros.h"
+#include "shell/financeiro.h"
+#include "shell/operacional.h"
+#include "shell/vendas_menu.h"
 #include "shell/inicia.h"
 #include "shell/inicio.h"
 #include "shell/inicio_regras.h"
@@ -31,7 +36,13 @@ Shell::~Shell() {
     descarrega<login>();
     descarrega<inicia>();
     descarrega<inicio>();
+    // The menus the window's keys opened.
+    descarrega<vendas_menu>();
+    descarrega<financeiro>();
+    descarrega<cadastros>();
+    descarrega<operacional>();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    cursorNormal();
     defineSaidas({});
     injetaDataCurta({});
 }
@@ -64,7 +75,7 @@ void compromisso(const QVariant& data) {
 }
 
 void cliente(const QString& d, const QString& m) {
-    Db db = Db::open(arq::cavoro2Aniversarios());
+    Db db = Db::open(arq::cavoro2());
     db.insert(QStringLiteral("cada"), {{QStringLiteral("d"), d}, {QStringLiteral("m"), m}});
 }
 

@@ -1,5 +1,8 @@
 #include "catalogue/arquivos.h"
+#include "common/contadores.h"
+#include "registers/registros.h"
 #include "shell/apoio.h"
+#include "shell/menus.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +57,23 @@ TEST(Cadastros, SavedClientWhileNotLoadedLoadsHidden) {
     EXPECT_EQ(form<cadastros>().n1->text(), "5");
     EXPECT_EQ(form<cadastros>().n4->text(), "2");
     EXPECT_EQ(mostraMenu<cadastros>().n1->text(), "5");
+}
+
+TEST(Cadastros, RegisterSavesReachTheCountsThroughTheCounterHook) {
+    Ambiente amb;
+    Registro reg;
+    registraContadoresDosMenus();
+    linhas(arq::cavoro2(), 2);
+    linhas(arq::cavoro3(), 1);
+    // The client and supplier saves and deletes ask for their count: the menu loads hidden for it.
+    avisaContagemClientes();
+    ASSERT_TRUE(carregado<cadastros>());
+    EXPECT_FALSE(form<cadastros>().isVisible());
+    EXPECT_EQ(form<cadastros>().n1->text(), "2");
+    linhas(arq::cavoro3(), 2);
+    avisaContagemFornecedores();
+    EXPECT_EQ(form<cadastros>().n3->text(), "3");
+    for (const char* m : {"cadastros", "financeiro", "operacional"}) registraRecalculo(m, {});
 }
 
 TEST(Cadastros, RefusalMatrixAndKeys) {

@@ -1,6 +1,7 @@
 #include "apoio_inicio.h"
 #include "shell/avisomsn.h"
 #include "shell/inicio_regras.h"
+#include "shell/totais.h"
 
 #include <gtest/gtest.h>
 
@@ -12,31 +13,31 @@ const QDate kHoje(2026, 12, 17);
 
 TEST(ContadoresDoDia, EachDocumentCountsOnceWhateverItsLines) {
     test::Ambiente amb;
-    EXPECT_EQ(textoContador(vendasDoDia(kHoje)), QStringLiteral("0,00"));
-    EXPECT_EQ(textoContador(servicosDoDia(kHoje)), QStringLiteral("0,00"));
+    EXPECT_EQ(textoTotal(vendasDoDia(kHoje)), QStringLiteral("0,00"));
+    EXPECT_EQ(textoTotal(servicosDoDia(kHoje)), QStringLiteral("0,00"));
 
     test::venda(QStringLiteral("000001"), QDateTime(kHoje, QTime(9, 15)), QStringLiteral("100,00"), 3);
     test::venda(QStringLiteral("000002"), kHoje, QStringLiteral("1.134,50"), 5);
     test::venda(QStringLiteral("000003"), kHoje.addDays(-1), QStringLiteral("999,99"), 2);  // yesterday
     test::venda(QStringLiteral("000004"), QDateTime(kHoje.addDays(1), QTime(0, 0)), QStringLiteral("7,00"), 1);
-    EXPECT_EQ(textoContador(vendasDoDia(kHoje)), QStringLiteral("1.234,50"));
+    EXPECT_EQ(textoTotal(vendasDoDia(kHoje)), QStringLiteral("1.234,50"));
 
     test::ordem(QStringLiteral("000010"), kHoje, QStringLiteral("50,00"), 2);
     test::ordem(QStringLiteral("000011"), QStringLiteral("17/12/2026"), QStringLiteral("0,25"), 1);
     test::ordem(QStringLiteral("000012"), QStringLiteral("16/12/2026"), QStringLiteral("80,00"), 4);
-    EXPECT_EQ(textoContador(servicosDoDia(kHoje)), QStringLiteral("50,25"));
+    EXPECT_EQ(textoTotal(servicosDoDia(kHoje)), QStringLiteral("50,25"));
 }
 
 TEST(ContadoresDoDia, PayablesDueTodayAndStillOpen) {
     test::Ambiente amb;
     int n = -1;
-    EXPECT_EQ(textoContador(pagarDoDia(kHoje, &n)), QStringLiteral("0,00"));
+    EXPECT_EQ(textoTotal(pagarDoDia(kHoje, &n)), QStringLiteral("0,00"));
     EXPECT_EQ(n, 0);
     test::conta(QStringLiteral("17/12/2026"), QStringLiteral("Pagar"), QStringLiteral("1.000,10"));
     test::conta(kHoje, QStringLiteral("Pagar"), QStringLiteral("234,40"));
     test::conta(kHoje, QStringLiteral("Paga"), QStringLiteral("500,00"));             // already paid
     test::conta(kHoje.addDays(1), QStringLiteral("Pagar"), QStringLiteral("70,00"));  // tomorrow
-    EXPECT_EQ(textoContador(pagarDoDia(kHoje, &n)), QStringLiteral("1.234,50"));
+    EXPECT_EQ(textoTotal(pagarDoDia(kHoje, &n)), QStringLiteral("1.234,50"));
     EXPECT_EQ(n, 2);
 
     EXPECT_EQ(compromissosDoDia(kHoje), 0);

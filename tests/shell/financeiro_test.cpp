@@ -28,8 +28,8 @@ TEST(Financeiro, TotalsOverWholeHistory) {
     Ambiente amb;
     Registro reg;
     // Empty files: every total is "0,00".
-    EXPECT_EQ(textoTotal(totalReceberAberto()), "0,00");
-    EXPECT_EQ(textoTotal(saldoCaixa()), "0,00");
+    EXPECT_EQ(textoTotal(receber::totalEmAberto()), "0,00");
+    EXPECT_EQ(textoTotal(caixa::saldoCaixa()), "0,00");
     EXPECT_EQ(textoTotal(totalVendas()), "0,00");
 
     conta(arq::cavoro7(), "Receber", "1.500,00");

@@ -7,6 +7,7 @@
 #include "common/programfolder.h"
 #include "shell/importa_regras.h"
 #include "shell/importar.h"
+#include "shell/saidas.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -185,11 +186,11 @@ struct Procedimento {
             f->tabelas = nome.contains(u"ESTO") ? produtos.tabelas : clientes.tabelas;
             return f;
         });
-        defineFimDaImportacao([this] { ++fins; });
+        defineSaidas({{}, {}, [this] { ++fins; }});
     }
     ~Procedimento() {
         defineAbreFonteImportacao(nullptr);
-        defineFimDaImportacao(nullptr);
+        defineSaidas({});
     }
     qint64 linhas(const FileLayout& l) { return Db::open(l).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong(); }
 };
@@ -245,10 +246,10 @@ TEST(ImportacaoProcedimento, FalhaNosClientesMantemOsProdutos) {
 TEST(ImportacaoProcedimento, SemPastaImportarDizOQueFaltaEEncerra) {
     test::Ambiente amb;
     int fins = 0;
-    defineFimDaImportacao([&] { ++fins; });
+    defineSaidas({{}, {}, [&] { ++fins; }});
     amb.dialogos().respostas = {true};
     importaDoSistemaAnterior();
-    defineFimDaImportacao(nullptr);
+    defineSaidas({});
     EXPECT_EQ(amb.dialogos().textos(),
               (QStringList{"Confirma IMPORTAÇÃO DE PRODUTOS?",
                            "Arquivo não encontrado: IMPORTAR/ESTO.Mdb\r\nNenhum produto foi importado."}));
@@ -264,10 +265,10 @@ TEST(ImportacaoProcedimento, ArquivoDoAccessSemATabelaEsperada) {
     ASSERT_TRUE(QFile::link(test::pastaShared() + QStringLiteral("/fixtures/access/nwind.mdb"),
                             amb.arquivo(QStringLiteral("importar/esto.mdb"))));
     int fins = 0;
-    defineFimDaImportacao([&] { ++fins; });
+    defineSaidas({{}, {}, [&] { ++fins; }});
     amb.dialogos().respostas = {true};
     importaDoSistemaAnterior();
-    defineFimDaImportacao(nullptr);
+    defineSaidas({});
     EXPECT_EQ(amb.dialogos().ultima(),
               QStringLiteral("O arquivo IMPORTAR/ESTO.Mdb não tem a tabela esto.\r\nNenhum produto foi importado."));
     EXPECT_EQ(fins, 1);

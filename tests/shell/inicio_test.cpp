@@ -5,7 +5,10 @@
 #include "common/rights.h"
 #include "settings/arquivos.h"
 #include "settings/configuracoes.h"
+#include "shell/abridores.h"
 #include "shell/avisomsn.h"
+#include "shell/cadastros.h"
+#include "shell/vendas_menu.h"
 #include "shell/inicio.h"
 #include "shell/inicio_regras.h"
 
@@ -160,6 +163,37 @@ TEST(Inicio, RightsCheckGuardsTilesAndCounters) {
     EXPECT_EQ(w.formPedido(), QStringLiteral("vendas_menu"));
     tecla(&w, Qt::Key_F12);
     EXPECT_EQ(w.formPedido(), QStringLiteral("niverx"));
+}
+
+TEST(Inicio, KeysAndTilesReachTheMenusAndOpenersAndTheMenusComeBack) {
+    test::Shell t;
+    QStringList abertos;
+    defineInterceptadorAbridores([&](const QString& alvo) {
+        abertos << alvo;
+        return false;  // screens of areas not built: nothing shows
+    });
+    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Mercadinho Boa Vista")}}));
+    inicio& w = form<inicio>();
+    // F3 shows the registers menu with the window's company name; its Esc brings the window back.
+    tecla(&w, Qt::Key_F3);
+    ASSERT_TRUE(carregado<cadastros>());
+    EXPECT_TRUE(form<cadastros>().isVisible());
+    EXPECT_EQ(form<cadastros>().nome->text(), QStringLiteral("Mercadinho Boa Vista"));
+    w.hide();
+    tecla(&form<cadastros>(), Qt::Key_Escape);
+    EXPECT_TRUE(w.isVisible());
+    // F1: the sales menu, the pointer back to normal once it shows.
+    tecla(&w, Qt::Key_F1);
+    EXPECT_TRUE(carregado<vendas_menu>());
+    // The tiles go through the openers; a list that shows nothing leaves no hourglass.
+    w.Image13->click();
+    w.Image10->click();
+    w.Image8->click();
+    w.Image12->click();
+    tecla(&w, Qt::Key_F12);
+    EXPECT_EQ(abertos, (QStringList{"pagar_inicial", "ordemdeservico", "agenda_inicial", "resultados", "niverx"}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    defineInterceptadorAbridores(nullptr);
 }
 
 TEST(Inicio, HiddenValuesEditor) {

@@ -83,3 +83,43 @@ TEST(MenuLateral, RefusalAndOtherKeys) {
     EXPECT_EQ(reg.abertos, (QStringList{"produtos_inicial", "servicos_inicial"}));
     EXPECT_TRUE(f.descarregado());
 }
+
+TEST(MenuLateral, VariantsOfTheRegisterEditorsAndLists) {
+    Ambiente amb;
+    Registro reg;
+    struct Caso {
+        MenuLateral::Variante v;
+        int teclaPropria;   // key of the own register
+        bool propriaFecha;  // it closes the form
+        bool ficaAberto;    // the form after another entry
+    };
+    const Caso casos[] = {
+        {MenuLateral::clientesGrava(), Qt::Key_F1, true, false},
+        {MenuLateral::fornecedoresGrava(), Qt::Key_F2, true, true},
+        {MenuLateral::fornecedoresInicial(), Qt::Key_F2, false, true},
+        {MenuLateral::produtosGrava(), Qt::Key_F3, true, false},
+        {MenuLateral::servicosGrava(), Qt::Key_F4, true, false},
+        {MenuLateral::servicosInicial(), Qt::Key_F4, false, true},
+    };
+    for (const Caso& c : casos) {
+        reg.abertos.clear();
+        QPointer<Registrador> f = new Registrador(c.v);
+        tecla(*f, c.teclaPropria);
+        EXPECT_TRUE(reg.abertos.isEmpty());
+        EXPECT_EQ(f->descarregado(), c.propriaFecha);
+        if (c.propriaFecha) {
+            // The own picture closes too; the form is gone, so start again.
+            if (f && !f->descarregado()) delete f.data();
+            f = new Registrador(c.v);
+            f->lado->figura(MenuLateral::Entrada(c.teclaPropria - Qt::Key_F1))->click();
+            EXPECT_TRUE(f->descarregado());
+            EXPECT_TRUE(reg.abertos.isEmpty());
+            if (f && !f->descarregado()) delete f.data();
+            f = new Registrador(c.v);
+        }
+        tecla(*f, Qt::Key_F6);
+        EXPECT_EQ(reg.abertos, QStringList{"empresa"});
+        EXPECT_EQ(!f->descarregado(), c.ficaAberto);
+        if (f && !f->descarregado()) delete f.data();
+    }
+}
