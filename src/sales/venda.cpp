@@ -163,7 +163,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     esquerda->addLayout(dicas, l++, 0, 1, 2);
     IMG1 = new QLabel(this);
     IMG1->setObjectName(QStringLiteral("IMG1"));
-    IMG1->setMinimumSize(px(4000), px(3000));
+    // Fixed sizes: a new photo or total repaints its own area, never the whole screen's layout.
+    IMG1->setFixedSize(px(4800), px(3600));
     IMG1->setAlignment(Qt::AlignCenter);
     esquerda->addWidget(IMG1, l++, 0, 1, 2);
     esquerda->setRowStretch(l, 1);
@@ -192,6 +193,13 @@ venda::venda() : Form(QStringLiteral("venda")) {
                        QStringLiteral("Valor"), QStringLiteral("Sub Total"), QString()},
                       this);
     Grid1->setFocusPolicy(Qt::NoFocus);
+    // The stripes follow the rows by themselves: a line inserted at the top repaints nothing else.
+    Grid1->setAlternatingRowColors(true);
+    {
+        QPalette gp = Grid1->palette();
+        gp.setColor(QPalette::AlternateBase, kCorZebra);
+        Grid1->setPalette(gp);
+    }
     Grid1->verticalHeader()->setMinimumSectionSize(px(550));
     Grid1->verticalHeader()->setDefaultSectionSize(px(550));
     {
@@ -235,6 +243,7 @@ venda::venda() : Form(QStringLiteral("venda")) {
     VLR->setObjectName(QStringLiteral("VLR"));
     VLR->setStyleSheet(QStringLiteral("color: white; font: bold 28pt"));
     VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    VLR->setFixedSize(px(4200), px(800));
     hp->addWidget(rs);
     hp->addWidget(VLR, 1);
     baixo->addWidget(painel);
@@ -311,7 +320,6 @@ void venda::mostraGrade() {
         for (int i = 0; i < 7; ++i) Grid1->defineTexto(r, i, c[i]);
         ++r;
     }
-    Grid1->listra();
     Grid1->setUpdatesEnabled(true);
     VLR->setText(venda_.vlr);
 }
@@ -328,9 +336,11 @@ void venda::mostraNovaLinha() {
 }
 
 void venda::mostraFoto() {
-    IMG1->clear();
     const QString p = caminhoFotoProduto(venda_.ft1);
-    if (p.isEmpty()) return;
+    if (p.isEmpty()) {
+        if (!IMG1->pixmap().isNull()) IMG1->clear();
+        return;
+    }
     QPixmap foto(p);
     if (foto.isNull()) return;
     IMG1->setPixmap(foto.scaled(IMG1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -375,15 +385,14 @@ void venda::entraItem() {
         erroDados(e);
     }
     if (!codigo.isEmpty()) {
-        tb->setText(venda_.tb);
+        if (tb->text() != venda_.tb) tb->setText(venda_.tb);
         if (r.adicionada) mostraNovaLinha();
         if (!r.mensagem.isEmpty()) msg(r.mensagem);
-        A1->setText(QStringLiteral("1"));
+        if (A1->text() != u"1") A1->setText(QStringLiteral("1"));
         a2->clear();
         a2->setFocus(Qt::OtherFocusReason);
     }
     mostraFoto();
-    Grid1->listra();
 }
 
 void venda::navega(Movimento m) {
