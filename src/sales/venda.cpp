@@ -15,6 +15,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -60,6 +61,19 @@ Figura* figuraPdv(const QString& nome, const QString& legenda, QWidget* pai, con
     f->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font: bold 12pt; border-radius: 6px }")
                          .arg(cor));
     return f;
+}
+
+// The magnifier drawn on the search pictures.
+QIcon lupa() {
+    QPixmap pm(28, 28);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1f, 0x3a, 0x68), 3));
+    p.drawEllipse(QRectF(3, 3, 15, 15));
+    p.setPen(QPen(QColor(0x1f, 0x3a, 0x68), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 17), QPointF(25, 25));
+    return QIcon(pm);
 }
 
 QString caminhoFotoProduto(const QString& nome) {
@@ -131,7 +145,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     A1 = caixaPdv(QStringLiteral("A1"), this);
     A1->setMaximumWidth(px(1500));
     a2 = caixaPdv(QStringLiteral("a2"), this);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
+    Image7->setIcon(lupa());
     Image7->setToolTip(QStringLiteral("Pesquisa"));
     auto* codigo = new QHBoxLayout;
     codigo->addWidget(a2, 1);
@@ -144,7 +159,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     tb->setMaxLength(1);
     tb->setMaximumWidth(px(1500));
     tel = caixaPdv(QStringLiteral("tel"), this, 14);
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    Image2 = new Figura(QStringLiteral("Image2"), QString(), this);
+    Image2->setIcon(lupa());
     Image2->setToolTip(QStringLiteral("Pesquisa cliente"));
     auto* fone = new QHBoxLayout;
     fone->addWidget(tel, 1);
@@ -207,10 +223,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
         f.setPointSizeF(11);
         f.setBold(true);
         Grid1->setFont(f);
-        const int w[7] = {7, 31, 56, 11, 22, 22, 1};
-        const int blank = QFontMetrics(f).horizontalAdvance(u' ');
-        for (int c = 0; c < 7; ++c) Grid1->setColumnWidth(c, w[c] * blank);
-        Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        // The own-code column carries data only.
+        Grid1->setColumnHidden(6, true);
     }
     direita->addWidget(Grid1, 1);
 
@@ -278,6 +292,24 @@ venda::venda() : Form(QStringLiteral("venda")) {
     connect(Image6, &QPushButton::clicked, this, &venda::entrega);
     connect(Image9, &QPushButton::clicked, this, &venda::avanca);
     connect(Grid1, &Grade::duploClique, this, [this](int r, int) { editaLinha(r); });
+}
+
+void venda::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    ajustaColunas();
+}
+
+void venda::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    ajustaColunas();
+}
+
+void venda::ajustaColunas() {
+    // Item, code, name, quantity, price and line total share the width as 7:31:56:11:22:22.
+    static const int pesos[6] = {7, 31, 56, 11, 22, 22};
+    const int largura = Grid1->viewport()->width();
+    if (largura <= 0) return;
+    for (int c = 0; c < 6; ++c) Grid1->setColumnWidth(c, largura * pesos[c] / 149);
 }
 
 void venda::carrega() {

@@ -71,8 +71,11 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void ajustaColunas();
     void mostraCaixas();
     void mostraGrade();
     void mostraFoto();

@@ -8,7 +8,9 @@
 #include "registers/clientes.h"
 #include "sales/venda_produto_regras.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -44,6 +46,13 @@ void linhaPicker(Grade* g, int r, const QStringList& textos) {
     auto* ver = new QTableWidgetItem(iconeVer(), QString());
     g->setItem(r, 0, ver);
     for (int c = 0; c < textos.size(); ++c) g->setItem(r, c + 1, new QTableWidgetItem(textos[c]));
+}
+
+// Enter on a focused grid row chooses it, as a double click does (the keyboard's way to a choice).
+int linhaPorEnter(QKeyEvent* e, Grade* g) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return -1;
+    if (QApplication::focusWidget() != g || g->rowCount() == 0) return -1;
+    return g->currentRow();
 }
 
 void erroLeitura(const DbError& e) {
@@ -139,6 +148,18 @@ void preencheProdutos(Grade* g, const std::vector<ProdutoPicker>& lista) {
     g->setUpdatesEnabled(true);
 }
 }  // namespace
+
+bool venda_produto::teclaForm(QKeyEvent* e) {
+    if (const int r = linhaPorEnter(e, Grid1); r >= 0) {
+        escolheProduto(r);
+        return true;
+    }
+    if (const int r = linhaPorEnter(e, Grid2); r >= 0) {
+        escolheServico(r);
+        return true;
+    }
+    return JanelaVenda::teclaForm(e);
+}
 
 void venda_produto::pesquisaNome() {
     const QString texto = A1->text();
@@ -247,6 +268,14 @@ bool venda_cliente::eventFilter(QObject* o, QEvent* e) {
         else if (le == a2) pesquisa(QStringLiteral("A6"), a2->text());
     }
     return JanelaVenda::eventFilter(o, e);
+}
+
+bool venda_cliente::teclaForm(QKeyEvent* e) {
+    if (const int r = linhaPorEnter(e, Grid1); r >= 0) {
+        escolhe(r);
+        return true;
+    }
+    return JanelaVenda::teclaForm(e);
 }
 
 void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {

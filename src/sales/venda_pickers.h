@@ -33,6 +33,8 @@ public:
     Grade* Grid1;  // products
     Grade* Grid2;  // services
 
+    bool teclaForm(QKeyEvent* e) override;
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 };
@@ -57,6 +59,8 @@ public:
     QLineEdit* a2;  // part of the street
     Figura* Image1;  // Novo
     Grade* Grid1;
+
+    bool teclaForm(QKeyEvent* e) override;
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
