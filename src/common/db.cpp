@@ -170,7 +170,18 @@ void execRaw(sqlite3* db, const QString& path, const char* sql) {
 
 void applyLayout(Db& db, const FileLayout& layout) {
     sqlite3* h = db.handle();
-    execRaw(h, db.path(), "PRAGMA journal_mode=WAL");
+    // Switching a new file to WAL needs a moment alone with it; another copy creating the same
+    // file at once makes it busy, and the busy handler does not cover this pragma.
+    for (int tentativa = 0;; ++tentativa) {
+        try {
+            execRaw(h, db.path(), "PRAGMA journal_mode=WAL");
+            break;
+        } catch (const DbError&) {
+            if (sqlite3_errcode(h) != SQLITE_BUSY && sqlite3_errcode(h) != SQLITE_LOCKED) throw;
+            if (tentativa * 20 >= kBusyMs) throw;
+            sqlite3_sleep(20);
+        }
+    }
     Transaction tx(db);
     for (const Table& t : layout.tables) {
         const bool existia = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"),
@@ -203,6 +214,10 @@ void applyLayout(Db& db, const FileLayout& layout) {
 }
 
 sqlite3* openHandle(const QString& path, bool create) {
+    // No global memory statistics: they take one process-wide lock on every allocation, which
+    // serialises connections that read side by side on several threads. Set before SQLite starts.
+    static const bool semEstatistica = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
+    (void)semEstatistica;
     sqlite3* h = nullptr;
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr);

@@ -39,7 +39,7 @@ const FileLayout& cavoro13() {
              {"total", Kind::Text},
              {"custo", Kind::Text},
              {"cd", Kind::Code}},
-            .indexes = {{"doc"}, {"data"}, {"codigo"}, {"cliente"}}}}};
+            .indexes = {{"doc"}, {"data"}, {"codigo", "quantidade"}, {"cliente"}}}}};
     return f;
 }
 

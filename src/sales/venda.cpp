@@ -1,5 +1,6 @@
 #include "sales/venda.h"
 
+#include "catalogue/fotos.h"
 #include "common/cadastro_telas.h"
 #include "common/dialogs.h"
 #include "common/principal.h"
@@ -74,15 +75,6 @@ QIcon lupa() {
     p.setPen(QPen(QColor(0x1f, 0x3a, 0x68), 4, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(17, 17), QPointF(25, 25));
     return QIcon(pm);
-}
-
-QString caminhoFotoProduto(const QString& nome) {
-    if (nome.isEmpty()) return {};
-    const QString arquivo = QFileInfo(QString(nome).replace(u'\\', u'/')).fileName();
-    if (arquivo.isEmpty()) return {};
-    const QString pasta = caminho(QStringLiteral("fotos"));
-    const QString p = resolveEm(pasta, arquivo);
-    return QFileInfo(p).isFile() ? p : QString();
 }
 
 }  // namespace
@@ -368,7 +360,7 @@ void venda::mostraNovaLinha() {
 }
 
 void venda::mostraFoto() {
-    const QString p = caminhoFotoProduto(venda_.ft1);
+    const QString p = caminhoFoto(venda_.ft1);
     if (p.isEmpty()) {
         if (!IMG1->pixmap().isNull()) IMG1->clear();
         return;

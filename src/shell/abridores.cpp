@@ -1,5 +1,7 @@
 #include "shell/abridores.h"
 
+#include "catalogue/produtos_telas.h"
+#include "catalogue/servicos_telas.h"
 #include "sales/venda.h"
 
 #include <optional>
@@ -102,11 +104,13 @@ bool abreFornecedoresInicial() {
 }
 bool abreProdutosInicial() {
     INTERCEPTA("produtos_inicial");
-    return false;  // the product list comes with the catalogue area
+    form<produtos_inicial>().abre();
+    return true;
 }
 bool abreServicosInicial() {
     INTERCEPTA("servicos_inicial");
-    return false;  // the service list comes with the catalogue area
+    form<servicos_inicial>().abre();
+    return true;
 }
 bool abreUsuariosInicial() {
     INTERCEPTA("usuarios_inicial");

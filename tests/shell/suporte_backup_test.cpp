@@ -1,3 +1,4 @@
+#include "settings/arquivos.h"
 // The backup screen on a real (offscreen) window: its load step, the backup button with its
 // running count and message, the links without the internet question, the keys and closing.
 #include "common/clock.h"
@@ -5,7 +6,6 @@
 #include "common/procedures.h"
 #include "shell/apoio.h"
 #include "shell/suporte_backup.h"
-#include "settings/configuracoes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -48,7 +48,10 @@ struct Tela {
 
 TEST(SuporteBackup, CarregaComONomeDaEmpresaOCaminhoDoDiaEAsInstrucoes) {
     Tela t;
-    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Padaria São João")}}));
+    {
+        Db db = Db::open(arq::cavoro1());
+        db.update(QStringLiteral("empresa"), {{QStringLiteral("nome"), codifica(kChaveEmpresa, QStringLiteral("Padaria São João"), 1)}}, {}, {});
+    }
     suporte_backup& f = t.tela();
     EXPECT_TRUE(f.isVisible());
     EXPECT_EQ(f.nome->text(), QStringLiteral("Padaria São João"));

@@ -1,0 +1,37 @@
+#pragma once
+// The money box of the register editors: it keeps the text as typed or loaded (never normalised),
+// shows it as "#,##0.00" while it does not have the focus (where asked), selects its whole text on
+// focus, keeps its light-green background, takes only digits, Backspace and one decimal comma, and
+// puts its default back when it is left empty.
+#include <QLineEdit>
+
+namespace cavoro {
+
+inline const QColor kCorCaixaValor = QColor(192, 255, 192);
+
+class CaixaValor : public QLineEdit {
+    Q_OBJECT
+public:
+    // `padrao`: the text an empty box takes when left ("" for none); `formata`: shown "#,##0.00"
+    // while the box does not have the focus.
+    CaixaValor(const QString& nome, const QString& padrao, bool formata, QWidget* parent = nullptr);
+
+    // A text the box takes each time it receives the focus ("" for none).
+    void defineTextoAoFocar(const QString& t) { aoFocar_ = t; }
+    // What the box shows while it does not have the focus.
+    QString textoMostrado() const;
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
+
+private:
+    void pintaFundo();
+    QString padrao_;
+    QString aoFocar_;
+    bool formata_;
+};
+
+}  // namespace cavoro

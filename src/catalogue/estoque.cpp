@@ -1,0 +1,266 @@
+#include "catalogue/estoque.h"
+
+#include "catalogue/arquivos.h"
+#include "common/db.h"
+#include "orders/arquivos.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "stock/arquivos.h"
+
+#include <algorithm>
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace cavoro {
+namespace {
+
+// Quantities are Brazilian texts that valor() reads as numbers. Each term is a sum of values with
+// at most four decimals, brought back to the four-decimal type.
+Money soma(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return Money();
+    return Money::fromDouble(v.toDouble());
+}
+
+bool usaOrdensServico(FormaEstoque f) { return f == FormaEstoque::Completa; }
+bool usaPedidos(FormaEstoque f) { return f != FormaEstoque::MovimentosEVendas; }
+
+// One term: its file, the summed column, the code column and a further filter. The filters put
+// the constant columns first so that one index (filter columns, code, quantity) serves both the
+// product's own sum and the grouped sums of a whole list.
+struct Termo {
+    const FileLayout& (*arquivo)();
+    const char* quantidade;
+    const char* codigo;
+    const char* filtro;  // "" for none
+    // The same filter for one product's sum: "+" keeps the planner on the code index whatever
+    // other indexes the owner declares (an index on the status alone would read half the file).
+    const char* filtroUnico;
+    const char* colunasFiltro;  // the columns the filter compares, comma-separated
+    Money TermosEstoque::*destino;
+};
+
+const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", "", "", &TermosEstoque::vendas};
+// Only product lines of closed service orders: a service line may carry the bare code of a product.
+const Termo kOrdensServico{&arq::cavoro14, "qtda", "codigo", "s23 = 'Fechada' AND tp = 'P'",
+                           "+s23 = 'Fechada' AND +tp = 'P'", "s23,tp", &TermosEstoque::ordensServico};
+const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", "", "", &TermosEstoque::pedidos};
+const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", "+operacao = 'Entrada'", "operacao",
+                      &TermosEstoque::entradas};
+const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", "+operacao = 'Saída'", "operacao",
+                    &TermosEstoque::saidas};
+
+std::vector<const Termo*> termosDa(FormaEstoque forma) {
+    std::vector<const Termo*> t{&kVendas};
+    if (usaOrdensServico(forma)) t.push_back(&kOrdensServico);
+    if (usaPedidos(forma)) t.push_back(&kPedidos);
+    t.push_back(&kEntradas);
+    t.push_back(&kSaidas);
+    return t;
+}
+
+QString onde(const Termo& t, const QString& condicaoCodigo, bool unico = false) {
+    QStringList partes;
+    if (*t.filtro) partes << QString::fromUtf8(unico ? t.filtroUnico : t.filtro);
+    if (!condicaoCodigo.isEmpty()) partes << condicaoCodigo;
+    return partes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + partes.join(QStringLiteral(" AND "));
+}
+
+using Somas = std::vector<std::pair<QString, Money>>;
+
+// The sums of one term grouped by code, over the codes of `condicaoCodigo` ("" = every code).
+// With `varredura`, the file is read in row order (a slice of rows) and grouped apart: the way
+// when no index holds the filter, the code and the quantity together.
+Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params& params, bool porCodigo = false,
+                     bool varredura = false) {
+    Db db = Db::open(t.arquivo());
+    Somas out;
+    const QString cod = QString::fromUtf8(t.codigo);
+    if (varredura) {
+        db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY +%1")
+                       .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, true)),
+                   params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
+        return out;
+    }
+    db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY %1")
+                   .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, porCodigo)),
+               params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
+    return out;
+}
+
+constexpr int kFatias = 4;
+
+// Whether the file has an index made of the term's filter columns, then its code, then its
+// quantity: the grouped sums then read that index alone, in code order.
+bool temIndiceDoTermo(const Db& db, const Termo& t) {
+    QStringList esperado;
+    for (const QString& c : QString::fromUtf8(t.colunasFiltro).split(u',', Qt::SkipEmptyParts)) esperado << c.toLower();
+    const int nFiltro = int(esperado.size());
+    const QString cod = QString::fromUtf8(t.codigo).toLower();
+    const QString qtd = QString::fromUtf8(t.quantidade).toLower();
+    for (const Row& ix : db.query(QStringLiteral("PRAGMA index_list(cada)"))) {
+        QStringList cols;
+        for (const Row& c : db.query(QStringLiteral("PRAGMA index_info(%1)").arg(u'"' + ix.text(QStringLiteral("name")) + u'"')))
+            cols << c.text(QStringLiteral("name")).toLower();
+        if (cols.size() < nFiltro + 2) continue;
+        QStringList inicio = cols.mid(0, nFiltro), pedido = esperado;
+        inicio.sort();
+        pedido.sort();
+        if (inicio == pedido && cols.at(nFiltro) == cod && cols.mid(nFiltro + 1).contains(qtd)) return true;
+    }
+    return false;
+}
+
+// Reads the terms of the form for every code, on several connections side by side: each term's
+// file is read in slices of the code range cut at `fronteiras` (sorted codes), so the whole costs
+// about as much as the largest slice.
+QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& fronteiras) {
+    struct Tarefa {
+        const Termo* termo;
+        QString condicao;
+        Params params;
+        bool varredura;
+        Somas resultado;
+        std::exception_ptr erro;
+    };
+    std::vector<Tarefa> tarefas;
+    for (const Termo* t : termosDa(forma)) {
+        // Each file is opened here first, so that creating or completing a file never happens on
+        // two connections at the same moment.
+        Db db = Db::open(t->arquivo());
+        if (temIndiceDoTermo(db, *t)) {
+            // Slices of the code range, each read from the index alone.
+            const QString cod = QString::fromUtf8(t->codigo);
+            for (int i = 0; i <= fronteiras.size(); ++i) {
+                QStringList cond;
+                Params p;
+                if (i > 0) { cond << cod + QStringLiteral(" >= ?"); p.push_back(fronteiras[i - 1]); }
+                if (i < fronteiras.size()) { cond << cod + QStringLiteral(" < ?"); p.push_back(fronteiras[i]); }
+                tarefas.push_back({t, cond.join(QStringLiteral(" AND ")), p, false, {}, {}});
+            }
+        } else {
+            // Slices of the rows, each read in row order.
+            const qint64 ultima = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM cada")).toLongLong();
+            const int partes = ultima > 50000 ? kFatias : 1;
+            for (int i = 0; i < partes; ++i) {
+                const qint64 de = ultima * i / partes, ate = (i + 1 == partes) ? ultima : ultima * (i + 1) / partes;
+                tarefas.push_back({t, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
+            }
+        }
+    }
+    std::atomic<size_t> proxima{0};
+    auto trabalha = [&] {
+        for (size_t i; (i = proxima.fetch_add(1)) < tarefas.size();) {
+            Tarefa& t = tarefas[i];
+            try {
+                t.resultado = somasAgrupadas(*t.termo, t.condicao, t.params, false, t.varredura);
+            } catch (...) {
+                t.erro = std::current_exception();
+            }
+        }
+    };
+    const size_t n = std::min<size_t>(tarefas.size(), std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    std::vector<std::thread> threads;
+    for (size_t i = 1; i < n; ++i) threads.emplace_back(trabalha);
+    trabalha();
+    for (std::thread& th : threads) th.join();
+
+    QHash<QString, TermosEstoque> out;
+    for (const Tarefa& t : tarefas) {
+        if (t.erro) std::rethrow_exception(t.erro);
+        for (const auto& [codigo, valor] : t.resultado) out[codigo].*(t.termo->destino) += valor;
+    }
+    return out;
+}
+
+// Codes that cut a sorted list into `partes` slices of about the same size.
+QStringList cortes(const QStringList& ordenados, int partes) {
+    QStringList out;
+    for (int i = 1; i < partes; ++i) {
+        const QString c = ordenados.value(int(qint64(ordenados.size()) * i / partes));
+        if (!c.isEmpty() && (out.isEmpty() || out.back() < c)) out << c;
+    }
+    return out;
+}
+
+}  // namespace
+
+Money TermosEstoque::saidaTotal(FormaEstoque forma) const {
+    Money s = vendas;
+    if (usaOrdensServico(forma)) s += ordensServico;
+    if (usaPedidos(forma)) s += pedidos;
+    return s;
+}
+
+Money TermosEstoque::atual(FormaEstoque forma) const { return entradas - (saidaTotal(forma) + saidas); }
+
+TermosEstoque termosEstoque(const QString& codigo, FormaEstoque forma) {
+    TermosEstoque out;
+    for (const Termo* t : termosDa(forma)) {
+        Db db = Db::open(t->arquivo());
+        const QString sql = QStringLiteral("SELECT SUM(valor(%1)) FROM cada%2")
+                                .arg(QString::fromUtf8(t->quantidade),
+                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"), true));
+        out.*(t->destino) = soma(db.scalar(sql, {codigo}));
+    }
+    return out;
+}
+
+Money estoqueAtual(const QString& codigo, FormaEstoque forma) { return termosEstoque(codigo, forma).atual(forma); }
+
+QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaEstoque forma) {
+    QHash<QString, TermosEstoque> out;
+    if (codigos.isEmpty()) return out;
+    // Many codes: one pass over each file costs less than looking each code up.
+    constexpr int kPoucos = 400;
+    if (codigos.size() > kPoucos) {
+        QStringList ordenados = codigos;
+        ordenados.sort();
+        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, cortes(ordenados, kFatias));
+        for (const QString& c : codigos) {
+            auto it = todos.constFind(c);
+            if (it != todos.constEnd()) out.insert(c, *it);
+        }
+        return out;
+    }
+    Params params;
+    QStringList marcas;
+    for (const QString& c : codigos) {
+        params.push_back(c);
+        marcas << QStringLiteral("?");
+    }
+    // The code column differs by file; the placeholder %1 in the condition is filled per term.
+    QHash<QString, TermosEstoque> lidos;
+    for (const Termo* t : termosDa(forma)) {
+        const QString cond = QStringLiteral("%1 IN (%2)").arg(QString::fromUtf8(t->codigo), marcas.join(u','));
+        for (const auto& [codigo, valor] : somasAgrupadas(*t, cond, params, true)) lidos[codigo].*(t->destino) += valor;
+    }
+    return lidos;
+}
+
+QHash<QString, TermosEstoque> termosEstoqueTodos(FormaEstoque forma) {
+    // The product codes tell where to cut the code range; codes of the other files that no
+    // product carries fall into the first or last slice.
+    QStringList codigos;
+    {
+        Db db = Db::open(arq::cavoro6());
+        db.forEach(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD"), {},
+                   [&](const Row& r) { codigos << r.value(0).toString(); });
+    }
+    return leAgrupado(forma, cortes(codigos, kFatias));
+}
+
+QString textoQuantidade(Money q) {
+    QString s = q.toPointTrim(0, 4);
+    s.replace(u'.', u',');
+    return s;
+}
+
+FigurasEstoque figurasEstoque(const QString& codigo) {
+    const TermosEstoque t = termosEstoque(codigo);
+    return {textoQuantidade(t.saidaTotal()), textoQuantidade(t.entradas), textoQuantidade(t.saidas),
+            textoQuantidade(t.atual())};
+}
+
+}  // namespace cavoro

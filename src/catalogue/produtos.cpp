@@ -1,0 +1,126 @@
+#include "catalogue/produtos.h"
+
+#include "catalogue/arquivos.h"
+#include "catalogue/estoque.h"
+#include "common/db.h"
+#include "common/money.h"
+
+#include <cmath>
+#include <limits>
+
+namespace cavoro {
+namespace {
+
+const QString kTabela = QStringLiteral("cada");
+
+Fields camposGravados(const Produto& p) {
+    return {
+        {"CD", p.cd},       {"A1", p.a1},   {"A2", p.a2},   {"A3", p.a3},   {"A4", p.a4},
+        {"A5", p.a5},       {"A6", p.a6},   {"A7", p.a7},   {"A8", p.a8},   {"A9", p.a9},
+        {"A10", p.a10},     {"A11", p.a11}, {"A12", p.a12}, {"A13", p.a13}, {"A14", p.a14},
+        {"A15", p.a15},     {"A16", p.a16}, {"f1", p.f1},   {"data", p.data}, {"estoque", p.estoque},
+        {"Check1", p.check1 ? QStringLiteral("1") : QStringLiteral("0")},
+        {"Check2", p.check2 ? QStringLiteral("1") : QStringLiteral("0")},
+    };
+}
+
+Produto deLinha(const Row& r) {
+    Produto p;
+    p.cd = r.text("CD");
+    p.a1 = r.text("A1");
+    p.a2 = r.text("A2");
+    p.a3 = r.text("A3");
+    p.a4 = r.text("A4");
+    p.a5 = r.text("A5");
+    p.a6 = r.text("A6");
+    p.a7 = r.text("A7");
+    p.a8 = r.text("A8");
+    p.a9 = r.text("A9");
+    p.a10 = r.text("A10");
+    p.a11 = r.text("A11");
+    p.a12 = r.text("A12");
+    p.a13 = r.text("A13");
+    p.a14 = r.text("A14");
+    p.a15 = r.text("A15");
+    p.a16 = r.text("A16");
+    p.f1 = r.text("f1");
+    p.data = r.text("data");
+    p.check1 = r.text("Check1") == QLatin1String("1");
+    p.check2 = r.text("Check2") == QLatin1String("1");
+    return p;
+}
+
+QString primeiroCodigo(const char* coluna, const QString& valor) {
+    Db db = Db::open(arq::cavoro6());
+    const QVariant v = db.scalar(QStringLiteral("SELECT CD FROM cada WHERE %1 = ? LIMIT 1").arg(QLatin1String(coluna)), {valor});
+    return v.isValid() ? v.toString() : QString();
+}
+
+}  // namespace
+
+std::optional<QString> precoPorMargem(const QString& custo, const QString& margem) {
+    // A blank box is no number to the money conversion either.
+    if (custo.trimmed().isEmpty() || margem.trimmed().isEmpty()) return std::nullopt;
+    const std::optional<Money> c = Money::parse(custo);
+    const std::optional<Money> m = Money::parse(margem);
+    if (!c || !m) return std::nullopt;
+    // cost x margin in four-decimal money; beyond the type's range the rule gives up.
+    const __int128 bruto = __int128(c->units()) * m->units();
+    if (bruto / Money::kScale > std::numeric_limits<std::int64_t>::max() ||
+        bruto / Money::kScale < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    const Money produto = *c * *m;
+    const double parcela = produto.toDouble() / 100.0;
+    const Money acrescimo = Money::fromDouble(parcela);
+    const __int128 soma = __int128(c->units()) + acrescimo.units();
+    if (soma > std::numeric_limits<std::int64_t>::max() || soma < std::numeric_limits<std::int64_t>::min())
+        return std::nullopt;
+    return textoQuantidade(*c + acrescimo);
+}
+
+QString regraNomeProduto(const QString& nome) {
+    QString s = nome;
+    s.remove(u'\'');
+    s.remove(u'"');
+    int i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    return s.mid(i);
+}
+
+QString gravaProduto(Produto& p) {
+    if (p.a9.isEmpty()) p.a9 = QStringLiteral("Ativo");
+    Db db = Db::open(arq::cavoro6());
+    Transaction tx(db);
+    QString cd = p.cd;
+    if (cd.isEmpty()) cd = db.nextCode(kTabela, QStringLiteral("CD"));
+    Produto gravar = p;
+    gravar.cd = cd;
+    // Rewritten in place: the columns the editor does not write stay as stored. Should an old
+    // copy of the program have left two rows with this code, only the first is rewritten and no
+    // product is lost.
+    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (rowid.isValid())
+        db.update(kTabela, camposGravados(gravar), QStringLiteral("rowid = ?"), {rowid});
+    else
+        db.insert(kTabela, camposGravados(gravar));
+    tx.commit();
+    p.cd = cd;
+    return cd;
+}
+
+std::optional<Produto> leProduto(const QString& cd) {
+    Db db = Db::open(arq::cavoro6());
+    const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return std::nullopt;
+    return deLinha(*r);
+}
+
+QString codigoPorInterno(const QString& a1) { return primeiroCodigo("A1", a1); }
+QString codigoPorBarras(const QString& a2) { return primeiroCodigo("A2", a2); }
+
+void apagaProduto(const QString& cd) {
+    Db db = Db::open(arq::cavoro6());
+    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1)"), {cd});
+}
+
+}  // namespace cavoro

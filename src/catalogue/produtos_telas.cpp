@@ -1,0 +1,779 @@
+#include "catalogue/produtos_telas.h"
+
+#include "catalogue/arquivos.h"
+#include "catalogue/caixavalor.h"
+#include "catalogue/categorias.h"
+#include "catalogue/estoque.h"
+#include "catalogue/fotos.h"
+#include "catalogue/produtos_categoria.h"
+#include "catalogue/servicos_telas.h"
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/dialogs.h"
+#include "common/programfolder.h"
+#include "common/rights.h"
+#include "registers/registros.h"
+#include "stock/entrada_estoque.h"
+
+#include <QFileInfo>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QPixmap>
+#include <QScrollBar>
+#include <QStyle>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+constexpr int kTwips = 15;
+const QColor kCorEstoqueBaixo = QColor(255, 128, 128);  // &H8080FF
+
+QComboBox* combo(const QString& nome, QWidget* pai) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(14.25);
+    c->setFont(f);
+    return c;
+}
+
+// A caption above a widget, as one cell of a tab's grid.
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
+    auto* box = new QWidget(pai);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    auto* l = new QLabel(legenda, box);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #808080"));
+    v->addWidget(l);
+    w->setParent(box);
+    v->addWidget(w);
+    return box;
+}
+
+QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
+    auto* e = new QLineEdit(QStringLiteral("0"), pai);
+    e->setObjectName(nome);
+    e->setEnabled(false);
+    if (centro) e->setAlignment(Qt::AlignCenter);
+    return e;
+}
+
+bool completa(QObject* o, QEvent* e, QComboBox* c) {
+    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const QString t = k->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    int tecla = t.at(0).unicode();
+    autocompleta(c, tecla);
+    return tecla == 0;
+}
+
+void erroLeitura(const DbError& e) {
+    dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+}
+
+// Where the photo dialog opens next: the program folder and the name last chosen.
+QString& ultimaFoto() {
+    static QString nome;
+    return nome;
+}
+
+}  // namespace
+
+// --- editor
+
+produtos_grava::produtos_grava()
+    : EditorCadastro(QStringLiteral("produtos_grava"), QStringLiteral("Produtos"),
+                     {QStringLiteral("Dados      "), QStringLiteral("Outros      "), QStringLiteral("Foto       ")}) {
+    D1 = new QLineEdit(this);
+    D1->setObjectName(QStringLiteral("D1"));
+    D1->setInputMask(QStringLiteral("99/99/9999; "));
+    D1->setFixedWidth(150);
+    cabecalho->insertWidget(1, D1);
+
+    // "Dados"
+    A3 = caixa(0, 0, 0, QStringLiteral("A3"), QStringLiteral("Nome do produto"), 0, false, 4);
+    A4 = caixa(0, 0, 4, QStringLiteral("A4"), QStringLiteral("Unidade"), 2);
+    A1 = caixa(0, 1, 0, QStringLiteral("A1"), QStringLiteral("Código interno"), 0, false, 2);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Busca"), aba(0));
+    poe(0, 1, 2, Image10);
+    A10 = new CaixaValor(QStringLiteral("A10"), QStringLiteral("0,00"), true);
+    A11 = new CaixaValor(QStringLiteral("A11"), QStringLiteral("0"), false);
+    A12 = new CaixaValor(QStringLiteral("A12"), QStringLiteral("0,00"), true);
+    A13 = new CaixaValor(QStringLiteral("A13"), QStringLiteral("0,00"), true);
+    a16 = new CaixaValor(QStringLiteral("a16"), QStringLiteral("0"), false);
+    poe(0, 2, 0, comLegenda(QStringLiteral("Valor de Custo"), A10, aba(0)));
+    poe(0, 2, 1, comLegenda(QStringLiteral("Margem (%)"), A11, aba(0)));
+    poe(0, 2, 2, comLegenda(QStringLiteral("Valor de Venda 1"), A12, aba(0)));
+    poe(0, 2, 3, comLegenda(QStringLiteral("Valor de Venda 2"), A13, aba(0)));
+    estoque = figura(QStringLiteral("estoque"), aba(0));
+    Image14 = new Figura(QStringLiteral("Image14"), QString(), aba(0));
+    Image14->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    esto1 = figura(QStringLiteral("esto1"), aba(0), true);
+    esto2 = figura(QStringLiteral("esto2"), aba(0), true);
+    esto3 = figura(QStringLiteral("esto3"), aba(0), true);
+    Image17 = new Figura(QStringLiteral("Image17"), QStringLiteral("Estoque"), aba(0));
+    auto* linhaEstoque = new QWidget(aba(0));
+    auto* he = new QHBoxLayout(linhaEstoque);
+    he->setContentsMargins(0, 0, 0, 0);
+    he->addWidget(comLegenda(QStringLiteral("Estoque atual"), estoque, linhaEstoque));
+    he->addWidget(Image14, 0, Qt::AlignBottom);
+    auto* tres = new QWidget(linhaEstoque);
+    auto* ht = new QHBoxLayout(tres);
+    ht->setContentsMargins(0, 0, 0, 0);
+    for (QLineEdit* e : {esto1, esto2, esto3}) {
+        e->setParent(tres);
+        ht->addWidget(e);
+    }
+    he->addWidget(comLegenda(QStringLiteral("Vendas     Entradas  Saídas"), tres, linhaEstoque), 1);
+    he->addWidget(Image17, 0, Qt::AlignBottom);
+    poe(0, 3, 0, linhaEstoque, 4);
+    poe(0, 3, 4, comLegenda(QStringLiteral("Estoque ideal"), a16, aba(0)));
+
+    // "Outros"
+    a2 = caixa(1, 0, 0, QStringLiteral("a2"), QStringLiteral("Código de barra "), 0, false, 2);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Busca"), aba(1));
+    poe(1, 0, 2, Image12);
+    A14 = caixa(1, 0, 3, QStringLiteral("A14"), QStringLiteral("NCM"));
+    A9 = combo(QStringLiteral("A9"), aba(1));
+    A9->addItems({QStringLiteral("Ativo"), QStringLiteral("Bloqueado")});
+    poe(1, 0, 4, comLegenda(QStringLiteral("Status"), A9, aba(1)));
+    A5 = combo(QStringLiteral("A5"), aba(1));
+    Image13 = new Figura(QStringLiteral("Image13"), QString(), aba(1));
+    Image13->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    A6 = combo(QStringLiteral("A6"), aba(1));
+    Image15 = new Figura(QStringLiteral("Image15"), QString(), aba(1));
+    Image15->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    a7 = combo(QStringLiteral("a7"), aba(1));
+    a7->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
+    poe(1, 1, 0, comLegenda(QStringLiteral("Categoria"), A5, aba(1)), 2);
+    poe(1, 1, 2, Image13);
+    poe(1, 1, 3, comLegenda(QStringLiteral("Sub categoria"), A6, aba(1)));
+    poe(1, 1, 4, Image15);
+    poe(1, 2, 0, comLegenda(QStringLiteral("Mostrar no site"), a7, aba(1)));
+    Check1 = new QCheckBox(QStringLiteral("Produto em promoção"), aba(1));
+    Check1->setObjectName(QStringLiteral("Check1"));
+    Check2 = new QCheckBox(QStringLiteral("Não mostrar em vendas"), aba(1));
+    Check2->setObjectName(QStringLiteral("Check2"));
+    poe(1, 2, 2, Check1);
+    poe(1, 2, 3, Check2);
+    A15 = memo(1, 3, 0, QStringLiteral("A15"), QStringLiteral("Observações:"), 5);
+
+    // "Foto"
+    IMG1 = new QLabel(aba(2));
+    IMG1->setObjectName(QStringLiteral("IMG1"));
+    IMG1->setFrameStyle(QFrame::Box | QFrame::Plain);
+    IMG1->setScaledContents(true);
+    IMG1->setFixedSize(250, 280);
+    poe(2, 0, 0, IMG1, 1);
+    F1 = new QLineEdit(aba(2));
+    F1->setObjectName(QStringLiteral("F1"));
+    F1->setEnabled(false);
+    Command20 = new QPushButton(QStringLiteral("Busca"), aba(2));
+    Command20->setObjectName(QStringLiteral("Command20"));
+    Command20->setToolTip(QStringLiteral("Localiza foto"));
+    Command20->setFocusPolicy(Qt::NoFocus);
+    Command44 = new QPushButton(aba(2));
+    Command44->setObjectName(QStringLiteral("Command44"));
+    Command44->setFixedWidth(24);
+    Command44->setFocusPolicy(Qt::NoFocus);
+    auto* lado = new QWidget(aba(2));
+    auto* vf = new QGridLayout(lado);
+    vf->addWidget(comLegenda(QStringLiteral("Nome da foto"), F1, lado), 0, 0);
+    vf->addWidget(Command44, 0, 1, Qt::AlignBottom);
+    Command44->setParent(lado);
+    Command20->setParent(lado);
+    vf->addWidget(Command20, 1, 0);
+    vf->addWidget(new QLabel(QStringLiteral("Use formato:  JPG"), lado), 2, 0);
+    vf->addWidget(new QLabel(QStringLiteral("Tamanho: 250 x  280 px"), lado), 3, 0);
+    A8 = new QLineEdit(lado);
+    A8->setObjectName(QStringLiteral("A8"));
+    A8->hide();
+    poe(2, 0, 1, lado);
+
+    // The order of Enter and Tab, from the first tab into the second.
+    for (QWidget* w : std::initializer_list<QWidget*>{A3, A4, A1, A10, A11, A12, A13, a16, a2, A14, A9, A5, A6, a7, A15})
+        naOrdem(w);
+    for (QComboBox* c : {A9, A5, A6, a7}) c->lineEdit()->installEventFilter(this);
+
+    connect(Image10, &QPushButton::clicked, this, [this] { procuraInterno(); });
+    connect(Image12, &QPushButton::clicked, this, [this] { procuraBarras(); });
+    connect(Image14, &QPushButton::clicked, this, [this] { veresto(); });
+    connect(Image17, &QPushButton::clicked, this, [this] { movimentoRapido(); });
+    connect(Image13, &QPushButton::clicked, this, [this] { abreCategorias(); });
+    connect(Image15, &QPushButton::clicked, this, [this] { abreSubcategorias(); });
+    connect(Command20, &QPushButton::clicked, this, [this] { buscaFoto(); });
+    connect(Command44, &QPushButton::clicked, this, [this] { tiraFoto(); });
+
+    // This register loads, clears and saves more than text boxes: its own busca and grava.
+    for (QPushButton* b : {Command9, Command10, Command11, Command12}) disconnect(b, &QPushButton::clicked, this, nullptr);
+    const std::pair<QPushButton*, Movimento> passos[] = {
+        {Command9, Movimento::Primeiro}, {Command10, Movimento::Anterior},
+        {Command11, Movimento::Proximo}, {Command12, Movimento::Ultimo}};
+    for (const auto& [b, m] : passos)
+        connect(b, &QPushButton::clicked, this, [this, m = m] {
+            try {
+                const Passo p = cavoro::navega(arquivo(), m, NR->text());
+                if (!p.carrega) return;
+                NR->setText(p.nr);
+            } catch (const DbError& e) {
+                erroLeitura(e);
+                return;
+            }
+            busca();
+        });
+    disconnect(Image6, &QPushButton::clicked, this, nullptr);
+    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
+
+    // The side menu: every other register opens and the editor closes; Produtos only closes it.
+    menu->define(3, [this] { descarrega(); });
+    menu->define(4, [this] {
+        if (abreServicos()) descarrega();
+    });
+    for (int n : {1, 2, 5, 6})
+        menu->define(n, [this, n] {
+            if (abreEntradaRegistro(n)) descarrega();
+        });
+}
+
+void produtos_grava::carrega() {
+    EditorCadastro::carrega();
+    zeraEstoque();
+    D1->setText(mostraData(hoje()));
+    A10->setText(QStringLiteral("0,00"));
+    A12->setText(QStringLiteral("0,00"));
+    A13->setText(QStringLiteral("0,00"));
+    A11->setText(QStringLiteral("0"));
+    a16->setText(QStringLiteral("0"));
+    A9->setCurrentIndex(-1);
+    a7->setCurrentIndex(-1);
+    try {
+        A5->addItems(categorias());
+    } catch (const DbError& e) {
+        erroLeitura(e);
+    }
+    A5->setCurrentIndex(-1);
+}
+
+const FileLayout& produtos_grava::arquivo() const { return arq::cavoro6(); }
+
+QWidget* produtos_grava::focoDaAba(int aba) const {
+    if (aba == 0) return A3;
+    if (aba == 1) return a2;
+    return nullptr;
+}
+
+void produtos_grava::zeraEstoque() {
+    for (QLineEdit* e : {esto1, esto2, esto3, estoque}) e->setText(QStringLiteral("0"));
+}
+
+void produtos_grava::mostraFoto(const QString& caminho) {
+    QPixmap p;
+    if (!caminho.isEmpty() && p.load(caminho)) IMG1->setPixmap(p);
+}
+
+void produtos_grava::busca() {
+    Check1->setChecked(false);
+    Check2->setChecked(false);
+    IMG1->clear();
+    zeraEstoque();
+    std::optional<Produto> p;
+    try {
+        p = leProduto(NR->text());
+    } catch (const DbError& e) {
+        erroLeitura(e);
+        return;
+    }
+    if (p) {
+        D1->setText(p->data);
+        NR->setText(p->cd);
+        A1->setText(p->a1);
+        a2->setText(p->a2);
+        A3->setText(p->a3);
+        A4->setText(p->a4);
+        A5->setEditText(p->a5);
+        A6->setEditText(p->a6);
+        a7->setEditText(p->a7);
+        A9->setEditText(p->a9);
+        A8->setText(p->a8);
+        A10->setText(p->a10);
+        A11->setText(p->a11);
+        A12->setText(p->a12);
+        A13->setText(p->a13);
+        A14->setText(p->a14);
+        A15->setPlainText(p->a15);
+        a16->setText(p->a16);
+        F1->setText(p->f1);
+        Check1->setChecked(p->check1);
+        Check2->setChecked(p->check2);
+    }
+    IMG1->clear();
+    if (!F1->text().isEmpty()) mostraFoto(caminhoFoto(F1->text()));
+}
+
+void produtos_grava::limpa() {
+    Check1->setChecked(false);
+    Check2->setChecked(false);
+    IMG1->clear();
+    D1->setText(mostraData(hoje()));
+    for (QLineEdit* e : {esto1, esto2, esto3}) e->setText(QStringLiteral("0"));
+    for (QLineEdit* e : {F1, A1, a2, A3, A4, A8, A14}) e->clear();
+    A15->clear();
+    for (QComboBox* c : {A5, A6, a7, A9}) c->setEditText(QString());
+    A10->setText(QStringLiteral("0,00"));
+    A12->setText(QStringLiteral("0,00"));
+    A13->setText(QStringLiteral("0,00"));
+    A11->setText(QStringLiteral("0"));
+    a16->setText(QStringLiteral("0"));
+    estoque->setText(QStringLiteral("0"));
+    NR->clear();
+    A3->setFocus(Qt::OtherFocusReason);
+}
+
+Produto produtos_grava::produtoDaTela() const {
+    Produto p;
+    p.cd = NR->text();
+    p.a1 = A1->text();
+    p.a2 = a2->text();
+    p.a3 = A3->text();
+    p.a4 = A4->text();
+    p.a5 = A5->currentText();
+    p.a6 = A6->currentText();
+    p.a7 = a7->currentText();
+    p.a8 = A8->text();
+    p.a9 = A9->currentText();
+    p.a10 = A10->text();
+    p.a11 = A11->text();
+    p.a12 = A12->text();
+    p.a13 = A13->text();
+    p.a14 = A14->text();
+    p.a15 = A15->toPlainText();
+    p.a16 = a16->text();
+    p.f1 = F1->text();
+    p.data = D1->text();
+    p.estoque = estoque->text();
+    p.check1 = Check1->isChecked();
+    p.check2 = Check2->isChecked();
+    return p;
+}
+
+void produtos_grava::grava() {
+    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
+    if (A3->text().isEmpty()) {
+        msg(QStringLiteral("O campo [Nome do produto], não pode ficar em branco."));
+        A3->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
+    Produto p = produtoDaTela();
+    try {
+        gravaProduto(p);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível gravar o produto; nada foi alterado.\n") + e.mensagem,
+                           Icone::Exclamacao);
+        return;
+    }
+    NR->setText(p.cd);
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    avisaContagemProdutos();
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void produtos_grava::veresto() {
+    ampulheta();
+    try {
+        const FigurasEstoque f = figurasEstoque(NR->text());
+        esto1->setText(f.vendas);
+        esto2->setText(f.entradas);
+        esto3->setText(f.saidas);
+        estoque->setText(f.atual);
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível calcular o estoque.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    cursorNormal();
+}
+
+void produtos_grava::procuraInterno() {
+    if (A1->text().isEmpty()) {
+        msg(QStringLiteral("Para pesquisar digite o código interno."));
+        return;
+    }
+    try {
+        const QString cd = codigoPorInterno(A1->text());
+        if (!cd.isEmpty()) NR->setText(cd);
+    } catch (const DbError& e) {
+        erroLeitura(e);
+        return;
+    }
+    busca();
+}
+
+void produtos_grava::procuraBarras() {
+    if (a2->text().isEmpty()) {
+        msg(QStringLiteral("Para pesquisar digite o código de barras."));
+        return;
+    }
+    try {
+        const QString cd = codigoPorBarras(a2->text());
+        if (!cd.isEmpty()) NR->setText(cd);
+    } catch (const DbError& e) {
+        erroLeitura(e);
+        return;
+    }
+    busca();
+}
+
+void produtos_grava::movimentoRapido() {
+    if (NR->text().isEmpty()) {
+        msg(QStringLiteral("Primeiro grave o produto."));
+        return;
+    }
+    entrada_estoque& f = form<entrada_estoque>();
+    f.D4->setText(NR->text());
+    f.D2->setText(A3->text());
+    f.D1->setText(QStringLiteral("0"));
+    f.aoGravar = [] {
+        if (carregado<produtos_grava>()) form<produtos_grava>().veresto();
+    };
+    dialogs().modal(&f);
+}
+
+void produtos_grava::abreCategorias() {
+    produtos_categoria& f = form<produtos_categoria>();
+    f.alvo = A5;
+    dialogs().modal(&f);
+}
+
+void produtos_grava::abreSubcategorias() {
+    produtos_subcategoria& f = form<produtos_subcategoria>();
+    f.alvo = A6;
+    dialogs().modal(&f);
+}
+
+void produtos_grava::buscaFoto() {
+    if (NR->text().isEmpty()) {
+        msg(QStringLiteral("Antes de adicionar a foto grave o produto."));
+        return;
+    }
+    // A dialog closed without a choice changes nothing.
+    const std::optional<QString> escolhido = escolheFoto()(pastaPrograma(), ultimaFoto());
+    if (!escolhido) return;
+    F1->clear();
+    const QFileInfo fi(*escolhido);
+    const ResultadoFoto r = armazenaFotoProduto(NR->text(), *escolhido);
+    if (r == ResultadoFoto::Grande) {
+        dialogs().mensagem(QStringLiteral("Atenção a foto não pode ser maior que 1 mb, verifique."), Icone::Exclamacao);
+        return;
+    }
+    F1->setText(fi.fileName().trimmed());
+    if (!F1->text().isEmpty()) mostraFoto(fi.absoluteFilePath());
+    ultimaFoto() = fi.fileName();
+    if (r == ResultadoFoto::ErroCopia) {
+        dialogs().mensagem(QStringLiteral("Erro armazenando arquivo"), Icone::Exclamacao);
+        return;
+    }
+    F1->setText(nomeFotoProduto(NR->text()));
+}
+
+void produtos_grava::tiraFoto() {
+    F1->clear();
+    IMG1->clear();
+}
+
+void produtos_grava::saiuDe(QWidget* w) {
+    if (w == A3) {
+        const QString limpo = regraNomeProduto(A3->text());
+        if (limpo != A3->text()) A3->setText(limpo);
+    } else if (w == A11) {
+        if (A11->text().isEmpty()) A11->setText(QStringLiteral("0"));
+        if (const auto preco = precoPorMargem(A10->text(), A11->text())) A12->setText(*preco);
+    } else if (w == A5) {
+        const QString cat = A5->currentText();
+        if (cat.isEmpty()) return;
+        // The list follows the category; a subcategory typed or loaded stays while the category
+        // is the one the box held when it was entered.
+        const QString sub = A6->currentText();
+        const bool mesma = cat == A5->property("aoEntrar").toString();
+        A6->clear();
+        try {
+            A6->addItems(subcategoriasDe(cat));
+        } catch (const DbError& e) {
+            erroLeitura(e);
+        }
+        A6->setCurrentIndex(-1);
+        A6->setEditText(mesma ? sub : QString());
+    }
+}
+
+bool produtos_grava::eventFilter(QObject* o, QEvent* e) {
+    for (QComboBox* c : {A9, A5, A6, a7})
+        if (completa(o, e, c)) return true;
+    if (e->type() == QEvent::FocusIn) {
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            if (o == A9 && A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
+            if (o == A5) A5->setProperty("aoEntrar", A5->currentText());
+        }
+    }
+    return EditorCadastro::eventFilter(o, e);
+}
+
+// --- list
+
+namespace {
+QString pad(int antes, const char* t, int depois) {
+    return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
+}
+}  // namespace
+
+produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_inicial"), QStringLiteral("Produtos"), false) {
+    auto* topo = new QGridLayout;
+    auto legenda = [this](const QString& t) {
+        auto* l = new QLabel(t, this);
+        QFont f(QStringLiteral("Arial"));
+        f.setPointSizeF(11.25);
+        f.setBold(true);
+        l->setFont(f);
+        l->setStyleSheet(QStringLiteral("color: #808080"));
+        return l;
+    };
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    QFont fa(QStringLiteral("Verdana"));
+    fa.setPointSizeF(15.75);
+    A1->setFont(fa);
+    A1->setStyleSheet(QStringLiteral("color: #808080"));
+    A1->installEventFilter(this);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    A5 = combo(QStringLiteral("A5"), this);
+    A5->lineEdit()->installEventFilter(this);
+    A5->installEventFilter(this);
+    Image6 = new Figura(QStringLiteral("Image6"), QString(), this);
+    Image6->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    A5->setMinimumWidth(3735 / kTwips);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo produto"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Sem estoque"), this);
+    topo->addWidget(legenda(QStringLiteral("Digite uma parte do nome e clique em pesquisa")), 0, 0, 1, 2);
+    topo->addWidget(legenda(QStringLiteral("Selecione a categoria")), 0, 2, 1, 2);
+    topo->addWidget(A1, 1, 0);
+    topo->addWidget(Image10, 1, 1);
+    topo->addWidget(A5, 1, 2);
+    topo->addWidget(Image6, 1, 3);
+    topo->addWidget(Image14, 1, 4);
+    auto* botoes = new QHBoxLayout;
+    botoes->addWidget(Image12);
+    botoes->addWidget(Image11);
+    botoes->addStretch();
+    topo->addLayout(botoes, 2, 0, 1, 5);
+    corpo->addLayout(topo);
+
+    const QStringList titulos{pad(2, "Edita", 3),    pad(1, "Apaga", 2),     pad(1, "Nome", 60),
+                              pad(0, "Estoque", 1),  pad(1, "Custo", 11),    pad(1, "Venda", 9),
+                              pad(1, "Controle", 1), pad(1, "Cod. Interno", 1), pad(1, "Categoria", 16),
+                              pad(1, "Cod. Barra", 18)};
+    Grid1 = new Grade(QStringLiteral("Grid1"), titulos, this);
+    QFont fg(QStringLiteral("MS Sans Serif"));
+    fg.setPointSizeF(9.75);
+    fg.setBold(true);
+    Grid1->setFont(fg);
+    Grid1->horizontalHeader()->setFont(fg);
+    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
+    QPalette p = Grid1->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    Grid1->setPalette(p);
+    const QFontMetrics fm(fg);
+    for (int c = 0; c < titulos.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
+    Grid1->setIconSize(QSize(48, 48));
+    corpo->addWidget(Grid1, 1);
+    NR = legenda(QStringLiteral("0000"));
+    NR->setObjectName(QStringLiteral("NR"));
+    corpo->addWidget(NR);
+    setTabOrder(A1, A5);
+    setTabOrder(A5, Grid1);
+
+    connect(Image10, &QPushButton::clicked, this, [this] { pesquisa(); });
+    connect(Image6, &QPushButton::clicked, this, [this] { porCategoria(); });
+    connect(Image14, &QPushButton::clicked, this, [this] { novoProduto(); });
+    connect(Image12, &QPushButton::clicked, this, [this] { verTodos(); });
+    connect(Image11, &QPushButton::clicked, this, [this] { semEstoque(); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int c) { duploClique(r, c); });
+}
+
+void produtos_inicial::carrega() {
+    TelaCadastro::carrega();
+    try {
+        A5->addItems(categorias());
+    } catch (const DbError& e) {
+        erroLeitura(e);
+    }
+    A5->setCurrentIndex(-1);
+}
+
+void produtos_inicial::abre() {
+    show();
+    raise();
+    activateWindow();
+    const int antes = preenchimentos_;
+    A1->setFocus(Qt::OtherFocusReason);
+    // An inactive window gets no focus event: the fill that the focus would run runs here.
+    if (preenchimentos_ == antes) primeirosDez();
+    cursorNormal();
+}
+
+void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
+    Grid1->setUpdatesEnabled(false);
+    Grid1->limpa();
+    Grid1->setRowCount(int(l.linhas.size()));
+    static const QIcon editar(caminho(QStringLiteral("e.jpg")));
+    static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
+    int i = 0;
+    for (const LinhaProduto& lp : l.linhas) {
+        Grid1->setItem(i, 0, new QTableWidgetItem(editar, QString()));
+        Grid1->setItem(i, 1, new QTableWidgetItem(apagar, QStringLiteral(" ")));
+        const QString textos[8] = {lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras};
+        for (int c = 0; c < 8; ++c) Grid1->setItem(i, c + 2, new QTableWidgetItem(textos[c]));
+        ++i;
+    }
+    if (listrada) Grid1->listra();
+    // The low-stock colour stays over the stripes.
+    i = 0;
+    for (const LinhaProduto& lp : l.linhas) {
+        if (lp.abaixoDoIdeal) Grid1->item(i, 3)->setBackground(kCorEstoqueBaixo);
+        ++i;
+    }
+    Grid1->scrollToTop();
+    Grid1->horizontalScrollBar()->setValue(0);
+    Grid1->setUpdatesEnabled(true);
+    NR->setText(l.totais);
+}
+
+void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
+    if (comAmpulheta) ampulheta();
+    try {
+        mostra(listaProdutos(v, texto), listrada);
+    } catch (const DbError& e) {
+        cursorNormal();
+        erroLeitura(e);
+        return;
+    }
+    cursorNormal();
+}
+
+void produtos_inicial::primeirosDez() {
+    ++preenchimentos_;
+    A1->selectAll();
+    Grid1->verticalHeader()->setDefaultSectionSize(850 / kTwips);
+    enche(VisaoProdutos::Primeiros, QString(), true, false);
+}
+
+void produtos_inicial::pesquisa() {
+    if (A1->text().isEmpty()) {
+        msg(QStringLiteral("Digite uma parte do nome antes de pesquisar."));
+        const bool tinha = A1->hasFocus();
+        const int antes = preenchimentos_;
+        A1->setFocus(Qt::OtherFocusReason);
+        if (!tinha && preenchimentos_ == antes && isActiveWindow()) primeirosDez();
+        return;
+    }
+    enche(VisaoProdutos::Nome, A1->text(), false, true);
+}
+
+void produtos_inicial::verTodos() { enche(VisaoProdutos::Todos, QString(), true, true); }
+
+void produtos_inicial::semEstoque() { enche(VisaoProdutos::SemEstoque, QString(), true, true); }
+
+void produtos_inicial::porCategoria() {
+    if (A5->currentText().isEmpty()) {
+        msg(QStringLiteral("Selecione a categoria antes de pesquisar."));
+        A5->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    enche(VisaoProdutos::Categoria, A5->currentText(), true, true);
+}
+
+void produtos_inicial::duploClique(int linha, int coluna) {
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
+    A1->setText(Grid1->texto(linha, 2));
+    const QString cd = Grid1->texto(linha, 6);
+    if (coluna == 0) {
+        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("EDITAR"))) return;
+        produtos_grava& e = form<produtos_grava>();
+        e.NR->setText(cd);
+        e.busca();
+        e.mostra();
+    } else if (coluna == 1) {
+        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
+        try {
+            apagaProduto(cd);
+        } catch (const DbError& e) {
+            dialogs().mensagem(QStringLiteral("Não foi possível excluir o produto.\n") + e.mensagem, Icone::Exclamacao);
+            return;
+        }
+        avisaContagemProdutos();
+        A1->clear();
+        const int antes = preenchimentos_;
+        A1->setFocus(Qt::OtherFocusReason);
+        if (preenchimentos_ == antes) primeirosDez();
+    }
+}
+
+void produtos_inicial::novoProduto() { form<produtos_grava>().mostra(); }
+
+bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
+    if (completa(o, e, A5)) return true;
+    // The two boxes of this list keep their light yellow once they have had the focus.
+    if (e->type() == QEvent::FocusOut && (o == A1 || o == A5 || o == A5->lineEdit())) {
+        auto* w = static_cast<QWidget*>(o);
+        QPalette p = w->palette();
+        p.setColor(QPalette::Base, kCorFoco);
+        w->setPalette(p);
+    }
+    if (e->type() == QEvent::FocusIn) {
+        const auto r = static_cast<QFocusEvent*>(e)->reason();
+        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
+            if (o == A1) primeirosDez();
+            else if (o == A5) A5->lineEdit()->selectAll();
+        }
+    }
+    return TelaCadastro::eventFilter(o, e);
+}
+
+// --- ways in
+
+bool abreProdutos() {
+    if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("ACESSO"))) return false;
+    ampulheta();
+    form<produtos_inicial>().abre();
+    return true;
+}
+
+// No-op until the registers menu's counter hook is merged: recalculaContador("cadastros", "n4").
+void avisaContagemProdutos() {}
+
+void registraTelasCatalogo() {
+    registraTela(QStringLiteral("produtos_inicial"), [] { form<produtos_inicial>().abre(); });
+    registraTela(QStringLiteral("servicos_inicial"), [] { form<servicos_inicial>().abre(); });
+}
+
+namespace {
+// The side menus of the other registers find the two lists as soon as this area is linked in.
+const bool kTelasRegistradas = (registraTelasCatalogo(), true);
+}  // namespace
+
+}  // namespace cavoro

@@ -1,0 +1,134 @@
+#pragma once
+// The product register: the editor produtos_grava and the list produtos_inicial.
+#include "catalogue/produtos.h"
+#include "catalogue/produtos_lista.h"
+#include "common/cadastro_telas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+
+namespace cavoro {
+
+class CaixaValor;
+
+class produtos_grava : public EditorCadastro {
+    Q_OBJECT
+public:
+    produtos_grava();
+    void carrega() override;
+
+    // Loads the product whose code is in NR, with its photo; the stock row goes back to "0".
+    void busca();
+    // Clears the screen for a new product.
+    void limpa();
+    // The save picture Image6.
+    void grava();
+    // The stock rule for the product in NR, into the stock row.
+    void veresto();
+    // The searches by internal code (Image10) and barcode (Image12).
+    void procuraInterno();
+    void procuraBarras();
+    // Image17: the quick stock entry or exit of the product.
+    void movimentoRapido();
+    // Image13 / Image15: the category and subcategory registers.
+    void abreCategorias();
+    void abreSubcategorias();
+    // Command20 / Command44: choose and store the photo, take it off the screen.
+    void buscaFoto();
+    void tiraFoto();
+
+    // The product on screen, as the save would write it.
+    Produto produtoDaTela() const;
+
+    QLineEdit* D1 = nullptr;   // registration date
+    QLineEdit* A3 = nullptr;   // name
+    QLineEdit* A4 = nullptr;   // unit
+    QLineEdit* A1 = nullptr;   // internal code
+    CaixaValor* A10 = nullptr;  // cost
+    CaixaValor* A11 = nullptr;  // margin
+    CaixaValor* A12 = nullptr;  // sale price 1
+    CaixaValor* A13 = nullptr;  // sale price 2
+    CaixaValor* a16 = nullptr;  // ideal stock
+    QLineEdit* estoque = nullptr;
+    QLineEdit* esto1 = nullptr;
+    QLineEdit* esto2 = nullptr;
+    QLineEdit* esto3 = nullptr;
+    QLineEdit* a2 = nullptr;   // barcode
+    QLineEdit* A14 = nullptr;  // NCM
+    QComboBox* A9 = nullptr;   // status
+    QComboBox* A5 = nullptr;   // category
+    QComboBox* A6 = nullptr;   // subcategory
+    QComboBox* a7 = nullptr;   // "Mostrar no site"
+    QPlainTextEdit* A15 = nullptr;
+    QCheckBox* Check1 = nullptr;
+    QCheckBox* Check2 = nullptr;
+    QLabel* IMG1 = nullptr;
+    QLineEdit* F1 = nullptr;
+    QLineEdit* A8 = nullptr;   // hidden
+    Figura* Image10 = nullptr;
+    Figura* Image12 = nullptr;
+    Figura* Image13 = nullptr;
+    Figura* Image14 = nullptr;
+    Figura* Image15 = nullptr;
+    Figura* Image17 = nullptr;
+    QPushButton* Command20 = nullptr;
+    QPushButton* Command44 = nullptr;
+
+protected:
+    const FileLayout& arquivo() const override;
+    QString area() const override { return QStringLiteral("PRODUTOS"); }
+    QLineEdit* caixaNome() const override { return A3; }
+    QWidget* focoDaAba(int aba) const override;
+    void saiuDe(QWidget* w) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void zeraEstoque();
+    void mostraFoto(const QString& caminho);
+};
+
+class produtos_inicial : public TelaCadastro {
+    Q_OBJECT
+public:
+    produtos_inicial();
+    void carrega() override;
+
+    // Shows the list in front with the focus in its name box, which fills it.
+    void abre();
+    // The fills: the first ten by name, the name search, and the three views.
+    void primeirosDez();
+    void pesquisa();
+    void verTodos();
+    void semEstoque();
+    void porCategoria();
+    void duploClique(int linha, int coluna);
+    void novoProduto();
+
+    QLineEdit* A1 = nullptr;    // search text
+    QComboBox* A5 = nullptr;    // category
+    Figura* Image10 = nullptr;  // Pesquisa
+    Figura* Image6 = nullptr;   // by category
+    Figura* Image14 = nullptr;  // Novo produto
+    Figura* Image12 = nullptr;  // Ver todos
+    Figura* Image11 = nullptr;  // Sem estoque
+    Grade* Grid1 = nullptr;
+    QLabel* NR = nullptr;       // the totals line
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostra(const ListaProdutos& l, bool listrada);
+    void enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta);
+    int preenchimentos_ = 0;
+};
+
+// The products entry of the menus: the rights check ("PRODUTOS", "ACESSO"), the hourglass, the
+// list shown (it fills itself and puts the normal pointer back). True when shown.
+bool abreProdutos();
+// The registers menu counts the products again (n4) after a save or a delete.
+void avisaContagemProdutos();
+// Makes the product and service lists known to the side menus of the other registers.
+void registraTelasCatalogo();
+
+}  // namespace cavoro

@@ -1,0 +1,73 @@
+#include "catalogue/servicos.h"
+
+#include "catalogue/arquivos.h"
+#include "common/db.h"
+#include "common/money.h"
+#include "common/textfold.h"
+
+namespace cavoro {
+namespace {
+
+std::vector<LinhaServico> linhas(const QString& sql, const Params& params) {
+    Db db = Db::open(arq::cavoro4());
+    std::vector<LinhaServico> out;
+    db.forEach(sql, params, [&](const Row& r) {
+        out.push_back({r.text(QStringLiteral("A1")), mostraValorServico(r.text(QStringLiteral("A5"))),
+                       r.text(QStringLiteral("cd"))});
+    });
+    return out;
+}
+
+}  // namespace
+
+QString mostraValorServico(const QString& texto) {
+    if (texto.isEmpty()) return texto;
+    const std::optional<Money> m = Money::parse(texto);
+    return m ? m->format(u"###,##0.00") : texto;
+}
+
+std::optional<Servico> leServico(const QString& cd) {
+    Db db = Db::open(arq::cavoro4());
+    const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return std::nullopt;
+    return Servico{r->text(QStringLiteral("cd")), r->text(QStringLiteral("A1")), r->text(QStringLiteral("A2")),
+                   r->text(QStringLiteral("A3")), mostraValorServico(r->text(QStringLiteral("A4"))),
+                   mostraValorServico(r->text(QStringLiteral("A5")))};
+}
+
+QString gravaServico(Servico& s) {
+    if (s.a4.isEmpty()) s.a4 = QStringLiteral("0");
+    if (s.a5.isEmpty()) s.a5 = QStringLiteral("0");
+    Db db = Db::open(arq::cavoro4());
+    Transaction tx(db);
+    const QString cd = s.cd.isEmpty() ? db.nextCode(QStringLiteral("cada"), QStringLiteral("cd")) : s.cd;
+    const Fields f{{"CD", cd}, {"A1", s.a1}, {"A2", s.a2}, {"A3", s.a3}, {"A4", s.a4}, {"A5", s.a5}};
+    // Rewritten in place: columns this screen does not write keep their values.
+    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (rowid.isValid())
+        db.update(QStringLiteral("cada"), f, QStringLiteral("rowid = ?"), {rowid});
+    else
+        db.insert(QStringLiteral("cada"), f);
+    tx.commit();
+    s.cd = cd;
+    return cd;
+}
+
+void apagaServico(const QString& cd) {
+    Db db = Db::open(arq::cavoro4());
+    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"), {cd});
+}
+
+std::vector<LinhaServico> servicosRecentes() {
+    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada ORDER BY cd DESC LIMIT 10"), {});
+}
+
+std::vector<LinhaServico> servicosPorNome(const QString& parte) {
+    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE A1 LIKE ? ORDER BY A1, rowid"), {contem(parte)});
+}
+
+std::vector<LinhaServico> servicosTodos() {
+    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada ORDER BY A1, rowid"), {});
+}
+
+}  // namespace cavoro

@@ -1,0 +1,164 @@
+#include "catalogue/servicos_telas.h"
+
+#include "catalogue/arquivos.h"
+#include "catalogue/caixavalor.h"
+#include "catalogue/produtos_telas.h"
+#include "catalogue/servicos.h"
+#include "common/dialogs.h"
+#include "common/rights.h"
+#include "registers/registros.h"
+
+#include <QTabBar>
+
+namespace cavoro {
+
+// --- editor
+
+servicos_grava::servicos_grava()
+    : EditorCadastro(QStringLiteral("servicos_grava"), QStringLiteral("Serviços"), {QStringLiteral("Serviço")}) {
+    SSTab1->tabBar()->hide();  // five boxes on one page
+    A1 = caixa(0, 0, 0, QStringLiteral("A1"), QStringLiteral("Nome do Serviço"), 0, false, 3);
+    a2 = caixa(0, 0, 3, QStringLiteral("a2"), QStringLiteral("Tempo estimado"));
+    A3 = memo(0, 1, 0, QStringLiteral("A3"), QStringLiteral("Descritivo"), 4);
+    A4 = new CaixaValor(QStringLiteral("A4"), QStringLiteral("0,00"), true, aba(0));
+    A5 = new CaixaValor(QStringLiteral("A5"), QStringLiteral("0,00"), true, aba(0));
+    poe(0, 2, 0, new QLabel(QStringLiteral("Valor de custo"), aba(0)));
+    poe(0, 2, 1, new QLabel(QStringLiteral("Valor do serviço"), aba(0)));
+    poe(0, 3, 0, A4);
+    poe(0, 3, 1, A5);
+
+    liga(QStringLiteral("A1"), A1);
+    liga(QStringLiteral("A2"), a2);
+    liga(QStringLiteral("A3"), A3);
+    liga(QStringLiteral("A4"), A4);
+    liga(QStringLiteral("A5"), A5);
+
+    // The load and save of this register format the money on load and store empty money as "0".
+    for (QPushButton* b : {Command9, Command10, Command11, Command12}) disconnect(b, &QPushButton::clicked, this, nullptr);
+    const std::pair<QPushButton*, Movimento> passos[] = {
+        {Command9, Movimento::Primeiro}, {Command10, Movimento::Anterior},
+        {Command11, Movimento::Proximo}, {Command12, Movimento::Ultimo}};
+    for (const auto& [b, m] : passos)
+        connect(b, &QPushButton::clicked, this, [this, m = m] {
+            try {
+                const Passo p = cavoro::navega(arquivo(), m, NR->text());
+                if (!p.carrega) return;
+                NR->setText(p.nr);
+            } catch (const DbError& e) {
+                dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+                return;
+            }
+            busca();
+        });
+    disconnect(Image6, &QPushButton::clicked, this, nullptr);
+    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
+
+    // The side menu: each register opens and the editor closes; its own entry does nothing.
+    menu->define(3, [this] {
+        if (abreProdutos()) descarrega();
+    });
+    for (int n : {1, 2, 5, 6})
+        menu->define(n, [this, n] {
+            if (abreEntradaRegistro(n)) descarrega();
+        });
+}
+
+void servicos_grava::carrega() {
+    EditorCadastro::carrega();
+    valoresIniciais();
+}
+
+const FileLayout& servicos_grava::arquivo() const { return arq::cavoro4(); }
+
+void servicos_grava::valoresIniciais() {
+    A4->setText(QStringLiteral("0,00"));
+    A5->setText(QStringLiteral("0,00"));
+}
+
+void servicos_grava::busca() {
+    try {
+        const auto s = leServico(NR->text());
+        if (!s) return;
+        NR->setText(s->cd);
+        A1->setText(s->a1);
+        a2->setText(s->a2);
+        A3->setPlainText(s->a3);
+        A4->setText(s->a4);
+        A5->setText(s->a5);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    }
+}
+
+void servicos_grava::grava() {
+    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
+    if (A1->text().isEmpty()) {
+        msg(QStringLiteral("O campo [Nome], não pode ficar em branco."));
+        A1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    Servico s{NR->text(), A1->text(), a2->text(), A3->toPlainText(), A4->text(), A5->text()};
+    try {
+        gravaServico(s);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.\n") + e.mensagem,
+                           Icone::Exclamacao);
+        return;
+    }
+    NR->setText(s.cd);
+    A4->setText(s.a4);
+    A5->setText(s.a5);
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    aposGravar();
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void servicos_grava::aposGravar() { avisaContagemServicos(); }
+
+// --- list
+
+namespace {
+QString pad(int antes, const char* t, int depois) {
+    return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
+}
+}  // namespace
+
+servicos_inicial::servicos_inicial()
+    : ListaCadastro(QStringLiteral("servicos_inicial"), QStringLiteral("Serviços"), true,
+                    {pad(2, "Edita", 3), pad(1, "Apaga", 2), pad(1, "Nome", 91), pad(1, "Valor", 17), pad(1, "Controle", 0)}) {
+    pesquisaPor(QStringLiteral("A1"), QStringLiteral("Digite uma parte do nome e clique em pesquisa"),
+                QStringLiteral("Image10"), QStringLiteral("Pesquisa"), QStringLiteral("A1"),
+                QStringLiteral("Digite uma parte do nome antes de pesquisar."));
+    terminaLayout();
+    // The side menu opens the other registers and leaves the list loaded; its own entry does nothing.
+    menu->define(3, [] { abreProdutos(); });
+    for (int n : {1, 2, 5, 6}) menu->define(n, [n] { abreEntradaRegistro(n); });
+}
+
+const FileLayout& servicos_inicial::arquivo() const { return arq::cavoro4(); }
+
+QStringList servicos_inicial::linha(const Row& r) const {
+    return {r.text(QStringLiteral("A1")), mostraValorServico(r.text(QStringLiteral("A5"))), r.text(QStringLiteral("cd"))};
+}
+
+void servicos_inicial::abreEditor(const QString& cd) {
+    servicos_grava& e = form<servicos_grava>();
+    e.NR->setText(cd);
+    e.busca();
+    e.mostra();
+}
+
+void servicos_inicial::mostraEditor() { form<servicos_grava>().mostra(); }
+
+void servicos_inicial::aposApagar() { avisaContagemServicos(); }
+
+bool abreServicos() {
+    if (!direito(QStringLiteral("SERVIÇOS"), QStringLiteral("ACESSO"))) return false;
+    form<servicos_inicial>().abre();
+    return true;
+}
+
+// No-op until the registers menu's counter hook is merged: recalculaContador("cadastros", "n2").
+void avisaContagemServicos() {}
+
+}  // namespace cavoro

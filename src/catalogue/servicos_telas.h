@@ -1,0 +1,57 @@
+#pragma once
+// The service register: the editor servicos_grava and the list servicos_inicial, on the shared
+// register screens.
+#include "common/cadastro_telas.h"
+
+namespace cavoro {
+
+class CaixaValor;
+
+class servicos_grava : public EditorCadastro {
+    Q_OBJECT
+public:
+    servicos_grava();
+    void carrega() override;
+
+    // Loads the service whose code is in NR, cost and price shown "###,##0.00".
+    void busca();
+    // The save picture: rights, name, empty money boxes stored as "0", the row, the counter.
+    void grava();
+
+    QLineEdit* A1 = nullptr;       // name
+    QLineEdit* a2 = nullptr;       // estimated time
+    QPlainTextEdit* A3 = nullptr;  // description
+    CaixaValor* A4 = nullptr;      // cost
+    CaixaValor* A5 = nullptr;      // price
+
+protected:
+    const FileLayout& arquivo() const override;
+    QString area() const override { return QStringLiteral("SERVIÇOS"); }
+    QLineEdit* caixaNome() const override { return A1; }
+    void valoresIniciais() override;
+    void aposGravar() override;
+};
+
+class servicos_inicial : public ListaCadastro {
+    Q_OBJECT
+public:
+    servicos_inicial();
+
+protected:
+    const FileLayout& arquivo() const override;
+    QString area() const override { return QStringLiteral("SERVIÇOS"); }
+    QStringList linha(const Row& r) const override;
+    int colunaCodigo() const override { return 4; }
+    QString perguntaExclusao() const override { return QStringLiteral("Confirma EXCLUSÃO do serviço? "); }
+    void abreEditor(const QString& cd) override;
+    void mostraEditor() override;
+    void aposApagar() override;
+};
+
+// The services entry of the menus: the rights check ("SERVIÇOS", "ACESSO"), then the list shown.
+// True when shown.
+bool abreServicos();
+// The registers menu counts the services again (n2) after a save or a delete.
+void avisaContagemServicos();
+
+}  // namespace cavoro

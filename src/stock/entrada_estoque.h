@@ -1,0 +1,42 @@
+#pragma once
+// The quick stock entry or exit of one product, opened modally by the product editor: one
+// movement document of one line, numbered and written in one transaction.
+#include "common/forms.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <functional>
+
+namespace cavoro {
+
+class CaixaValor;
+
+// Writes the movement and returns its document code: the next code of the movement file, one row
+// with the product's code and name, the quantity, "Entrada" or "Saída", today's date. Throws DbError.
+QString gravaMovimentoRapido(const QString& codigo, const QString& descricao, const QString& quantidade, bool entrada);
+
+class entrada_estoque : public Form {
+    Q_OBJECT
+public:
+    entrada_estoque();
+    void carrega() override;
+    bool teclaForm(QKeyEvent* e) override;
+
+    // Image12: saves the movement (nothing with an empty quantity).
+    void grava();
+
+    // Runs after a saved movement, once the form has closed (the product editor recomputes the
+    // stock it shows).
+    std::function<void()> aoGravar;
+
+    QLineEdit* D4 = nullptr;    // product code, display only
+    QLineEdit* D2 = nullptr;    // product name, display only
+    CaixaValor* D1 = nullptr;   // quantity
+    QRadioButton* Option1 = nullptr;  // ENTRADA
+    QRadioButton* Option2 = nullptr;  // SAÍDA
+    Figura* Image12 = nullptr;
+    Figura* Image7 = nullptr;   // the top strip: closes without saving
+};
+
+}  // namespace cavoro

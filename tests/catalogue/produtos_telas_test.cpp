@@ -1,0 +1,337 @@
+#include "catalogue/caixavalor.h"
+#include "catalogue/categorias.h"
+#include "catalogue/fotos.h"
+#include "catalogue/produtos_categoria.h"
+#include "catalogue/produtos_telas.h"
+#include "catalogue/servicos_telas.h"
+#include "catalogue/arquivos.h"
+#include "common/db.h"
+#include "common/rights.h"
+#include "sales/arquivos.h"
+#include "stock/entrada_estoque.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void descarregaTudo() {
+    descarrega<produtos_grava>();
+    descarrega<produtos_inicial>();
+    descarrega<servicos_grava>();
+    descarrega<servicos_inicial>();
+    descarrega<produtos_categoria>();
+    descarrega<produtos_subcategoria>();
+    descarrega<entrada_estoque>();
+    QCoreApplication::processEvents();
+}
+
+struct Limpeza {
+    EscolheArquivo dialogo = escolheFoto();
+    Limpeza() { descarregaTudo(); }
+    ~Limpeza() {
+        descarregaTudo();
+        escolheFoto() = dialogo;
+    }
+};
+
+void espera() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void sai(QWidget* de, QWidget* para) {
+    de->setFocus();
+    espera();
+    para->setFocus();
+    espera();
+}
+
+QStringList coluna(const Grade* g, int c) {
+    QStringList l;
+    for (int r = 0; r < g->rowCount(); ++r) l << g->texto(r, c);
+    return l;
+}
+
+}  // namespace
+
+TEST(ProdutosGrava, EnterSaveAndEditAProduct) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    gravaCategoria("Bebidas");
+    gravaCategoria("Açougue");
+    gravaSubcategoria("Refrigerantes", "Bebidas");
+    gravaSubcategoria("Sucos", "Bebidas");
+
+    produtos_grava& e = form<produtos_grava>();
+    // A freshly loaded editor.
+    EXPECT_EQ(e.A10->text(), "0,00");
+    EXPECT_EQ(e.A11->text(), "0");
+    EXPECT_EQ(e.estoque->text(), "0");
+    EXPECT_EQ(e.D1->text(), "17/12/2026");
+    EXPECT_EQ(e.NR->text(), "");
+    EXPECT_EQ(e.A9->currentText(), "");
+    ASSERT_EQ(e.A5->count(), 2);
+    EXPECT_EQ(e.A5->itemText(0), "Açougue");
+
+    e.mostra();
+    espera();
+    ASSERT_TRUE(e.isActiveWindow());
+    e.A3->setText("  Refri 'Cola'");
+    sai(e.A3, e.A4);
+    EXPECT_EQ(e.A3->text(), "Refri Cola");
+    e.A10->setText("10,33");
+    e.A11->setText("33");
+    sai(e.A11, e.A12);
+    EXPECT_EQ(e.A12->text(), "13,7389");
+    EXPECT_EQ(e.A12->textoMostrado(), "13,7389");  // it has the focus
+    e.A13->setFocus();
+    espera();
+    EXPECT_EQ(e.A12->textoMostrado(), "13,74");
+    // Entering the status box empty puts "Ativo" in it.
+    e.SSTab1->setCurrentIndex(1);
+    e.A9->setFocus();
+    espera();
+    EXPECT_EQ(e.A9->currentText(), "Ativo");
+    e.A5->setEditText("Bebidas");
+    sai(e.A5, e.A6);
+    EXPECT_EQ(e.A6->count(), 2);
+    e.A6->setEditText("Refrigerantes");
+    e.Check2->setChecked(true);
+
+    // The photo needs a saved product.
+    escolheFoto() = [](const QString&, const QString&) -> std::optional<QString> {
+        ADD_FAILURE() << "dialog opened";
+        return std::nullopt;
+    };
+    e.buscaFoto();
+    EXPECT_EQ(amb.dialogos().ultima(), "Antes de adicionar a foto grave o produto.");
+
+    amb.dialogos().respostas = {false};
+    e.grava();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList({"Antes de adicionar a foto grave o produto.",
+                                                   "Operação realizada com sucesso.",
+                                                   "Deseja limpar a tela para um novo cadastro?"}));
+    EXPECT_EQ(e.NR->text(), "000001");
+    {
+        Db db = Db::open(arq::cavoro6());
+        const auto r = db.first("SELECT * FROM cada");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text("A12"), "13,7389");
+        EXPECT_EQ(r->text("A5"), "Bebidas");
+        EXPECT_EQ(r->text("A6"), "Refrigerantes");
+        EXPECT_EQ(r->text("A9"), "Ativo");
+        EXPECT_EQ(r->text("Check2"), "1");
+        EXPECT_EQ(r->text("estoque"), "0");
+    }
+
+    // Photo: a cancelled dialog changes nothing; a file over the limit is refused; a good one is stored.
+    QDir(amb.pasta()).mkdir("origem");
+    QImage img(25, 28, QImage::Format_RGB32);
+    img.fill(Qt::red);
+    ASSERT_TRUE(img.save(amb.arquivo("origem/foto.jpg"), "JPG"));
+    {
+        QFile f(amb.arquivo("origem/grande.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(int(kLimiteFoto) + 1, 'x'));
+    }
+    e.F1->setText("anterior.jpg");
+    escolheFoto() = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
+    e.buscaFoto();
+    EXPECT_EQ(e.F1->text(), "anterior.jpg");
+    escolheFoto() = [&](const QString&, const QString&) -> std::optional<QString> { return amb.arquivo("origem/grande.jpg"); };
+    e.buscaFoto();
+    EXPECT_EQ(amb.dialogos().ultima(), "Atenção a foto não pode ser maior que 1 mb, verifique.");
+    EXPECT_EQ(e.F1->text(), "");
+    escolheFoto() = [&](const QString&, const QString&) -> std::optional<QString> { return amb.arquivo("origem/foto.jpg"); };
+    e.buscaFoto();
+    EXPECT_EQ(e.F1->text(), "000001_1.jpg");
+    EXPECT_FALSE(e.IMG1->pixmap().isNull());
+    EXPECT_FALSE(caminhoFoto("000001_1.jpg").isEmpty());
+
+    // A quick entry of 5 shows the new figures at once.
+    amb.dialogos().aoModal = [](QWidget* w) {
+        auto* f = qobject_cast<entrada_estoque*>(w);
+        ASSERT_TRUE(f);
+        EXPECT_EQ(f->D4->text(), "000001");
+        EXPECT_EQ(f->D2->text(), "Refri Cola");
+        EXPECT_EQ(f->D1->text(), "0");
+        f->D1->setText("5");
+        f->grava();
+    };
+    e.movimentoRapido();
+    EXPECT_EQ(e.esto2->text(), "5");
+    EXPECT_EQ(e.estoque->text(), "5");
+    {
+        Db v = Db::open(arq::cavoro13());
+        v.insert("cada", {{"codigo", "000001"}, {"quantidade", "1,5"}});
+    }
+    e.Image14->click();
+    EXPECT_EQ(e.esto1->text(), "1,5");
+    EXPECT_EQ(e.estoque->text(), "3,5");
+
+    // Saved again with the photo: the row keeps one code and gets the photo name and the stock shown.
+    {
+        Db db = Db::open(arq::cavoro6());
+        db.exec("UPDATE cada SET x1 = '5102'");
+    }
+    amb.dialogos().respostas = {true};
+    e.grava();
+    EXPECT_EQ(e.NR->text(), "");  // cleared for a new product
+    EXPECT_EQ(e.A12->text(), "0,00");
+    {
+        Db db = Db::open(arq::cavoro6());
+        const auto rows = db.query("SELECT * FROM cada");
+        ASSERT_EQ(rows.size(), 1u);
+        EXPECT_EQ(rows[0].text("f1"), "000001_1.jpg");
+        EXPECT_EQ(rows[0].text("estoque"), "3,5");
+        EXPECT_EQ(rows[0].text("x1"), "5102");
+    }
+
+    // Loading it again: the photo shows, the stock row is back to "0", and leaving the category
+    // box unchanged keeps the subcategory while its list is refilled.
+    e.NR->setText("000001");
+    e.busca();
+    EXPECT_EQ(e.A3->text(), "Refri Cola");
+    EXPECT_EQ(e.estoque->text(), "0");
+    EXPECT_FALSE(e.IMG1->pixmap().isNull());
+    EXPECT_TRUE(e.Check2->isChecked());
+    e.SSTab1->setCurrentIndex(1);
+    sai(e.A5, e.A6);
+    EXPECT_EQ(e.A6->currentText(), "Refrigerantes");
+    EXPECT_EQ(e.A6->count(), 2);
+    e.A5->setFocus();
+    espera();
+    e.A5->setEditText("Açougue");
+    e.A6->setFocus();
+    espera();
+    EXPECT_EQ(e.A6->currentText(), "");
+    EXPECT_EQ(e.A6->count(), 0);
+
+    // The searches: an unknown internal code reloads the product shown, without a message.
+    e.A1->setText("nada");
+    const size_t antes = amb.dialogos().mensagens.size();
+    e.procuraInterno();
+    EXPECT_EQ(amb.dialogos().mensagens.size(), antes);
+    EXPECT_EQ(e.A1->text(), "");
+    EXPECT_EQ(e.A5->currentText(), "Bebidas");
+    e.a2->clear();
+    e.procuraBarras();
+    EXPECT_EQ(amb.dialogos().ultima(), "Para pesquisar digite o código de barras.");
+}
+
+TEST(ProdutosGrava, RefusalsAndCategoryRegisters) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    produtos_grava& e = form<produtos_grava>();
+    e.grava();
+    EXPECT_EQ(amb.dialogos().ultima(), "O campo [Nome do produto], não pode ficar em branco.");
+    e.movimentoRapido();
+    EXPECT_EQ(amb.dialogos().ultima(), "Primeiro grave o produto.");
+
+    Sessao::atual().defineUsuario("ANA");
+    Sessao::atual().preencheGrade({{"PRODUTOS", "GRAVAR", "NÃO"}});
+    e.A3->setText("Caneta");
+    e.grava();
+    EXPECT_EQ(amb.dialogos().ultima(), mensagemRecusa("ANA"));
+    EXPECT_EQ(e.NR->text(), "");
+
+    // The category register rewrites the editor's list and hands the typed name back.
+    amb.dialogos().aoModal = [](QWidget* w) {
+        auto* f = qobject_cast<produtos_categoria*>(w);
+        ASSERT_TRUE(f);
+        f->a1->setEditText("Papelaria");
+        f->grava();
+        f->a1->setEditText("Papelaria");
+        f->fecha();
+    };
+    e.abreCategorias();
+    EXPECT_EQ(e.A5->currentText(), "Papelaria");
+    EXPECT_EQ(e.A5->count(), 1);
+}
+
+TEST(ProdutosInicial, ListEditAndDelete) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    {
+        Db db = Db::open(arq::cavoro6());
+        for (int i = 1; i <= 12; ++i)
+            db.insert("cada", {{"CD", QString::number(i).rightJustified(6, u'0')}, {"A3", QStringLiteral("Item %1").arg(i, 2, 10, QChar(u'0'))},
+                               {"A10", "2"}, {"A12", "1500"}, {"A16", "1"}, {"A5", i % 2 ? "Bebidas" : "Doces"}});
+    }
+    gravaCategoria("Bebidas");
+    produtos_inicial& l = form<produtos_inicial>();
+    l.abre();
+    espera();
+    EXPECT_EQ(l.Grid1->rowCount(), 10);
+    EXPECT_EQ(l.NR->text(), "12 cadastrados. - Total em estoque = R$ 0,00");
+    EXPECT_EQ(l.Grid1->texto(0, 3), "0");
+    EXPECT_EQ(l.Grid1->texto(0, 5), "1.500,00");
+    EXPECT_EQ(l.Grid1->item(0, 3)->background().color(), QColor(255, 128, 128));
+    EXPECT_EQ(l.A5->count(), 1);
+    // The search box keeps its light yellow after the focus leaves it.
+    l.A5->setFocus();
+    espera();
+    EXPECT_EQ(l.A1->palette().color(QPalette::Base), kCorFoco);
+
+    l.porCategoria();
+    EXPECT_EQ(amb.dialogos().ultima(), "Selecione a categoria antes de pesquisar.");
+    l.A5->setEditText("Doces");
+    l.porCategoria();
+    EXPECT_EQ(l.Grid1->rowCount(), 6);
+    l.verTodos();
+    EXPECT_EQ(l.Grid1->rowCount(), 12);
+    l.semEstoque();
+    EXPECT_EQ(l.NR->text(), "12 cadastrados. - Total em estoque = R$ 0,00");
+    l.A1->setText("item 1");
+    l.pesquisa();
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Item 10", "Item 11", "Item 12"}));
+
+    // Edit picture: the editor opens on the product.
+    l.duploClique(1, 0);
+    ASSERT_TRUE(carregado<produtos_grava>());
+    EXPECT_EQ(form<produtos_grava>().NR->text(), "000011");
+    EXPECT_EQ(form<produtos_grava>().A3->text(), "Item 11");
+
+    // Delete picture: warning, question, deletion, first fill again.
+    amb.dialogos().respostas = {true};
+    l.duploClique(1, 1);
+    EXPECT_EQ(amb.dialogos().textos().mid(amb.dialogos().textos().size() - 2),
+              QStringList({"ATENÇÃO - AVISO DE  EXCLUSÃO.", "Confirma EXCLUSÃO do produto? Item 11"}));
+    EXPECT_EQ(l.NR->text(), "11 cadastrados. - Total em estoque = R$ 0,00");
+    EXPECT_EQ(l.A1->text(), "");
+}
+
+TEST(Servicos, EditorAndList) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    servicos_grava& e = form<servicos_grava>();
+    EXPECT_EQ(e.A4->text(), "0,00");
+    e.A1->setText("Instalação");
+    e.A5->setText("1500");
+    e.A4->clear();
+    amb.dialogos().respostas = {false};
+    e.grava();
+    EXPECT_EQ(e.NR->text(), "000001");
+    EXPECT_EQ(e.A4->text(), "0");
+    e.NR->setText("000001");
+    e.busca();
+    EXPECT_EQ(e.A5->text(), "1.500,00");
+    EXPECT_EQ(e.A4->text(), "0,00");
+
+    servicos_inicial& l = form<servicos_inicial>();
+    l.abre();
+    espera();
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    EXPECT_EQ(l.Grid1->texto(0, 3), "1.500,00");
+    EXPECT_EQ(l.nr->text(), "1 cadastrados.");
+    amb.dialogos().respostas = {true};
+    l.duploClique(0, 1);
+    EXPECT_EQ(amb.dialogos().ultima(), "Confirma EXCLUSÃO do serviço? Instalação");
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+}
