@@ -243,6 +243,7 @@ venda::venda() : Form(QStringLiteral("venda")) {
     painel->setStyleSheet(QStringLiteral("background: #2e8b57"));
     painel->setMinimumSize(px(5000), px(1000));
     auto* hp = new QHBoxLayout(painel);
+    hp->setContentsMargins(12, 4, 20, 4);
     auto* rs = new QLabel(QStringLiteral("R$"), painel);
     rs->setStyleSheet(QStringLiteral("color: white; font: bold 20pt"));
     VLR = new QLabel(QStringLiteral("0"), painel);
@@ -431,6 +432,16 @@ void venda::navega(Movimento m) {
     busca();
 }
 
+void venda::mostraModal(QWidget* janela) {
+    dialogs().modal(janela);
+    // Back to the sale with the keyboard: not every desktop gives the focus back to the window
+    // under a closed one.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
 void venda::novaVenda() {
     if (confirma(QStringLiteral("Deseja iniciar uma nova VENDA?"))) limpa();
 }
@@ -452,7 +463,7 @@ void venda::abreProdutos(bool limpaCodigo) {
         a2->setFocus(Qt::OtherFocusReason);
     };
     p.aoFecharPelaFaixa = [this] { A1->setFocus(Qt::OtherFocusReason); };
-    dialogs().modal(&p);
+    mostraModal(&p);
 }
 
 void venda::abreClientes() {
@@ -465,14 +476,14 @@ void venda::abreClientes() {
         tel->setFocus(Qt::OtherFocusReason);
     };
     p.aoFecharPelaFaixa = [this] { A1->setFocus(Qt::OtherFocusReason); };
-    dialogs().modal(&p);
+    mostraModal(&p);
 }
 
 void venda::editaLinha(int linha) {
     if (linha < 0 || linha >= int(venda_.linhas.size())) return;
     venda_editar& e = form<venda_editar>();
     e.abre(venda_, linha, [this] { mostraGrade(); });
-    dialogs().modal(&e);
+    mostraModal(&e);
 }
 
 void venda::entrega() {
@@ -485,7 +496,7 @@ void venda::entrega() {
     venda_entrega& f = form<venda_entrega>();
     f.preenche(endereco);
     f.defineDestino([this](const EntregaVenda& e) { venda_.entrega = e; });
-    dialogs().modal(&f);
+    mostraModal(&f);
 }
 
 void venda::historico() {
@@ -500,7 +511,7 @@ void venda::historico() {
     venda_ver& f = form<venda_ver>();
     f.preenche(venda_.cli, linhas);
     cursorNormal();
-    dialogs().modal(&f);
+    mostraModal(&f);
 }
 
 void venda::pesquisa() { mostraTela(QStringLiteral("venda_pesquisa")); }
