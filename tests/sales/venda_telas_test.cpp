@@ -13,6 +13,7 @@
 #include "sales/venda_pickers.h"
 #include "settings/configuracoes.h"
 #include "shell/abridores.h"
+#include "shell/vendas_menu.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -445,4 +446,21 @@ TEST(VendaTela, NavigationAndNewSale) {
     // A double click on an empty grid opens nothing.
     v.editaLinha(0);
     EXPECT_FALSE(carregado<venda_editar>());
+}
+
+TEST(VendaTela, SalesMenuF3OpensThePointOfSaleAfterItsRightsCheck) {
+    Tela t;
+    vendas_menu& m = form<vendas_menu>();
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    Sessao::atual().defineUsuario("ANA");
+    Sessao::atual().preencheGrade({{"VENDAS", "ACESSO", "NÃO"}});
+    m.teclaForm(&f3);
+    EXPECT_FALSE(carregado<venda>());
+    EXPECT_EQ(t.d().ultima(), mensagemRecusa("ANA"));
+    Sessao::atual().preencheGrade({{"VENDAS", "ACESSO", "SIM"}});
+    m.teclaForm(&f3);
+    ASSERT_TRUE(carregado<venda>());
+    EXPECT_TRUE(form<venda>().isVisible());
+    EXPECT_TRUE(carregado<vendas_menu>());  // the menu stays open
+    descarrega<vendas_menu>();
 }
