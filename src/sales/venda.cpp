@@ -240,15 +240,20 @@ venda::venda() : Form(QStringLiteral("venda")) {
     baixo->addStretch();
     auto* painel = new QWidget(this);
     painel->setAutoFillBackground(true);
-    painel->setStyleSheet(QStringLiteral("background: #2e8b57"));
-    painel->setMinimumSize(px(5000), px(1000));
+    {
+        QPalette pp = painel->palette();
+        pp.setColor(QPalette::Window, QColor(0x2e, 0x8b, 0x57));
+        pp.setColor(QPalette::WindowText, Qt::white);
+        painel->setPalette(pp);
+    }
+    painel->setMinimumSize(px(6000), px(1000));
     auto* hp = new QHBoxLayout(painel);
     hp->setContentsMargins(12, 4, 20, 4);
     auto* rs = new QLabel(QStringLiteral("R$"), painel);
-    rs->setStyleSheet(QStringLiteral("color: white; font: bold 20pt"));
+    rs->setFont(QFont(QStringLiteral("Verdana"), 20, QFont::Bold));
     VLR = new QLabel(QStringLiteral("0"), painel);
     VLR->setObjectName(QStringLiteral("VLR"));
-    VLR->setStyleSheet(QStringLiteral("color: white; font: bold 28pt"));
+    VLR->setFont(QFont(QStringLiteral("Verdana"), 28, QFont::Bold));
     VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     VLR->setFixedSize(px(4200), px(800));
     hp->addWidget(rs);
