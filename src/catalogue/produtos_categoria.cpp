@@ -91,7 +91,7 @@ bool erroDeDados(const DbError& e) {
 
 // --- categories
 
-produtos_categoria::produtos_categoria() : Form(QStringLiteral("produtos_categoria")) {
+produtos_categoria::produtos_categoria() : RegistroDeNomes(QStringLiteral("produtos_categoria")) {
     resize(7800 / kTwips, 6555 / kTwips);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -166,12 +166,12 @@ void produtos_categoria::apaga(int linha) {
     a1->setFocus(Qt::OtherFocusReason);
 }
 
-void produtos_categoria::fecha() {
+void RegistroDeNomes::fecha() {
     if (alvo) alvo->setEditText(a1->currentText());
     descarrega();
 }
 
-bool produtos_categoria::teclaForm(QKeyEvent* e) {
+bool RegistroDeNomes::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
         fecha();
         return true;
@@ -179,14 +179,14 @@ bool produtos_categoria::teclaForm(QKeyEvent* e) {
     return false;
 }
 
-bool produtos_categoria::eventFilter(QObject* o, QEvent* e) {
+bool RegistroDeNomes::eventFilter(QObject* o, QEvent* e) {
     if (completa(o, e, a1)) return true;
     return Form::eventFilter(o, e);
 }
 
 // --- subcategories
 
-produtos_subcategoria::produtos_subcategoria() : Form(QStringLiteral("produtos_subcategoria")) {
+produtos_subcategoria::produtos_subcategoria() : RegistroDeNomes(QStringLiteral("produtos_subcategoria")) {
     resize(8685 / kTwips, 7395 / kTwips);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
@@ -278,24 +278,6 @@ void produtos_subcategoria::apaga(int linha) {
     }
     enche(true);
     a1->setFocus(Qt::OtherFocusReason);
-}
-
-void produtos_subcategoria::fecha() {
-    if (alvo) alvo->setEditText(a1->currentText());
-    descarrega();
-}
-
-bool produtos_subcategoria::teclaForm(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        fecha();
-        return true;
-    }
-    return false;
-}
-
-bool produtos_subcategoria::eventFilter(QObject* o, QEvent* e) {
-    if (completa(o, e, a1)) return true;
-    return Form::eventFilter(o, e);
 }
 
 }  // namespace cavoro

@@ -10,18 +10,16 @@
 
 namespace cavoro {
 
-class produtos_categoria : public Form {
+// What the two name registers share: the name box, the list, the save and close pictures, and the
+// hand-over of the name to the product editor's box on closing (its picture or Esc).
+class RegistroDeNomes : public Form {
     Q_OBJECT
 public:
-    produtos_categoria();
-    void carrega() override;
+    using Form::Form;
     bool teclaForm(QKeyEvent* e) override;
+    void fecha();  // Image7 or Esc
 
-    void grava();                 // Image2
-    void apaga(int linha);        // double click on Grid1
-    void fecha();                 // Image7 or Esc
-
-    // The product editor's category box, which the register rewrites and hands the name to.
+    // The product editor's box that the register rewrites and hands the name to.
     QPointer<QComboBox> alvo;
 
     QComboBox* a1 = nullptr;
@@ -31,33 +29,31 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+};
+
+class produtos_categoria : public RegistroDeNomes {
+    Q_OBJECT
+public:
+    produtos_categoria();
+    void carrega() override;
+
+    void grava();                 // Image2
+    void apaga(int linha);        // double click on Grid1
 
 private:
     void enche(bool refaz);
 };
 
-class produtos_subcategoria : public Form {
+class produtos_subcategoria : public RegistroDeNomes {
     Q_OBJECT
 public:
     produtos_subcategoria();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     void grava();
     void apaga(int linha);
-    void fecha();
-
-    // The product editor's subcategory box.
-    QPointer<QComboBox> alvo;
 
     QComboBox* X = nullptr;   // the category of a new subcategory
-    QComboBox* a1 = nullptr;  // the subcategory name
-    Figura* Image2 = nullptr;
-    Figura* Image7 = nullptr;
-    Grade* Grid1 = nullptr;
-
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void enche(bool refaz);

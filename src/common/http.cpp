@@ -2,6 +2,7 @@
 
 #include <QUrl>
 #include <curl/curl.h>
+#include <openssl/ssl.h>
 
 namespace cavoro {
 namespace {
@@ -26,6 +27,21 @@ size_t recebeCabecalho(char* p, size_t s, size_t n, void* u) {
         c->tipo = linha.mid(13).trimmed();
     }
     return s * n;
+}
+
+// Puts a client key held outside the program's memory into the TLS context of the request.
+CURLcode usaChaveCliente(CURL*, void* sslCtx, void* dados) {
+    const auto* o = static_cast<const HttpOpcoes*>(dados);
+    auto* ctx = static_cast<SSL_CTX*>(sslCtx);
+    if (SSL_CTX_use_certificate(ctx, o->certificadoCliente) != 1 || SSL_CTX_use_PrivateKey(ctx, o->chaveCliente) != 1)
+        return CURLE_SSL_CERTPROBLEM;
+    // Such keys (tokens, smart cards) all sign with PKCS#1 v1.5, while RSA-PSS, the only RSA
+    // signature TLS 1.3 allows, needs a raw RSA operation many tokens lack: TLS 1.2 with PKCS#1.
+    if (EVP_PKEY_get_base_id(o->chaveCliente) == EVP_PKEY_RSA &&
+        (SSL_CTX_set_max_proto_version(ctx, TLS1_2_VERSION) != 1 ||
+         SSL_CTX_set1_client_sigalgs_list(ctx, "RSA+SHA256:RSA+SHA384:RSA+SHA512:RSA+SHA1") != 1))
+        return CURLE_SSL_CERTPROBLEM;
+    return CURLE_OK;
 }
 
 void iniciaCurl() {
@@ -69,6 +85,10 @@ HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByt
         chave = {const_cast<char*>(o.chavePem.constData()), size_t(o.chavePem.size()), CURL_BLOB_COPY};
         curl_easy_setopt(h, CURLOPT_SSLKEYTYPE, "PEM");
         curl_easy_setopt(h, CURLOPT_SSLKEY_BLOB, &chave);
+    }
+    if (o.chaveCliente && o.certificadoCliente) {
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_FUNCTION, usaChaveCliente);
+        curl_easy_setopt(h, CURLOPT_SSL_CTX_DATA, &o);
     }
     curl_slist* cab = nullptr;
     if (corpoPost) {

@@ -6,6 +6,9 @@
 #include <QPair>
 #include <QString>
 
+typedef struct evp_pkey_st EVP_PKEY;
+typedef struct x509_st X509;
+
 namespace cavoro {
 
 struct HttpOpcoes {
@@ -16,6 +19,10 @@ struct HttpOpcoes {
     // Client certificate and key held in memory (PEM), for services that demand one.
     QByteArray certificadoPem;
     QByteArray chavePem;
+    // Or a client key that cannot be written out (on a token): OpenSSL's objects, used as they are
+    // in the TLS handshake. Not owned; they must outlive the call.
+    EVP_PKEY* chaveCliente = nullptr;
+    X509* certificadoCliente = nullptr;
     QList<QPair<QByteArray, QByteArray>> cabecalhos;  // extra request headers
 };
 

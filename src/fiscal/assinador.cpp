@@ -4,6 +4,7 @@
 #include "fiscal/nfe_comum.h"
 
 #include <QFile>
+#include <libxml/c14n.h>
 #include <libxml/tree.h>
 #include <libxml/valid.h>
 #include <memory>
@@ -19,6 +20,58 @@
 #include <xmlsec/crypto.h>
 
 namespace cavoro::nfe {
+
+namespace {
+
+// xmlsec built for OpenSSL 3 takes an RSA key as usable for signing only when it can read the
+// private exponent, which a token never hands out (its key signs on the token). So for the token
+// xmlsec builds the whole signature (references, digests, canonical forms, X509Data with the
+// token's certificate) with a throwaway key of the run, and the SignatureValue is then made again
+// over the canonical SignedInfo with the token's key.
+EVP_PKEY* chaveProvisoria() {
+    static EVP_PKEY* k = EVP_RSA_gen(2048);
+    return k;
+}
+
+bool dentroDe(xmlNode* n, xmlNode* raiz) {
+    for (; n; n = n->parent)
+        if (n == raiz) return true;
+    return false;
+}
+
+int visivelNoSignedInfo(void* raiz, xmlNode* no, xmlNode* pai) {
+    // Namespace nodes come with their element as `pai`.
+    xmlNode* n = (no && no->type == XML_NAMESPACE_DECL) ? pai : no;
+    return dentroDe(n, static_cast<xmlNode*>(raiz)) ? 1 : 0;
+}
+
+// Signs the canonical SignedInfo (C14N 1.0, RSA-SHA1) with `chave` and writes SignatureValue.
+bool assinaSignedInfo(xmlDoc* doc, xmlNode* sig, EVP_PKEY* chave) {
+    xmlNode* signedInfo = achaElemento(sig, "SignedInfo");
+    xmlNode* valor = achaElemento(sig, "SignatureValue");
+    if (!signedInfo || !valor) return false;
+    xmlOutputBufferPtr saida = xmlAllocOutputBuffer(nullptr);
+    if (!saida) return false;
+    const int r = xmlC14NExecute(doc, visivelNoSignedInfo, signedInfo, XML_C14N_1_0, nullptr, 0, saida);
+    const QByteArray canonico = r < 0 ? QByteArray()
+                                      : QByteArray(reinterpret_cast<const char*>(xmlOutputBufferGetContent(saida)),
+                                                   qsizetype(xmlOutputBufferGetSize(saida)));
+    xmlOutputBufferClose(saida);
+    if (canonico.isEmpty()) return false;
+    EVP_MD_CTX* md = EVP_MD_CTX_new();
+    size_t n = size_t(EVP_PKEY_get_size(chave));
+    QByteArray assinatura(qsizetype(n), '\0');
+    const bool ok = md && EVP_DigestSignInit(md, nullptr, EVP_sha1(), nullptr, chave) == 1 &&
+                    EVP_DigestSign(md, reinterpret_cast<unsigned char*>(assinatura.data()), &n,
+                                   reinterpret_cast<const unsigned char*>(canonico.constData()), size_t(canonico.size())) == 1;
+    EVP_MD_CTX_free(md);
+    if (!ok) return false;
+    assinatura.truncate(qsizetype(n));
+    xmlNodeSetContent(valor, BAD_CAST assinatura.toBase64().constData());
+    return true;
+}
+
+}  // namespace
 
 bool AssinadorNFe::assina(const QString& arquivo, int, int tipoCertificado, const QString& arquivoCertificado,
                           const QString& senha, const QString&) {
@@ -79,7 +132,11 @@ QByteArray AssinadorNFe::assinaXml(const QByteArray& xml, const Certificado& cer
     xmlNode* x509 = xmlSecTmplKeyInfoAddX509Data(ki);
     xmlSecTmplX509DataAddCertificate(x509);
 
-    EVP_PKEY* pk = cert.chave();
+    EVP_PKEY* pk = cert.noToken() ? chaveProvisoria() : cert.chave();
+    if (!pk) {
+        erro_ = QStringLiteral("Falha ao assinar o XML com o certificado digital.");
+        return {};
+    }
     EVP_PKEY_up_ref(pk);
     xmlSecKeyDataPtr dadosChave = xmlSecOpenSSLEvpKeyAdopt(pk);
     xmlSecKeyPtr chave = xmlSecKeyCreate();
@@ -95,6 +152,7 @@ QByteArray AssinadorNFe::assinaXml(const QByteArray& xml, const Certificado& cer
         ctx->signKey = chave;
         chave = nullptr;
         ok = xmlSecDSigCtxSign(ctx, sig) == 0;
+        if (ok && cert.noToken()) ok = assinaSignedInfo(doc.get(), sig, cert.chave());
     } else {
         ok = false;
     }

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/secrets.h"
 #include "fiscal/nfe_comum.h"
+#include "fiscal/token.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -16,14 +17,24 @@ namespace cavoro::nfe {
 Certificado::~Certificado() {
     EVP_PKEY_free(chave_);
     X509_free(cert_);
+    token_.reset();
 }
 
 bool Certificado::carrega(int tipo, const QString& arquivo, const QString& senhaGuardada) {
     iniciaBibliotecas();
     erro_.clear();
     if (tipo == 2) {
-        erro_ = QStringLiteral("Certificado A3 (token) ainda não é suportado nesta versão. Use um certificado A1.");
-        return false;
+        // The token: its file and password arguments are passed empty and not used.
+        if (!abreToken(token_, &chave_, &cert_, &erro_) || !chave_ || !cert_) {
+            EVP_PKEY_free(chave_);
+            X509_free(cert_);
+            chave_ = nullptr;
+            cert_ = nullptr;
+            token_.reset();
+            if (erro_.isEmpty()) erro_ = QStringLiteral("Não foi possível usar o token do certificado A3.");
+            return false;
+        }
+        return confereValidade();
     }
     if (tipo != 1) {
         erro_ = QStringLiteral("Tipo de certificado digital inválido: use A1 ou A3 nas configurações da NFC-e.");
@@ -59,6 +70,10 @@ bool Certificado::carrega(int tipo, const QString& arquivo, const QString& senha
         erro_ = QStringLiteral("Não foi possível ler a chave privada do certificado digital %1.").arg(nome);
         return false;
     }
+    return confereValidade();
+}
+
+bool Certificado::confereValidade() {
     // Validity against the program's clock.
     const qint64 agoraSeg = agora().toSecsSinceEpoch();
     const time_t t = time_t(agoraSeg);
@@ -95,6 +110,7 @@ QByteArray Certificado::certificadoPem() const {
 }
 
 QByteArray Certificado::chavePem() const {
+    if (noToken()) return {};
     BIO* b = BIO_new(BIO_s_mem());
     PEM_write_bio_PrivateKey(b, chave_, nullptr, nullptr, 0, nullptr, nullptr);
     return doBio(b);

@@ -1,14 +1,18 @@
 #pragma once
 // The company's digital certificate for one operation. Kind 1 ("A1"): a PKCS#12 file read into
 // memory; its password is the stored setting, opened with lesegredo only here, at the moment of
-// use, and never written to a message or log. Kind 2 ("A3", token) is not supported yet.
+// use, and never written to a message or log. Kind 2 ("A3"): the key and certificate on a PKCS#11
+// token (see token.h); the file and password are not used, the key never leaves the token.
 #include <QByteArray>
 #include <QString>
+#include <memory>
 
 typedef struct evp_pkey_st EVP_PKEY;
 typedef struct x509_st X509;
 
 namespace cavoro::nfe {
+
+class SessaoToken;
 
 class Certificado {
 public:
@@ -24,13 +28,18 @@ public:
 
     EVP_PKEY* chave() const { return chave_; }
     X509* certificado() const { return cert_; }
-    // PEM texts for the TLS client certificate, held in memory only.
+    // True for the token: the key cannot be written out, only used through chave().
+    bool noToken() const { return token_ != nullptr; }
+    // PEM texts for the TLS client certificate, held in memory only (chavePem is empty for a token).
     QByteArray certificadoPem() const;
     QByteArray chavePem() const;
 
 private:
+    bool confereValidade();
+
     EVP_PKEY* chave_ = nullptr;
     X509* cert_ = nullptr;
+    std::shared_ptr<SessaoToken> token_;  // the open token; the destructor frees the key first
     QString erro_;
 };
 

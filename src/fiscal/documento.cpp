@@ -257,7 +257,9 @@ QByteArray DocumentoNFe::xml() {
         g.el(pr, "cEAN", p.cEAN.trimmed().isEmpty() ? QStringLiteral("SEM GTIN") : p.cEAN.trimmed());
         g.el(pr, "xProd", textoXml(p.xProd, 120));
         const QString ncm = soDigitos(p.NCM);
-        g.el(pr, "NCM", ncm.size() == 8 ? ncm : QStringLiteral("00"));
+        // An NCM of another length is written as it is, so that the schema validation refuses it
+        // instead of the note going out with a code the product does not have.
+        g.el(pr, "NCM", ncm.size() == 8 || ncm.size() == 2 ? ncm : ncm.isEmpty() && p.NCM.trimmed().isEmpty() ? QStringLiteral("00") : p.NCM.trimmed());
         g.el(pr, "CFOP", soDigitos(p.CFOP));
         g.el(pr, "uCom", textoXml(p.uCom, 6));
         bool ok = true;

@@ -134,8 +134,14 @@ void chamaSefaz(ChamadaSefaz& r, int codigoUF, int ambiente, Servico s, const QB
         r.erro = QStringLiteral("Cadeia de certificados da SEFAZ não encontrada: %1").arg(op.caBundle);
         return;
     }
-    op.certificadoPem = cert.certificadoPem();
-    op.chavePem = cert.chavePem();
+    if (cert.noToken()) {
+        // The token's key signs the handshake on the token.
+        op.chaveCliente = cert.chave();
+        op.certificadoCliente = cert.certificado();
+    } else {
+        op.certificadoPem = cert.certificadoPem();
+        op.chavePem = cert.chavePem();
+    }
     const QByteArray wsdl = QByteArray("http://www.portalfiscal.inf.br/nfe/wsdl/") + kWsdl[int(s)];
     const QByteArray envelope =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?><soap12:Envelope xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "

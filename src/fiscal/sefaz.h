@@ -1,7 +1,7 @@
 #pragma once
 // The tax authorities' NFC-e web services: the endpoint table (state x environment x service),
-// the connection settings and one SOAP 1.2 call over HTTPS with the A1 certificate as the client
-// certificate, through the program's HTTP client.
+// the connection settings and one SOAP 1.2 call over HTTPS with the company's certificate as the client
+// certificate (the A1 from memory, the A3 on its token), through the program's HTTP client.
 #include <QByteArray>
 #include <QString>
 

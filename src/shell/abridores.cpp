@@ -2,6 +2,8 @@
 
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos_telas.h"
+#include "common/forms.h"
+#include "fiscal/nfe_inicio.h"
 #include "sales/venda.h"
 
 #include <optional>
@@ -46,7 +48,8 @@ bool abreOrdemdeservico() {
 }
 bool abreNfeInicio() {
     INTERCEPTA("nfe_inicio");
-    return false;  // the NFC-e start form comes with the fiscal area
+    form<nfe_inicio>().show();
+    return true;
 }
 bool abreEstoqueInicial() {
     INTERCEPTA("estoque_inicial");

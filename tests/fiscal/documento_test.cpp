@@ -8,6 +8,7 @@
 #include "fiscal/lote.h"
 #include "fiscal/nfe_comum.h"
 #include "fiscal/nfe_teste.h"
+#include "fiscal/token.h"
 #include "fiscal/validador.h"
 #include "testkit/testkit.h"
 
@@ -222,9 +223,11 @@ TEST(NFeAssinatura, ErrosDoCertificado) {
         {1, amb.arquivo(QStringLiteral("nada.pfx")), test::kSenhaA1, "Arquivo do certificado digital não encontrado: nada.pfx"},
         {1, test::gravaA1(amb.pasta(), true, true), test::kSenhaA1, "Certificado digital vencido em "},
         {1, lixo.fileName(), test::kSenhaA1, "O arquivo lixo.pfx não é um certificado digital A1"},
-        {2, {}, {}, "Certificado A3 (token) ainda não é suportado"},
+        // The token's own cases are in token_test.cpp; here its module is missing.
+        {2, {}, {}, "Não foi possível carregar o módulo PKCS#11 do token"},
         {0, {}, {}, "Tipo de certificado digital inválido"},
     };
+    defineConfiguracaoToken({amb.arquivo(QStringLiteral("sem-modulo-pkcs11.so")), {}});
     for (const auto& c : casos) {
         AssinadorNFe a;
         EXPECT_FALSE(a.assina(arq, 2, c.tipo, c.arquivo, c.senha, {}));
@@ -232,6 +235,7 @@ TEST(NFeAssinatura, ErrosDoCertificado) {
         EXPECT_FALSE(a.erro().contains(test::kSenhaA1));
         EXPECT_EQ(le(arq), antes);
     }
+    defineConfiguracaoToken({});
     // A plain (not sealed) password of an earlier version still opens the file.
     AssinadorNFe a;
     EXPECT_TRUE(a.assina(arq, 2, 1, test::gravaA1(amb.pasta(), false), test::kSenhaA1, {})) << a.erro().toStdString();

@@ -62,6 +62,11 @@ Ambiente::~Ambiente() {
     fixaRelogio(QDateTime());
 }
 
+QString pastaFonte() {
+    const QString p = qEnvironmentVariable("CAVORO_SOURCE");
+    return p.isEmpty() ? QStringLiteral(CAVORO_SOURCE_DIR) : p;
+}
+
 QString pastaShared() {
     QString p = qEnvironmentVariable("CAVORO_SHARED");
     if (p.isEmpty()) p = QStringLiteral(CAVORO_SOURCE_DIR "/../shared");

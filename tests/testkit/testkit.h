@@ -58,6 +58,8 @@ private:
     std::unique_ptr<Dialogs> anterior_;
 };
 
+// The project's source folder (the checkout), for files of resources/ the tests install.
+QString pastaFonte();
 // Folder of the team's shared outside files (schemas, samples, fixtures), or "" when absent.
 QString pastaShared();
 // Skips the current test with a reason when the shared folder is absent.

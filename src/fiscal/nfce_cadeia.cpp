@@ -1,0 +1,513 @@
+#include "fiscal/nfce_cadeia.h"
+
+#include "common/clock.h"
+#include "common/db.h"
+#include "common/dialogs.h"
+#include "common/forms.h"
+#include "common/procedures.h"
+#include "common/programfolder.h"
+#include "fiscal/arquivos.h"
+#include "fiscal/assinador.h"
+#include "fiscal/documento.h"
+#include "fiscal/enderecos.h"
+#include "fiscal/lote.h"
+#include "fiscal/nfe_comum.h"
+#include "fiscal/sefaz.h"
+#include "fiscal/servicos.h"
+#include "fiscal/validador.h"
+#include "settings/configuracoes.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <stdexcept>
+
+namespace cavoro::nfce {
+
+namespace {
+
+const QString kSemValor = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
+
+// The software maker's identity in the technical-responsible group.
+struct RespTecnico {
+    QString cnpj = QStringLiteral("11222333000181"), contato = QStringLiteral("Suporte Cavoro"),
+            email = QStringLiteral("suporte@cavoro.com.br"), fone = QStringLiteral("1140001234");
+};
+
+QString pastaSchemas() { return caminho(QStringLiteral("Schemas/PL_009_A")); }
+QString arquivoLog() { return caminho(QStringLiteral("ErroLog.txt")); }
+QString pasta(const QString& nome) {
+    const QString p = caminho(nome);
+    QDir().mkpath(p);
+    return p;
+}
+
+// "1" or "2" from the settings' environment word; "" for any other word.
+QString codigoAmbiente(const QString& amb) {
+    if (amb == u"Produção") return QStringLiteral("1");
+    if (amb == u"Homologação") return QStringLiteral("2");
+    return {};
+}
+
+// Greatest stored number plus one, `largura` digits; "" when the numbers are exhausted.
+QString proximo(const QVariant& maior, int largura) {
+    const qint64 n = maior.isNull() ? 0 : maior.toString().toLongLong();
+    const qint64 limite = largura == 6 ? 999999 : 9999999;
+    if (n + 1 >= limite) return {};
+    return QStringLiteral("%1").arg(n + 1, largura, 10, QChar(u'0'));
+}
+
+// Stops the chain from inside a step (caught by executa).
+struct Parada : std::runtime_error {
+    explicit Parada(const QString& m) : std::runtime_error(m.toStdString()), mensagem(m) {}
+    QString mensagem;
+};
+
+// The notes file with the items and batches files attached: one connection for the chain's rows,
+// so that a write touching the three commits once.
+std::unique_ptr<Db> abreNotas() {
+    // An existing file is attached as it is; a missing one is first made with its tables.
+    auto arquivo = [](const FileLayout& f) {
+        const QString c = caminho(f.fileName);
+        return QFileInfo::exists(c) ? c : Db::open(f).path();
+    };
+    const QString itens = arquivo(arq::cavoro58());
+    const QString lotes = arquivo(arq::cavoro57());
+    auto db = std::make_unique<Db>(Db::open(arq::cavoro56()));
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS itens"), {itens});
+    db->exec(QStringLiteral("ATTACH DATABASE ? AS lotes"), {lotes});
+    return db;
+}
+
+void desfazNaConexao(Db& db, const QString& numeroNota, const QString& numeroLote) {
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numeroNota});
+    // An authorised note is never removed.
+    db.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"), {numeroNota});
+    if (!numeroLote.isEmpty())
+        db.exec(QStringLiteral("DELETE FROM lotes.lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
+    t.commit();
+}
+
+}  // namespace
+
+CadeiaNfce::CadeiaNfce(ListaItens& lista) : lista_(lista) {}
+
+CadeiaNfce::~CadeiaNfce() = default;
+
+Db& CadeiaNfce::notas() {
+    if (!db_) db_ = abreNotas();
+    return *db_;
+}
+
+bool CadeiaNfce::carrega() {
+    if (!QFileInfo::exists(pastaSchemas() + QStringLiteral("/nfe_v4.00.xsd"))) {
+        msgErro(QStringLiteral("Os esquemas da NFC-e não estão instalados (pasta Schemas\\PL_009_A do programa). "
+                               "Rode a instalação e tente de novo."));
+        return false;
+    }
+    const Registro r = leNfce();
+    if (r.vazio() || r[QStringLiteral("cnpj")].isEmpty()) {
+        msgErro(QStringLiteral("Preencha as configurações da NFC-e antes de emitir."));
+        return false;
+    }
+    DD1 = r[QStringLiteral("NOME")];
+    DD2 = r[QStringLiteral("END")];
+    DD3 = r[QStringLiteral("CIDADE")] + QStringLiteral(" - ") + r[QStringLiteral("UF")] + QStringLiteral(" - ") +
+          r[QStringLiteral("cep")];
+    DD4 = QStringLiteral("Telefone(s): ") + r[QStringLiteral("FONE")];
+    DD5 = r[QStringLiteral("cnpj")];
+    SERIE = r[QStringLiteral("seri")];
+    CboUTC = r[QStringLiteral("CboUTC")];
+    if (r[QStringLiteral("AMB")] == u"Homologação")
+        msg(QStringLiteral("ATENÇÃO -  CUPOM DE TESTE -  SEM VALOR  FISCAL - HOMOLOGAÇÃO "));
+    ttrib = QStringLiteral("0");
+    return true;
+}
+
+Fim CadeiaNfce::executa() {
+    fim_ = Fim::NaoIniciada;
+    if (!carrega()) return fim_;
+    try {
+        passo1();
+    } catch (const Parada& p) {
+        if (!p.mensagem.isEmpty()) msgErro(p.mensagem);
+    } catch (const DbError& e) {
+        falha(e.mensagem);
+    } catch (const std::exception& e) {
+        falha(QString::fromUtf8(e.what()));
+    }
+    db_.reset();
+    return fim_;
+}
+
+void CadeiaNfce::falha(const QString& erro) {
+    // Before the sending the note is undone; after it, its rows stay as they are.
+    if (fim_ == Fim::Numerada) desfaz(erro);
+    else msgErro(erro);
+}
+
+void CadeiaNfce::fecha() {
+    if (T2.isEmpty()) return;
+    lista_.linhas.clear();
+    lista_.meucpf.clear();
+    lista_.VLR = QStringLiteral("0");
+}
+
+void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
+    if (!erro.isEmpty()) msgErro(erro);
+    if (!A1.isEmpty()) desfazNaConexao(notas(), A1, loteGravado_ ? IDLote : QString());
+    loteGravado_ = false;
+    fim_ = Fim::Desfeita;
+    if (mostraLog && mostraDesfazimento) mostraDesfazimento();
+}
+
+// --- numbering and the note's rows
+
+void CadeiaNfce::passo1() {
+    // The three files in one write transaction: two copies never take the same numbers.
+    Db& notas = this->notas();
+    Transaction t(notas);
+    const QString numero = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM NF")), 6);
+    if (numero.isEmpty())
+        throw Parada(QStringLiteral("A numeração da NFC-e chegou ao fim (999999): não é possível emitir outra nota."));
+    const QString lote = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM lotes.lote")), 7);
+    if (lote.isEmpty())
+        throw Parada(QStringLiteral("A numeração dos lotes da NFC-e chegou ao fim (9999999): não é possível emitir outra nota."));
+    // A row under the new number can only be one without a key, a batch or a protocol.
+    if (auto r = notas.first(QStringLiteral("SELECT RNFE, lote, NNN, NF1 FROM NF WHERE A1 = ?"), {numero})) {
+        for (const char* c : {"RNFE", "lote", "NNN", "NF1"})
+            if (!r->text(QString::fromLatin1(c)).isEmpty())
+                throw Parada(QStringLiteral("A nota %1 já existe com chave ou protocolo; a numeração não pode continuar.").arg(numero));
+        notas.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ?"), {numero});
+    }
+    notas.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numero});
+    const QVariant dia = Db::toStored(Kind::Date, hoje());
+    Money soma;
+    for (QStringList& l : lista_.linhas) {
+        while (l.size() < kColunas) l << QString();
+        if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
+        notas.exec(QStringLiteral("INSERT INTO itens.GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
+                                  "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
+                   {dia, numero, l[cCodigo], l[cProduto], l[cNcm], l[cUnid], l[cCfop], l[cQuant], l[cValor],
+                    l[cSubTotal], l[cTributos]});
+        soma += Money::fromText(l[cTributos]);
+    }
+    const QString totalTributos = soma.format(u"###,##0.00");
+    notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', '0', ?, ?)"),
+               {numero, dia, lista_.VLR, totalTributos, lista_.meucpf});
+    t.commit();
+    A1 = numero;
+    IDLote = lote;
+    ttrib = totalTributos;
+    fim_ = Fim::Numerada;  // from here on a stop undoes the note
+    passo2();
+}
+
+// --- document, signature and QR group
+
+void CadeiaNfce::passo2() {
+    const Registro r = leNfce();
+    verpp = QStringLiteral("MNFE");
+    AMB = codigoAmbiente(r[QStringLiteral("AMB")]);
+    if (AMB.isEmpty()) {
+        desfaz(QStringLiteral("Ambiente da NFC-e inválido nas configurações (\"%1\"): escolha Produção ou Homologação.")
+                   .arg(r[QStringLiteral("AMB")]));
+        return;
+    }
+    const int uf = nfe::codigoUF(r[QStringLiteral("UF")]);
+    if (uf == 0) {
+        desfaz(nfe::erroUF(0));
+        return;
+    }
+    if (QString::number(uf) != r[QStringLiteral("cod2")].trimmed()) {
+        desfaz(QStringLiteral("O código da UF nas configurações da NFC-e (%1) não é o da UF %2 (%3).")
+                   .arg(r[QStringLiteral("cod2")], r[QStringLiteral("UF")], QString::number(uf)));
+        return;
+    }
+
+    nfe::DocumentoNFe d;
+    nfe::NFe& n = d.documento();
+    n.versao = QStringLiteral("4.00");
+    n.ide.cUF = r[QStringLiteral("cod2")];
+    n.ide.cNF = IDLote;
+    if (IDLote.toLongLong() == A1.toLongLong()) {
+        // The numeric code must differ from the note number.
+        qint64 c;
+        do c = QRandomGenerator::system()->bounded(10000000, 100000000);
+        while (c == A1.toLongLong());
+        n.ide.cNF = QString::number(c);
+    }
+    n.ide.natOp = QStringLiteral("VENDA");
+    n.ide.indPag = QStringLiteral("0");
+    n.ide.mod = QStringLiteral("65");
+    n.ide.serie = SERIE;
+    n.ide.nNF = A1;
+    n.ide.idDest = QStringLiteral("1");
+    n.ide.fusoHorario = CboUTC.left(6);
+    n.ide.dhEmi = agora().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
+    n.ide.tpNF = QStringLiteral("1");
+    n.ide.cMunFG = r[QStringLiteral("cod1")];
+    n.ide.tpImp = QStringLiteral("4");
+    n.ide.tpEmis = QStringLiteral("1");
+    n.ide.tpAmb = AMB;
+    n.ide.finNFe = QStringLiteral("1");
+    n.ide.procEmi = QStringLiteral("0");
+    n.ide.verProc = QStringLiteral("4.00");
+    n.ide.indFinal = QStringLiteral("1");
+    n.ide.indPres = QStringLiteral("1");
+
+    n.emitente.CNPJ = r[QStringLiteral("CNPJ")];
+    n.emitente.xNome = r[QStringLiteral("NOME")];
+    n.emitente.xFant = r[QStringLiteral("fanta")];
+    n.emitente.IE = r[QStringLiteral("IE")];
+    n.emitente.CRT = QStringLiteral("3");
+    n.emitente.enderEmit = {r[QStringLiteral("END")],    r[QStringLiteral("numero")], QString(),
+                            r[QStringLiteral("BAIRRO")], r[QStringLiteral("cod1")],   r[QStringLiteral("CIDADE")],
+                            r[QStringLiteral("UF")],     r[QStringLiteral("CEP")],    QStringLiteral("1058"),
+                            QStringLiteral("BRASIL"),    r[QStringLiteral("FONE")]};
+
+    const QString cpf = lista_.meucpf.trimmed();
+    if (cpf.size() == 14) n.dest.CNPJ = cpf;
+    else if (cpf.size() == 11) n.dest.CPF = cpf;
+    n.dest.indIEDest = QStringLiteral("9");
+    n.dest.enderDest.cPais = QStringLiteral("1058");
+    n.dest.enderDest.xPais = QStringLiteral("BRASIL");
+
+    for (QStringList& l : lista_.linhas) {
+        nfe::Det& it = d.documento().adicionaItem();
+        if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
+        it.nItem = QString::number(l[cItem].trimmed().toInt());
+        it.prod.cProd = QStringLiteral("%1").arg(l[cCodigo].trimmed().toLongLong(), 9, 10, QChar(u'0'));
+        it.prod.cEAN = QStringLiteral("SEM GTIN");
+        it.prod.xProd = AMB == u"2" ? kSemValor : tiraacentoxml(l[cProduto]);
+        it.prod.NCM = l[cNcm];
+        it.prod.CFOP = limpadoc(l[cCfop]);
+        it.prod.uCom = l[cUnid];
+        it.prod.qCom = l[cQuant];
+        it.prod.vUnCom = valorponto(l[cValor]);
+        it.prod.vProd = valorponto(l[cSubTotal]);
+        it.prod.cEANTrib = QStringLiteral("SEM GTIN");
+        it.prod.uTrib = QStringLiteral("UN");
+        it.prod.qTrib = l[cQuant];
+        it.prod.vUnTrib = valorponto(l[cValor]);
+        it.prod.vFrete = it.prod.vSeg = it.prod.vDesc = it.prod.vOutro = QStringLiteral("0");
+        it.prod.indTot = QStringLiteral("1");
+        it.vTotTrib = valorponto(Money::fromText(l[cTributos]).format(u"###,##0.00"));
+        it.ICMS.orig = QStringLiteral("0");
+        it.ICMS.CST = l[cCst].isEmpty() ? QStringLiteral("40") : l[cCst].mid(1, 2);
+        it.ICMS.modBC = QStringLiteral("3");
+        it.ICMS.pICMS = QStringLiteral("2");
+        it.ICMS.vBC = it.ICMS.vICMS = QStringLiteral("0");
+        const nfe::PisCofins zero{QStringLiteral("99"), QStringLiteral("0"), QStringLiteral("0"),
+                                  QStringLiteral("0"),  QStringLiteral("0"), QStringLiteral("0")};
+        it.PIS = zero;
+        it.COFINS = zero;
+    }
+    const QString total = valorponto(lista_.VLR);
+    n.pag = {{QString(), QStringLiteral("01"), total}};
+    n.ISSQNtot = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
+    const RespTecnico rt;
+    n.infRespTec = {rt.cnpj, rt.contato, rt.email, rt.fone, QString(), QString()};
+    n.ICMSTot = {};
+    n.ICMSTot.vProd = n.ICMSTot.vNF = total;
+    n.ICMSTot.vTotTrib = valorponto(ttrib);
+    n.modFrete = QStringLiteral("9");
+
+    tc = r[QStringLiteral("TC")];
+    const QString pastaNotas = pasta(QStringLiteral("NFCE"));
+    if (!d.gera(pastaNotas)) {
+        desfaz(d.erro());
+        return;
+    }
+    RNFE = d.chave() + QStringLiteral(".xml");
+    const QString arquivo = QDir(pastaNotas).filePath(RNFE);
+    notas().update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
+
+    nfe::AssinadorNFe assinador;
+    bool assinado = false;
+    if (tc == u"A3") assinado = assinador.assina(arquivo, 2, 2, QString(), QString(), QString());
+    else if (tc == u"A1")
+        assinado = assinador.assina(arquivo, 2, 1, caminho(r[QStringLiteral("nc")]), r[QStringLiteral("SID")], QString());
+    else {
+        desfaz(QStringLiteral("Tipo de certificado digital inválido nas configurações da NFC-e (\"%1\"): use A1 ou A3.").arg(tc));
+        return;
+    }
+    if (!assinado) {
+        desfaz(assinador.erro().isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : assinador.erro());
+        return;
+    }
+    XmlGerado = arquivo;
+    QString consulta;
+    const QString qr = qrcodenfce(d.chave(), AMB.toInt(), consulta);
+    if (qr.isEmpty()) {
+        desfaz({});
+        return;
+    }
+    nfe::DocumentoNFe q;
+    if (!q.adicionaQrCode(arquivo, qr, consulta)) {
+        desfaz(q.erro());
+        return;
+    }
+    passo3();
+}
+
+QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
+    const QString csc = leNfce().segredo(QStringLiteral("nrcsc"));
+    const int uf = chave.left(2).toInt();
+    nfe::EnderecosNFCe e;
+    const QString endereco = e.enderecoQrCode(uf, ambiente);
+    urlConsulta = e.enderecoConsulta(uf, ambiente, 2);
+    if (endereco.isEmpty()) {
+        msg(QStringLiteral("NFC-E NÃO LIBERADA PARA ESSA UF"));
+        return {};
+    }
+    if (csc.trimmed().isEmpty()) {
+        msgErro(QStringLiteral("O CSC da NFC-e não foi informado nas configurações: sem ele o QR-code não vale."));
+        return {};
+    }
+    return nfe::textoQrCode(endereco, chave, ambiente, 1, csc);
+}
+
+// --- validations and batch
+
+void CadeiaNfce::passo3() {
+    nfe::ValidadorNFe v;
+    if (!v.valida(XmlGerado, pastaSchemas(), arquivoLog(), 0, 3)) {
+        cursorNormal();
+        desfaz(QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."), true);
+        return;
+    }
+    passo4();
+}
+
+void CadeiaNfce::passo4() {
+    if (IDLote.isEmpty()) IDLote = proximoLote();
+    nfe::LoteNFe l;
+    l.defineVersao(QStringLiteral("4.00"));
+    l.defineNumero(IDLote);
+    l.definePastaSaida(pasta(QStringLiteral("NFCE_lotes")));
+    l.defineIndSinc(QStringLiteral("1"));
+    l.inicia();
+    if (!l.adicionaNota(caminho(QStringLiteral("NFCE")), RNFE.left(44)) || !l.grava()) {
+        desfaz(l.erro().isEmpty() ? QStringLiteral("Não foi possível montar o lote da NFC-e.") : l.erro());
+        return;
+    }
+    {
+        Db& db = notas();
+        Transaction t(db);
+        if (!db.first(QStringLiteral("SELECT A1 FROM lotes.lote WHERE A1 = ?"), {IDLote})) {
+            db.exec(QStringLiteral("INSERT INTO lotes.lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
+            loteGravado_ = true;
+        }
+        db.update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
+        t.commit();
+    }
+    passo5();
+}
+
+void CadeiaNfce::passo5() {
+    nfe::ValidadorNFe v;
+    const QString arquivo = caminho(QStringLiteral("NFCE_lotes/") + IDLote + QStringLiteral("-env-lot.xml"));
+    if (!v.valida(arquivo, pastaSchemas(), arquivoLog(), 1, 3)) {
+        cursorNormal();
+        desfaz(QStringLiteral("O lote da NFC-e não passou na validação e a nota foi desfeita. Veja o log."), true);
+        return;
+    }
+    // The authority's chain must be there before anything is sent.
+    if (!QFileInfo::exists(nfe::caBundleSefaz())) {
+        desfaz(QStringLiteral("Cadeia de certificados da SEFAZ não encontrada: %1").arg(nfe::caBundleSefaz()));
+        return;
+    }
+    passo6();
+}
+
+// --- transmission
+
+void CadeiaNfce::passo6() {
+    if (tc == u"A3") geraa3();
+    if (tc == u"A1") geraa1();
+    Db& notas = this->notas();
+    Fields f{{QStringLiteral("NNN"), T2}, {QStringLiteral("RNFE"), RNFE}};
+    // Issued only when authorised; a refused or unanswered note keeps an empty status.
+    if (!T2.isEmpty()) f.push_back({QStringLiteral("TP"), QStringLiteral("Emitido")});
+    notas.update(QStringLiteral("NF"), f, QStringLiteral("A1 = ?"), {A1});
+    cursorNormal();
+}
+
+void CadeiaNfce::geraa1() { transmite(true, QStringLiteral("Autorizado o uso de NFc-e (IdNFe: NFe")); }
+
+void CadeiaNfce::geraa3() { transmite(false, QStringLiteral("Autorizado o uso de NF-e (IdNFe: NFe")); }
+
+void CadeiaNfce::transmite(bool a1, const QString& textoMotivo) {
+    const Registro r = leNfce();
+    // A1: the certificate file and its stored password; A3: the token (nothing passed).
+    const int tipoCertificado = a1 ? 1 : 2;
+    const QString arquivoCertificado = a1 ? caminho(r[QStringLiteral("nc")]) : QString();
+    const QString senha = a1 ? r[QStringLiteral("SID")] : QString();
+    const QString amb = codigoAmbiente(r[QStringLiteral("AMB")]);
+    if (!amb.isEmpty()) AMB = amb;
+    const int uf = nfe::codigoUF(r[QStringLiteral("UF")]);
+    const QString arquivoLote = caminho(QStringLiteral("NFCE_lotes/") + IDLote + QStringLiteral("-env-lot.xml"));
+    fim_ = Fim::SemResposta;  // from here on the note may be known to the authority
+    nfe::TransmissorNFe t;
+    const bool ok = t.envia(uf, AMB.toInt(), tipoCertificado, arquivoCertificado, senha, QString(), arquivoLote, Check1);
+    cursorNormal();
+    if (!ok) {
+        msgErro(t.erro());
+        return;
+    }
+    if (!t.protocolo().isEmpty()) T2 = t.protocolo();
+    else msg(t.motivo());
+    nnn = NF1 = t.protocolo();
+    DAT = t.dhRecbto();
+    DAT2 = t.digVal();
+    DAT4 = t.chave();
+    Fields f{{QStringLiteral("NNN"), NF1},          {QStringLiteral("NF1"), NF1},
+             {QStringLiteral("dat"), DAT},          {QStringLiteral("dat2"), DAT2},
+             {QStringLiteral("ECF1"), t.resultado1()}, {QStringLiteral("ECF2"), DAT4},
+             {QStringLiteral("ECF3"), NF1},         {QStringLiteral("ECF4"), DAT},
+             {QStringLiteral("ECF5"), DAT2},        {QStringLiteral("ECF6"), t.resultado2()},
+             {QStringLiteral("ECF7"), t.resultado3()}};
+    if (!NF1.isEmpty())
+        f.push_back({QStringLiteral("nf1dt"), NF1 + u' ' + hoje().toString(QStringLiteral("dd/MM/yyyy")) +
+                                                  QStringLiteral("  ") + agora().toString(QStringLiteral("HH:mm"))});
+    notas().update(QStringLiteral("NF"), f, QStringLiteral("A1 = ?"), {A1});
+    fim_ = NF1.isEmpty() ? Fim::NaoAutorizada : Fim::Autorizada;
+    if (NF1.isEmpty()) return;
+    nfe::DocumentoNFe d;
+    d.documento().ide.tpAmb = AMB;
+    d.documento().ide.verProc = verpp;
+    d.documento().versao = QStringLiteral("4.00");
+    d.documento().chave = DAT4;
+    const QString chave = RNFE.left(44);
+    if (!d.gravaAutorizada(caminho(QStringLiteral("NFCE/") + chave + QStringLiteral(".xml")), QStringLiteral("4.00"),
+                           AMB.toInt(), verpp, DAT4, DAT, NF1, DAT2, QStringLiteral("100"),
+                           textoMotivo + chave + u')', pasta(QStringLiteral("NFCE_autorizadas")) + u'/'))
+        msgErro(QStringLiteral("A NFC-e foi autorizada, mas o XML autorizado não pôde ser gravado: %1").arg(d.erro()));
+}
+
+// --- shared
+
+void desfazNota(const QString& numeroNota, const QString& numeroLote) {
+    if (numeroNota.isEmpty()) return;
+    desfazNaConexao(*abreNotas(), numeroNota, numeroLote);
+}
+
+QString proximaNota() {
+    Db db = Db::open(arq::cavoro56());
+    return proximo(db.scalar(QStringLiteral("SELECT max(A1) FROM NF")), 6);
+}
+
+QString proximoLote() {
+    Db db = Db::open(arq::cavoro57());
+    return proximo(db.scalar(QStringLiteral("SELECT max(A1) FROM lote")), 7);
+}
+
+void garanteArquivosEntregues() {
+    garanteMunicipios();
+    const QString ibpt = caminho(QStringLiteral("ibpt.csv"));
+    if (QFileInfo::exists(ibpt)) importaIbpt(ibpt);
+}
+
+}  // namespace cavoro::nfce

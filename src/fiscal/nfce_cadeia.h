@@ -1,0 +1,92 @@
+#pragma once
+// The NFC-e emission chain: the note and batch numbers with the note's rows, the document filled
+// from the item list and the NFC-e settings, its signature and QR group, the validation of the
+// note and of the batch, the transmission and the authorised document. The boxes of the chain
+// form are the members below; the form (Nfce_gera) only shows them.
+//
+// A step that fails before the note reached the tax authority shows the error and undoes the
+// note (its items, its row and its batch row), so the next note takes the same numbers. A note
+// that was sent keeps its rows whatever came back: its number may be known to the authority.
+#include "common/db.h"
+#include "fiscal/nfce_itens.h"
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+namespace cavoro::nfce {
+
+// How the chain ended.
+enum class Fim {
+    NaoIniciada,   // nothing was numbered (settings or schemas missing, numbers exhausted)
+    Numerada,      // numbered and its rows written; not sent yet
+    Desfeita,      // stopped before sending; the note's rows were removed
+    SemResposta,   // sent, no answer came back (transport failure, time limit)
+    NaoAutorizada, // answered without authorisation (rejection, denial)
+    Autorizada,
+};
+
+class CadeiaNfce {
+public:
+    explicit CadeiaNfce(ListaItens& lista);
+    virtual ~CadeiaNfce();
+
+    // The boxes of the chain form.
+    QString A1, IDLote, ttrib, SERIE, CboUTC, DD1, DD2, DD3, DD4, DD5;
+    QString AMB, verpp, tc, RNFE, XmlGerado, T2, nnn, NF1, DAT, DAT2, DAT4;
+    bool Check1 = false;
+
+    // Shows the roll-back window over the validation log (set by the form; tests leave it unset).
+    std::function<void()> mostraDesfazimento;
+
+    // The load step and the whole chain.
+    Fim executa();
+    Fim fim() const { return fim_; }
+    // What the chain form's close does: empties the item list after an authorisation.
+    void fecha();
+
+    // The steps, each calling the next as its last act.
+    void passo1();
+    void passo2();
+    void passo3();
+    void passo4();
+    void passo5();
+    // The transmission (a measurement of the local part replaces it).
+    virtual void passo6();
+
+    // Reads the NFC-e settings and fills the header boxes; false (with the message shown) when the
+    // chain cannot start.
+    bool carrega();
+
+private:
+    void geraa1();
+    void geraa3();
+    void transmite(bool a1, const QString& textoMotivo);
+    // Stops the chain: the error (if any) shown, the note's rows removed.
+    void desfaz(const QString& erro, bool mostraLog = false);
+    void falha(const QString& erro);
+
+    Db& notas();
+
+    ListaItens& lista_;
+    std::unique_ptr<Db> db_;
+    Fim fim_ = Fim::NaoIniciada;
+    bool loteGravado_ = false;
+};
+
+// Removes a note's item rows and its note row, and its batch row when one was written.
+void desfazNota(const QString& numeroNota, const QString& numeroLote = {});
+
+// The QR-code text of a signed note and, in `urlConsulta`, the consultation address. Empty when
+// the state has no QR address or the CSC is empty (with the message shown).
+QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta);
+
+// The next note number ("000001" for an empty table) and the next batch number ("0000001").
+QString proximaNota();
+QString proximoLote();
+
+// Delivered fiscal files: builds the municipality tables from the delivered list and the
+// approximate-tax table from a shop's "ibpt.csv" when theirs are empty. Cheap when done.
+void garanteArquivosEntregues();
+
+}  // namespace cavoro::nfce
