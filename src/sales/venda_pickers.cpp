@@ -134,6 +134,8 @@ venda_produto::venda_produto()
     A5->setObjectName(QStringLiteral("A5"));
     A5->setEditable(true);
     A5->setInsertPolicy(QComboBox::NoInsert);
+    // Typing completes from the list as the program's other completing boxes do.
+    A5->setCompleter(nullptr);
     A5->setFont(QFont(QStringLiteral("Verdana"), 14));
     corpo->addWidget(A5);
 
@@ -157,6 +159,7 @@ venda_produto::venda_produto()
 
     A1->installEventFilter(this);
     A5->installEventFilter(this);
+    A5->lineEdit()->installEventFilter(this);
     connect(Grid1, &GradePicker::duploClique, this, [this](int r, int) { escolheProduto(r); });
     connect(Grid2, &GradePicker::duploClique, this, [this](int r, int) { escolheServico(r); });
     // The title band's close sends the cashier back to the quantity; Esc only closes.
@@ -181,6 +184,16 @@ void venda_produto::carrega() {
 }
 
 bool venda_produto::eventFilter(QObject* o, QEvent* e) {
+    if ((o == A5 || o == A5->lineEdit()) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            int tecla = t.at(0).unicode();
+            autocompleta(A5, tecla);
+            if (tecla == 0) return true;
+        }
+        return JanelaVenda::eventFilter(o, e);
+    }
     if (o == A1 && e->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, A1, [this] { A1->selectAll(); });
     } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {

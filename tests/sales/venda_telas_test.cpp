@@ -272,8 +272,20 @@ TEST(VendaTela, ProductPickerHandsTheCodeOver) {
         sai(p->A1);  // an empty name keeps the products and lists every service
         EXPECT_EQ(p->Grid1->rowCount(), 1);
         EXPECT_EQ(p->Grid2->rowCount(), 1);
-        p->A5->setEditText("mercearia");
-        sai(p->A5);
+        if (aberturas == 1) {
+            // On the keyboard: typing part of the category completes it, Enter searches.
+            p->Grid1->limpa();
+            p->show();
+            espera();
+            p->A5->setFocus();
+            espera();
+            escreve("merc");
+            EXPECT_EQ(p->A5->currentText(), "Mercearia");
+            tecla(Qt::Key_Return, "\r");
+        } else {
+            p->A5->setEditText("mercearia");
+            sai(p->A5);
+        }
         ASSERT_EQ(p->Grid1->rowCount(), 2);
         EXPECT_EQ(p->Grid1->texto(0, 5), "000002");  // by internal code
         if (aberturas == 1) p->escolheProduto(0);
