@@ -201,6 +201,7 @@ venda::venda() : Form(QStringLiteral("venda")) {
                        QStringLiteral("Valor"), QStringLiteral("Sub Total"), QString()},
                       this);
     Grid1->setFocusPolicy(Qt::NoFocus);
+    Grid1->setWordWrap(false);
     // The stripes follow the rows by themselves: a line inserted at the top repaints nothing else.
     Grid1->setAlternatingRowColors(true);
     {
