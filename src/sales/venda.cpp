@@ -6,6 +6,7 @@
 #include "common/principal.h"
 #include "common/programfolder.h"
 #include "common/rights.h"
+#include "sales/venda_fecha.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_pickers.h"
 
@@ -79,7 +80,7 @@ QIcon lupa() {
 
 }  // namespace
 
-bool pagamentoVenda(venda& tela) { return pagamento() ? pagamento()(tela) : false; }
+bool pagamentoVenda(venda& tela) { return pagamento() ? pagamento()(tela) : abreVendaFecha(tela); }
 void definePagamentoVenda(std::function<bool(venda&)> f) { pagamento() = std::move(f); }
 
 venda::venda() : Form(QStringLiteral("venda")) {

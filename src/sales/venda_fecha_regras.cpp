@@ -1,0 +1,154 @@
+#include "sales/venda_fecha_regras.h"
+
+#include "cash/formas_regras.h"
+
+namespace cavoro {
+namespace {
+
+const QString kFmt = QStringLiteral("###,##0.00");
+const QString kFmtResto = QStringLiteral("###,###.00");
+
+inline const QString kMsgDescontoLancado =
+    QStringLiteral("Os valores já lançados passam do total com esse desconto. Retire um valor antes.");
+
+Money valor(const QString& t) { return Money::fromText(t); }
+
+QString troco(Money devido, Money recebido) {
+    return QStringLiteral("Valor Total R$ ") + devido.format(kFmt) + u'\n' + QStringLiteral("Valor Recebido R$ ") +
+           recebido.format(kFmt) + u'\n' + QStringLiteral("Valor de troco: R$ ") + (recebido - devido).format(kFmt);
+}
+
+// Sets tt from VLR less the discount value, unless the discount is above the total or leaves the
+// booked amounts above what is due: then the discount is dropped and the message returned.
+QString aplicaDesconto(Fechamento& f, Money desconto) {
+    const Money total = valor(f.VLR);
+    QString erro;
+    if (desconto > total) erro = kMsgDescontoMaior;
+    else if (total - desconto < f.somaLancada()) erro = kMsgDescontoLancado;
+    if (!erro.isEmpty()) {
+        f.DD1 = QStringLiteral("00");
+        f.DD2 = QStringLiteral("0,00");
+        f.tt = total.format(kFmt);
+        f.resta = f.tt;
+        return erro;
+    }
+    f.tt = (total - desconto).format(kFmt);
+    f.resta = f.tt;
+    return {};
+}
+
+}  // namespace
+
+Fechamento Fechamento::novo(const QString& total, const QStringList& formas) {
+    Fechamento f;
+    f.VLR = total;
+    f.tt = valor(total).format(kFmt);
+    f.resta = f.tt;
+    for (const QString& n : formas) f.grade.push_back({n, {}});
+    return f;
+}
+
+Money Fechamento::somaLancada() const {
+    Money s;
+    for (const LinhaPagamento& l : grade)
+        if (!l.valor.isEmpty()) s += valor(l.valor);
+    return s;
+}
+
+void Fechamento::recalculaResta() {
+    if (tt.isEmpty()) tt = VLR;
+    if (DD1.isEmpty()) DD1 = QStringLiteral("00");
+    if (DD2.isEmpty()) DD2 = QStringLiteral("0,00");
+    resta = (valor(tt) - somaLancada()).format(kFmtResto);
+}
+
+int Fechamento::linhaDa(const QString& forma) const {
+    for (size_t i = 0; i < grade.size(); ++i)
+        if (grade[i].forma == forma) return int(i);
+    return -1;
+}
+
+ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada) {
+    ResultadoLancamento r;
+    if (f.A1 == kFiado && cliente == u"Consumidor") {
+        r.mensagem = kMsgFiadoSemCliente;
+        return r;
+    }
+    if (a2.trimmed().isEmpty()) a2 = QStringLiteral("0,00");
+    if (valor(f.resta).isZero()) {
+        r.mensagem = kMsgValorTotalLancado;
+        return r;
+    }
+    if (f.A1.isEmpty()) return r;
+    const int linha = f.linhaDa(f.A1);
+    if (!cadastrada || linha < 0) {
+        r.mensagem = formas::kFormaNaoCadastrada;
+        r.limpaForma = true;
+        f.A1.clear();
+        a2 = QStringLiteral("0");
+        return r;
+    }
+    const Money quantia = valor(a2);
+    if (quantia.isZero() || quantia.isNegative()) return r;
+
+    // What this method may still take: the total less what the other methods took.
+    const Money total = valor(f.tt);
+    const Money outros = f.somaLancada() - valor(f.grade[size_t(linha)].valor);
+    const Money devido = total - outros;
+    if (devido <= Money()) {
+        r.mensagem = kMsgValorTotalLancado;
+        return r;
+    }
+    r.lancado = true;
+    if (quantia > devido) {
+        f.grade[size_t(linha)].valor = devido.format(kFmt);
+        f.resta = QStringLiteral("0");
+        r.mensagem = troco(devido, quantia);
+        return r;
+    }
+    f.grade[size_t(linha)].valor = quantia.format(kFmt);
+    f.resta = (total - f.somaLancada()).format(kFmt);
+    a2 = f.resta;
+    return r;
+}
+
+void removeValor(Fechamento& f, int linha) {
+    if (linha < 0 || linha >= int(f.grade.size())) return;
+    LinhaPagamento& l = f.grade[size_t(linha)];
+    if (l.valor.isEmpty()) return;
+    f.resta = (valor(f.resta) + valor(l.valor)).format(kFmt);
+    l.valor.clear();
+}
+
+QString descontoPercentual(Fechamento& f) {
+    if (f.DD1.trimmed().isEmpty()) f.DD1 = QStringLiteral("00");
+    const Money pct = valor(f.DD1);
+    if (pct.isZero()) {
+        f.DD2 = QStringLiteral("0,00");
+        f.tt = f.VLR;
+        return {};
+    }
+    if (pct > Money::fromInt(100) || pct.isNegative()) return aplicaDesconto(f, valor(f.VLR) + Money::fromUnits(1));
+    // The product in currency, the division by 100 in double precision, the rounding by the format.
+    const double d = (valor(f.VLR) * pct).toDouble() / 100.0;
+    f.DD2 = Money::fromDouble(d).format(kFmt);
+    const Money desconto = valor(f.DD2);
+    if (desconto.isZero()) return {};
+    const QString erro = aplicaDesconto(f, desconto);
+    return erro;
+}
+
+QString descontoValor(Fechamento& f) {
+    if (f.DD2.trimmed().isEmpty()) f.DD2 = QStringLiteral("0,00");
+    const Money desconto = valor(f.DD2);
+    if (desconto.isNegative()) return aplicaDesconto(f, valor(f.VLR) + Money::fromUnits(1));
+    return aplicaDesconto(f, desconto);
+}
+
+FaltaFinalizar podeFinalizar(const Fechamento& f) {
+    if (f.a7.trimmed().isEmpty()) return FaltaFinalizar::Vendedor;
+    if (f.somaLancada().isZero()) return FaltaFinalizar::Pagamento;
+    return FaltaFinalizar::Nada;
+}
+
+}  // namespace cavoro

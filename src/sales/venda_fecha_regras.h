@@ -1,0 +1,77 @@
+#pragma once
+// The payment step of a sale without any widget: the amount split over the payment methods, the
+// discount by percent or by value, the rest still to pay, the change, the rule that a sale on
+// credit needs a named client, and the checks before the sale is finished. The payment form
+// `venda_fecha` moves these values between its controls; the save reads them as they stand.
+#include "common/money.h"
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+namespace cavoro {
+
+inline const QString kFiado = QStringLiteral("FIADO");
+inline const QString kMsgFiadoSemCliente =
+    QStringLiteral("Você não pode usar a opção FIADO, sem identificar o cliente na tela de vendas.");
+inline const QString kMsgValorTotalLancado = QStringLiteral("Já foi lançado o valor total, verifique.");
+inline const QString kMsgSemVendedor = QStringLiteral("Selecione o atendente/vendedor antes.");
+inline const QString kMsgSemPagamento = QStringLiteral("Favor lançar o pagamento.");
+inline const QString kMsgDescontoMaior = QStringLiteral("O desconto não pode ser maior que o total da venda.");
+
+// One row of the payment grid: the method and the amount booked with it ("" when not used).
+struct LinhaPagamento {
+    QString forma;
+    QString valor;
+};
+
+// What the payment form holds: every amount is the text its control shows.
+struct Fechamento {
+    QString A1;     // the method box: the method chosen or typed last
+    QString a7;     // the seller
+    QString VLR;    // total before the discount
+    QString tt;     // total after the discount: the amount to pay
+    QString DD1 = QStringLiteral("00");    // discount percent
+    QString DD2 = QStringLiteral("0,00");  // discount value
+    QString resta;  // the rest still to pay
+    std::vector<LinhaPagamento> grade;     // one row per method, in name order
+
+    // A fresh payment for a sale of `total` (the sale screen's running total) over these methods.
+    static Fechamento novo(const QString& total, const QStringList& formas);
+
+    Money somaLancada() const;
+    // The rest as the method box recomputes it when it takes the focus: tt minus the booked
+    // amounts (empty tt, DD1 and DD2 take their defaults first).
+    void recalculaResta();
+    // The grid row of a method (exact name); -1 when none.
+    int linhaDa(const QString& forma) const;
+};
+
+// The outcome of one booking: a message to show ("" when none) and whether the method box must
+// be emptied (a method that is not registered).
+struct ResultadoLancamento {
+    bool lancado = false;
+    QString mensagem;
+    bool limpaForma = false;
+};
+
+// Books the amount `a2` for the method in f.A1 (the amount box being left). `cliente` is the sale
+// screen's client; `cadastrada` says whether the method is in the payment methods table. An amount
+// above what is still due for that method books what is due and shows the change; nothing booked
+// ever adds up to more than the total.
+ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada);
+
+// A double click on a method row: its amount leaves the grid and returns to the rest.
+void removeValor(Fechamento& f, int linha);
+
+// The discount percent box being left. A percent above 100 is refused (message, no discount).
+// Returns the message to show ("" when none).
+QString descontoPercentual(Fechamento& f);
+// The discount value box being left. A value above the total is refused the same way.
+QString descontoValor(Fechamento& f);
+
+// The check of the finish (F2): what is missing, if anything. Part of the sale unpaid is accepted.
+enum class FaltaFinalizar { Nada, Vendedor, Pagamento };
+FaltaFinalizar podeFinalizar(const Fechamento& f);
+
+}  // namespace cavoro

@@ -1,0 +1,231 @@
+#include "sales/venda_impe.h"
+
+#include "common/clock.h"
+#include "common/dialogs.h"
+#include "common/impressao.h"
+#include "registers/arquivos.h"
+#include "reports/arquivos.h"
+#include "reports/relatorio.h"
+#include "sales/venda.h"
+#include "sales/venda_grava.h"
+#include "fiscal/nfce_inicio.h"
+#include "settings/configuracoes.h"
+#include "shell/enviaemail.h"
+#include "shell/saidas.h"
+
+#include <QKeyEvent>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+
+Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
+    auto* f = new Figura(nome, legenda, pai);
+    f->setMinimumHeight(px(1000));
+    f->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 12pt; border-radius: 6px }"));
+    return f;
+}
+
+}  // namespace
+
+venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
+    setWindowTitle(QStringLiteral("Venda concluida"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    resize(px(7335), px(8625));
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 8);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("x"), this);
+    Image7->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 14pt; "
+                                         "border: none; padding: 6px; text-align: right }"));
+    raiz->addWidget(Image7);
+    auto* cab = new QHBoxLayout;
+    Label2 = new QLabel(QStringLiteral("Venda concluida"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    doc = new QLabel(QStringLiteral("0000"), this);
+    doc->setObjectName(QStringLiteral("doc"));
+    QFont ft(QStringLiteral("Verdana"));
+    ft.setPointSizeF(15);
+    ft.setBold(true);
+    Label2->setFont(ft);
+    doc->setFont(ft);
+    cab->addWidget(Label2);
+    cab->addWidget(doc);
+    cab->addStretch();
+    Label1 = new QLabel(QStringLiteral("Esc - volta"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    cab->addWidget(Label1);
+    raiz->addLayout(cab);
+
+    auto* corpo = new QVBoxLayout;
+    corpo->setContentsMargins(24, 8, 24, 8);
+    Image2 = botao(QStringLiteral("Image2"), QStringLiteral("Imprimir\nFORMATO CUPOM"), this);
+    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Imprimir\nFORMATO MEIA FOLHA"), this);
+    Image1 = botao(QStringLiteral("Image1"), QStringLiteral("Whatsapp"), this);
+    Image6 = botao(QStringLiteral("Image6"), QStringLiteral("NFC-e"), this);
+    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("E-mail"), this);
+    for (QWidget* w : {Image2, Image3, Image1, Image6, Image5}) corpo->addWidget(w);
+    SSCommand1 = new QPushButton(QStringLiteral("🖨?"), this);
+    SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
+    SSCommand1->setToolTip(QStringLiteral("Configurar impressora"));
+    auto* baixo = new QHBoxLayout;
+    baixo->addStretch();
+    baixo->addWidget(SSCommand1);
+    corpo->addLayout(baixo);
+    raiz->addLayout(corpo, 1);
+
+    // The header lines of the printed report, kept out of sight.
+    n1 = new QLineEdit(this);
+    n2 = new QLineEdit(this);
+    n3 = new QLineEdit(this);
+    n4 = new QLineEdit(this);
+    int i = 1;
+    for (QLineEdit* e : {n1, n2, n3, n4}) {
+        e->setObjectName(QStringLiteral("n%1").arg(i++));
+        e->hide();
+    }
+
+    connect(Image2, &QPushButton::clicked, this, &venda_impe::cupom);
+    connect(Image3, &QPushButton::clicked, this, &venda_impe::relatorio);
+    connect(Image1, &QPushButton::clicked, this, &venda_impe::whatsapp);
+    connect(Image6, &QPushButton::clicked, this, &venda_impe::nfce);
+    connect(Image5, &QPushButton::clicked, this, &venda_impe::email);
+    connect(SSCommand1, &QPushButton::clicked, this, &venda_impe::impressora);
+    connect(Image7, &QPushButton::clicked, this, &venda_impe::fecha);
+}
+
+void venda_impe::carrega() { centraliza(this); }
+
+bool venda_impe::grava(venda& tela, const Fechamento& f) {
+    tela_ = &tela;
+    f_ = f;
+    try {
+        empresa_ = leEmpresaSaida();
+        const QStringList l = linhasEmpresa(empresa_);
+        n1->setText(l.value(0));
+        n2->setText(l.value(1));
+        n3->setText(l.value(2));
+        n4->setText(l.value(3));
+        const VendaGravada g = gravaVenda(tela.estado(), f);
+        doc->setText(g.numero);
+    } catch (const DbError& e) {
+        msg(QStringLiteral("A venda não foi gravada: ") + e.mensagem);
+        return false;
+    }
+    tela.estado().orca = doc->text();
+    tela.mostra();
+    return true;
+}
+
+SaidaVenda venda_impe::saida() const {
+    SaidaVenda s;
+    s.venda = tela_ ? &tela_->estado() : nullptr;
+    s.numero = doc->text();
+    s.forma = f_.A1;
+    s.DD2 = f_.DD2;
+    s.tt = f_.tt;
+    s.empresa = empresa_;
+    s.cabecalho = {n1->text(), n2->text(), n3->text(), n4->text()};
+    return s;
+}
+
+void venda_impe::cupom() {
+    if (!tela_) return;
+    imprimeCupom(linhasCupom(saida(), hoje()), QStringLiteral("Venda ") + numero());
+}
+
+bool venda_impe::preencheRelatorio() {
+    if (!tela_) return false;
+    try {
+        preencheRelatorioVenda(saida(), hoje());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+        return false;
+    }
+    return true;
+}
+
+void venda_impe::relatorio() {
+    if (!preencheRelatorio()) return;
+    Relatorio::abre(QStringLiteral("venda.rpt"))
+        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {numero()})
+        .preview(this);
+}
+
+bool venda_impe::relatorioPdf(const QString& caminho) {
+    if (!preencheRelatorio()) return false;
+    return Relatorio::abre(QStringLiteral("venda.rpt"))
+        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {numero()})
+        .pdf(caminho);
+}
+
+void venda_impe::whatsapp() {
+    if (!tela_) return;
+    const auto r = dialogs().entrada(QStringLiteral("Digite o DDD + Telefone e clique no botão OK "));
+    if (!r || r->isEmpty()) return;
+    const QUrl u = enderecoWhatsapp(enderecoServico(QStringLiteral("whatsapp")), *r, saida());
+    if (u.isValid() && !u.isEmpty()) abreEndereco(u);
+}
+
+void venda_impe::nfce() { entregaVendaNfce(numero()); }
+
+void venda_impe::email() {
+    if (!tela_) return;
+    const SaidaVenda s = saida();
+    enviaemail& m = form<enviaemail>();
+    try {
+        const Db clientes = Db::open(arq::cavoro2());
+        if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE a1 = ? LIMIT 1"), {s.venda->cli}))
+            m.x2->setText(c->text(QStringLiteral("a5")));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    m.TxtAssunto->setText(assuntoEmail(s.numero));
+    m.TxtMensagem->setPlainText(m.TxtMensagem->toPlainText() + textoEmail(s));
+    dialogs().modal(&m);
+}
+
+void venda_impe::impressora() {
+    QPrinter printer;
+    QPrintDialog d(&printer, this);
+    dialogs().modal(&d);
+    if (d.result() != QDialog::Accepted) return;
+    // The receipt goes to the printer chosen here for the rest of the run.
+    ConfigCupom c = configCupom();
+    c.impressora = printer.printerName();
+    defineConfigCupom(c);
+}
+
+void venda_impe::fecha() {
+    venda* t = tela_;
+    descarrega();
+    if (t) t->limpa();
+}
+
+bool venda_impe::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        fecha();
+        return true;
+    }
+    return Form::teclaForm(e);
+}
+
+bool mostraVendaImpe(venda& tela, const Fechamento& f) {
+    venda_impe& impe = form<venda_impe>();
+    if (!impe.grava(tela, f)) {
+        impe.descarrega();
+        return false;
+    }
+    dialogs().modal(&impe);
+    return true;
+}
+
+}  // namespace cavoro

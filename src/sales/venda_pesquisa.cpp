@@ -1,0 +1,281 @@
+#include "sales/venda_pesquisa.h"
+
+#include "common/cadastro_telas.h"
+#include "common/clock.h"
+#include "common/dialogs.h"
+#include "common/rights.h"
+#include "sales/venda.h"
+#include "settings/usuarios.h"
+#include "shell/abridores.h"
+#include "shell/cale.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+constexpr int px(int twips) { return twips / 15; }
+const QString kFmtData = QStringLiteral("dd/MM/yyyy");
+
+QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
+
+QLabel* legenda(const QString& t, QWidget* pai) {
+    auto* l = new QLabel(t, pai);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(11);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #707070"));
+    return l;
+}
+
+QString pad(int antes, const QString& t, int depois) { return QString(antes, u' ') + t + QString(depois, u' '); }
+
+}  // namespace
+
+venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
+    setWindowTitle(QStringLiteral("PDV - Pesquisa"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+    resize(px(15000), px(10000));
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 8);
+    Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("PDV - Pesquisa                                   x"), this);
+    Image1->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 14pt; "
+                                         "border: none; padding: 6px; text-align: left }"));
+    raiz->addWidget(Image1);
+    nome = new QLabel(this);
+    nome->setObjectName(QStringLiteral("nome"));
+    QFont fn(QStringLiteral("Verdana"));
+    fn.setPointSizeF(14);
+    fn.setBold(true);
+    nome->setFont(fn);
+    raiz->addWidget(nome);
+
+    auto* g = new QGridLayout;
+    g->setContentsMargins(12, 4, 12, 4);
+    raiz->addLayout(g);
+    g->addWidget(legenda(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 5);
+    const auto data = [this](const QString& n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(n);
+        e->setInputMask(QStringLiteral("99/99/9999; "));
+        e->setMaxLength(10);
+        e->installEventFilter(this);
+        return e;
+    };
+    D1 = data(QStringLiteral("D1"));
+    D2 = data(QStringLiteral("D2"));
+    Command25 = new QPushButton(QStringLiteral("📅"), this);
+    Command25->setObjectName(QStringLiteral("Command25"));
+    Command1 = new QPushButton(QStringLiteral("📅"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    g->addWidget(D1, 1, 0);
+    g->addWidget(Command25, 1, 1);
+    g->addWidget(D2, 1, 2);
+    g->addWidget(Command1, 1, 3);
+    g->addWidget(Image10, 1, 4);
+    g->addWidget(legenda(QStringLiteral("Digite uma parte do nome"), this), 2, 0, 1, 3);
+    g->addWidget(legenda(QStringLiteral("Busca por vendedor"), this), 2, 3, 1, 3);
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    a7 = new QComboBox(this);
+    a7->setObjectName(QStringLiteral("a7"));
+    a7->setEditable(true);
+    a7->setInsertPolicy(QComboBox::NoInsert);
+    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("🔍"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    g->addWidget(A1, 3, 0, 1, 2);
+    g->addWidget(Image7, 3, 2);
+    g->addWidget(a7, 3, 3, 1, 2);
+    g->addWidget(Image3, 3, 5);
+    g->addWidget(Image12, 3, 6);
+
+    Grid1 = new Grade(QStringLiteral("Grid1"),
+                      {pad(2, QStringLiteral("Edita"), 3), pad(1, QStringLiteral("Apaga"), 2), pad(1, QStringLiteral("Data"), 14),
+                       pad(1, QStringLiteral("Cliente"), 71), pad(2, QStringLiteral("Valor"), 10),
+                       pad(1, QStringLiteral("Número"), 2)},
+                      this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
+    Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    raiz->addWidget(Grid1, 1);
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setFont(fn);
+    raiz->addWidget(NR);
+
+    connect(Image1, &QPushButton::clicked, this, [this] { descarrega(); });
+    connect(Image10, &QPushButton::clicked, this, &venda_pesquisa::listaPeriodo);
+    connect(Image7, &QPushButton::clicked, this, &venda_pesquisa::listaCliente);
+    connect(Image3, &QPushButton::clicked, this, &venda_pesquisa::listaVendedor);
+    connect(Image12, &QPushButton::clicked, this, &venda_pesquisa::listaTodas);
+    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
+    connect(Grid1, &Grade::duploClique, this, &venda_pesquisa::duploClique);
+}
+
+void venda_pesquisa::carrega() {
+    centraliza(this);
+    nome->setText(nomeEmpresa());
+    D1->setText(hoje().toString(kFmtData));
+    D2->setText(hoje().toString(kFmtData));
+    listaHoje();
+    try {
+        a7->addItems(nomesUsuarios());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    a7->setCurrentText(QString());
+}
+
+void venda_pesquisa::mostraLista(const std::vector<VendaListada>& l) {
+    Grid1->setRowCount(0);
+    for (const VendaListada& v : l) {
+        const int r = Grid1->adiciona({v.data, v.cliente, v.valor, v.numero}, true);
+        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+    }
+    NR->setText(linhaTotal(l));
+}
+
+void venda_pesquisa::listaHoje() {
+    try {
+        mostraLista(vendasDoPeriodo(hoje(), hoje()));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+void venda_pesquisa::listaPeriodo() {
+    ampulheta();
+    try {
+        mostraLista(vendasDoPeriodo(dataDe(D1), dataDe(D2)));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void venda_pesquisa::listaCliente() {
+    if (A1->text().isEmpty()) {
+        msg(kMsgDigiteNome);
+        A1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ampulheta();
+    try {
+        mostraLista(vendasDoCliente(A1->text()));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void venda_pesquisa::listaVendedor() {
+    if (a7->currentText().isEmpty()) {
+        msg(kMsgSelecioneVendedor);
+        a7->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    ampulheta();
+    try {
+        mostraLista(vendasDoVendedor(a7->currentText()));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void venda_pesquisa::listaTodas() {
+    ampulheta();
+    try {
+        mostraLista(todasAsVendas());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void venda_pesquisa::duploClique(int linha, int coluna) {
+    const QString numero = Grid1->texto(linha, 5);
+    A1->setText(numero);
+    if (coluna == 1) {
+        if (!direito(QStringLiteral("VENDAS"), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da venda? ") + numero)) return;
+        try {
+            apagaVenda(numero);
+        } catch (const DbError& e) {
+            msg(e.mensagem);
+            return;
+        }
+        Grid1->removeRow(linha);
+    } else if (coluna == 0) {
+        if (!direito(QStringLiteral("VENDAS"), QStringLiteral("EDITAR"))) return;
+        venda& t = mostraVenda();
+        t.estado().orca = numero;
+        t.busca();
+    }
+}
+
+void venda_pesquisa::calendario(QLineEdit* caixa) {
+    QDate d = dataDe(caixa);
+    if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(d.toString(kFmtData));
+}
+
+bool venda_pesquisa::teclaForm(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_F1:
+        ampulheta();
+        abreConsultafrm();
+        descarrega();
+        return true;
+    case Qt::Key_F2:
+        if (direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("ACESSO"))) abrePedido();
+        return true;
+    case Qt::Key_F3:
+        if (direito(QStringLiteral("VENDAS"), QStringLiteral("ACESSO"))) mostraVenda();
+        return true;
+    case Qt::Key_F4:
+        if (direito(QStringLiteral("ORD.SERVIÇOS"), QStringLiteral("ACESSO"))) {
+            ampulheta();
+            abreOrdemdeservico();
+        }
+        return true;
+    case Qt::Key_F5:
+        if (direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("ACESSO"))) abreNfeInicio();
+        return true;
+    case Qt::Key_Escape:
+        descarrega();
+        return true;
+    default:
+        return Form::teclaForm(e);
+    }
+}
+
+bool venda_pesquisa::eventFilter(QObject* o, QEvent* e) {
+    if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut) {
+        auto* c = static_cast<QLineEdit*>(o);
+        if (!dataDe(c).isValid()) c->setText(hoje().toString(kFmtData));
+    }
+    return Form::eventFilter(o, e);
+}
+
+void mostraVendaPesquisa() {
+    venda_pesquisa& p = form<venda_pesquisa>();
+    p.show();
+    p.raise();
+    p.activateWindow();
+}
+
+}  // namespace cavoro

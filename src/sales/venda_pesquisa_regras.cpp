@@ -1,0 +1,66 @@
+#include "sales/venda_pesquisa_regras.h"
+
+#include "common/contadores.h"
+#include "common/db.h"
+#include "common/textfold.h"
+#include "sales/arquivos.h"
+
+namespace cavoro {
+namespace {
+
+std::vector<VendaListada> lista(const QString& onde, const Params& valores, const QString& ordem) {
+    const Db db = Db::open(arq::cavoro13());
+    std::vector<VendaListada> out;
+    const QString sql = QStringLiteral("SELECT data, cliente, totalorca, doc FROM cada") +
+                        (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
+                        QStringLiteral(" GROUP BY data, cliente, totalorca, doc ORDER BY ") + ordem;
+    db.forEach(sql, valores, [&](const Row& r) {
+        VendaListada v;
+        v.data = r.date(QStringLiteral("data")).toString(QStringLiteral("dd/MM/yyyy"));
+        v.cliente = r.text(QStringLiteral("cliente"));
+        v.total = r.money(QStringLiteral("totalorca"));
+        v.valor = v.total.format(u"###,##0.00");
+        v.numero = r.text(QStringLiteral("doc"));
+        out.push_back(std::move(v));
+    });
+    return out;
+}
+
+}  // namespace
+
+std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
+    // Days kept with a time of day still count: the end is the start of the day after.
+    return lista(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)}, QStringLiteral("data, doc"));
+}
+
+std::vector<VendaListada> vendasDoCliente(const QString& parte) {
+    return lista(QStringLiteral("cliente LIKE ? ESCAPE '\\'"), {contem(parte)}, QStringLiteral("data, doc"));
+}
+
+std::vector<VendaListada> vendasDoVendedor(const QString& vendedor) {
+    return lista(QStringLiteral("vende = ?"), {vendedor}, QStringLiteral("data, doc"));
+}
+
+std::vector<VendaListada> todasAsVendas() { return lista({}, {}, QStringLiteral("doc")); }
+
+QString linhaTotal(const std::vector<VendaListada>& l) {
+    const QString t = QStringLiteral("Total vendas = R$ ");
+    if (l.empty()) return t + u'0';
+    Money s;
+    for (const VendaListada& v : l) s += v.total;
+    return t + s.format(u"###,##0.00");
+}
+
+void apagaVenda(const QString& numero) {
+    Db pagtos = Db::open(arq::cavoro24());
+    Db itens = Db::open(arq::cavoro13());
+    Transaction tp(pagtos);
+    Transaction ti(itens);
+    pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
+    itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero});
+    ti.commit();
+    tp.commit();
+    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
+}
+
+}  // namespace cavoro

@@ -1,0 +1,39 @@
+#pragma once
+// The lists of the sales search and the deletion of a sale, without any widget. A listed sale is
+// one sale number, however many item rows it has.
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <vector>
+
+namespace cavoro {
+
+inline const QString kMsgDigiteNome = QStringLiteral("Digite o nome antes.");
+inline const QString kMsgSelecioneVendedor = QStringLiteral("Selecione do nome do vendedor antes.");
+
+struct VendaListada {
+    QString data;      // dd/mm/yyyy
+    QString cliente;
+    QString valor;     // totalorca "###,##0.00"
+    QString numero;
+    Money total;
+};
+
+// The sales of a period, both days included, by date.
+std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate);
+// The sales whose client contains the text anywhere, case ignored, by date.
+std::vector<VendaListada> vendasDoCliente(const QString& parte);
+// The sales of a seller (case ignored), by date.
+std::vector<VendaListada> vendasDoVendedor(const QString& vendedor);
+// Every sale, by number.
+std::vector<VendaListada> todasAsVendas();
+
+// "Total vendas = R$ " and the sum of the listed totals ("0" for an empty list).
+QString linhaTotal(const std::vector<VendaListada>& l);
+
+// Deletes a sale's payment rows and item rows together (both or neither), then asks the main
+// window to recompute its sales counter. Its postings stay. Throws DbError.
+void apagaVenda(const QString& numero);
+
+}  // namespace cavoro

@@ -1,0 +1,163 @@
+// The payment step without a window: booking amounts, the rest, the change, the credit sale rule,
+// the discounts and the checks before finishing.
+#include "sales/venda_fecha_regras.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+Fechamento cem() {
+    Fechamento f = Fechamento::novo(QStringLiteral("100,00"), {"Cartão", "Dinheiro", "FIADO"});
+    f.a7 = QStringLiteral("ANA");
+    return f;
+}
+
+ResultadoLancamento lanca(Fechamento& f, const QString& forma, QString valor, const QString& cli = QStringLiteral("João")) {
+    f.A1 = forma;
+    auto r = lancaValor(f, valor, cli, true);
+    f.recalculaResta();
+    return r;
+}
+
+}  // namespace
+
+TEST(VendaFecha, OWholeRestBookedThenNothingMore) {
+    Fechamento f = cem();
+    f.recalculaResta();
+    EXPECT_EQ(f.resta, "100,00");
+    QString a2 = f.resta;  // entering the amount box offers the rest
+    f.A1 = QStringLiteral("Dinheiro");
+    EXPECT_TRUE(lancaValor(f, a2, "Consumidor", true).lancado);
+    f.recalculaResta();
+    EXPECT_EQ(f.grade[1].valor, "100,00");
+    EXPECT_EQ(f.resta, ",00");
+    auto r = lanca(f, "Cartão", "10,00");
+    EXPECT_EQ(r.mensagem, kMsgValorTotalLancado);
+    EXPECT_TRUE(f.grade[0].valor.isEmpty());
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Nada);
+}
+
+TEST(VendaFecha, ASecondAmountOnAMethodReplacesTheFirst) {
+    Fechamento f = cem();
+    lanca(f, "Dinheiro", "30,00");
+    lanca(f, "Dinheiro", "20,00");
+    EXPECT_EQ(f.grade[1].valor, "20,00");
+    EXPECT_EQ(f.resta, "80,00");
+    removeValor(f, 1);
+    f.recalculaResta();
+    EXPECT_TRUE(f.grade[1].valor.isEmpty());
+    EXPECT_EQ(f.resta, "100,00");
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Pagamento);
+}
+
+TEST(VendaFecha, ChangeIsShownAndNothingBookedAboveTheTotal) {
+    Fechamento f = cem();
+    auto r = lanca(f, "Dinheiro", "150,00");
+    EXPECT_TRUE(r.lancado);
+    EXPECT_EQ(f.grade[1].valor, "100,00");
+    EXPECT_EQ(r.mensagem, "Valor Total R$ 100,00\nValor Recebido R$ 150,00\nValor de troco: R$ 50,00");
+
+    // Part paid by card: the cash covers only the rest, and the change is on the rest.
+    Fechamento g = cem();
+    lanca(g, "Cartão", "30,00");
+    r = lanca(g, "Dinheiro", "100,00");
+    EXPECT_EQ(g.grade[1].valor, "70,00");
+    EXPECT_EQ(r.mensagem, "Valor Total R$ 70,00\nValor Recebido R$ 100,00\nValor de troco: R$ 30,00");
+    EXPECT_EQ(g.somaLancada(), Money::fromInt(100));
+    EXPECT_EQ(g.resta, ",00");
+}
+
+TEST(VendaFecha, FiadoNeedsANamedClient) {
+    Fechamento f = cem();
+    auto r = lanca(f, "FIADO", "100,00", "Consumidor");
+    EXPECT_EQ(r.mensagem, kMsgFiadoSemCliente);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(f.grade[2].valor.isEmpty());
+    r = lanca(f, "FIADO", "100,00", "Maria");
+    EXPECT_TRUE(r.lancado);
+    EXPECT_EQ(f.grade[2].valor, "100,00");
+}
+
+TEST(VendaFecha, UnknownMethodZeroAndEmptyAmounts) {
+    Fechamento f = cem();
+    f.A1 = QStringLiteral("Cheque");
+    QString a2 = QStringLiteral("10,00");
+    auto r = lancaValor(f, a2, "Maria", false);
+    EXPECT_EQ(r.mensagem, "Forma de pagamento não  cadastrada.");
+    EXPECT_TRUE(f.A1.isEmpty());
+    EXPECT_EQ(a2, "0");
+    a2.clear();
+    f.A1 = QStringLiteral("Dinheiro");
+    r = lancaValor(f, a2, "Maria", true);
+    EXPECT_FALSE(r.lancado);
+    EXPECT_TRUE(r.mensagem.isEmpty());
+    EXPECT_EQ(a2, "0,00");
+}
+
+TEST(VendaFecha, DiscountByPercentAndByValue) {
+    Fechamento f = cem();
+    f.DD1 = QStringLiteral("10");
+    EXPECT_TRUE(descontoPercentual(f).isEmpty());
+    EXPECT_EQ(f.DD2, "10,00");
+    EXPECT_EQ(f.tt, "90,00");
+    f.DD2 = QStringLiteral("5,00");
+    EXPECT_TRUE(descontoValor(f).isEmpty());
+    EXPECT_EQ(f.tt, "95,00");
+    EXPECT_EQ(f.DD1, "10");
+    f.DD2 = QStringLiteral("0,00");
+    descontoValor(f);
+    EXPECT_EQ(f.tt, "100,00");
+    f.DD1.clear();
+    descontoPercentual(f);
+    EXPECT_EQ(f.DD1, "00");
+    EXPECT_EQ(f.tt, "100,00");
+}
+
+TEST(VendaFecha, PercentRoundsHalfAwayFromZero) {
+    struct Caso { const char* total; const char* pct; const char* dd2; const char* tt; };
+    for (const Caso& c : {Caso{"33,35", "10", "3,34", "30,01"},   // 3,335 rounds up
+                          Caso{"0,05", "10", "0,01", "0,04"},     // 0,005 rounds up
+                          Caso{"19,99", "15", "3,00", "16,99"},   // 2,9985
+                          Caso{"1.234,56", "7", "86,42", "1.148,14"}}) {
+        Fechamento f = Fechamento::novo(QString::fromUtf8(c.total), {"Dinheiro"});
+        f.DD1 = QString::fromUtf8(c.pct);
+        descontoPercentual(f);
+        EXPECT_EQ(f.DD2, QString::fromUtf8(c.dd2)) << c.total;
+        EXPECT_EQ(f.tt, QString::fromUtf8(c.tt)) << c.total;
+    }
+}
+
+TEST(VendaFecha, DiscountAboveTheTotalOrBelowTheBookedIsRefused) {
+    Fechamento f = cem();
+    f.DD2 = QStringLiteral("150,00");
+    EXPECT_EQ(descontoValor(f), kMsgDescontoMaior);
+    EXPECT_EQ(f.tt, "100,00");
+    EXPECT_EQ(f.DD2, "0,00");
+    f.DD1 = QStringLiteral("120");
+    EXPECT_EQ(descontoPercentual(f), kMsgDescontoMaior);
+    EXPECT_EQ(f.tt, "100,00");
+    EXPECT_EQ(f.DD1, "00");
+    lanca(f, "Dinheiro", "100,00");
+    f.DD1 = QStringLiteral("10");
+    EXPECT_FALSE(descontoPercentual(f).isEmpty());
+    EXPECT_EQ(f.tt, "100,00");
+}
+
+TEST(VendaFecha, FinishNeedsASellerAndAPayment) {
+    Fechamento f = cem();
+    f.a7.clear();
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Vendedor);
+    f.a7 = QStringLiteral("ANA");
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Pagamento);
+    lanca(f, "Dinheiro", "40,00");  // part unpaid is accepted
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Nada);
+    // A sale of zero cannot be finished: nothing can be booked.
+    Fechamento z = Fechamento::novo(QStringLiteral("0,00"), {"Dinheiro"});
+    z.a7 = QStringLiteral("ANA");
+    auto r = lanca(z, "Dinheiro", "10,00");
+    EXPECT_EQ(r.mensagem, kMsgValorTotalLancado);
+    EXPECT_EQ(podeFinalizar(z), FaltaFinalizar::Pagamento);
+}

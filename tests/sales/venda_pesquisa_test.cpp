@@ -1,0 +1,65 @@
+// The lists of the sales search and the deletion of a sale.
+#include "common/contadores.h"
+#include "common/db.h"
+#include "sales/arquivos.h"
+#include "sales/venda_pesquisa_regras.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void venda(const QString& doc, const QDate& dia, const QString& cli, const QString& vende, const QString& total, int linhas) {
+    Db itens = Db::open(arq::cavoro13());
+    for (int i = 1; i <= linhas; ++i)
+        itens.insert("cada", {{"doc", doc}, {"data", dia}, {"cliente", cli}, {"vende", vende}, {"totalorca", total},
+                              {"item", QString::number(i)}});
+    Db::open(arq::cavoro24()).insert("cada", {{"nrvenda", doc}, {"data", dia}, {"forma", "Dinheiro"}, {"valor", total}});
+}
+
+QStringList numeros(const std::vector<VendaListada>& l) {
+    QStringList n;
+    for (const VendaListada& v : l) n << v.numero;
+    return n;
+}
+
+}  // namespace
+
+TEST(VendaPesquisa, ListsOneRowPerSaleWithTheTotalLine) {
+    test::Ambiente amb;
+    const QDate hoje(2026, 12, 17);
+    venda("000001", hoje.addDays(-1), "Ana D'Ávila", "JOSÉ", "50,00", 1);
+    venda("000002", hoje, "MARIANA", "josé", "1.000,50", 3);
+    venda("000003", hoje, "Pedro", "Ana", "20,00", 2);
+    venda("000004", hoje.addDays(-40), "Rosana", "Ana", "5,00", 1);
+
+    auto l = vendasDoPeriodo(hoje, hoje);
+    EXPECT_EQ(numeros(l), (QStringList{"000002", "000003"}));
+    EXPECT_EQ(l[0].data, "17/12/2026");
+    EXPECT_EQ(l[0].valor, "1.000,50");
+    EXPECT_EQ(linhaTotal(l), "Total vendas = R$ 1.020,50");
+    EXPECT_TRUE(vendasDoPeriodo(hoje, hoje.addDays(-1)).empty());
+    EXPECT_EQ(linhaTotal({}), "Total vendas = R$ 0");
+    // "ana" anywhere, any case; an apostrophe is an ordinary character; "%" is literal.
+    EXPECT_EQ(numeros(vendasDoCliente("ana")), (QStringList{"000004", "000001", "000002"}));
+    EXPECT_EQ(numeros(vendasDoCliente("d'á")), (QStringList{"000001"}));
+    EXPECT_TRUE(vendasDoCliente("%").empty());
+    EXPECT_EQ(numeros(vendasDoVendedor("JOSE")), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(numeros(todasAsVendas()), (QStringList{"000001", "000002", "000003", "000004"}));
+}
+
+TEST(VendaPesquisa, DeletionTakesBothTablesAndRecountsToday) {
+    test::Ambiente amb;
+    venda("000001", QDate(2026, 12, 17), "Ana", "Ana", "50,00", 3);
+    venda("000002", QDate(2026, 12, 17), "Bia", "Ana", "20,00", 1);
+    QStringList recalculos;
+    registraRecalculo("inicio", [&](const QString& r) { recalculos << r; });
+    apagaVenda("000001");
+    registraRecalculo("inicio", {});
+    EXPECT_EQ(recalculos, QStringList{"n4"});
+    EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001'").toInt(), 0);
+    EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada WHERE nrvenda = '000001'").toInt(), 0);
+    EXPECT_EQ(numeros(todasAsVendas()), (QStringList{"000002"}));
+}

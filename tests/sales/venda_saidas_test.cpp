@@ -1,0 +1,322 @@
+// A sale on real windows from the payment to the outputs and the search, and the outputs' texts:
+// the receipt's lines and bytes (through a private print server where one can run), the sale
+// report as a PDF, the WhatsApp address and the e-mail.
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "common/db.h"
+#include "common/impressao.h"
+#include "common/programfolder.h"
+#include "reports/servidor_cups.h"
+#include "sales/arquivos.h"
+#include "sales/venda.h"
+#include "sales/venda_fecha.h"
+#include "sales/venda_impe.h"
+#include "sales/venda_pesquisa.h"
+#include "sales/venda_saidas.h"
+#include "settings/configuracoes.h"
+#include "testkit/testkit.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QApplication>
+#include <QStandardPaths>
+#include <QTest>
+#include <cups/cups.h>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+struct RestauraImpressao {
+    ~RestauraImpressao() {
+        defineConfigCupom({});
+        instalaSaidaImpressao(nullptr);
+        cupsSetServer(nullptr);
+    }
+};
+
+QString roda(const QString& programa, const QStringList& args) {
+    QProcess p;
+    p.start(programa, args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return ok ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+void copiaLayout(const test::Ambiente& amb) {
+    QString raiz = qEnvironmentVariable("CAVORO_SOURCE");
+    if (raiz.isEmpty()) raiz = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../..";
+    const QString origem = raiz + "/resources/programa/venda.rpt";
+    ASSERT_TRUE(QFile::copy(origem, amb.arquivo("venda.rpt"))) << origem.toStdString();
+}
+
+void empresa() {
+    gravaEmpresa({{"nome", "Padaria São João"}, {"x2", "(19) 3333-4444"}, {"X3", "12.345.678/0001-99"},
+                  {"x4", "Rua das Flores"}, {"x5", "100"}, {"x7", "Campinas"}, {"x8", "SP"}, {"x9", "loja@exemplo.com.br"},
+                  {"X23", "Obrigado pela preferência"}, {"X24", ""}, {"X25", "Volte sempre"}});
+}
+
+Venda vendaSimples() {
+    Venda v;
+    v.cli = QStringLiteral("Maria");
+    v.adicionaLinha("000001", "Pão de queijo", "000001", "2", Money::fromText(u"12,50"));
+    v.adicionaLinha("S000003", "Entrega", "000003", "1", Money::fromText(u"75,00"));
+    return v;
+}
+
+}  // namespace
+
+TEST(VendaSaidas, ReceiptLines) {
+    test::Ambiente amb;
+    empresa();
+    Venda v = vendaSimples();
+    v.tel = QStringLiteral("19999990000");
+    SaidaVenda s{&v, "000007", "Dinheiro", "0,00", "100,00", leEmpresaSaida(), {}};
+    const QString regua(47, u'-');
+    const QString recuo(15, u' ');
+    QStringList esperado{" ", " ", regua, " Padaria São João", " Telefone: (19) 3333-4444", " Rua das Flores, 100",
+                         " Campinas - SP", regua, " Nro: 000007 Data: 17/12/2026", regua, " Maria", " Tel: 19999990000",
+                         regua, "Codigo - Produto - Quant - Valor", regua,
+                         "S000003 -  Entrega", "1 x 75,00 = 75,00", "000001 -  Pão de queijo", "2 x 12,50 = 25,00",
+                         regua, " Forma de pagamento: Dinheiro", recuo + "Total R$: 100,00", " ",
+                         " Obrigado pela preferência", " ", " Volte sempre"};
+    for (int i = 0; i < 7; ++i) esperado << " ";
+    EXPECT_EQ(linhasCupom(s, QDate(2026, 12, 17)), esperado);
+
+    // A discount gives three total lines; a delivery street the address block; a CPF its line.
+    v.cpf = QStringLiteral("123.456.789-09");
+    v.entrega.rua = QStringLiteral("Av. Brasil");
+    v.entrega.cidade = QStringLiteral("Campinas");
+    s.DD2 = "10,00";
+    s.tt = "90,00";
+    const QStringList l = linhasCupom(s, QDate(2026, 12, 17));
+    const int e = int(l.indexOf("Endereco"));
+    ASSERT_GT(e, 0);
+    EXPECT_EQ(l.mid(e - 3, 3), (QStringList{" Tel: 19999990000", " Doc.: 123.456.789-09", regua}));
+    EXPECT_EQ(l.mid(e + 1, 8), (QStringList{" Av. Brasil", " ", " ", " Campinas", " ", " ", " ", " "}));
+    EXPECT_TRUE(l.contains(recuo + "Sub Total R$: 100,00"));
+    EXPECT_TRUE(l.contains(recuo + "Desconto R$: 10,00"));
+    EXPECT_TRUE(l.contains(recuo + "Total R$: 90,00"));
+
+    // Without a settings row: no address and no note lines.
+    s.empresa = EmpresaSaida{};
+    const QStringList sem = linhasCupom(s, QDate(2026, 12, 17));
+    EXPECT_FALSE(sem.contains(" Rua das Flores, 100"));
+    EXPECT_FALSE(sem.contains(" Volte sempre"));
+}
+
+TEST(VendaSaidas, WhatsappAndEmail) {
+    test::Ambiente amb;
+    empresa();
+    Venda v = vendaSimples();
+    v.cli = QStringLiteral("Zé & Cia");
+    SaidaVenda s{&v, "000007", "Dinheiro", "10,00", "90,00", leEmpresaSaida(), {}};
+    const QUrl u = enderecoWhatsapp("https://api.whatsapp.com", " (019) 99999-0000 ", s);
+    EXPECT_EQ(u.host(), "api.whatsapp.com");
+    EXPECT_EQ(u.path(), "/send");
+    const QString q = u.query(QUrl::FullyEncoded);
+    EXPECT_TRUE(q.startsWith("phone=55019999990000&text=")) << q.toStdString();
+    EXPECT_FALSE(q.contains("Cia&")) << "every value is encoded";
+    EXPECT_EQ(QUrl::fromPercentEncoding(q.mid(q.indexOf("text=") + 5).toLatin1()),
+              "Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: 000007\nNome: Zé & Cia\nValor: 100,00\n\n"
+              "Itens:\n Entrega - R$75,00\n Pão de queijo - R$12,50\n");
+    EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "(--)", s).isEmpty());
+
+    EXPECT_EQ(assuntoEmail("000007"), "Venda número: 000007");
+    const QString t = textoEmail(s);
+    const QString traco(88, u'_');
+    EXPECT_EQ(t, "\r\nAos cuidados de: \r\nZé & Cia\r\n   \r\nReferente: Venda número: 000007\r\n \r\n" + traco +
+                     "\r\nItens\r\nS000003 -   Entrega\r\n1  x  75,00 =  75,00\r\n000001 -   Pão de queijo\r\n2  x  12,50 =  25,00\r\n" +
+                     traco + "\r\n \r\nQualquer dúvida, estamos a disposição.\r\nPadaria São João\r\nTelefone: (19) 3333-4444"
+                             "\r\nE-mail: loja@exemplo.com.br");
+}
+
+TEST(VendaSaidas, ReceiptBytesThroughAPrivatePrintServer) {
+    test::Ambiente amb;
+    RestauraImpressao r;
+    empresa();
+    Venda v = vendaSimples();
+    SaidaVenda s{&v, "000007", "Dinheiro", "0,00", "100,00", leEmpresaSaida(), {}};
+    const QStringList linhas = linhasCupom(s, QDate(2026, 12, 17));
+    const QByteArray esperado = montaCupom(linhas);
+    EXPECT_TRUE(esperado.endsWith("\r\n \r\n\x1bi\r\n"));
+    EXPECT_TRUE(esperado.contains(" Padaria S\xc6o Jo\xc6o\r\n"));  // CP850
+
+    test::ImpressoraRede impressora;
+    test::ServidorCups cups(impressora.porta());
+    if (!cups.pronto()) {
+        // No print server can run here: the same job goes to a file.
+        instalaSaidaImpressao(std::make_unique<SaidaArquivo>(amb.arquivo("cupom.prn")));
+        ASSERT_TRUE(imprimeCupom(linhas, "Venda 000007"));
+        QFile f(amb.arquivo("cupom.prn"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), esperado);
+        GTEST_SKIP() << "no private print server (" << cups.motivo() << "); checked through a file";
+    }
+    ASSERT_TRUE(imprimeCupom(linhas, "Venda 000007")) << amb.dialogos().ultima().toStdString();
+    EXPECT_EQ(impressora.recebido(), esperado);
+}
+
+// The whole road on windows: payment, save, receipt, report, search, reopening and deletion.
+TEST(VendaSaidas, ASaleFromPaymentToSearch) {
+    test::Ambiente amb;
+    RestauraImpressao r;
+    copiaLayout(amb);
+    empresa();
+    instalaSaidaImpressao(std::make_unique<SaidaArquivo>(amb.arquivo("cupom.prn")));
+    Db::open(arq::cavoro10()).insert("cada", {{"nome", "Cartão"}, {"A1", "Caixa"}});
+
+    venda& tela = form<venda>();
+    tela.estado() = vendaSimples();
+    tela.mostra();
+    const QString pdf = amb.arquivo("venda.pdf");
+    bool impeMostrado = false;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* f = qobject_cast<venda_fecha*>(w)) {
+            EXPECT_EQ(f->tt->text(), "100,00");
+            EXPECT_EQ(f->Grid1->rowCount(), 3);  // Cartão, Dinheiro, FIADO
+            f->finaliza();                       // no seller yet
+            EXPECT_EQ(amb.dialogos().ultima(), kMsgSemVendedor);
+            f->a7->setCurrentText("ANA");
+            f->finaliza();
+            EXPECT_EQ(amb.dialogos().ultima(), kMsgSemPagamento);
+            f->DD1->setText("10");
+            f->saiPercentual();
+            EXPECT_EQ(f->tt->text(), "90,00");
+            f->A1->setCurrentText("Cartão");
+            f->entraForma();
+            f->entraValor();
+            EXPECT_EQ(f->a2->text(), "90,00");
+            f->a2->setText("50,00");
+            f->saiValor();
+            f->A1->setCurrentText("FIADO");
+            f->saiForma();
+            EXPECT_FALSE(f->D1->isHidden());
+            f->entraForma();
+            f->entraValor();
+            EXPECT_EQ(f->a2->text(), "40,00");
+            f->saiValor();
+            f->entraForma();
+            EXPECT_EQ(f->resta->text(), ",00");
+            f->finaliza();
+        } else if (auto* i = qobject_cast<venda_impe*>(w)) {
+            impeMostrado = true;
+            EXPECT_EQ(i->doc->text(), "000001");
+            EXPECT_EQ(i->n4->text(), "Telefone: (19) 3333-4444 -  12.345.678/0001-99");
+            EXPECT_EQ(tela.orca->text(), "000001");
+            i->cupom();
+            EXPECT_TRUE(i->relatorioPdf(pdf)) << amb.dialogos().ultima().toStdString();
+            i->fecha();
+        }
+    };
+    tela.avanca();
+    ASSERT_TRUE(impeMostrado);
+    EXPECT_EQ(tela.estado().cli, "Consumidor");
+    EXPECT_TRUE(tela.estado().orca.isEmpty());
+    EXPECT_FALSE(carregado<venda_fecha>());
+
+    // Saved with its discount, its two payments and their postings.
+    const Db itens = Db::open(arq::cavoro13());
+    EXPECT_EQ(itens.scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001' AND totalorca = '90,00' AND dd2 = '10,00' "
+                           "AND vende = 'ANA' AND forma = 'FIADO'").toInt(), 2);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT VALOR FROM cada WHERE FORMA = 'Cartão'").toString(), "50,00");
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT A4 FROM cada WHERE A5 = 'Maria'").toString(), "40,00");
+
+    // The receipt and the report.
+    QFile prn(amb.arquivo("cupom.prn"));
+    ASSERT_TRUE(prn.open(QIODevice::ReadOnly));
+    const QByteArray bytes = prn.readAll();
+    EXPECT_TRUE(bytes.contains(" Nro: 000001 Data: 17/12/2026\r\n"));
+    EXPECT_TRUE(bytes.contains(QString(15, u' ').toLatin1() + "Desconto R$: 10,00\r\n"));
+    EXPECT_TRUE(bytes.endsWith("\x1bi\r\n"));
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    const QString texto = roda("pdftotext", {"-layout", pdf, "-"});
+    for (const char* t : {"Padaria São João", "Venda Nº", "000001", "17/12/2026", "Pão de queijo", "Entrega",
+                          "Sub Total R$:", "100,00", "Desconto R$:", "10,00", "Total R$:", "90,00", "FIADO"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(t))) << t << "\n" << texto.toStdString();
+    const QString info = roda("pdfinfo", {pdf});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[56][.\\d]* x 4(19|20)"))) << info.toStdString();
+
+    // The search lists it today, reopens it and deletes it.
+    mostraVendaPesquisa();
+    venda_pesquisa& p = form<venda_pesquisa>();
+    ASSERT_EQ(p.Grid1->rowCount(), 1);
+    EXPECT_EQ(p.Grid1->texto(0, 3), "Maria");
+    EXPECT_EQ(p.Grid1->texto(0, 4), "90,00");
+    EXPECT_EQ(p.NR->text(), "Total vendas = R$ 90,00");
+    p.duploClique(0, 0);
+    EXPECT_EQ(tela.estado().orca, "000001");
+    EXPECT_EQ(tela.estado().linhas.size(), 2u);
+    EXPECT_EQ(tela.estado().cli, "Maria");
+    // Its payment form comes back with the discount, the amounts and the seller; Esc drops them.
+    bool fechaMostrado = false;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        auto* f = qobject_cast<venda_fecha*>(w);
+        ASSERT_TRUE(f);
+        fechaMostrado = true;
+        EXPECT_EQ(f->DD2->text(), "10,00");
+        EXPECT_EQ(f->tt->text(), "90,00");
+        EXPECT_EQ(f->a7->currentText(), "ANA");
+        EXPECT_EQ(f->Grid1->texto(0, 1), "50,00");
+        EXPECT_EQ(f->Grid1->texto(2, 1), "40,00");
+        EXPECT_EQ(f->resta->text(), ",00");
+        f->fecha();
+    };
+    tela.avanca();
+    EXPECT_TRUE(fechaMostrado);
+    EXPECT_EQ(tela.estado().xa1, "FIADO");
+    amb.dialogos().respostas = {true};
+    p.duploClique(0, 1);
+    EXPECT_EQ(p.Grid1->rowCount(), 0);
+    EXPECT_EQ(p.NR->text(), "Total vendas = R$ 90,00");
+    EXPECT_EQ(itens.scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);  // postings stay
+    p.descarrega();
+    tela.descarrega();
+}
+
+// The payment keyed in on the window: typing completes the method, Enter walks the boxes and
+// books the rest, F2 finishes; Esc on the output form comes back to an empty sale screen.
+TEST(VendaSaidas, PaymentKeyedInOnTheWindow) {
+    test::Ambiente amb;
+    venda& tela = form<venda>();
+    tela.estado() = vendaSimples();
+    tela.mostra();
+    QString numero;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* f = qobject_cast<venda_fecha*>(w)) {
+            f->show();
+            f->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(f));
+            f->A1->setFocus();
+            f->A1->lineEdit()->clear();
+            QTest::keyClicks(f->A1, "din");
+            EXPECT_EQ(f->A1->currentText(), "Dinheiro");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);  // to the amount box, which offers the rest
+            QCoreApplication::processEvents();
+            ASSERT_EQ(QApplication::focusWidget(), f->a2) << QApplication::focusWidget()->objectName().toStdString();
+            EXPECT_EQ(f->a2->text(), "100,00");
+            QTest::keyClick(f->a2, Qt::Key_Return);  // books it; the focus goes back to the method box
+            QCoreApplication::processEvents();
+            EXPECT_EQ(f->Grid1->texto(0, 1), "100,00");
+            EXPECT_EQ(f->resta->text(), ",00");
+            f->a7->setCurrentText("ANA");
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_F2);
+        } else if (auto* i = qobject_cast<venda_impe*>(w)) {
+            numero = i->doc->text();
+            i->show();
+            i->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(i));
+            QTest::keyClick(i, Qt::Key_Escape);
+        }
+    };
+    tela.avanca();
+    EXPECT_EQ(numero, "000001");
+    EXPECT_TRUE(amb.dialogos().textos().isEmpty()) << amb.dialogos().textos().join(" | ").toStdString();
+    EXPECT_FALSE(carregado<venda_impe>());
+    EXPECT_TRUE(tela.estado().linhas.empty());
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT VALOR FROM cada WHERE FORMA = 'Dinheiro'").toString(), "100,00");
+    tela.descarrega();
+}
