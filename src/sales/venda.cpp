@@ -459,7 +459,11 @@ void venda::avanca() {
         msg(kMsgSemLinha);
         return;
     }
-    pagamentoVenda(*this);
+    if (pagamentoVenda(*this) && isVisible()) {
+        // Back to the sale with the keyboard once the payment step closes.
+        raise();
+        activateWindow();
+    }
 }
 
 void venda::abreProdutos(bool limpaCodigo) {
