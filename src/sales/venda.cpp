@@ -1,5 +1,6 @@
 #include "sales/venda.h"
 
+#include "catalogue/fotos.h"
 #include "common/cadastro_telas.h"
 #include "common/dialogs.h"
 #include "common/principal.h"
@@ -17,6 +18,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QPixmap>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -64,13 +66,17 @@ Figura* figuraPdv(const QString& nome, const QString& legenda, QWidget* pai, con
     return f;
 }
 
-QString caminhoFotoProduto(const QString& nome) {
-    if (nome.isEmpty()) return {};
-    const QString arquivo = QFileInfo(QString(nome).replace(u'\\', u'/')).fileName();
-    if (arquivo.isEmpty()) return {};
-    const QString pasta = caminho(QStringLiteral("fotos"));
-    const QString p = resolveEm(pasta, arquivo);
-    return QFileInfo(p).isFile() ? p : QString();
+// The magnifier drawn on the search pictures.
+QIcon lupa() {
+    QPixmap pm(28, 28);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x1f, 0x3a, 0x68), 3));
+    p.drawEllipse(QRectF(3, 3, 15, 15));
+    p.setPen(QPen(QColor(0x1f, 0x3a, 0x68), 4, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(17, 17), QPointF(25, 25));
+    return QIcon(pm);
 }
 
 }  // namespace
@@ -133,7 +139,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     A1 = caixaPdv(QStringLiteral("A1"), this);
     A1->setMaximumWidth(px(1500));
     a2 = caixaPdv(QStringLiteral("a2"), this);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
+    Image7->setIcon(lupa());
     Image7->setToolTip(QStringLiteral("Pesquisa"));
     auto* codigo = new QHBoxLayout;
     codigo->addWidget(a2, 1);
@@ -146,7 +153,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     tb->setMaxLength(1);
     tb->setMaximumWidth(px(1500));
     tel = caixaPdv(QStringLiteral("tel"), this, 14);
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    Image2 = new Figura(QStringLiteral("Image2"), QString(), this);
+    Image2->setIcon(lupa());
     Image2->setToolTip(QStringLiteral("Pesquisa cliente"));
     auto* fone = new QHBoxLayout;
     fone->addWidget(tel, 1);
@@ -165,7 +173,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     esquerda->addLayout(dicas, l++, 0, 1, 2);
     IMG1 = new QLabel(this);
     IMG1->setObjectName(QStringLiteral("IMG1"));
-    IMG1->setMinimumSize(px(4000), px(3000));
+    // Fixed sizes: a new photo or total repaints its own area, never the whole screen's layout.
+    IMG1->setFixedSize(px(4800), px(3600));
     IMG1->setAlignment(Qt::AlignCenter);
     esquerda->addWidget(IMG1, l++, 0, 1, 2);
     esquerda->setRowStretch(l, 1);
@@ -194,6 +203,14 @@ venda::venda() : Form(QStringLiteral("venda")) {
                        QStringLiteral("Valor"), QStringLiteral("Sub Total"), QString()},
                       this);
     Grid1->setFocusPolicy(Qt::NoFocus);
+    Grid1->setWordWrap(false);
+    // The stripes follow the rows by themselves: a line inserted at the top repaints nothing else.
+    Grid1->setAlternatingRowColors(true);
+    {
+        QPalette gp = Grid1->palette();
+        gp.setColor(QPalette::AlternateBase, kCorZebra);
+        Grid1->setPalette(gp);
+    }
     Grid1->verticalHeader()->setMinimumSectionSize(px(550));
     Grid1->verticalHeader()->setDefaultSectionSize(px(550));
     {
@@ -201,10 +218,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
         f.setPointSizeF(11);
         f.setBold(true);
         Grid1->setFont(f);
-        const int w[7] = {7, 31, 56, 11, 22, 22, 1};
-        const int blank = QFontMetrics(f).horizontalAdvance(u' ');
-        for (int c = 0; c < 7; ++c) Grid1->setColumnWidth(c, w[c] * blank);
-        Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+        // The own-code column carries data only.
+        Grid1->setColumnHidden(6, true);
     }
     direita->addWidget(Grid1, 1);
 
@@ -228,15 +243,22 @@ venda::venda() : Form(QStringLiteral("venda")) {
     baixo->addStretch();
     auto* painel = new QWidget(this);
     painel->setAutoFillBackground(true);
-    painel->setStyleSheet(QStringLiteral("background: #2e8b57"));
-    painel->setMinimumSize(px(5000), px(1000));
+    {
+        QPalette pp = painel->palette();
+        pp.setColor(QPalette::Window, QColor(0x2e, 0x8b, 0x57));
+        pp.setColor(QPalette::WindowText, Qt::white);
+        painel->setPalette(pp);
+    }
+    painel->setMinimumSize(px(6000), px(1000));
     auto* hp = new QHBoxLayout(painel);
+    hp->setContentsMargins(12, 4, 20, 4);
     auto* rs = new QLabel(QStringLiteral("R$"), painel);
-    rs->setStyleSheet(QStringLiteral("color: white; font: bold 20pt"));
+    rs->setFont(QFont(QStringLiteral("Verdana"), 20, QFont::Bold));
     VLR = new QLabel(QStringLiteral("0"), painel);
     VLR->setObjectName(QStringLiteral("VLR"));
-    VLR->setStyleSheet(QStringLiteral("color: white; font: bold 28pt"));
+    VLR->setFont(QFont(QStringLiteral("Verdana"), 28, QFont::Bold));
     VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    VLR->setFixedSize(px(4200), px(800));
     hp->addWidget(rs);
     hp->addWidget(VLR, 1);
     baixo->addWidget(painel);
@@ -271,6 +293,24 @@ venda::venda() : Form(QStringLiteral("venda")) {
     connect(Image6, &QPushButton::clicked, this, &venda::entrega);
     connect(Image9, &QPushButton::clicked, this, &venda::avanca);
     connect(Grid1, &Grade::duploClique, this, [this](int r, int) { editaLinha(r); });
+}
+
+void venda::resizeEvent(QResizeEvent* e) {
+    Form::resizeEvent(e);
+    ajustaColunas();
+}
+
+void venda::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    ajustaColunas();
+}
+
+void venda::ajustaColunas() {
+    // Item, code, name, quantity, price and line total share the width as 7:31:56:11:22:22.
+    static const int pesos[6] = {7, 31, 56, 11, 22, 22};
+    const int largura = Grid1->viewport()->width();
+    if (largura <= 0) return;
+    for (int c = 0; c < 6; ++c) Grid1->setColumnWidth(c, largura * pesos[c] / 149);
 }
 
 void venda::carrega() {
@@ -313,7 +353,6 @@ void venda::mostraGrade() {
         for (int i = 0; i < 7; ++i) Grid1->defineTexto(r, i, c[i]);
         ++r;
     }
-    Grid1->listra();
     Grid1->setUpdatesEnabled(true);
     VLR->setText(venda_.vlr);
 }
@@ -330,9 +369,11 @@ void venda::mostraNovaLinha() {
 }
 
 void venda::mostraFoto() {
-    IMG1->clear();
-    const QString p = caminhoFotoProduto(venda_.ft1);
-    if (p.isEmpty()) return;
+    const QString p = caminhoFoto(venda_.ft1);
+    if (p.isEmpty()) {
+        if (!IMG1->pixmap().isNull()) IMG1->clear();
+        return;
+    }
     QPixmap foto(p);
     if (foto.isNull()) return;
     IMG1->setPixmap(foto.scaled(IMG1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
@@ -377,15 +418,14 @@ void venda::entraItem() {
         erroDados(e);
     }
     if (!codigo.isEmpty()) {
-        tb->setText(venda_.tb);
+        if (tb->text() != venda_.tb) tb->setText(venda_.tb);
         if (r.adicionada) mostraNovaLinha();
         if (!r.mensagem.isEmpty()) msg(r.mensagem);
-        A1->setText(QStringLiteral("1"));
+        if (A1->text() != u"1") A1->setText(QStringLiteral("1"));
         a2->clear();
         a2->setFocus(Qt::OtherFocusReason);
     }
     mostraFoto();
-    Grid1->listra();
 }
 
 void venda::navega(Movimento m) {
@@ -400,6 +440,16 @@ void venda::navega(Movimento m) {
     busca();
 }
 
+void venda::mostraModal(QWidget* janela) {
+    dialogs().modal(janela);
+    // Back to the sale with the keyboard: not every desktop gives the focus back to the window
+    // under a closed one.
+    if (isVisible()) {
+        raise();
+        activateWindow();
+    }
+}
+
 void venda::novaVenda() {
     if (confirma(QStringLiteral("Deseja iniciar uma nova VENDA?"))) limpa();
 }
@@ -410,7 +460,11 @@ void venda::avanca() {
         msg(kMsgSemLinha);
         return;
     }
-    pagamentoVenda(*this);
+    if (pagamentoVenda(*this) && isVisible()) {
+        // Back to the sale with the keyboard once the payment step closes.
+        raise();
+        activateWindow();
+    }
 }
 
 void venda::abreProdutos(bool limpaCodigo) {
@@ -421,7 +475,7 @@ void venda::abreProdutos(bool limpaCodigo) {
         a2->setFocus(Qt::OtherFocusReason);
     };
     p.aoFecharPelaFaixa = [this] { A1->setFocus(Qt::OtherFocusReason); };
-    dialogs().modal(&p);
+    mostraModal(&p);
 }
 
 void venda::abreClientes() {
@@ -434,14 +488,14 @@ void venda::abreClientes() {
         tel->setFocus(Qt::OtherFocusReason);
     };
     p.aoFecharPelaFaixa = [this] { A1->setFocus(Qt::OtherFocusReason); };
-    dialogs().modal(&p);
+    mostraModal(&p);
 }
 
 void venda::editaLinha(int linha) {
     if (linha < 0 || linha >= int(venda_.linhas.size())) return;
     venda_editar& e = form<venda_editar>();
     e.abre(venda_, linha, [this] { mostraGrade(); });
-    dialogs().modal(&e);
+    mostraModal(&e);
 }
 
 void venda::entrega() {
@@ -454,7 +508,7 @@ void venda::entrega() {
     venda_entrega& f = form<venda_entrega>();
     f.preenche(endereco);
     f.defineDestino([this](const EntregaVenda& e) { venda_.entrega = e; });
-    dialogs().modal(&f);
+    mostraModal(&f);
 }
 
 void venda::historico() {
@@ -469,7 +523,7 @@ void venda::historico() {
     venda_ver& f = form<venda_ver>();
     f.preenche(venda_.cli, linhas);
     cursorNormal();
-    dialogs().modal(&f);
+    mostraModal(&f);
 }
 
 void venda::pesquisa() { mostraVendaPesquisa(); }

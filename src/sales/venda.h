@@ -71,14 +71,19 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
+    void ajustaColunas();
     void mostraCaixas();
     void mostraGrade();
     void mostraFoto();
     // A line entered: the grid gets it at the top and is striped again.
     void mostraNovaLinha();
     void erroDados(const DbError& e);
+    // Shows a side window modally and takes the keyboard back when it closes.
+    void mostraModal(QWidget* janela);
 
     Venda venda_;
     QWidget* focado_ = nullptr;  // the box that got the focus last (its leaving rule is due)

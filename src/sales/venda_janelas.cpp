@@ -71,7 +71,7 @@ void caixaDigitos(QLineEdit* e) { e->installEventFilter(new FiltroTeclas(false, 
 JanelaVenda::JanelaVenda(const QString& nomeForm, const QString& titulo, int larguraTwips, int alturaTwips)
     : Form(nomeForm) {
     setWindowTitle(titulo);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
@@ -112,6 +112,13 @@ JanelaVenda::JanelaVenda(const QString& nomeForm, const QString& titulo, int lar
 }
 
 void JanelaVenda::carrega() { centraliza(this); }
+
+void JanelaVenda::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    // A side window takes the keyboard as soon as it shows.
+    raise();
+    activateWindow();
+}
 
 bool JanelaVenda::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {

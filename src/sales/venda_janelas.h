@@ -37,6 +37,7 @@ public:
     QLabel* Label2 = nullptr;  // "Esc - volta"
 
 protected:
+    void showEvent(QShowEvent* e) override;
     QVBoxLayout* corpo = nullptr;
     // A caption above a box.
     QLabel* legenda(const QString& texto);

@@ -8,7 +8,9 @@
 #include "registers/clientes.h"
 #include "sales/venda_produto_regras.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -31,19 +33,19 @@ const QIcon& iconeVer() {
     return i;
 }
 
-Grade* gradePicker(const QString& nome, const QStringList& titulos, QWidget* pai) {
-    auto* g = new Grade(nome, titulos, pai);
+GradePicker* gradePicker(const QString& nome, const QStringList& titulos, QWidget* pai) {
+    auto* g = new GradePicker(nome, titulos, pai);
     g->verticalHeader()->setMinimumSectionSize(px(850));
     g->verticalHeader()->setDefaultSectionSize(px(850));
     g->setIconSize(QSize(px(800), px(800)));
     return g;
 }
 
-// A data row: the picture in column 0 and the texts after it.
-void linhaPicker(Grade* g, int r, const QStringList& textos) {
-    auto* ver = new QTableWidgetItem(iconeVer(), QString());
-    g->setItem(r, 0, ver);
-    for (int c = 0; c < textos.size(); ++c) g->setItem(r, c + 1, new QTableWidgetItem(textos[c]));
+// Enter on a focused grid row chooses it, as a double click does (the keyboard's way to a choice).
+int linhaPorEnter(QKeyEvent* e, GradePicker* g) {
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return -1;
+    if (QApplication::focusWidget() != g || g->rowCount() == 0) return -1;
+    return g->currentRow();
 }
 
 void erroLeitura(const DbError& e) {
@@ -52,6 +54,69 @@ void erroLeitura(const DbError& e) {
 }
 
 }  // namespace
+
+// --- the picker's list
+
+class GradePicker::Modelo : public QAbstractTableModel {
+public:
+    Modelo(QStringList titulos, QObject* pai) : QAbstractTableModel(pai), titulos_(std::move(titulos)) {}
+    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(linhas_.size()); }
+    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(titulos_.size()); }
+    QVariant data(const QModelIndex& i, int papel) const override {
+        if (!i.isValid() || i.row() >= int(linhas_.size())) return {};
+        const Linha& l = linhas_[size_t(i.row())];
+        const int c = i.column();
+        switch (papel) {
+        case Qt::DisplayRole: return c == 0 ? QVariant() : QVariant(l.textos.value(c - 1));
+        case Qt::DecorationRole: return c == 0 ? QVariant(iconeVer()) : QVariant();
+        case Qt::BackgroundRole: return c == l.marcada ? QVariant(kCorMinimo) : QVariant();
+        default: return {};
+        }
+    }
+    QVariant headerData(int s, Qt::Orientation o, int papel) const override {
+        if (o == Qt::Horizontal && papel == Qt::DisplayRole) return titulos_.value(s);
+        return QAbstractTableModel::headerData(s, o, papel);
+    }
+    void troca(std::vector<Linha> l) {
+        beginResetModel();
+        linhas_ = std::move(l);
+        endResetModel();
+    }
+    const std::vector<Linha>& linhas() const { return linhas_; }
+
+private:
+    QStringList titulos_;
+    std::vector<Linha> linhas_;
+};
+
+GradePicker::GradePicker(const QString& nome, const QStringList& titulos, QWidget* parent)
+    : QTableView(parent), modelo_(new Modelo(titulos, this)) {
+    setObjectName(nome);
+    setModel(modelo_);
+    verticalHeader()->hide();
+    // Every row has the same height: the view never measures twenty thousand rows one by one.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
+        if (i.isValid() && i.row() < rowCount()) emit duploClique(i.row(), i.column());
+    });
+}
+
+void GradePicker::preenche(std::vector<Linha> linhas) { modelo_->troca(std::move(linhas)); }
+
+int GradePicker::rowCount() const { return int(modelo_->linhas().size()); }
+
+QString GradePicker::texto(int linha, int coluna) const {
+    if (linha < 0 || linha >= rowCount() || coluna < 1) return {};
+    return modelo_->linhas()[size_t(linha)].textos.value(coluna - 1);
+}
+
+QColor GradePicker::fundo(int linha, int coluna) const {
+    if (linha < 0 || linha >= rowCount()) return {};
+    return modelo_->linhas()[size_t(linha)].marcada == coluna ? kCorMinimo : QColor();
+}
 
 // --- products and services
 
@@ -69,6 +134,8 @@ venda_produto::venda_produto()
     A5->setObjectName(QStringLiteral("A5"));
     A5->setEditable(true);
     A5->setInsertPolicy(QComboBox::NoInsert);
+    // Typing completes from the list as the program's other completing boxes do.
+    A5->setCompleter(nullptr);
     A5->setFont(QFont(QStringLiteral("Verdana"), 14));
     corpo->addWidget(A5);
 
@@ -92,8 +159,9 @@ venda_produto::venda_produto()
 
     A1->installEventFilter(this);
     A5->installEventFilter(this);
-    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolheProduto(r); });
-    connect(Grid2, &Grade::duploClique, this, [this](int r, int) { escolheServico(r); });
+    A5->lineEdit()->installEventFilter(this);
+    connect(Grid1, &GradePicker::duploClique, this, [this](int r, int) { escolheProduto(r); });
+    connect(Grid2, &GradePicker::duploClique, this, [this](int r, int) { escolheServico(r); });
     // The title band's close sends the cashier back to the quantity; Esc only closes.
     disconnect(Image7, nullptr, this, nullptr);
     connect(Image7, &QPushButton::clicked, this, [this] {
@@ -116,6 +184,16 @@ void venda_produto::carrega() {
 }
 
 bool venda_produto::eventFilter(QObject* o, QEvent* e) {
+    if ((o == A5 || o == A5->lineEdit()) && e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (!t.isEmpty() && t.at(0).isPrint() && !(k->modifiers() & Qt::ControlModifier)) {
+            int tecla = t.at(0).unicode();
+            autocompleta(A5, tecla);
+            if (tecla == 0) return true;
+        }
+        return JanelaVenda::eventFilter(o, e);
+    }
     if (o == A1 && e->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, A1, [this] { A1->selectAll(); });
     } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
@@ -126,19 +204,26 @@ bool venda_produto::eventFilter(QObject* o, QEvent* e) {
 }
 
 namespace {
-void preencheProdutos(Grade* g, const std::vector<ProdutoPicker>& lista) {
-    g->setUpdatesEnabled(false);
-    g->limpa();
-    g->setRowCount(int(lista.size()));
-    int r = 0;
-    for (const ProdutoPicker& p : lista) {
-        linhaPicker(g, r, {p.nome, p.estoque, p.preco1, p.preco2, p.cd});
-        if (p.abaixoDoMinimo) g->item(r, 2)->setBackground(kCorMinimo);
-        ++r;
-    }
-    g->setUpdatesEnabled(true);
+void preencheProdutos(GradePicker* g, const std::vector<ProdutoPicker>& lista) {
+    std::vector<GradePicker::Linha> linhas;
+    linhas.reserve(lista.size());
+    for (const ProdutoPicker& p : lista)
+        linhas.push_back({{p.nome, p.estoque, p.preco1, p.preco2, p.cd}, p.abaixoDoMinimo ? 2 : -1});
+    g->preenche(std::move(linhas));
 }
 }  // namespace
+
+bool venda_produto::teclaForm(QKeyEvent* e) {
+    if (const int r = linhaPorEnter(e, Grid1); r >= 0) {
+        escolheProduto(r);
+        return true;
+    }
+    if (const int r = linhaPorEnter(e, Grid2); r >= 0) {
+        escolheServico(r);
+        return true;
+    }
+    return JanelaVenda::teclaForm(e);
+}
 
 void venda_produto::pesquisaNome() {
     const QString texto = A1->text();
@@ -148,13 +233,9 @@ void venda_produto::pesquisaNome() {
             preencheProdutos(Grid1, produtosPorNome(texto));
         }
         ampulheta();
-        const auto servicos = servicosPorNomePicker(texto);
-        Grid2->setUpdatesEnabled(false);
-        Grid2->limpa();
-        Grid2->setRowCount(int(servicos.size()));
-        int r = 0;
-        for (const ServicoPicker& s : servicos) linhaPicker(Grid2, r++, {s.nome, s.preco, s.cd});
-        Grid2->setUpdatesEnabled(true);
+        std::vector<GradePicker::Linha> linhas;
+        for (const ServicoPicker& s : servicosPorNomePicker(texto)) linhas.push_back({{s.nome, s.preco, s.cd}});
+        Grid2->preenche(std::move(linhas));
     } catch (const DbError& e) {
         erroLeitura(e);
     }
@@ -223,7 +304,7 @@ venda_cliente::venda_cliente()
 
     A1->installEventFilter(this);
     a2->installEventFilter(this);
-    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolhe(r); });
+    connect(Grid1, &GradePicker::duploClique, this, [this](int r, int) { escolhe(r); });
     connect(Image1, &QPushButton::clicked, this, &venda_cliente::novo);
     disconnect(Image7, nullptr, this, nullptr);
     connect(Image7, &QPushButton::clicked, this, [this] {
@@ -249,6 +330,14 @@ bool venda_cliente::eventFilter(QObject* o, QEvent* e) {
     return JanelaVenda::eventFilter(o, e);
 }
 
+bool venda_cliente::teclaForm(QKeyEvent* e) {
+    if (const int r = linhaPorEnter(e, Grid1); r >= 0) {
+        escolhe(r);
+        return true;
+    }
+    return JanelaVenda::teclaForm(e);
+}
+
 void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
     if (texto.isEmpty()) {
         cursorNormal();
@@ -261,12 +350,12 @@ void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
         const auto linhas = db.query(
             QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE %1 LIKE ? ORDER BY a1, rowid").arg(coluna),
             {contem(texto)});
-        Grid1->setRowCount(int(linhas.size()));
-        int r = 0;
+        std::vector<GradePicker::Linha> grade;
+        grade.reserve(linhas.size());
         for (const Row& l : linhas)
-            linhaPicker(Grid1, r++,
-                        {l.text(QStringLiteral("a1")), l.text(QStringLiteral("a3")), l.text(QStringLiteral("a6")),
-                         l.text(QStringLiteral("cd"))});
+            grade.push_back({{l.text(QStringLiteral("a1")), l.text(QStringLiteral("a3")), l.text(QStringLiteral("a6")),
+                              l.text(QStringLiteral("cd"))}});
+        Grid1->preenche(std::move(grade));
     } catch (const DbError& e) {
         erroLeitura(e);
     }

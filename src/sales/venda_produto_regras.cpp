@@ -1,50 +1,13 @@
 #include "sales/venda_produto_regras.h"
 
 #include "catalogue/arquivos.h"
+#include "catalogue/estoque.h"
 #include "common/db.h"
 #include "common/textfold.h"
-#include "orders/arquivos.h"
-#include "sales/arquivos.h"
 #include "sales/venda_regras.h"
-#include "stock/arquivos.h"
 
 namespace cavoro {
 namespace {
-
-Money somaLida(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return Money();
-    return Money::fromDouble(v.toDouble());
-}
-
-// LEAD: swap for the stock rule unit of src/catalogue (its reduced form "without service orders")
-// once it is on main. Sums by code over the sales, the order lines and the stock movements.
-QHash<QString, Money> estoqueAgrupado(const QStringList& codigos) {
-    QHash<QString, Money> out;
-    if (codigos.isEmpty()) return out;
-    QSet<QString> pedidos(codigos.begin(), codigos.end());
-    const auto le = [&](const FileLayout& arquivo, const QString& sql, int sinal) {
-        const Db db = Db::open(arquivo);
-        db.forEach(sql, {}, [&](const Row& r) {
-            const QString c = r.value(0).toString();
-            if (!pedidos.contains(c)) return;
-            const Money m = somaLida(r.value(1));
-            out[c] += sinal > 0 ? m : -m;
-        });
-    };
-    le(arq::cavoro17(),
-       QStringLiteral("SELECT codigo, SUM(valor(qtda)) FROM cada WHERE operacao = 'Entrada' GROUP BY codigo"), 1);
-    le(arq::cavoro17(),
-       QStringLiteral("SELECT codigo, SUM(valor(qtda)) FROM cada WHERE operacao = 'Saída' GROUP BY codigo"), -1);
-    le(arq::cavoro13(), QStringLiteral("SELECT codigo, SUM(valor(quantidade)) FROM cada GROUP BY codigo"), -1);
-    le(arq::cavoro74(), QStringLiteral("SELECT A3, SUM(valor(A1)) FROM cada GROUP BY A3"), -1);
-    return out;
-}
-
-QString textoQuantidadeVenda(Money q) {
-    QString s = q.toPointTrim(0, 4);
-    s.replace(u'.', u',');
-    return s;
-}
 
 std::vector<ProdutoPicker> lista(const QString& condicao, const QString& valor, int limite) {
     std::vector<ProdutoPicker> out;
@@ -68,7 +31,7 @@ std::vector<ProdutoPicker> lista(const QString& condicao, const QString& valor, 
     const QHash<QString, Money> estoques = estoqueDaVenda(codigos);
     for (size_t i = 0; i < out.size(); ++i) {
         const Money e = estoques.value(out[i].cd);
-        out[i].estoque = textoQuantidadeVenda(e);
+        out[i].estoque = textoQuantidade(e);
         out[i].abaixoDoMinimo = e < minimos[i];
     }
     return out;
@@ -76,7 +39,13 @@ std::vector<ProdutoPicker> lista(const QString& condicao, const QString& valor, 
 
 }  // namespace
 
-QHash<QString, Money> estoqueDaVenda(const QStringList& codigos) { return estoqueAgrupado(codigos); }
+QHash<QString, Money> estoqueDaVenda(const QStringList& codigos) {
+    QHash<QString, Money> out;
+    const auto termos = termosEstoqueDe(codigos, FormaEstoque::SemOrdensServico);
+    for (auto it = termos.cbegin(); it != termos.cend(); ++it)
+        out.insert(it.key(), it.value().atual(FormaEstoque::SemOrdensServico));
+    return out;
+}
 
 std::vector<ProdutoPicker> produtosPorNome(const QString& parte) {
     return lista(QStringLiteral("A3 LIKE ?"), contem(parte), kLimiteNomePicker);

@@ -6,12 +6,14 @@
 #include "common/principal.h"
 #include "common/rights.h"
 #include "registers/arquivos.h"
+#include "registers/clientes.h"
 #include "sales/arquivos.h"
 #include "sales/venda.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_pickers.h"
 #include "settings/configuracoes.h"
 #include "shell/abridores.h"
+#include "shell/vendas_menu.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -263,14 +265,27 @@ TEST(VendaTela, ProductPickerHandsTheCodeOver) {
         ASSERT_EQ(p->Grid1->rowCount(), 1);
         EXPECT_EQ(p->Grid1->texto(0, 1), "Café 500g");
         EXPECT_EQ(p->Grid1->texto(0, 2), "0");
+        EXPECT_FALSE(p->Grid1->fundo(0, 2).isValid());  // 0 is not below the minimum 0
         EXPECT_EQ(p->Grid1->texto(0, 3), "12,90");
         EXPECT_EQ(p->Grid2->rowCount(), 0);
         p->A1->clear();
         sai(p->A1);  // an empty name keeps the products and lists every service
         EXPECT_EQ(p->Grid1->rowCount(), 1);
         EXPECT_EQ(p->Grid2->rowCount(), 1);
-        p->A5->setEditText("mercearia");
-        sai(p->A5);
+        if (aberturas == 1) {
+            // On the keyboard: typing part of the category completes it, Enter searches.
+            p->Grid1->limpa();
+            p->show();
+            espera();
+            p->A5->setFocus();
+            espera();
+            escreve("merc");
+            EXPECT_EQ(p->A5->currentText(), "Mercearia");
+            tecla(Qt::Key_Return, "\r");
+        } else {
+            p->A5->setEditText("mercearia");
+            sai(p->A5);
+        }
         ASSERT_EQ(p->Grid1->rowCount(), 2);
         EXPECT_EQ(p->Grid1->texto(0, 5), "000002");  // by internal code
         if (aberturas == 1) p->escolheProduto(0);
@@ -291,20 +306,43 @@ TEST(VendaTela, ProductPickerHandsTheCodeOver) {
 TEST(VendaTela, ClientPickerThenPhoneLookUp) {
     Tela t;
     venda& v = t.abre();
+    QWidget* editor = nullptr;
     t.d().aoModal = [&](QWidget* w) {
+        if (w->objectName() == "clientes_grava") {
+            editor = w;
+            return;
+        }
         auto* p = qobject_cast<venda_cliente*>(w);
         ASSERT_TRUE(p);
         p->a2->setText("flores");
         sai(p->a2);
         ASSERT_EQ(p->Grid1->rowCount(), 1);
         EXPECT_EQ(p->Grid1->texto(0, 4), "000001");
-        p->escolhe(0);
+        // "Novo": the rights check, then the client editor, empty, shown modally over the picker.
+        Sessao::atual().defineUsuario("ANA");
+        Sessao::atual().preencheGrade({{"CLIENTES", "ACESSO", "NÃO"}});
+        p->novo();
+        EXPECT_EQ(t.d().ultima(), mensagemRecusa("ANA"));
+        EXPECT_EQ(editor, nullptr);
+        Sessao::atual().preencheGrade({});
+        p->novo();
+        EXPECT_EQ(editor ? editor->objectName() : QString(), "clientes_grava");
+        descarrega<clientes_grava>();
+        // Enter on the list's row chooses it, as a double click does.
+        p->show();
+        espera();
+        p->Grid1->setFocus();
+        espera();
+        ASSERT_EQ(QApplication::focusWidget(), p->Grid1);
+        p->Grid1->setCurrentIndex(p->Grid1->model()->index(0, 1));
+        tecla(Qt::Key_Return, "\r");
     };
     QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
     v.teclaForm(&f7);
     EXPECT_EQ(v.cli->text(), "Maria");
     EXPECT_EQ(v.tel->text(), "3333-1111");
     EXPECT_EQ(v.tb->text(), "1");  // not yet: the phone look-up completes it when tel is left
+    entra(v.tel);
     sai(v.tel);
     EXPECT_EQ(v.tb->text(), "2");
     EXPECT_EQ(v.cpf->text(), "123.456.789-01");
@@ -420,4 +458,21 @@ TEST(VendaTela, NavigationAndNewSale) {
     // A double click on an empty grid opens nothing.
     v.editaLinha(0);
     EXPECT_FALSE(carregado<venda_editar>());
+}
+
+TEST(VendaTela, SalesMenuF3OpensThePointOfSaleAfterItsRightsCheck) {
+    Tela t;
+    vendas_menu& m = form<vendas_menu>();
+    QKeyEvent f3(QEvent::KeyPress, Qt::Key_F3, Qt::NoModifier);
+    Sessao::atual().defineUsuario("ANA");
+    Sessao::atual().preencheGrade({{"VENDAS", "ACESSO", "NÃO"}});
+    m.teclaForm(&f3);
+    EXPECT_FALSE(carregado<venda>());
+    EXPECT_EQ(t.d().ultima(), mensagemRecusa("ANA"));
+    Sessao::atual().preencheGrade({{"VENDAS", "ACESSO", "SIM"}});
+    m.teclaForm(&f3);
+    ASSERT_TRUE(carregado<venda>());
+    EXPECT_TRUE(form<venda>().isVisible());
+    EXPECT_TRUE(carregado<vendas_menu>());  // the menu stays open
+    descarrega<vendas_menu>();
 }
