@@ -3,6 +3,7 @@
 #include "common/dialogs.h"
 #include "common/programfolder.h"
 #include "fiscal/nfce_inicio.h"
+#include "fiscal/nfce_saidas.h"
 
 #include <QFile>
 #include <QKeyEvent>
@@ -34,22 +35,16 @@ Nfce_gera::Nfce_gera() : Form(QStringLiteral("Nfce_gera")) {
     Check1 = new QCheckBox(QStringLiteral("Nota em Contingência SCAN"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(-2000, -2000, 200, 20);
-    connect(Image1, &QPushButton::clicked, this, [this] {
-        if (impressao()) impressao()(*this);
-    });
-    connect(Image3, &QPushButton::clicked, this, [this] {
-        if (email()) email()(*this);
-    });
+    connect(Image1, &QPushButton::clicked, this, &Nfce_gera::imprime);
+    connect(Image3, &QPushButton::clicked, this, &Nfce_gera::enviaEmail);
 }
 
-std::function<void(Nfce_gera&)>& Nfce_gera::impressao() {
-    static std::function<void(Nfce_gera&)> f;
-    return f;
+void Nfce_gera::imprime() {
+    if (cadeia_) imprimeDanfeEmissao(T2->text(), nfce::emissaoDanfe(*cadeia_));
 }
 
-std::function<void(Nfce_gera&)>& Nfce_gera::email() {
-    static std::function<void(Nfce_gera&)> f;
-    return f;
+void Nfce_gera::enviaEmail() {
+    if (cadeia_) enviaEmailXml(T2->text(), nfce::dadosEmail(*cadeia_), &cadeia_->ema);
 }
 
 void Nfce_gera::carrega() {
@@ -67,9 +62,7 @@ void Nfce_gera::carrega() {
 bool Nfce_gera::teclaForm(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape: fechar(); return true;
-    case Qt::Key_F1:
-        if (impressao()) impressao()(*this);
-        return true;
+    case Qt::Key_F1: imprime(); return true;
     default: return false;
     }
 }

@@ -8,7 +8,6 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <functional>
 #include <memory>
 
 namespace cavoro {
@@ -31,9 +30,9 @@ public:
     nfce::CadeiaNfce& cadeia() { return *cadeia_; }
     void fechar();
 
-    // The DANFE print and the e-mail of the XML; set by the area that builds them.
-    static std::function<void(Nfce_gera&)>& impressao();
-    static std::function<void(Nfce_gera&)>& email();
+    // The DANFE print (Image1, F1) and the e-mail of the XML (Image3) of the note just emitted.
+    void imprime();
+    void enviaEmail();
 
 private:
     std::unique_ptr<nfce::CadeiaNfce> cadeia_;

@@ -5,6 +5,7 @@
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"
+#include "fiscal/nfce_menu.h"
 #include "settings/configuracoes.h"
 
 #include <QKeyEvent>
@@ -44,11 +45,6 @@ nfe_inicio::nfe_inicio() : Form(QStringLiteral("nfe_inicio")) {
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(540, 504, 160, 36);
     connect(Command2, &QPushButton::clicked, this, &nfe_inicio::opcoes);
-}
-
-std::function<void()>& nfe_inicio::abreMenu() {
-    static std::function<void()> f;
-    return f;
 }
 
 void nfe_inicio::carrega() {
@@ -97,7 +93,7 @@ void nfe_inicio::linhaTeste() {
 }
 
 void nfe_inicio::opcoes() {
-    if (abreMenu()) abreMenu()();
+    abreNfceMenu();
     descarrega();
 }
 

@@ -5,7 +5,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <functional>
 
 namespace cavoro {
 
@@ -27,10 +26,7 @@ public:
     void listaVendas(bool todas);
     void entrega();     // Image2
     void linhaTeste();  // F3
-    void opcoes();      // Command2
-
-    // Opens the NFC-e menu; set by the area that builds it.
-    static std::function<void()>& abreMenu();
+    void opcoes();      // Command2: the NFC-e menu
 };
 
 }  // namespace cavoro

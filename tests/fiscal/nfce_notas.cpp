@@ -163,11 +163,4 @@ void NfceNotas::guardaSemAutorizacao(const QString& numero, const QString& data)
                                      {QStringLiteral("TP"), QString()}});
 }
 
-QString NfceNotas::proximoNumero() {
-    Db nf = Db::open(arq::cavoro56());
-    const QVariant m = nf.scalar(QStringLiteral("SELECT max(A1) FROM NF"));
-    if (m.isNull() || m.toString().isEmpty()) return QStringLiteral("000001");
-    return QStringLiteral("%1").arg(m.toString().toInt() + 1, 6, 10, QChar(u'0'));
-}
-
 }  // namespace cavoro::test

@@ -29,8 +29,6 @@ protected:
     NotaEmitida emite(const QString& numero, int itens = 3, const QString& cpf = {});
     // A note row without transmission (TP "" and no protocol), with one item.
     void guardaSemAutorizacao(const QString& numero, const QString& data = QStringLiteral("17/12/2026"));
-    // The next note number as the chain takes it: the highest A1 of NF plus one.
-    QString proximoNumero();
 };
 
 QString leTexto(const QString& caminho);
