@@ -10,11 +10,8 @@
 
 namespace cavoro {
 
-Nfce_gera::Nfce_gera() : Form(QStringLiteral("Nfce_gera")) {
-    setWindowTitle(QStringLiteral("NFC-e"));
-    nfce::preparaJanela(this, 560, 300);
-    Image7 = new nfce::BarraTitulo(QStringLiteral("Image7"), QStringLiteral("NFc-e"), this);
-    connect(Image7, &QPushButton::clicked, this, &Nfce_gera::fechar);
+Nfce_gera::Nfce_gera() : JanelaNfce(QStringLiteral("Nfce_gera"), QStringLiteral("NFC-e"), 560, 300, QStringLiteral("#C0C0C0")) {
+    Image7 = barra(QStringLiteral("Image7"), QStringLiteral("NFc-e"));
     auto* c1 = new QLabel(QStringLiteral("VENDA  NÚMERO:"), this);
     c1->setGeometry(24, 60, 200, 24);
     A1 = new QLabel(this);

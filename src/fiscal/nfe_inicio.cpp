@@ -14,10 +14,9 @@
 
 namespace cavoro {
 
-nfe_inicio::nfe_inicio() : Form(QStringLiteral("nfe_inicio")) {
-    nfce::preparaJanela(this, 720, 560);
-    Image7 = new nfce::BarraTitulo(QStringLiteral("Image7"), QStringLiteral("NFC-e"), this);
-    connect(Image7, &QPushButton::clicked, this, [this] { descarrega(); });
+nfe_inicio::nfe_inicio()
+    : JanelaNfce(QStringLiteral("nfe_inicio"), QStringLiteral("NFC-e"), 720, 560, QStringLiteral("#C0C0C0")) {
+    Image7 = barra(QStringLiteral("Image7"));
     Label21 = new QLabel(QStringLiteral("Número da pré-venda"), this);
     Label21->setGeometry(20, 50, 300, 20);
     A1 = new QComboBox(this);
