@@ -38,13 +38,7 @@ QString roda(const QString& programa, const QStringList& args, bool* ok) {
 void NfceNotas::SetUp() {
     if (pastaShared().isEmpty()) GTEST_SKIP() << "the shared folder of outside files (../shared) is not present";
     const QString a1 = gravaA1(amb.pasta());
-    autoridade = std::make_unique<AutoridadeFiscal>(pkiNFe().pki, pastaShared() + QStringLiteral("/nfe-schemas"),
-                                                    amb.arquivo(QStringLiteral("autoridade")));
-    autoridade->redireciona();
-    ca = pkiNFe().pki.salvaCa(amb.pasta());
-    nfe::defineConexaoSefaz({ca, 5000, 10000});
-    QDir().mkpath(amb.arquivo(QStringLiteral("Schemas")));
-    QFile::link(schemasNFe(), amb.arquivo(QStringLiteral("Schemas/PL_009_A")));
+    autoridade = iniciaAutoridade(amb.pasta(), &ca);
     QFile::link(schemasEvento(), amb.arquivo(QStringLiteral("Schemas/8g")));
     const QString fonte = pastaFonte();
     ASSERT_TRUE(QFile::copy(fonte + QStringLiteral("/resources/programa/cupom.rpt"), amb.arquivo(QStringLiteral("cupom.rpt"))));
@@ -85,24 +79,11 @@ NotaEmitida NfceNotas::emite(const QString& numero, int itens, const QString& cp
     const QString senha = guardasegredo(kSenhaA1);
     AssinadorNFe a;
     EXPECT_TRUE(a.assina(arq, 2, 1, a1, senha, {})) << a.erro().toStdString();
-    EnderecosNFCe e;
-    n.qrCode = textoQrCode(e.enderecoQrCode(35, 2), n.chave, 2, 1, QStringLiteral("CSC-DE-TESTE"));
-    DocumentoNFe q;
-    EXPECT_TRUE(q.adicionaQrCode(arq, n.qrCode, e.enderecoConsulta(35, 2, 2)));
-    ValidadorNFe v;
-    const QString log = amb.arquivo(QStringLiteral("ErroLog.txt"));
-    EXPECT_TRUE(v.valida(arq, schemasNFe(), log, 0, 3)) << v.erro().toStdString();
     const QString lote = QStringLiteral("0") + numero;
-    LoteNFe l;
-    l.defineVersao(QStringLiteral("4.00"));
-    l.defineNumero(lote);
-    l.definePastaSaida(amb.arquivo(QStringLiteral("NFCE_lotes")));
-    l.defineIndSinc(QStringLiteral("1"));
-    l.inicia();
-    l.adicionaNota(pasta, n.chave);
-    l.grava();
+    const QString arquivoLote = loteDaNota(pasta, n.chave, amb.arquivo(QStringLiteral("NFCE_lotes")), lote,
+                                           amb.arquivo(QStringLiteral("ErroLog.txt")), &n.qrCode);
     TransmissorNFe t;
-    EXPECT_TRUE(t.envia(35, 2, 1, a1, senha, {}, l.arquivo(), false)) << t.erro().toStdString();
+    EXPECT_TRUE(t.envia(35, 2, 1, a1, senha, {}, arquivoLote, false)) << t.erro().toStdString();
     n.protocolo = t.protocolo();
     DocumentoNFe aut;
     EXPECT_TRUE(aut.gravaAutorizada(arq, QStringLiteral("4.00"), 2, QStringLiteral("MNFE"), t.chave(), t.dhRecbto(), t.protocolo(),
