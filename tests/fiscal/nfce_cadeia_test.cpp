@@ -18,13 +18,9 @@
 using namespace cavoro;
 using namespace cavoro::nfce;
 
-namespace {
+using test::le;
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+namespace {
 
 struct Cadeia : ::testing::Test {
     test::EmissaoNfce e;

@@ -21,11 +21,7 @@
 
 namespace cavoro::test {
 
-QString leTexto(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
+QString leTexto(const QString& caminho) { return QString::fromUtf8(le(caminho)); }
 
 QString roda(const QString& programa, const QStringList& args, bool* ok) {
     QProcess p;

@@ -146,4 +146,10 @@ QString loteDaNota(const QString& pastaNotas, const QString& chave, const QStrin
     return l.arquivo();
 }
 
+QByteArray le(const QString& caminho) {
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
 }  // namespace cavoro::test

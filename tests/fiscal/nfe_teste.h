@@ -22,6 +22,9 @@ const PkiNFe& pkiNFe();
 // Writes the company's A1 (legacy or modern PKCS#12) or the expired one into `pasta`; the path.
 QString gravaA1(const QString& pasta, bool legado = true, bool vencido = false);
 
+// A file's bytes ("" when it cannot be read).
+QByteArray le(const QString& caminho);
+
 // Folders of the shared official schemas.
 QString schemasNFe();     // PL_009
 QString schemasEvento();  // evento-canc

@@ -20,13 +20,9 @@
 using namespace cavoro;
 using namespace cavoro::nfe;
 
-namespace {
+using test::le;
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+namespace {
 
 // A program folder with the A1 file, the authority's CA bundle and a fake authority.
 struct Sefaz : ::testing::Test {
