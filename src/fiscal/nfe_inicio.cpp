@@ -6,7 +6,7 @@
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"
 #include "fiscal/nfce_menu.h"
-#include "settings/configuracoes.h"
+#include "fiscal/nfce_regras.h"
 
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -80,7 +80,7 @@ void nfe_inicio::entrega() {
 
 void nfe_inicio::linhaTeste() {
     // The test line is a homologation note: refused in production.
-    if (leNfce()[QStringLiteral("AMB")] != u"Homologação") {
+    if (leConfigNfce().ambiente != 2) {
         msg(QStringLiteral("A linha de teste só pode ser usada no ambiente de homologação."));
         return;
     }
