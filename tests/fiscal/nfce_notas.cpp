@@ -6,17 +6,12 @@
 #include "fiscal/arquivos.h"
 #include "fiscal/assinador.h"
 #include "fiscal/documento.h"
-#include "fiscal/enderecos.h"
-#include "fiscal/lote.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
 #include "fiscal/servicos.h"
-#include "fiscal/validador.h"
-#include "settings/configuracoes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 namespace cavoro::test {
@@ -32,26 +27,11 @@ QString roda(const QString& programa, const QStringList& args, bool* ok) {
 }
 
 void NfceNotas::SetUp() {
-    if (pastaShared().isEmpty()) GTEST_SKIP() << "the shared folder of outside files (../shared) is not present";
-    const QString a1 = gravaA1(amb.pasta());
-    autoridade = iniciaAutoridade(amb.pasta(), &ca);
+    // The emission chain's folder, plus the event schemas and the DANFE layout.
+    QString motivo;
+    if (!emissao.prepara(&motivo)) GTEST_SKIP() << motivo.toStdString();
     QFile::link(schemasEvento(), amb.arquivo(QStringLiteral("Schemas/8g")));
-    const QString fonte = pastaFonte();
-    ASSERT_TRUE(QFile::copy(fonte + QStringLiteral("/resources/programa/cupom.rpt"), amb.arquivo(QStringLiteral("cupom.rpt"))));
-    ASSERT_TRUE(gravaNfce({{QStringLiteral("nome"), QStringLiteral("Padaria São João Ltda")},
-                           {QStringLiteral("end"), QStringLiteral("Rua das Flores, 100")},
-                           {QStringLiteral("cidade"), QStringLiteral("São Paulo")},
-                           {QStringLiteral("uf"), QStringLiteral("SP")},
-                           {QStringLiteral("cep"), QStringLiteral("01001-000")},
-                           {QStringLiteral("fone"), QStringLiteral("(11) 3333-4444")},
-                           {QStringLiteral("cnpj"), QStringLiteral("11222333000181")},
-                           {QStringLiteral("ie"), QStringLiteral("111222333444")},
-                           {QStringLiteral("amb"), QStringLiteral("Homologação")},
-                           {QStringLiteral("tc"), QStringLiteral("A1")},
-                           {QStringLiteral("nc"), QFileInfo(a1).fileName()},
-                           {QStringLiteral("sid"), kSenhaA1},
-                           {QStringLiteral("seri"), QStringLiteral("1")},
-                           {QStringLiteral("CboUTC"), QStringLiteral("-03:00 (Brasília)")}}));
+    ASSERT_TRUE(QFile::copy(pastaFonte() + QStringLiteral("/resources/programa/cupom.rpt"), amb.arquivo(QStringLiteral("cupom.rpt"))));
 }
 
 void NfceNotas::TearDown() {

@@ -1,8 +1,9 @@
 #pragma once
-// A program folder with the NFC-e settings, the A1, the schemas, the DANFE layout and a fake tax
-// authority, and notes stored the way the emission chain stores them: the NF row, the GR items
-// and the authorised nfeProc in NFCE_autorizadas, made with the component.
+// The emission chain's program folder (NFC-e settings, A1, schemas, fake tax authority) with the
+// event schemas and the DANFE layout, and notes stored the way the emission chain stores them:
+// the NF row, the GR items and the authorised nfeProc in NFCE_autorizadas, made with the component.
 #include "fiscal/autoridade_fiscal.h"
+#include "fiscal/nfce_fixture.h"
 #include "testkit/testkit.h"
 
 #include <QString>
@@ -17,9 +18,10 @@ struct NotaEmitida {
 
 class NfceNotas : public ::testing::Test {
 protected:
-    Ambiente amb;
-    QString ca;
-    std::unique_ptr<AutoridadeFiscal> autoridade;
+    EmissaoNfce emissao;
+    Ambiente& amb = emissao.amb;
+    QString& ca = emissao.ca;
+    std::unique_ptr<AutoridadeFiscal>& autoridade = emissao.autoridade;
 
     void SetUp() override;
     void TearDown() override;
