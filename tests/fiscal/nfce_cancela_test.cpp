@@ -10,6 +10,7 @@
 #include "fiscal/nfce_pesquisa.h"
 #include "fiscal/nfce_regras.h"
 #include "fiscal/nfce_ver.h"
+#include "fiscal/nfe_inicio.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
 #include "fiscal/status_servico.h"
@@ -312,6 +313,10 @@ TEST(NfceMenu, TeclasAbremAsJanelasEAPasta) {
                           return false;  // a failure is passed over
                       },
                       {}});
+    // The start form's "Opções" shows the menu and closes the start form.
+    form<nfe_inicio>().Command2->click();
+    EXPECT_FALSE(carregado<nfe_inicio>());
+    ASSERT_TRUE(carregado<nfce_menu>());
     ASSERT_TRUE(abreNfceMenu());
     nfce_menu& m = form<nfce_menu>();
     EXPECT_TRUE(m.isVisible());
