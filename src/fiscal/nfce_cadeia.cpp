@@ -328,7 +328,7 @@ void CadeiaNfce::passo2() {
     bool assinado = false;
     if (tc == u"A3") assinado = assinador.assina(arquivo, 2, 2, QString(), QString(), QString());
     else if (tc == u"A1") {
-        const ConfigNfce c = leConfigNfce();
+        const ConfigNfce c = configNfce(r);
         assinado = assinador.assina(arquivo, 2, 1, c.arquivoCertificado, c.senha, QString());
     }
     else {
