@@ -11,6 +11,7 @@
 #include "fiscal/documento.h"
 #include "fiscal/enderecos.h"
 #include "fiscal/lote.h"
+#include "fiscal/nfce_regras.h"
 #include "fiscal/nfe_comum.h"
 #include "fiscal/sefaz.h"
 #include "fiscal/servicos.h"
@@ -43,10 +44,10 @@ QString pasta(const QString& nome) {
 }
 
 // "1" or "2" from the settings' environment word; "" for any other word.
+// The environment's code as the document carries it ("1", "2"); "" for any other setting.
 QString codigoAmbiente(const QString& amb) {
-    if (amb == u"Produção") return QStringLiteral("1");
-    if (amb == u"Homologação") return QStringLiteral("2");
-    return {};
+    const int a = ambienteNfce(amb);
+    return a ? QString::number(a) : QString();
 }
 
 // Greatest stored number plus one, `largura` digits; "" when the numbers are exhausted.
@@ -106,20 +107,19 @@ bool CadeiaNfce::carrega() {
                                "Rode a instalação e tente de novo."));
         return false;
     }
-    const Registro r = leNfce();
-    if (r.vazio() || r[QStringLiteral("cnpj")].isEmpty()) {
+    const ConfigNfce c = leConfigNfce();
+    if (c.vazio || c.cnpj.isEmpty()) {
         msgErro(QStringLiteral("Preencha as configurações da NFC-e antes de emitir."));
         return false;
     }
-    DD1 = r[QStringLiteral("NOME")];
-    DD2 = r[QStringLiteral("END")];
-    DD3 = r[QStringLiteral("CIDADE")] + QStringLiteral(" - ") + r[QStringLiteral("UF")] + QStringLiteral(" - ") +
-          r[QStringLiteral("cep")];
-    DD4 = QStringLiteral("Telefone(s): ") + r[QStringLiteral("FONE")];
-    DD5 = r[QStringLiteral("cnpj")];
-    SERIE = r[QStringLiteral("seri")];
-    CboUTC = r[QStringLiteral("CboUTC")];
-    if (r[QStringLiteral("AMB")] == u"Homologação")
+    DD1 = c.nome;
+    DD2 = c.endereco;
+    DD3 = c.linhaCidade();
+    DD4 = c.linhaFone();
+    DD5 = c.cnpj;
+    SERIE = c.serie;
+    CboUTC = c.cboUTC;
+    if (c.ambiente == 2)
         msg(QStringLiteral("ATENÇÃO -  CUPOM DE TESTE -  SEM VALOR  FISCAL - HOMOLOGAÇÃO "));
     ttrib = QStringLiteral("0");
     return true;
@@ -327,8 +327,10 @@ void CadeiaNfce::passo2() {
     nfe::AssinadorNFe assinador;
     bool assinado = false;
     if (tc == u"A3") assinado = assinador.assina(arquivo, 2, 2, QString(), QString(), QString());
-    else if (tc == u"A1")
-        assinado = assinador.assina(arquivo, 2, 1, caminho(r[QStringLiteral("nc")]), r[QStringLiteral("SID")], QString());
+    else if (tc == u"A1") {
+        const ConfigNfce c = configNfce(r);
+        assinado = assinador.assina(arquivo, 2, 1, c.arquivoCertificado, c.senha, QString());
+    }
     else {
         desfaz(QStringLiteral("Tipo de certificado digital inválido nas configurações da NFC-e (\"%1\"): use A1 ou A3.").arg(tc));
         return;
@@ -440,14 +442,13 @@ void CadeiaNfce::geraa1() { transmite(true, QStringLiteral("Autorizado o uso de 
 void CadeiaNfce::geraa3() { transmite(false, QStringLiteral("Autorizado o uso de NF-e (IdNFe: NFe")); }
 
 void CadeiaNfce::transmite(bool a1, const QString& textoMotivo) {
-    const Registro r = leNfce();
+    const ConfigNfce c = leConfigNfce();
     // A1: the certificate file and its stored password; A3: the token (nothing passed).
     const int tipoCertificado = a1 ? 1 : 2;
-    const QString arquivoCertificado = a1 ? caminho(r[QStringLiteral("nc")]) : QString();
-    const QString senha = a1 ? r[QStringLiteral("SID")] : QString();
-    const QString amb = codigoAmbiente(r[QStringLiteral("AMB")]);
-    if (!amb.isEmpty()) AMB = amb;
-    const int uf = nfe::codigoUF(r[QStringLiteral("UF")]);
+    const QString arquivoCertificado = a1 ? c.arquivoCertificado : QString();
+    const QString senha = a1 ? c.senha : QString();
+    if (c.ambiente) AMB = QString::number(c.ambiente);
+    const int uf = c.uf;
     const QString arquivoLote = caminho(QStringLiteral("NFCE_lotes/") + IDLote + QStringLiteral("-env-lot.xml"));
     fim_ = Fim::SemResposta;  // from here on the note may be known to the authority
     nfe::TransmissorNFe t;

@@ -34,6 +34,7 @@ public:
     // The boxes of the chain form.
     QString A1, IDLote, ttrib, SERIE, CboUTC, DD1, DD2, DD3, DD4, DD5;
     QString AMB, verpp, tc, RNFE, XmlGerado, T2, nnn, NF1, DAT, DAT2, DAT4;
+    QString ema;  // the e-mail address last typed for the XML
     bool Check1 = false;
 
     // Shows the roll-back window over the validation log (set by the form; tests leave it unset).
@@ -42,6 +43,8 @@ public:
     // The load step and the whole chain.
     Fim executa();
     Fim fim() const { return fim_; }
+    // The item list the chain emits.
+    const ListaItens& lista() const { return lista_; }
     // What the chain form's close does: empties the item list after an authorisation.
     void fecha();
 

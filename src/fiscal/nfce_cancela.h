@@ -44,7 +44,7 @@ public:
     QLineEdit* X1;    // authorisation protocol
     QLabel* T2;       // protocol of the cancellation
     Figura* Image2;   // runs the cancellation
-    Rotulo* Image7;   // header bar: closes
+    nfce::BarraTitulo* Image7;   // header bar: closes
     // Hidden fields.
     QString IDLote, CNPJ, CboUTC;
     QDate DTCAC;

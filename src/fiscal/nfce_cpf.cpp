@@ -10,10 +10,9 @@
 
 namespace cavoro {
 
-nfce_cpf::nfce_cpf() : Form(QStringLiteral("nfce_cpf")) {
-    nfce::preparaJanela(this, 620, 440, QStringLiteral("#E0E0E0"));
-    Image7 = new nfce::BarraTitulo(QStringLiteral("Image7"), QStringLiteral("NFC-e - Identificação"), this);
-    connect(Image7, &QPushButton::clicked, this, [this] { descarrega(); });
+nfce_cpf::nfce_cpf()
+    : JanelaNfce(QStringLiteral("nfce_cpf"), QStringLiteral("NFC-e - Identificação"), 620, 440, QStringLiteral("#E0E0E0")) {
+    Image7 = barra(QStringLiteral("Image7"));
     auto rotulo = [this](const QString& t, int x, int y, int w = 200) {
         auto* l = new QLabel(t, this);
         l->setGeometry(x, y, w, 20);

@@ -1,7 +1,7 @@
 #pragma once
 // Consumer identification: CPF or CNPJ (check digits verified) and optional name and address,
 // written into the item list on confirmation.
-#include "fiscal/nfce_moldura.h"
+#include "fiscal/nfce_tela.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -9,7 +9,7 @@
 
 namespace cavoro {
 
-class nfce_cpf : public Form {
+class nfce_cpf : public JanelaNfce {
     Q_OBJECT
 public:
     nfce_cpf();

@@ -3,17 +3,15 @@
 #include "common/dialogs.h"
 #include "common/programfolder.h"
 #include "fiscal/nfce_inicio.h"
+#include "fiscal/nfce_saidas.h"
 
 #include <QFile>
 #include <QKeyEvent>
 
 namespace cavoro {
 
-Nfce_gera::Nfce_gera() : Form(QStringLiteral("Nfce_gera")) {
-    setWindowTitle(QStringLiteral("NFC-e"));
-    nfce::preparaJanela(this, 560, 300);
-    Image7 = new nfce::BarraTitulo(QStringLiteral("Image7"), QStringLiteral("NFc-e"), this);
-    connect(Image7, &QPushButton::clicked, this, &Nfce_gera::fechar);
+Nfce_gera::Nfce_gera() : JanelaNfce(QStringLiteral("Nfce_gera"), QStringLiteral("NFC-e"), 560, 300, QStringLiteral("#C0C0C0")) {
+    Image7 = barra(QStringLiteral("Image7"), QStringLiteral("NFc-e"));
     auto* c1 = new QLabel(QStringLiteral("VENDA  NÚMERO:"), this);
     c1->setGeometry(24, 60, 200, 24);
     A1 = new QLabel(this);
@@ -34,22 +32,16 @@ Nfce_gera::Nfce_gera() : Form(QStringLiteral("Nfce_gera")) {
     Check1 = new QCheckBox(QStringLiteral("Nota em Contingência SCAN"), this);
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setGeometry(-2000, -2000, 200, 20);
-    connect(Image1, &QPushButton::clicked, this, [this] {
-        if (impressao()) impressao()(*this);
-    });
-    connect(Image3, &QPushButton::clicked, this, [this] {
-        if (email()) email()(*this);
-    });
+    connect(Image1, &QPushButton::clicked, this, &Nfce_gera::imprime);
+    connect(Image3, &QPushButton::clicked, this, &Nfce_gera::enviaEmail);
 }
 
-std::function<void(Nfce_gera&)>& Nfce_gera::impressao() {
-    static std::function<void(Nfce_gera&)> f;
-    return f;
+void Nfce_gera::imprime() {
+    if (cadeia_) imprimeDanfeEmissao(T2->text(), nfce::emissaoDanfe(*cadeia_));
 }
 
-std::function<void(Nfce_gera&)>& Nfce_gera::email() {
-    static std::function<void(Nfce_gera&)> f;
-    return f;
+void Nfce_gera::enviaEmail() {
+    if (cadeia_) enviaEmailXml(T2->text(), nfce::dadosEmail(*cadeia_), &cadeia_->ema);
 }
 
 void Nfce_gera::carrega() {
@@ -67,9 +59,7 @@ void Nfce_gera::carrega() {
 bool Nfce_gera::teclaForm(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_Escape: fechar(); return true;
-    case Qt::Key_F1:
-        if (impressao()) impressao()(*this);
-        return true;
+    case Qt::Key_F1: imprime(); return true;
     default: return false;
     }
 }

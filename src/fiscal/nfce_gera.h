@@ -3,17 +3,16 @@
 // shows the note number and, when the note was authorised, the protocol. The roll-back window
 // `tel` shows the validation log of a note that was undone.
 #include "fiscal/nfce_cadeia.h"
-#include "fiscal/nfce_moldura.h"
+#include "fiscal/nfce_tela.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <functional>
 #include <memory>
 
 namespace cavoro {
 
-class Nfce_gera : public Form {
+class Nfce_gera : public JanelaNfce {
     Q_OBJECT
 public:
     Nfce_gera();
@@ -31,9 +30,12 @@ public:
     nfce::CadeiaNfce& cadeia() { return *cadeia_; }
     void fechar();
 
-    // The DANFE print and the e-mail of the XML; set by the area that builds them.
-    static std::function<void(Nfce_gera&)>& impressao();
-    static std::function<void(Nfce_gera&)>& email();
+    // The DANFE print (Image1, F1) and the e-mail of the XML (Image3) of the note just emitted.
+    void imprime();
+    void enviaEmail();
+
+protected:
+    void fecha() override { fechar(); }
 
 private:
     std::unique_ptr<nfce::CadeiaNfce> cadeia_;

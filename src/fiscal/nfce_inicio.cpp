@@ -10,10 +10,9 @@
 
 namespace cavoro {
 
-nfce_inicio::nfce_inicio() : Form(QStringLiteral("nfce_inicio")) {
-    nfce::preparaJanela(this, 980, 560);
-    Image7 = new nfce::BarraTitulo(QStringLiteral("Image7"), QStringLiteral("NFC-e"), this);
-    connect(Image7, &QPushButton::clicked, this, [this] { descarrega(); });
+nfce_inicio::nfce_inicio()
+    : JanelaNfce(QStringLiteral("nfce_inicio"), QStringLiteral("NFC-e"), 980, 560, QStringLiteral("#C0C0C0")) {
+    Image7 = barra(QStringLiteral("Image7"));
     Grid1 = new Grade(QStringLiteral("Grid1"),
                       {QStringLiteral("Item"), QStringLiteral("Quant."), QStringLiteral("Produto"), QStringLiteral("Unid"),
                        QStringLiteral("Valor"), QStringLiteral("Sub Total"), QStringLiteral("Código"), QStringLiteral("NCM"),

@@ -3,14 +3,14 @@
 // the consumer's lines. Its fillers write `lista` and call mostraLista(); the consumer form and
 // the chain form work on `lista` too.
 #include "fiscal/nfce_itens.h"
-#include "fiscal/nfce_moldura.h"
+#include "fiscal/nfce_tela.h"
 
 #include <QLabel>
 #include <QLineEdit>
 
 namespace cavoro {
 
-class nfce_inicio : public Form {
+class nfce_inicio : public JanelaNfce {
     Q_OBJECT
 public:
     nfce_inicio();

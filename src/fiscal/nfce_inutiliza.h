@@ -31,7 +31,7 @@ public:
     QLineEdit* Z4;   // reason
     QLabel* CT;      // reason length
     Figura* Image1;  // runs the voiding
-    Rotulo* Image7;  // header bar: closes
+    nfce::BarraTitulo* Image7;  // header bar: closes
     // Hidden fields.
     QString xc;
     QDate DTCAC;

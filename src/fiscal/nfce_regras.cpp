@@ -29,9 +29,10 @@ int ambienteNfce(const QString& amb) {
     return 0;
 }
 
-ConfigNfce leConfigNfce() {
+ConfigNfce leConfigNfce() { return configNfce(leNfce()); }
+
+ConfigNfce configNfce(const Registro& r) {
     ConfigNfce c;
-    const Registro r = leNfce();
     if (r.vazio()) return c;
     c.vazio = false;
     c.sigla = r[QStringLiteral("uf")];

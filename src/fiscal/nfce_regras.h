@@ -4,6 +4,7 @@
 // read for the list, the stored-note window, the cancellation and the voiding.
 #include "common/db.h"
 #include "common/money.h"
+#include "settings/configuracoes.h"
 
 #include <QDate>
 #include <QString>
@@ -31,6 +32,8 @@ struct ConfigNfce {
     QString linhaFone() const;    // "Telefone(s): " + FONE
 };
 ConfigNfce leConfigNfce();
+// The same from a settings row already read.
+ConfigNfce configNfce(const Registro& r);
 int ambienteNfce(const QString& amb);
 
 // "CNPJ: 11.222.333/0001-81" from the digits of a CNPJ; other texts are kept as they are.

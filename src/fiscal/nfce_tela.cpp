@@ -4,32 +4,49 @@
 
 namespace cavoro {
 
-JanelaNfce::JanelaNfce(const QString& nome, const QString& titulo, int largura, int altura)
-    : Form(nome), titulo_(titulo) {
-    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
-    setFixedSize(largura, altura);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    setWindowTitle(titulo);
+namespace nfce {
+
+BarraTitulo::BarraTitulo(const QString& nome, const QString& titulo, QWidget* janela) : QPushButton(janela) {
+    setObjectName(nome);
+    setFlat(true);
+    setFocusPolicy(Qt::NoFocus);
+    setCursor(Qt::PointingHandCursor);
+    setStyleSheet(QStringLiteral("QPushButton { background: #202830; border: none; }"));
+    setGeometry(0, 0, janela->width(), 36);
+    doc = new QLabel(titulo, this);
+    doc->setObjectName(QStringLiteral("doc"));
+    doc->setStyleSheet(QStringLiteral("color: white; font: bold 12pt;"));
+    doc->setGeometry(12, 0, janela->width() / 2, 36);
+    doc->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label1 = new QLabel(QStringLiteral("Esc - volta"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: white;"));
+    Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Label1->setGeometry(janela->width() / 2, 0, janela->width() / 2 - 40, 36);
+    Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
+    auto* x = new QLabel(QStringLiteral("x"), this);
+    x->setStyleSheet(QStringLiteral("color: white; font: bold 12pt;"));
+    x->setGeometry(janela->width() - 28, 0, 20, 36);
+    x->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-Rotulo* JanelaNfce::barra(const QString& nome) {
-    auto* b = new Rotulo(nome, QStringLiteral("  ") + titulo_, this);
-    b->setGeometry(0, 0, width(), 48);
-    b->setStyleSheet(QStringLiteral("background: #1f3b63; color: white; font: bold 14pt 'Verdana';"));
-    b->setCursor(Qt::PointingHandCursor);
-    connect(b, &Rotulo::clicado, this, [this] { descarrega(); });
-    auto* x = new QLabel(QStringLiteral("x"), b);
-    x->setGeometry(width() - 30, 6, 24, 24);
-    x->setStyleSheet(QStringLiteral("color: white; font: bold 12pt;"));
-    x->setAttribute(Qt::WA_TransparentForMouseEvents);
-    auto* esc = new QLabel(QStringLiteral("Esc - volta"), b);
-    esc->setObjectName(QStringLiteral("Label1"));
-    esc->setGeometry(width() - 140, 26, 110, 18);
-    esc->setStyleSheet(QStringLiteral("color: white; font: 8pt 'Verdana';"));
-    esc->setAttribute(Qt::WA_TransparentForMouseEvents);
+}  // namespace nfce
+
+JanelaNfce::JanelaNfce(const QString& nome, const QString& titulo, int largura, int altura, const QString& cor)
+    : Form(nome) {
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint | Qt::Tool);
+    setFixedSize(largura, altura);
+    setWindowTitle(titulo);
+    setAutoFillBackground(true);
+    setStyleSheet(QStringLiteral("#%1 { background: %2; }").arg(nome, cor));
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(cor));
+    setPalette(p);
+}
+
+nfce::BarraTitulo* JanelaNfce::barra(const QString& nome, const QString& titulo) {
+    auto* b = new nfce::BarraTitulo(nome, titulo.isEmpty() ? windowTitle() : titulo, this);
+    connect(b, &QPushButton::clicked, this, [this] { fecha(); });
     return b;
 }
 
@@ -57,7 +74,7 @@ QLabel* JanelaNfce::valor(const QString& nome, const QString& rotulo, int x, int
 
 bool JanelaNfce::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        descarrega();
+        fecha();
         return true;
     }
     if (e->key() == Qt::Key_F1) {

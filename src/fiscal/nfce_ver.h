@@ -30,7 +30,7 @@ public:
     Grade* Grid1;
     Figura* Image1;  // IMPRIMIR
     Figura* Image4;  // APAGAR
-    Rotulo* Image7;  // header bar: closes
+    nfce::BarraTitulo* Image7;  // header bar: closes
     // Issuer boxes the reprint fills from the NFC-e settings.
     QString DD1, DD2, DD3, DD4, DD5, DD6;
 

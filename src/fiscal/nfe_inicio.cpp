@@ -5,7 +5,8 @@
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"
-#include "settings/configuracoes.h"
+#include "fiscal/nfce_menu.h"
+#include "fiscal/nfce_regras.h"
 
 #include <QKeyEvent>
 #include <QHeaderView>
@@ -13,10 +14,9 @@
 
 namespace cavoro {
 
-nfe_inicio::nfe_inicio() : Form(QStringLiteral("nfe_inicio")) {
-    nfce::preparaJanela(this, 720, 560);
-    Image7 = new nfce::BarraTitulo(QStringLiteral("Image7"), QStringLiteral("NFC-e"), this);
-    connect(Image7, &QPushButton::clicked, this, [this] { descarrega(); });
+nfe_inicio::nfe_inicio()
+    : JanelaNfce(QStringLiteral("nfe_inicio"), QStringLiteral("NFC-e"), 720, 560, QStringLiteral("#C0C0C0")) {
+    Image7 = barra(QStringLiteral("Image7"));
     Label21 = new QLabel(QStringLiteral("Número da pré-venda"), this);
     Label21->setGeometry(20, 50, 300, 20);
     A1 = new QComboBox(this);
@@ -44,11 +44,6 @@ nfe_inicio::nfe_inicio() : Form(QStringLiteral("nfe_inicio")) {
     Command2->setObjectName(QStringLiteral("Command2"));
     Command2->setGeometry(540, 504, 160, 36);
     connect(Command2, &QPushButton::clicked, this, &nfe_inicio::opcoes);
-}
-
-std::function<void()>& nfe_inicio::abreMenu() {
-    static std::function<void()> f;
-    return f;
 }
 
 void nfe_inicio::carrega() {
@@ -85,7 +80,7 @@ void nfe_inicio::entrega() {
 
 void nfe_inicio::linhaTeste() {
     // The test line is a homologation note: refused in production.
-    if (leNfce()[QStringLiteral("AMB")] != u"Homologação") {
+    if (leConfigNfce().ambiente != 2) {
         msg(QStringLiteral("A linha de teste só pode ser usada no ambiente de homologação."));
         return;
     }
@@ -97,7 +92,7 @@ void nfe_inicio::linhaTeste() {
 }
 
 void nfe_inicio::opcoes() {
-    if (abreMenu()) abreMenu()();
+    abreNfceMenu();
     descarrega();
 }
 

@@ -1,15 +1,14 @@
 #pragma once
 // NFC-e start: the stored sales (today's, or all), the number of the sale to invoice and its
 // hand-over to the item list; the way to the NFC-e menu and the homologation test line (F3).
-#include "fiscal/nfce_moldura.h"
+#include "fiscal/nfce_tela.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <functional>
 
 namespace cavoro {
 
-class nfe_inicio : public Form {
+class nfe_inicio : public JanelaNfce {
     Q_OBJECT
 public:
     nfe_inicio();
@@ -27,10 +26,7 @@ public:
     void listaVendas(bool todas);
     void entrega();     // Image2
     void linhaTeste();  // F3
-    void opcoes();      // Command2
-
-    // Opens the NFC-e menu; set by the area that builds it.
-    static std::function<void()>& abreMenu();
+    void opcoes();      // Command2: the NFC-e menu
 };
 
 }  // namespace cavoro

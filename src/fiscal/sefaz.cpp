@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <libxml/tree.h>
+#include <array>
 #include <mutex>
 #include <openssl/crypto.h>
 
@@ -28,33 +29,32 @@ QString chaveDesvio(Servico s, int uf, int amb) {
     return QStringLiteral("%1/%2/%3").arg(int(s)).arg(uf).arg(amb);
 }
 
+// Paths of the four services after the base, in the order of Servico; most authorities share a set.
+using Caminhos = std::array<const char*, 4>;
+const Caminhos kCaminhosRS{"/NfeAutorizacao/NFeAutorizacao4.asmx", "/recepcaoevento/recepcaoevento4.asmx",
+                           "/nfeinutilizacao/nfeinutilizacao4.asmx", "/NfeStatusServico/NfeStatusServico4.asmx"};
+const Caminhos kCaminhosAsmx{"/NFeAutorizacao4.asmx", "/NFeRecepcaoEvento4.asmx", "/NFeInutilizacao4.asmx",
+                             "/NFeStatusServico4.asmx"};
+const Caminhos kCaminhos4{"/NFeAutorizacao4", "/NFeRecepcaoEvento4", "/NFeInutilizacao4", "/NFeStatusServico4"};
+const Caminhos kCaminhosNfe4{"/NfeAutorizacao4", "/RecepcaoEvento4", "/NfeInutilizacao4", "/NfeStatusServico4"};
+
 struct Autorizador {
     const char* producao;
     const char* homologacao;
-    // Paths of the four services after the base, in the order of Servico.
-    const char* caminhos[4];
+    const Caminhos& caminhos;
 };
 
-const Autorizador kSVRS{"https://nfce.svrs.rs.gov.br/ws", "https://nfce-homologacao.svrs.rs.gov.br/ws",
-                        {"/NfeAutorizacao/NFeAutorizacao4.asmx", "/recepcaoevento/recepcaoevento4.asmx",
-                         "/nfeinutilizacao/nfeinutilizacao4.asmx", "/NfeStatusServico/NfeStatusServico4.asmx"}};
-const Autorizador kRS{"https://nfce.sefazrs.rs.gov.br/ws", "https://nfce-homologacao.sefazrs.rs.gov.br/ws",
-                      {"/NfeAutorizacao/NFeAutorizacao4.asmx", "/recepcaoevento/recepcaoevento4.asmx",
-                       "/nfeinutilizacao/nfeinutilizacao4.asmx", "/NfeStatusServico/NfeStatusServico4.asmx"}};
-const Autorizador kSP{"https://nfce.fazenda.sp.gov.br/ws", "https://homologacao.nfce.fazenda.sp.gov.br/ws",
-                      {"/NFeAutorizacao4.asmx", "/NFeRecepcaoEvento4.asmx", "/NFeInutilizacao4.asmx", "/NFeStatusServico4.asmx"}};
-const Autorizador kMG{"https://nfce.fazenda.mg.gov.br/nfce/services", "https://hnfce.fazenda.mg.gov.br/nfce/services",
-                      {"/NFeAutorizacao4", "/NFeRecepcaoEvento4", "/NFeInutilizacao4", "/NFeStatusServico4"}};
-const Autorizador kPR{"https://nfce.sefa.pr.gov.br/nfce", "https://homologacao.nfce.sefa.pr.gov.br/nfce",
-                      {"/NFeAutorizacao4", "/NFeRecepcaoEvento4", "/NFeInutilizacao4", "/NFeStatusServico4"}};
-const Autorizador kMS{"https://nfce.sefaz.ms.gov.br/ws", "https://hom.nfce.sefaz.ms.gov.br/ws",
-                      {"/NFeAutorizacao4", "/NFeRecepcaoEvento4", "/NFeInutilizacao4", "/NFeStatusServico4"}};
+const Autorizador kSVRS{"https://nfce.svrs.rs.gov.br/ws", "https://nfce-homologacao.svrs.rs.gov.br/ws", kCaminhosRS};
+const Autorizador kRS{"https://nfce.sefazrs.rs.gov.br/ws", "https://nfce-homologacao.sefazrs.rs.gov.br/ws", kCaminhosRS};
+const Autorizador kSP{"https://nfce.fazenda.sp.gov.br/ws", "https://homologacao.nfce.fazenda.sp.gov.br/ws", kCaminhosAsmx};
+const Autorizador kMG{"https://nfce.fazenda.mg.gov.br/nfce/services", "https://hnfce.fazenda.mg.gov.br/nfce/services", kCaminhos4};
+const Autorizador kPR{"https://nfce.sefa.pr.gov.br/nfce", "https://homologacao.nfce.sefa.pr.gov.br/nfce", kCaminhos4};
+const Autorizador kMS{"https://nfce.sefaz.ms.gov.br/ws", "https://hom.nfce.sefaz.ms.gov.br/ws", kCaminhos4};
 const Autorizador kMT{"https://nfce.sefaz.mt.gov.br/nfcews/services", "https://homologacao.sefaz.mt.gov.br/nfcews/services",
-                      {"/NfeAutorizacao4", "/RecepcaoEvento4", "/NfeInutilizacao4", "/NfeStatusServico4"}};
-const Autorizador kGO{"https://nfe.sefaz.go.gov.br/nfe/services", "https://homolog.sefaz.go.gov.br/nfe/services",
-                      {"/NFeAutorizacao4", "/NFeRecepcaoEvento4", "/NFeInutilizacao4", "/NFeStatusServico4"}};
-const Autorizador kAM{"https://nfce.sefaz.am.gov.br/nfce-services/services", "https://homnfce.sefaz.am.gov.br/nfce-services/services",
-                      {"/NfeAutorizacao4", "/RecepcaoEvento4", "/NfeInutilizacao4", "/NfeStatusServico4"}};
+                      kCaminhosNfe4};
+const Autorizador kGO{"https://nfe.sefaz.go.gov.br/nfe/services", "https://homolog.sefaz.go.gov.br/nfe/services", kCaminhos4};
+const Autorizador kAM{"https://nfce.sefaz.am.gov.br/nfce-services/services",
+                      "https://homnfce.sefaz.am.gov.br/nfce-services/services", kCaminhosNfe4};
 
 // Which authority serves each state's NFC-e: the states with their own, the virtual authority
 // hosted by RS for all others.

@@ -30,10 +30,45 @@ bool autorizado(const QString& cStat) {
     return cStat == u"100" || cStat == u"150";
 }
 
-// The reply element of a SOAP answer, or nullptr with the error set.
-xmlNode* elementoResposta(const ChamadaSefaz& c, const char* nome, QString* erro) {
-    xmlNode* r = achaElemento(xmlDocGetRootElement(c.resposta), nome);
-    if (!r) *erro = QStringLiteral("A SEFAZ respondeu sem o retorno esperado (%1).").arg(QString::fromLatin1(nome));
+// The state and environment every service is called for; false with the error set.
+bool confereUfAmbiente(int uf, int ambiente, QString* erro) {
+    if (siglaUF(uf).isEmpty()) {
+        *erro = erroUF(uf);
+        return false;
+    }
+    if (ambiente != 1 && ambiente != 2) {
+        *erro = QStringLiteral("Ambiente da NFC-e inválido: use Produção ou Homologação.");
+        return false;
+    }
+    return true;
+}
+
+// The cancellation event against its schema (errors into the log); false with the error set.
+bool validaEvento(const QByteArray& env, const QString& pastaSchemas, const QString& arquivoLog, QString* erro) {
+    ValidadorNFe v;
+    if (v.validaXml(env, pastaSchemas, arquivoLog, -1)) return true;
+    *erro = QStringLiteral("O evento de cancelamento não passou na validação. Veja o arquivo ErroLog.txt.");
+    return false;
+}
+
+// The certificate the call signs and connects with; false with the error set.
+bool carregaCertificado(Certificado& cert, int tipo, const QString& arquivo, const QString& senha, QString* erro) {
+    if (cert.carrega(tipo, arquivo, senha)) return true;
+    *erro = cert.erro();
+    return false;
+}
+
+// Sends `mensagem` to the service and gives the reply element `retorno` of the answer (owned by
+// `c`), or nullptr with the error set (transport failure, time limit, an answer without it).
+xmlNode* chamaServico(ChamadaSefaz& c, int uf, int ambiente, Servico s, const QByteArray& mensagem,
+                      const Certificado& cert, const char* retorno, QString* erro) {
+    chamaSefaz(c, uf, ambiente, s, mensagem, cert);
+    if (!c.ok) {
+        *erro = c.erro;
+        return nullptr;
+    }
+    xmlNode* r = achaElemento(xmlDocGetRootElement(c.resposta), retorno);
+    if (!r) *erro = QStringLiteral("A SEFAZ respondeu sem o retorno esperado (%1).").arg(QString::fromLatin1(retorno));
     return r;
 }
 
@@ -67,17 +102,9 @@ bool TransmissorNFe::envia(int codigoUF, int ambiente, int tipoCertificado, cons
         return false;
     }
     Certificado cert;
-    if (!cert.carrega(tipoCertificado, arquivoCertificado, senha)) {
-        erro_ = cert.erro();
-        return false;
-    }
+    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
     ChamadaSefaz c;
-    chamaSefaz(c, codigoUF, ambiente, Servico::Autorizacao, lote, cert);
-    if (!c.ok) {
-        erro_ = c.erro;
-        return false;
-    }
-    xmlNode* ret = elementoResposta(c, "retEnviNFe", &erro_);
+    xmlNode* ret = chamaServico(c, codigoUF, ambiente, Servico::Autorizacao, lote, cert, "retEnviNFe", &erro_);
     if (!ret) return false;
     verAplic_ = textoDe(ret, "verAplic");
     xmlNode* prot = achaElemento(ret, "protNFe");
@@ -118,14 +145,7 @@ bool CanceladorNFe::prepara(const QString& pastaSaida, const QString& pastaSchem
     erro_.clear();
     pastaSaida_ = local(pastaSaida);
     const int uf = cOrgao.trimmed().toInt();
-    if (siglaUF(uf).isEmpty()) {
-        erro_ = erroUF(uf);
-        return false;
-    }
-    if (ambiente != 1 && ambiente != 2) {
-        erro_ = QStringLiteral("Ambiente da NFC-e inválido: use Produção ou Homologação.");
-        return false;
-    }
+    if (!confereUfAmbiente(uf, ambiente, &erro_)) return false;
     const QString chave = chNFe.trimmed().left(44);
     if (chave.size() != 44 || soDigitos(chave) != chave) {
         erro_ = QStringLiteral("Chave da NFC-e inválida: \"%1\".").arg(chNFe);
@@ -137,10 +157,7 @@ bool CanceladorNFe::prepara(const QString& pastaSaida, const QString& pastaSchem
         return false;
     }
     Certificado cert;
-    if (!cert.carrega(tipoCertificado, arquivoCertificado, senha)) {
-        erro_ = cert.erro();
-        return false;
-    }
+    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
     const QString tipo = tpEvento.trimmed().isEmpty() ? QStringLiteral("110111") : tpEvento.trimmed();
     const int seq = nSeqEvento.trimmed().isEmpty() ? 1 : nSeqEvento.trimmed().toInt();
     const QString versao = verEvento.trimmed().isEmpty() ? QStringLiteral("1.00") : verEvento.trimmed();
@@ -162,11 +179,7 @@ bool CanceladorNFe::prepara(const QString& pastaSaida, const QString& pastaSchem
     const QByteArray env = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><envEvento xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"" +
                            escapa(versao) + "\"><idLote>" + QByteArray::number(lote) + "</idLote>" + semDeclaracao(assinado) +
                            "</envEvento>";
-    ValidadorNFe v;
-    if (!v.validaXml(env, pastaSchemas, arquivoLog, -1)) {
-        erro_ = QStringLiteral("O evento de cancelamento não passou na validação. Veja o arquivo ErroLog.txt.");
-        return false;
-    }
+    if (!validaEvento(env, pastaSchemas, arquivoLog, &erro_)) return false;
     preparado_ = QString::fromUtf8(env);
     return true;
 }
@@ -180,11 +193,7 @@ bool CanceladorNFe::envia(const QString& evento, const QString& pastaSchemas, co
     protocolo_.clear();
     registrado_.clear();
     const QByteArray env = evento.toUtf8();
-    ValidadorNFe v;
-    if (!v.validaXml(env, pastaSchemas, arquivoLog, -1)) {
-        erro_ = QStringLiteral("O evento de cancelamento não passou na validação. Veja o arquivo ErroLog.txt.");
-        return false;
-    }
+    if (!validaEvento(env, pastaSchemas, arquivoLog, &erro_)) return false;
     QString e;
     std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(leXmlSeguro(env, &e), xmlFreeDoc);
     xmlNode* ev = doc ? achaElemento(xmlDocGetRootElement(doc.get()), "evento") : nullptr;
@@ -195,17 +204,9 @@ bool CanceladorNFe::envia(const QString& evento, const QString& pastaSchemas, co
     const int uf = textoDe(ev, "cOrgao").toInt();
     const QString chave = textoDe(ev, "chNFe");
     Certificado cert;
-    if (!cert.carrega(tipoCertificado, arquivoCertificado, senha)) {
-        erro_ = cert.erro();
-        return false;
-    }
+    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
     ChamadaSefaz c;
-    chamaSefaz(c, uf, ambiente, Servico::RecepcaoEvento, env, cert);
-    if (!c.ok) {
-        erro_ = c.erro;
-        return false;
-    }
-    xmlNode* ret = elementoResposta(c, "retEnvEvento", &erro_);
+    xmlNode* ret = chamaServico(c, uf, ambiente, Servico::RecepcaoEvento, env, cert, "retEnvEvento", &erro_);
     if (!ret) return false;
     xmlNode* retEv = achaElemento(ret, "retEvento");
     xmlNode* inf = retEv ? achaElemento(retEv, "infEvento") : ret;
@@ -237,14 +238,7 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
     resultado_.clear();
     erro_.clear();
     protocolo_.clear();
-    if (siglaUF(codigoUF).isEmpty()) {
-        erro_ = erroUF(codigoUF);
-        return false;
-    }
-    if (ambiente != 1 && ambiente != 2) {
-        erro_ = QStringLiteral("Ambiente da NFC-e inválido: use Produção ou Homologação.");
-        return false;
-    }
+    if (!confereUfAmbiente(codigoUF, ambiente, &erro_)) return false;
     const QString doc = soDigitos(cnpj);
     if (doc.size() != 14) {
         erro_ = QStringLiteral("CNPJ do emitente inválido: \"%1\".").arg(cnpj);
@@ -281,10 +275,7 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
         "</serie><nNFIni>" + QByteArray::number(ini) + "</nNFIni><nNFFin>" + QByteArray::number(fim) + "</nNFFin><xJust>" +
         escapa(just) + "</xJust></infInut></inutNFe>";
     Certificado cert;
-    if (!cert.carrega(tipoCertificado, arquivoCertificado, senha)) {
-        erro_ = cert.erro();
-        return false;
-    }
+    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
     AssinadorNFe a;
     const QByteArray assinado = a.assinaXml(pedido, cert);
     if (assinado.isEmpty()) {
@@ -298,12 +289,7 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
         return false;
     }
     ChamadaSefaz c;
-    chamaSefaz(c, codigoUF, ambiente, Servico::Inutilizacao, assinado, cert);
-    if (!c.ok) {
-        erro_ = c.erro;
-        return false;
-    }
-    xmlNode* ret = elementoResposta(c, "retInutNFe", &erro_);
+    xmlNode* ret = chamaServico(c, codigoUF, ambiente, Servico::Inutilizacao, assinado, cert, "retInutNFe", &erro_);
     if (!ret) return false;
     const QString cStat = textoDe(ret, "cStat");
     const QString motivo = comStatus(cStat, textoDe(ret, "xMotivo"));
@@ -326,29 +312,14 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
 bool StatusServicoNFe::StatusServico(short& codigoUF, short& ambiente, int tipoCertificado,
                                      const QString& arquivoCertificado, const QString& senha, QString&, bool&, bool) {
     *this = StatusServicoNFe();
-    if (siglaUF(codigoUF).isEmpty()) {
-        erro_ = erroUF(codigoUF);
-        return false;
-    }
-    if (ambiente != 1 && ambiente != 2) {
-        erro_ = QStringLiteral("Ambiente da NFC-e inválido: use Produção ou Homologação.");
-        return false;
-    }
+    if (!confereUfAmbiente(codigoUF, ambiente, &erro_)) return false;
     Certificado cert;
-    if (!cert.carrega(tipoCertificado, arquivoCertificado, senha)) {
-        erro_ = cert.erro();
-        return false;
-    }
+    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
     const QByteArray pedido = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>" +
                               QByteArray::number(ambiente) + "</tpAmb><cUF>" + QByteArray::number(codigoUF) +
                               "</cUF><xServ>STATUS</xServ></consStatServ>";
     ChamadaSefaz c;
-    chamaSefaz(c, codigoUF, ambiente, Servico::StatusServico, pedido, cert);
-    if (!c.ok) {
-        erro_ = c.erro;
-        return false;
-    }
-    xmlNode* ret = elementoResposta(c, "retConsStatServ", &erro_);
+    xmlNode* ret = chamaServico(c, codigoUF, ambiente, Servico::StatusServico, pedido, cert, "retConsStatServ", &erro_);
     if (!ret) return false;
     cStat_ = textoDe(ret, "cStat");
     xMotivo_ = textoDe(ret, "xMotivo");

@@ -1,6 +1,8 @@
 #include "fiscal/autoridade_fiscal.h"
 
+#include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
+#include "testkit/testkit.h"
 
 #include <QDir>
 #include <QFile>
@@ -256,6 +258,17 @@ RespostaHttp AutoridadeFiscal::trata(const PedidoHttp& p) {
         resp.linhaStatus = "HTTP/1.1 404 Not Found";
     }
     return resp;
+}
+
+std::unique_ptr<AutoridadeFiscal> iniciaAutoridade(const QString& pasta, QString* ca) {
+    auto a = std::make_unique<AutoridadeFiscal>(pkiNFe().pki, pastaShared() + QStringLiteral("/nfe-schemas"),
+                                                QDir(pasta).filePath(QStringLiteral("autoridade")));
+    a->redireciona();
+    *ca = pkiNFe().pki.salvaCa(pasta);
+    nfe::defineConexaoSefaz({*ca, 5000, 10000});
+    QDir().mkpath(QDir(pasta).filePath(QStringLiteral("Schemas")));
+    QFile::link(schemasNFe(), QDir(pasta).filePath(QStringLiteral("Schemas/PL_009_A")));
+    return a;
 }
 
 }  // namespace cavoro::test

@@ -66,4 +66,10 @@ QString verificaAssinatura(const QString& arquivo, const QString& caPem, const Q
 // Checks a document with xmllint against a schema file: "" when it validates.
 QString validaComXmllint(const QString& arquivo, const QString& xsd);
 
+// The fake authority serving a test's program folder `pasta`: the four services go to it, the
+// connection trusts the test CA (its file written into `pasta`, the path in `ca`) and the official
+// schemas are linked into Schemas/PL_009_A of `pasta`. `defineConexaoSefaz({})` undoes the
+// connection; the authority's destructor undoes the redirection.
+std::unique_ptr<AutoridadeFiscal> iniciaAutoridade(const QString& pasta, QString* ca);
+
 }  // namespace cavoro::test

@@ -22,13 +22,9 @@
 using namespace cavoro;
 using namespace cavoro::nfe;
 
-namespace {
+using test::le;
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+namespace {
 
 // Generates, signs and adds the QR group: the signed note's path.
 QString notaAssinada(const test::Ambiente& amb, DocumentoNFe& d, bool legado = true) {

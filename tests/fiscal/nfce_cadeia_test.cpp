@@ -6,6 +6,7 @@
 #include "fiscal/autoridade_fiscal.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_fixture.h"
+#include "fiscal/nfce_saidas.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
 #include "settings/configuracoes.h"
@@ -17,13 +18,9 @@
 using namespace cavoro;
 using namespace cavoro::nfce;
 
-namespace {
+using test::le;
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+namespace {
 
 struct Cadeia : ::testing::Test {
     test::EmissaoNfce e;
@@ -123,6 +120,28 @@ TEST_F(Cadeia, VendaSalvaViraNotaAutorizada) {
     EXPECT_TRUE(x.contains("<CST>60</CST>"));  // product 1: 060
     EXPECT_TRUE(x.contains("<CST>40</CST>"));  // product 2: no CST
     EXPECT_TRUE(x.contains("<qrCode>"));
+
+    // What the chain form's print button and e-mail button hand over for this note.
+    const EmissaoDanfe d = emissaoDanfe(*c);
+    EXPECT_EQ(d.A1, QStringLiteral("000001"));
+    EXPECT_EQ(d.SERIE, QStringLiteral("1"));
+    EXPECT_EQ(d.RNFE, chave + QStringLiteral(".xml"));
+    EXPECT_EQ(d.NF1, c->T2);
+    EXPECT_EQ(d.dhRecbto, QStringLiteral("2026-12-17T10:00:05-03:00"));
+    EXPECT_EQ(d.VLR, QStringLiteral("17,50"));
+    EXPECT_EQ(d.meucpf, QStringLiteral("52998224725"));
+    ASSERT_EQ(d.itens.size(), 2u);
+    EXPECT_EQ(d.itens[0].P1, QStringLiteral("2,5"));
+    EXPECT_EQ(d.itens[0].P2, QStringLiteral("000001"));
+    EXPECT_EQ(d.itens[0].P3, QStringLiteral("Pão de queijo"));
+    EXPECT_EQ(d.itens[1].P6, QStringLiteral("7,50"));
+    const DadosEmail m = dadosEmail(*c);
+    EXPECT_EQ(m.numero, QStringLiteral("000001"));
+    EXPECT_EQ(m.chave, chave);
+    EXPECT_EQ(m.protocolo, c->T2);
+    EXPECT_EQ(m.total, QStringLiteral("17,50"));
+    EXPECT_EQ(m.DD1, QStringLiteral("Padaria São João Ltda"));
+    EXPECT_EQ(m.DD5, QStringLiteral("11.222.333/0001-81"));
 
     // Closing after the authorisation empties the item list.
     c->fecha();

@@ -2,6 +2,7 @@
 // tax authority.
 #include "common/db.h"
 #include "fiscal/arquivos.h"
+#include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_cancela.h"
 #include "fiscal/nfce_inutiliza.h"
 #include "fiscal/nfce_menu.h"
@@ -9,6 +10,7 @@
 #include "fiscal/nfce_pesquisa.h"
 #include "fiscal/nfce_regras.h"
 #include "fiscal/nfce_ver.h"
+#include "fiscal/nfe_inicio.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
 #include "fiscal/status_servico.h"
@@ -159,7 +161,7 @@ TEST_F(NfceNotas, InutilizacaoGuardaONumeroEAProximaNotaNaoOReusa) {
     f.descarrega();
 
     // A range above the highest note: every number gets a row, so the next note skips them all.
-    EXPECT_EQ(proximoNumero(), QStringLiteral("000003"));
+    EXPECT_EQ(nfce::proximaNota(), QStringLiteral("000003"));
     const ResultadoInutilizacao r = inutilizaNfce(QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("Numeração pulada por falha no sistema"), QDate(2026, 12, 17));
     ASSERT_TRUE(r.ok) << r.mensagem.toStdString();
     EXPECT_TRUE(autoridade->pedidos().back().corpo.contains("<nNFIni>3</nNFIni><nNFFin>5</nNFFin>"));
@@ -168,8 +170,8 @@ TEST_F(NfceNotas, InutilizacaoGuardaONumeroEAProximaNotaNaoOReusa) {
         EXPECT_EQ(row.text(QStringLiteral("TP")), QStringLiteral("Inutilizada")) << n;
         EXPECT_EQ(row.text(QStringLiteral("a7")), QStringLiteral("17/12/2026"));
     }
-    EXPECT_EQ(proximoNumero(), QStringLiteral("000006"));
-    const test::NotaEmitida seguinte = emite(proximoNumero(), 1);
+    EXPECT_EQ(nfce::proximaNota(), QStringLiteral("000006"));
+    const test::NotaEmitida seguinte = emite(nfce::proximaNota(), 1);
     EXPECT_EQ(seguinte.numero, QStringLiteral("000006"));
     EXPECT_TRUE(seguinte.chave.contains(QStringLiteral("000000006")));
 
@@ -179,7 +181,7 @@ TEST_F(NfceNotas, InutilizacaoGuardaONumeroEAProximaNotaNaoOReusa) {
     EXPECT_FALSE(recusa.ok);
     EXPECT_TRUE(recusa.mensagem.startsWith(QStringLiteral("563 - ")));
     EXPECT_FALSE(notaGuardada(QStringLiteral("000009")).has(QStringLiteral("A1")));
-    EXPECT_EQ(proximoNumero(), QStringLiteral("000007"));
+    EXPECT_EQ(nfce::proximaNota(), QStringLiteral("000007"));
 }
 
 TEST_F(NfceNotas, StatusDoServicoPeloMenuEPelaLista) {
@@ -311,6 +313,10 @@ TEST(NfceMenu, TeclasAbremAsJanelasEAPasta) {
                           return false;  // a failure is passed over
                       },
                       {}});
+    // The start form's "Opções" shows the menu and closes the start form.
+    form<nfe_inicio>().Command2->click();
+    EXPECT_FALSE(carregado<nfe_inicio>());
+    ASSERT_TRUE(carregado<nfce_menu>());
     ASSERT_TRUE(abreNfceMenu());
     nfce_menu& m = form<nfce_menu>();
     EXPECT_TRUE(m.isVisible());

@@ -5,9 +5,11 @@
 #include "fiscal/arquivos.h"
 #include "fiscal/danfe.h"
 #include "fiscal/email2.h"
+#include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_notas.h"
 #include "fiscal/nfce_pesquisa.h"
 #include "fiscal/nfce_regras.h"
+#include "fiscal/nfce_saidas.h"
 #include "fiscal/nfce_ver.h"
 
 #include <QFile>
@@ -40,6 +42,19 @@ PdfLido lePdf(const QString& pdf, const QString& base) {
     EXPECT_TRUE(ok);
     p.qr = test::roda(QStringLiteral("zbarimg"), {QStringLiteral("--raw"), QStringLiteral("-q"), base + QStringLiteral(".png")}).trimmed();
     return p;
+}
+
+// A line of the item list: quantity, code, description, unit price and total (unit "UN").
+QStringList linhaDaLista(const QString& quant, const QString& codigo, const QString& produto, const QString& valor,
+                         const QString& total) {
+    QStringList x(nfce::kColunas);
+    x[nfce::cQuant] = quant;
+    x[nfce::cCodigo] = codigo;
+    x[nfce::cProduto] = produto;
+    x[nfce::cUnid] = QStringLiteral("UN");
+    x[nfce::cValor] = valor;
+    x[nfce::cSubTotal] = total;
+    return x;
 }
 
 bool temFerramentas() {
@@ -96,15 +111,18 @@ TEST_F(NfceNotas, ReimpressaoDaNotaGuardadaViraPdfComQrCodeLegivel) {
 TEST_F(NfceNotas, DanfeDaEmissaoTestaAAutorizacaoEUsaOHorarioDaSefaz) {
     if (!temFerramentas()) GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
     const test::NotaEmitida n = emite(QStringLiteral("000007"), 2);
-    EmissaoDanfe e;
-    e.A1 = n.numero;
-    e.SERIE = QStringLiteral("1");
-    e.RNFE = n.chave + QStringLiteral(".xml");
-    e.NF1 = n.protocolo;
-    e.dhRecbto = QStringLiteral("2026-12-17T09:58:31-03:00");
-    e.VLR = QStringLiteral("1,00");
-    e.itens = {{QStringLiteral("2,5"), QStringLiteral("101"), QStringLiteral("Pão"), QStringLiteral("UN"), QStringLiteral(",20"), QStringLiteral(",50")},
-               {QStringLiteral("1"), QStringLiteral("102"), QStringLiteral("Leite"), QStringLiteral("UN"), QStringLiteral(",50"), QStringLiteral(",50")}};
+    // The chain form's state after this note's authorisation, as its print button hands it over.
+    nfce::ListaItens l;
+    l.linhas = {linhaDaLista(QStringLiteral("2,5"), QStringLiteral("101"), QStringLiteral("Pão"), QStringLiteral(",20"), QStringLiteral(",50")),
+                linhaDaLista(QStringLiteral("1"), QStringLiteral("102"), QStringLiteral("Leite"), QStringLiteral(",50"), QStringLiteral(",50"))};
+    l.VLR = QStringLiteral("1,00");
+    nfce::CadeiaNfce c(l);
+    c.A1 = n.numero;
+    c.SERIE = QStringLiteral("1");
+    c.RNFE = n.chave + QStringLiteral(".xml");
+    c.T2 = c.NF1 = n.protocolo;
+    c.DAT = QStringLiteral("2026-12-17T09:58:31-03:00");
+    EmissaoDanfe e = nfce::emissaoDanfe(c);
     const QString pdf = amb.arquivo(QStringLiteral("emissao.pdf"));
     // Without an authorisation the click prints nothing and leaves the table alone.
     EXPECT_FALSE(imprimeDanfeEmissao(QString(), e, DestinoDanfe::Pdf, pdf));
@@ -134,13 +152,17 @@ TEST_F(NfceNotas, EmailLevaOXmlAutorizadoIntacto) {
                           chamada = QStringList{p} + a;
                           return true;
                       }});
-    DadosEmail d;
-    d.numero = n.numero;
-    d.chave = n.chave;
-    d.protocolo = n.protocolo;
-    d.total = QStringLiteral(",50");
-    d.DD1 = QStringLiteral("Padaria São João Ltda");
-    d.DD5 = QStringLiteral("11222333000181");
+    // The chain form's state after this note's authorisation, as its e-mail button hands it over.
+    nfce::ListaItens lista;
+    lista.VLR = QStringLiteral(",50");
+    nfce::CadeiaNfce c(lista);
+    c.A1 = n.numero;
+    c.RNFE = n.chave + QStringLiteral(".xml");
+    c.T2 = c.NF1 = n.protocolo;
+    c.DD1 = QStringLiteral("Padaria São João Ltda");
+    c.DD5 = QStringLiteral("11222333000181");
+    DadosEmail d = nfce::dadosEmail(c);
+    EXPECT_EQ(d.chave, n.chave);
     d.quando = QDateTime(QDate(2026, 12, 17), QTime(10, 5, 9));
     const QString eml = amb.arquivo(QStringLiteral("email2.eml"));
 

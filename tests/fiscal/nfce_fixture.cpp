@@ -94,13 +94,7 @@ bool EmissaoNfce::prepara(QString* motivo) {
         return false;
     }
     preparaEmitente(amb.pasta());
-    QDir().mkpath(amb.arquivo(QStringLiteral("Schemas")));
-    QFile::link(schemasNFe(), amb.arquivo(QStringLiteral("Schemas/PL_009_A")));
-    autoridade = std::make_unique<AutoridadeFiscal>(pkiNFe().pki, pastaShared() + QStringLiteral("/nfe-schemas"),
-                                                    amb.arquivo(QStringLiteral("autoridade")));
-    autoridade->redireciona();
-    ca = pkiNFe().pki.salvaCa(amb.pasta());
-    nfe::defineConexaoSefaz({ca, 5000, 10000});
+    autoridade = iniciaAutoridade(amb.pasta(), &ca);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "fiscal/nfce_gera.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"
+#include "fiscal/nfce_regras.h"
 #include "fiscal/nfe_inicio.h"
 #include "settings/configuracoes.h"
 #include "testkit/testkit.h"
@@ -182,11 +183,20 @@ TEST(NfceForms, DoInicioANotaAutorizada) {
         } else if (auto* g = qobject_cast<Nfce_gera*>(w)) {
             EXPECT_EQ(g->A1->text(), QStringLiteral("000001"));
             EXPECT_EQ(g->T2->text().size(), 15);
+            // The e-mail button hands this note's authorised XML to the mail composer.
+            d.entradas = {QStringLiteral("cliente@exemplo.com.br")};
+            g->Image3->click();
             g->fechar();
         }
     };
+    QStringList composer;
+    defineSaidasNfce({{}, [&](const QString& p, const QStringList& a) {
+                          composer = QStringList{p} + a;
+                          return true;
+                      }});
     d.respostas = {true};
     ini.entrega();
+    defineSaidasNfce({});
     EXPECT_EQ(passos, (QStringList{QStringLiteral("nfce_inicio"), QStringLiteral("nfce_cpf"), QStringLiteral("Nfce_gera")}));
     EXPECT_FALSE(carregado<nfe_inicio>());
     Db db = Db::open(arq::cavoro56());
@@ -195,6 +205,12 @@ TEST(NfceForms, DoInicioANotaAutorizada) {
     EXPECT_EQ(r->text(QStringLiteral("a6")), QStringLiteral("52998224725"));
     EXPECT_EQ(r->text(QStringLiteral("TP")), QStringLiteral("Emitido"));
     EXPECT_EQ(e.autoridade->pedidos().size(), 1u);
+    const QString chave = db.scalar(QStringLiteral("SELECT RNFE FROM NF WHERE A1 = '000001'")).toString().left(44);
+    ASSERT_TRUE(composer.contains(QStringLiteral("--attach")));
+    EXPECT_EQ(composer[composer.indexOf(QStringLiteral("--attach")) + 1],
+              e.amb.arquivo(QStringLiteral("NFCE_autorizadas/NFCE_") + chave + QStringLiteral(".xml")));
+    EXPECT_EQ(composer.last(), QStringLiteral("cliente@exemplo.com.br"));
+    EXPECT_TRUE(QFile::exists(e.amb.arquivo(QStringLiteral("email2.eml"))));
 }
 
 TEST(NfceForms, EntregaDaVendaPedeODireito) {

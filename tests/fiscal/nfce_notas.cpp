@@ -6,26 +6,17 @@
 #include "fiscal/arquivos.h"
 #include "fiscal/assinador.h"
 #include "fiscal/documento.h"
-#include "fiscal/enderecos.h"
-#include "fiscal/lote.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
 #include "fiscal/servicos.h"
-#include "fiscal/validador.h"
-#include "settings/configuracoes.h"
 
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QProcess>
 
 namespace cavoro::test {
 
-QString leTexto(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return QString::fromUtf8(f.readAll());
-}
+QString leTexto(const QString& caminho) { return QString::fromUtf8(le(caminho)); }
 
 QString roda(const QString& programa, const QStringList& args, bool* ok) {
     QProcess p;
@@ -36,32 +27,11 @@ QString roda(const QString& programa, const QStringList& args, bool* ok) {
 }
 
 void NfceNotas::SetUp() {
-    if (pastaShared().isEmpty()) GTEST_SKIP() << "the shared folder of outside files (../shared) is not present";
-    const QString a1 = gravaA1(amb.pasta());
-    autoridade = std::make_unique<AutoridadeFiscal>(pkiNFe().pki, pastaShared() + QStringLiteral("/nfe-schemas"),
-                                                    amb.arquivo(QStringLiteral("autoridade")));
-    autoridade->redireciona();
-    ca = pkiNFe().pki.salvaCa(amb.pasta());
-    nfe::defineConexaoSefaz({ca, 5000, 10000});
-    QDir().mkpath(amb.arquivo(QStringLiteral("Schemas")));
-    QFile::link(schemasNFe(), amb.arquivo(QStringLiteral("Schemas/PL_009_A")));
+    // The emission chain's folder, plus the event schemas and the DANFE layout.
+    QString motivo;
+    if (!emissao.prepara(&motivo)) GTEST_SKIP() << motivo.toStdString();
     QFile::link(schemasEvento(), amb.arquivo(QStringLiteral("Schemas/8g")));
-    const QString fonte = pastaFonte();
-    ASSERT_TRUE(QFile::copy(fonte + QStringLiteral("/resources/programa/cupom.rpt"), amb.arquivo(QStringLiteral("cupom.rpt"))));
-    ASSERT_TRUE(gravaNfce({{QStringLiteral("nome"), QStringLiteral("Padaria São João Ltda")},
-                           {QStringLiteral("end"), QStringLiteral("Rua das Flores, 100")},
-                           {QStringLiteral("cidade"), QStringLiteral("São Paulo")},
-                           {QStringLiteral("uf"), QStringLiteral("SP")},
-                           {QStringLiteral("cep"), QStringLiteral("01001-000")},
-                           {QStringLiteral("fone"), QStringLiteral("(11) 3333-4444")},
-                           {QStringLiteral("cnpj"), QStringLiteral("11222333000181")},
-                           {QStringLiteral("ie"), QStringLiteral("111222333444")},
-                           {QStringLiteral("amb"), QStringLiteral("Homologação")},
-                           {QStringLiteral("tc"), QStringLiteral("A1")},
-                           {QStringLiteral("nc"), QFileInfo(a1).fileName()},
-                           {QStringLiteral("sid"), kSenhaA1},
-                           {QStringLiteral("seri"), QStringLiteral("1")},
-                           {QStringLiteral("CboUTC"), QStringLiteral("-03:00 (Brasília)")}}));
+    ASSERT_TRUE(QFile::copy(pastaFonte() + QStringLiteral("/resources/programa/cupom.rpt"), amb.arquivo(QStringLiteral("cupom.rpt"))));
 }
 
 void NfceNotas::TearDown() {
@@ -85,24 +55,11 @@ NotaEmitida NfceNotas::emite(const QString& numero, int itens, const QString& cp
     const QString senha = guardasegredo(kSenhaA1);
     AssinadorNFe a;
     EXPECT_TRUE(a.assina(arq, 2, 1, a1, senha, {})) << a.erro().toStdString();
-    EnderecosNFCe e;
-    n.qrCode = textoQrCode(e.enderecoQrCode(35, 2), n.chave, 2, 1, QStringLiteral("CSC-DE-TESTE"));
-    DocumentoNFe q;
-    EXPECT_TRUE(q.adicionaQrCode(arq, n.qrCode, e.enderecoConsulta(35, 2, 2)));
-    ValidadorNFe v;
-    const QString log = amb.arquivo(QStringLiteral("ErroLog.txt"));
-    EXPECT_TRUE(v.valida(arq, schemasNFe(), log, 0, 3)) << v.erro().toStdString();
     const QString lote = QStringLiteral("0") + numero;
-    LoteNFe l;
-    l.defineVersao(QStringLiteral("4.00"));
-    l.defineNumero(lote);
-    l.definePastaSaida(amb.arquivo(QStringLiteral("NFCE_lotes")));
-    l.defineIndSinc(QStringLiteral("1"));
-    l.inicia();
-    l.adicionaNota(pasta, n.chave);
-    l.grava();
+    const QString arquivoLote = loteDaNota(pasta, n.chave, amb.arquivo(QStringLiteral("NFCE_lotes")), lote,
+                                           amb.arquivo(QStringLiteral("ErroLog.txt")), &n.qrCode);
     TransmissorNFe t;
-    EXPECT_TRUE(t.envia(35, 2, 1, a1, senha, {}, l.arquivo(), false)) << t.erro().toStdString();
+    EXPECT_TRUE(t.envia(35, 2, 1, a1, senha, {}, arquivoLote, false)) << t.erro().toStdString();
     n.protocolo = t.protocolo();
     DocumentoNFe aut;
     EXPECT_TRUE(aut.gravaAutorizada(arq, QStringLiteral("4.00"), 2, QStringLiteral("MNFE"), t.chave(), t.dhRecbto(), t.protocolo(),
@@ -161,13 +118,6 @@ void NfceNotas::guardaSemAutorizacao(const QString& numero, const QString& data)
                                      {QStringLiteral("a140"), QStringLiteral("5,00")},
                                      {QStringLiteral("desconto"), QStringLiteral("0")},
                                      {QStringLiteral("TP"), QString()}});
-}
-
-QString NfceNotas::proximoNumero() {
-    Db nf = Db::open(arq::cavoro56());
-    const QVariant m = nf.scalar(QStringLiteral("SELECT max(A1) FROM NF"));
-    if (m.isNull() || m.toString().isEmpty()) return QStringLiteral("000001");
-    return QStringLiteral("%1").arg(m.toString().toInt() + 1, 6, 10, QChar(u'0'));
 }
 
 }  // namespace cavoro::test

@@ -1,8 +1,9 @@
 #pragma once
-// A program folder with the NFC-e settings, the A1, the schemas, the DANFE layout and a fake tax
-// authority, and notes stored the way the emission chain stores them: the NF row, the GR items
-// and the authorised nfeProc in NFCE_autorizadas, made with the component.
+// The emission chain's program folder (NFC-e settings, A1, schemas, fake tax authority) with the
+// event schemas and the DANFE layout, and notes stored the way the emission chain stores them:
+// the NF row, the GR items and the authorised nfeProc in NFCE_autorizadas, made with the component.
 #include "fiscal/autoridade_fiscal.h"
+#include "fiscal/nfce_fixture.h"
 #include "testkit/testkit.h"
 
 #include <QString>
@@ -17,9 +18,10 @@ struct NotaEmitida {
 
 class NfceNotas : public ::testing::Test {
 protected:
-    Ambiente amb;
-    QString ca;
-    std::unique_ptr<AutoridadeFiscal> autoridade;
+    EmissaoNfce emissao;
+    Ambiente& amb = emissao.amb;
+    QString& ca = emissao.ca;
+    std::unique_ptr<AutoridadeFiscal>& autoridade = emissao.autoridade;
 
     void SetUp() override;
     void TearDown() override;
@@ -29,8 +31,6 @@ protected:
     NotaEmitida emite(const QString& numero, int itens = 3, const QString& cpf = {});
     // A note row without transmission (TP "" and no protocol), with one item.
     void guardaSemAutorizacao(const QString& numero, const QString& data = QStringLiteral("17/12/2026"));
-    // The next note number as the chain takes it: the highest A1 of NF plus one.
-    QString proximoNumero();
 };
 
 QString leTexto(const QString& caminho);

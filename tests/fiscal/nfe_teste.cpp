@@ -1,9 +1,13 @@
 #include "fiscal/nfe_teste.h"
 
+#include "fiscal/enderecos.h"
+#include "fiscal/lote.h"
+#include "fiscal/validador.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 namespace cavoro::test {
 
@@ -108,6 +112,44 @@ void preencheNota(nfe::DocumentoNFe& d, int itens, const QString& cpf) {
     n.ICMSTot.vProd = n.ICMSTot.vNF = total;
     n.ICMSTot.vTotTrib = QStringLiteral("%1,%2").arg(7 * itens / 100).arg(7 * itens % 100, 2, 10, QChar(u'0'));
     n.modFrete = QStringLiteral("9");
+}
+
+QString loteDaNota(const QString& pastaNotas, const QString& chave, const QString& pastaLotes, const QString& numeroLote,
+                   const QString& log, QString* qrCode) {
+    using namespace cavoro::nfe;
+    const QString arq = QDir(pastaNotas).filePath(chave + QStringLiteral(".xml"));
+    EnderecosNFCe e;
+    const QString qr = textoQrCode(e.enderecoQrCode(35, 2), chave, 2, 1, QStringLiteral("CSC-DE-TESTE"));
+    if (qrCode) *qrCode = qr;
+    DocumentoNFe q;
+    if (!q.adicionaQrCode(arq, qr, e.enderecoConsulta(35, 2, 2))) {
+        ADD_FAILURE() << q.erro().toStdString();
+        return {};
+    }
+    ValidadorNFe v;
+    if (!v.valida(arq, schemasNFe(), log, 0, 3)) {
+        ADD_FAILURE() << v.erro().toStdString();
+        return {};
+    }
+    LoteNFe l;
+    l.defineVersao(QStringLiteral("4.00"));
+    l.defineNumero(numeroLote);
+    l.definePastaSaida(pastaLotes);
+    l.defineIndSinc(QStringLiteral("1"));
+    l.inicia();
+    l.adicionaNota(pastaNotas, chave);
+    l.grava();
+    if (!v.valida(l.arquivo(), schemasNFe(), log, 1, 3)) {
+        ADD_FAILURE() << v.erro().toStdString();
+        return {};
+    }
+    return l.arquivo();
+}
+
+QByteArray le(const QString& caminho) {
+    QFile f(caminho);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
 }  // namespace cavoro::test

@@ -20,13 +20,9 @@
 using namespace cavoro;
 using namespace cavoro::nfe;
 
-namespace {
+using test::le;
 
-QByteArray le(const QString& caminho) {
-    QFile f(caminho);
-    f.open(QIODevice::ReadOnly);
-    return f.readAll();
-}
+namespace {
 
 // A program folder with the A1 file, the authority's CA bundle and a fake authority.
 struct Sefaz : ::testing::Test {
@@ -38,14 +34,8 @@ struct Sefaz : ::testing::Test {
         if (test::pastaShared().isEmpty()) GTEST_SKIP() << "the shared folder of outside files (../shared) is not present";
         a1 = test::gravaA1(amb.pasta());
         senha = guardasegredo(test::kSenhaA1);
-        autoridade = std::make_unique<test::AutoridadeFiscal>(test::pkiNFe().pki, test::pastaShared() + QStringLiteral("/nfe-schemas"),
-                                                             amb.arquivo(QStringLiteral("autoridade")));
-        autoridade->redireciona();
-        ca = test::pkiNFe().pki.salvaCa(amb.pasta());
-        defineConexaoSefaz({ca, 5000, 10000});
         // The voider finds the schemas in its working folder.
-        QDir().mkpath(amb.arquivo(QStringLiteral("Schemas")));
-        QFile::link(test::schemasNFe(), amb.arquivo(QStringLiteral("Schemas/PL_009_A")));
+        autoridade = test::iniciaAutoridade(amb.pasta(), &ca);
     }
     void TearDown() override {
         if (autoridade) EXPECT_EQ(autoridade->problemas(), QStringList());
@@ -61,23 +51,8 @@ struct Sefaz : ::testing::Test {
         const QString arq = QDir(pasta).filePath(d.chave() + QStringLiteral(".xml"));
         AssinadorNFe a;
         EXPECT_TRUE(a.assina(arq, 2, 1, a1, senha, {})) << a.erro().toStdString();
-        EnderecosNFCe e;
-        DocumentoNFe q;
-        EXPECT_TRUE(q.adicionaQrCode(arq, textoQrCode(e.enderecoQrCode(35, 2), d.chave(), 2, 1, QStringLiteral("CSC")),
-                                     e.enderecoConsulta(35, 2, 2)));
-        ValidadorNFe v;
-        const QString log = amb.arquivo(QStringLiteral("ErroLog.txt"));
-        EXPECT_TRUE(v.valida(arq, test::schemasNFe(), log, 0, 3)) << v.erro().toStdString();
-        LoteNFe l;
-        l.defineVersao(QStringLiteral("4.00"));
-        l.defineNumero(numeroLote);
-        l.definePastaSaida(amb.arquivo(QStringLiteral("NFCE_lotes")));
-        l.defineIndSinc(QStringLiteral("1"));
-        l.inicia();
-        l.adicionaNota(pasta, d.chave());
-        l.grava();
-        EXPECT_TRUE(v.valida(l.arquivo(), test::schemasNFe(), log, 1, 3)) << v.erro().toStdString();
-        return l.arquivo();
+        return test::loteDaNota(pasta, d.chave(), amb.arquivo(QStringLiteral("NFCE_lotes")), numeroLote,
+                                amb.arquivo(QStringLiteral("ErroLog.txt")));
     }
 };
 

@@ -273,50 +273,33 @@ TEST_F(Token, CertificadoDoTokenEscolheOParComChavePrivada) {
 // the voiding and the status service with the token too.
 TEST_F(Token, NotaEmitidaDePontaAPontaComOToken) {
     CAVORO_PRECISA_SHARED();
-    test::AutoridadeFiscal autoridade(test::pkiNFe().pki, test::pastaShared() + QStringLiteral("/nfe-schemas"),
-                                      amb.arquivo(QStringLiteral("autoridade")));
-    autoridade.redireciona();
-    const QString ca = test::pkiNFe().pki.salvaCa(amb.pasta());
-    defineConexaoSefaz({ca, 5000, 10000});
-    QDir().mkpath(amb.arquivo(QStringLiteral("Schemas")));
-    QFile::link(test::schemasNFe(), amb.arquivo(QStringLiteral("Schemas/PL_009_A")));
+    QString ca;
+    const auto autoridade = test::iniciaAutoridade(amb.pasta(), &ca);
 
     DocumentoNFe d;
     const QString arq = notaGerada(d);
     dialogos->entradas = {kPin};
     AssinadorNFe a;
     ASSERT_TRUE(a.assina(arq, 2, 2, {}, {}, {})) << a.erro().toStdString();
-    EnderecosNFCe e;
-    DocumentoNFe q;
-    ASSERT_TRUE(q.adicionaQrCode(arq, textoQrCode(e.enderecoQrCode(35, 2), d.chave(), 2, 1, QStringLiteral("CSC")),
-                                 e.enderecoConsulta(35, 2, 2)));
-    ValidadorNFe v;
     const QString log = amb.arquivo(QStringLiteral("ErroLog.txt"));
-    ASSERT_TRUE(v.valida(arq, test::schemasNFe(), log, 0, 3)) << v.erro().toStdString();
-    LoteNFe l;
-    l.defineVersao(QStringLiteral("4.00"));
-    l.defineNumero(QStringLiteral("0000001"));
-    l.definePastaSaida(amb.arquivo(QStringLiteral("NFCE_lotes")));
-    l.defineIndSinc(QStringLiteral("1"));
-    l.inicia();
-    l.adicionaNota(amb.arquivo(QStringLiteral("NFCE")), d.chave());
-    l.grava();
-    ASSERT_TRUE(v.valida(l.arquivo(), test::schemasNFe(), log, 1, 3)) << v.erro().toStdString();
+    const QString lote = test::loteDaNota(amb.arquivo(QStringLiteral("NFCE")), d.chave(), amb.arquivo(QStringLiteral("NFCE_lotes")),
+                                          QStringLiteral("0000001"), log);
+    ASSERT_FALSE(lote.isEmpty());
 
     // A wrong PIN at the transmission (a new run's PIN): nothing is sent, the next try asks again.
     esquecePinToken();
     dialogos->entradas = {QStringLiteral("0000")};
     TransmissorNFe t;
-    EXPECT_FALSE(t.envia(35, 2, 2, {}, {}, {}, l.arquivo(), false));
+    EXPECT_FALSE(t.envia(35, 2, 2, {}, {}, {}, lote, false));
     EXPECT_TRUE(t.erro().startsWith(QStringLiteral("PIN do token do certificado A3 incorreto"))) << t.erro().toStdString();
-    EXPECT_TRUE(autoridade.pedidos().empty());
+    EXPECT_TRUE(autoridade->pedidos().empty());
     dialogos->entradas = {kPin};
-    ASSERT_TRUE(t.envia(35, 2, 2, {}, {}, {}, l.arquivo(), false)) << t.erro().toStdString();
+    ASSERT_TRUE(t.envia(35, 2, 2, {}, {}, {}, lote, false)) << t.erro().toStdString();
     EXPECT_EQ(t.resultado1(), QStringLiteral("100"));
     EXPECT_EQ(t.protocolo().size(), 15);
-    ASSERT_EQ(autoridade.pedidos().size(), 1u);
+    ASSERT_EQ(autoridade->pedidos().size(), 1u);
     // The TLS client certificate came from the token.
-    EXPECT_TRUE(autoridade.pedidos()[0].certificadoCliente.contains(QStringLiteral("EMPRESA TESTE LTDA"))) << autoridade.pedidos()[0].certificadoCliente.toStdString();
+    EXPECT_TRUE(autoridade->pedidos()[0].certificadoCliente.contains(QStringLiteral("EMPRESA TESTE LTDA"))) << autoridade->pedidos()[0].certificadoCliente.toStdString();
 
     DocumentoNFe aut;
     const QString pasta = amb.arquivo(QStringLiteral("NFCE_autorizadas"));
@@ -363,8 +346,8 @@ TEST_F(Token, NotaEmitidaDePontaAPontaComOToken) {
 
     // The PIN was asked at the signature and again only after the wrong one.
     EXPECT_EQ(dialogos->mascarados.size(), 3u);
-    EXPECT_EQ(autoridade.pedidos().size(), 4u);
-    for (const auto& p : autoridade.pedidos()) EXPECT_TRUE(p.certificadoCliente.contains(QStringLiteral("EMPRESA TESTE LTDA")));
-    EXPECT_EQ(autoridade.problemas(), QStringList());
+    EXPECT_EQ(autoridade->pedidos().size(), 4u);
+    for (const auto& p : autoridade->pedidos()) EXPECT_TRUE(p.certificadoCliente.contains(QStringLiteral("EMPRESA TESTE LTDA")));
+    EXPECT_EQ(autoridade->problemas(), QStringList());
     defineConexaoSefaz({});
 }
