@@ -203,9 +203,15 @@ produtos_grava::produtos_grava()
     A8->hide();
     poe(2, 0, 1, lado);
 
-    // The order of Enter and Tab, from the first tab into the second.
-    for (QWidget* w : std::initializer_list<QWidget*>{A3, A4, A1, A10, A11, A12, A13, a16, a2, A14, A9, A5, A6, a7, A15})
-        naOrdem(w);
+    // The columns of the boxes, in the order of Enter and Tab from the first tab into the second;
+    // the stock figures are worked out, never loaded.
+    const std::pair<const char*, QWidget*> ordem[] = {
+        {"A3", A3},   {"A4", A4},   {"A1", A1}, {"A10", A10}, {"A11", A11}, {"A12", A12}, {"A13", A13}, {"A16", a16},
+        {"A2", a2},   {"A14", A14}, {"A9", A9}, {"A5", A5},   {"A6", A6},   {"A7", a7},   {"A15", A15}};
+    for (const auto& [coluna, w] : ordem) liga(QString::fromLatin1(coluna), w);
+    const std::pair<const char*, QWidget*> fora[] = {
+        {"data", D1}, {"A8", A8}, {"f1", F1}, {"Check1", Check1}, {"Check2", Check2}};
+    for (const auto& [coluna, w] : fora) liga(QString::fromLatin1(coluna), w, false);
     for (QComboBox* c : {A9, A5, A6, a7}) c->lineEdit()->installEventFilter(this);
 
     connect(Image10, &QPushButton::clicked, this, [this] { procuraInterno(); });
@@ -217,38 +223,12 @@ produtos_grava::produtos_grava()
     connect(Command20, &QPushButton::clicked, this, [this] { buscaFoto(); });
     connect(Command44, &QPushButton::clicked, this, [this] { tiraFoto(); });
 
-    // This register loads, clears and saves more than text boxes: its own busca and grava.
-    for (QPushButton* b : {Command9, Command10, Command11, Command12}) disconnect(b, &QPushButton::clicked, this, nullptr);
-    const std::pair<QPushButton*, Movimento> passos[] = {
-        {Command9, Movimento::Primeiro}, {Command10, Movimento::Anterior},
-        {Command11, Movimento::Proximo}, {Command12, Movimento::Ultimo}};
-    for (const auto& [b, m] : passos)
-        connect(b, &QPushButton::clicked, this, [this, m = m] {
-            try {
-                const Passo p = cavoro::navega(arquivo(), m, NR->text());
-                if (!p.carrega) return;
-                NR->setText(p.nr);
-            } catch (const DbError& e) {
-                erroLeitura(e);
-                return;
-            }
-            busca();
-        });
-    disconnect(Image6, &QPushButton::clicked, this, nullptr);
-    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
-
     menu->defineVariante(MenuLateral::produtosGrava());
 }
 
 void produtos_grava::carrega() {
     EditorCadastro::carrega();
-    zeraEstoque();
-    D1->setText(mostraData(hoje()));
-    A10->setText(QStringLiteral("0,00"));
-    A12->setText(QStringLiteral("0,00"));
-    A13->setText(QStringLiteral("0,00"));
-    A11->setText(QStringLiteral("0"));
-    a16->setText(QStringLiteral("0"));
+    valoresIniciais();
     A9->setCurrentIndex(-1);
     a7->setCurrentIndex(-1);
     try {
@@ -276,62 +256,28 @@ void produtos_grava::mostraFoto(const QString& caminho) {
     if (!caminho.isEmpty() && p.load(caminho)) IMG1->setPixmap(p);
 }
 
-void produtos_grava::busca() {
-    Check1->setChecked(false);
-    Check2->setChecked(false);
-    IMG1->clear();
-    zeraEstoque();
-    std::optional<Produto> p;
-    try {
-        p = leProduto(NR->text());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-        return;
-    }
-    if (p) {
-        D1->setText(p->data);
-        NR->setText(p->cd);
-        A1->setText(p->a1);
-        a2->setText(p->a2);
-        A3->setText(p->a3);
-        A4->setText(p->a4);
-        A5->setEditText(p->a5);
-        A6->setEditText(p->a6);
-        a7->setEditText(p->a7);
-        A9->setEditText(p->a9);
-        A8->setText(p->a8);
-        A10->setText(p->a10);
-        A11->setText(p->a11);
-        A12->setText(p->a12);
-        A13->setText(p->a13);
-        A14->setText(p->a14);
-        A15->setPlainText(p->a15);
-        a16->setText(p->a16);
-        F1->setText(p->f1);
-        Check1->setChecked(p->check1);
-        Check2->setChecked(p->check2);
-    }
-    IMG1->clear();
-    if (!F1->text().isEmpty()) mostraFoto(caminhoFoto(F1->text()));
-}
-
-void produtos_grava::limpa() {
-    Check1->setChecked(false);
-    Check2->setChecked(false);
+void produtos_grava::valoresIniciais() {
     IMG1->clear();
     D1->setText(mostraData(hoje()));
-    for (QLineEdit* e : {esto1, esto2, esto3}) e->setText(QStringLiteral("0"));
-    for (QLineEdit* e : {F1, A1, a2, A3, A4, A8, A14}) e->clear();
-    A15->clear();
-    for (QComboBox* c : {A5, A6, a7, A9}) c->setEditText(QString());
+    zeraEstoque();
     A10->setText(QStringLiteral("0,00"));
     A12->setText(QStringLiteral("0,00"));
     A13->setText(QStringLiteral("0,00"));
     A11->setText(QStringLiteral("0"));
     a16->setText(QStringLiteral("0"));
-    estoque->setText(QStringLiteral("0"));
-    NR->clear();
-    A3->setFocus(Qt::OtherFocusReason);
+}
+
+void produtos_grava::antesDeCarregar() {
+    Check1->setChecked(false);
+    Check2->setChecked(false);
+    IMG1->clear();
+    zeraEstoque();
+}
+
+// The photo named in F1, when the load found one (or kept the one on screen).
+void produtos_grava::aposCarregar() {
+    IMG1->clear();
+    if (!F1->text().isEmpty()) mostraFoto(caminhoFoto(F1->text()));
 }
 
 Produto produtos_grava::produtoDaTela() const {
@@ -361,27 +307,13 @@ Produto produtos_grava::produtoDaTela() const {
     return p;
 }
 
-void produtos_grava::grava() {
-    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
-    if (A3->text().isEmpty()) {
-        msg(QStringLiteral("O campo [Nome do produto], não pode ficar em branco."));
-        A3->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+QString produtos_grava::gravaNoArquivo() {
     if (A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
     Produto p = produtoDaTela();
-    try {
-        gravaProduto(p);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o produto; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
-    NR->setText(p.cd);
-    msg(QStringLiteral("Operação realizada com sucesso."));
-    avisaContagemProdutos();
-    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+    return gravaProduto(p);
 }
+
+void produtos_grava::aposGravar() { avisaContagemProdutos(); }
 
 void produtos_grava::veresto() {
     ampulheta();
@@ -400,33 +332,11 @@ void produtos_grava::veresto() {
 }
 
 void produtos_grava::procuraInterno() {
-    if (A1->text().isEmpty()) {
-        msg(QStringLiteral("Para pesquisar digite o código interno."));
-        return;
-    }
-    try {
-        const QString cd = codigoPorInterno(A1->text());
-        if (!cd.isEmpty()) NR->setText(cd);
-    } catch (const DbError& e) {
-        erroLeitura(e);
-        return;
-    }
-    busca();
+    procura(A1, QStringLiteral("A1"), QStringLiteral("Para pesquisar digite o código interno."));
 }
 
 void produtos_grava::procuraBarras() {
-    if (a2->text().isEmpty()) {
-        msg(QStringLiteral("Para pesquisar digite o código de barras."));
-        return;
-    }
-    try {
-        const QString cd = codigoPorBarras(a2->text());
-        if (!cd.isEmpty()) NR->setText(cd);
-    } catch (const DbError& e) {
-        erroLeitura(e);
-        return;
-    }
-    busca();
+    procura(a2, QStringLiteral("A2"), QStringLiteral("Para pesquisar digite o código de barras."));
 }
 
 void produtos_grava::movimentoRapido() {

@@ -5,6 +5,8 @@
 #include "common/principal.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <algorithm>
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -208,8 +210,9 @@ QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QStri
     return e;
 }
 
-void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter) {
-    ligacoes_.push_back({coluna, caixa});
+void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter,
+                          std::function<QString(const QString&)> aoCarregar) {
+    ligacoes_.push_back({coluna, caixa, std::move(aoCarregar)});
     if (naOrdemEnter) naOrdem(caixa);
 }
 
@@ -221,12 +224,22 @@ void EditorCadastro::naOrdem(QWidget* caixa) {
 QString EditorCadastro::texto(const QWidget* caixa) {
     if (auto* e = qobject_cast<const QLineEdit*>(caixa)) return e->text();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa)) return p->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(caixa)) return c->currentText();
+    if (auto* c = qobject_cast<const QCheckBox*>(caixa)) return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
 }
 
 void EditorCadastro::defineTexto(QWidget* caixa, const QString& t) {
     if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(caixa)) p->setPlainText(t);
+    else if (auto* c = qobject_cast<QComboBox*>(caixa)) c->setEditText(t);
+    else if (auto* c = qobject_cast<QCheckBox*>(caixa)) c->setChecked(t == QLatin1String("1"));
+}
+
+Fields EditorCadastro::camposDaTela() const {
+    Fields campos;
+    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
+    return campos;
 }
 
 int EditorCadastro::abaDe(QWidget* w) const {
@@ -269,14 +282,20 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
 }
 
 void EditorCadastro::busca() {
+    antesDeCarregar();
     try {
-        const auto r = leRegistro(arquivo(), NR->text());
-        if (!r) return;
-        for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, r->text(l.coluna));
-        NR->setText(r->text(QStringLiteral("cd")));
+        if (const auto r = leRegistro(arquivo(), NR->text())) {
+            for (const Ligacao& l : ligacoes_) {
+                const QString t = r->text(l.coluna);
+                defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
+            }
+            NR->setText(r->text(QStringLiteral("cd")));
+        }
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+        return;
     }
+    aposCarregar();
 }
 
 void EditorCadastro::limpa() {
@@ -293,19 +312,18 @@ void EditorCadastro::grava() {
         caixaNome()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Fields campos;
-    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
     try {
-        NR->setText(gravaRegistro(arquivo(), NR->text(), campos));
+        NR->setText(gravaNoArquivo());
     } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
+        dialogs().mensagem(mensagemFalhaGravar() + u'\n' + e.mensagem, Icone::Exclamacao);
         return;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
+
+QString EditorCadastro::gravaNoArquivo() { return gravaRegistro(arquivo(), NR->text(), camposDaTela()); }
 
 void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia) {
     if (caixa->text().isEmpty()) {

@@ -51,7 +51,7 @@ class EditorCadastro : public TelaCadastro {
 public:
     EditorCadastro(const QString& nomeForm, const QString& titulo, const QStringList& abas);
 
-    // Loads the record whose code is in NR; nothing changes when there is none.
+    // Loads the record whose code is in NR; the boxes change only when there is one.
     void busca();
     // Clears the screen for a new record and puts the focus in the name box.
     void limpa();
@@ -79,6 +79,17 @@ protected:
     virtual QString area() const = 0;               // rights area, "CLIENTES"
     virtual QLineEdit* caixaNome() const = 0;        // the required name box
     virtual QString mensagemNomeVazio() const { return QStringLiteral("O campo [Nome], não pode ficar em branco."); }
+    // The first line of the message of a failed save.
+    virtual QString mensagemFalhaGravar() const {
+        return QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.");
+    }
+    // Writes the record on screen under the code in NR (empty: a new code) and returns its code;
+    // throws DbError. By default the tied boxes go into their columns (gravaRegistro); a register
+    // with its own record rules saves through them.
+    virtual QString gravaNoArquivo();
+    // What a load resets whether or not the record is there, and what it does after.
+    virtual void antesDeCarregar() {}
+    virtual void aposCarregar() {}
     // Values a new record starts with (the date of today, a price table).
     virtual void valoresIniciais() {}
     // The leaving rule of a box (runs when the focus really moves away from it).
@@ -95,14 +106,20 @@ protected:
     // Places any widget on a tab's grid.
     void poe(int aba, int linha, int coluna, QWidget* w, int largura = 1);
     // Ties a box to the column it loads from and saves into; `naOrdemEnter`: the box takes its place
-    // in the order Enter and Tab move through (the order of the calls).
-    void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true);
+    // in the order Enter and Tab move through (the order of the calls); `aoCarregar`: how the
+    // stored text is shown (money formatted).
+    void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true,
+              std::function<QString(const QString&)> aoCarregar = {});
     // A box that is part of the Enter/Tab order without being tied to a column.
     void naOrdem(QWidget* caixa);
     QWidget* aba(int i) const { return abas_.at(size_t(i)); }
 
+    // A tied control's text: line and text boxes, editable combo boxes (the typed text), check
+    // boxes ("1" checked, "0" not).
     static QString texto(const QWidget* caixa);
     static void defineTexto(QWidget* caixa, const QString& t);
+    // The tied boxes as the save writes them.
+    Fields camposDaTela() const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -110,6 +127,7 @@ private:
     struct Ligacao {
         QString coluna;
         QWidget* caixa;
+        std::function<QString(const QString&)> aoCarregar;
     };
     std::vector<Ligacao> ligacoes_;
     std::vector<QWidget*> ordem_;
