@@ -25,14 +25,7 @@ QLabel* rotulo(const QString& t, QWidget* pai, bool banda = false) {
 }
 
 QComboBox* combo(const QString& nome, QWidget* pai) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(20.25);
-    c->setFont(f);
+    QComboBox* c = comboEditavel(nome, 20.25, pai);
     c->setStyleSheet(QStringLiteral("color: #404040"));
     return c;
 }
@@ -61,17 +54,6 @@ Grade* grade(const QStringList& titulos, QWidget* pai) {
     const QFontMetrics fm(g->horizontalHeader()->font());
     for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
     return g;
-}
-
-// The completion of a typed name from the box's list.
-bool completa(QObject* o, QEvent* e, QComboBox* c) {
-    if (e->type() != QEvent::KeyPress || o != c->lineEdit()) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    int tecla = t.at(0).unicode();
-    autocompleta(c, tecla);
-    return tecla == 0;
 }
 
 void substituiLista(QComboBox* c, const QStringList& itens) {
@@ -180,7 +162,7 @@ bool RegistroDeNomes::teclaForm(QKeyEvent* e) {
 }
 
 bool RegistroDeNomes::eventFilter(QObject* o, QEvent* e) {
-    if (completa(o, e, a1)) return true;
+    if (completaDigitado(o, e, a1)) return true;
     return Form::eventFilter(o, e);
 }
 

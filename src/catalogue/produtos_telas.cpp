@@ -33,34 +33,7 @@ namespace {
 constexpr int kTwips = 15;
 const QColor kCorEstoqueBaixo = QColor(255, 128, 128);  // &H8080FF
 
-QComboBox* combo(const QString& nome, QWidget* pai) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14.25);
-    c->setFont(f);
-    return c;
-}
-
-// A caption above a widget, as one cell of a tab's grid.
-QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
-    auto* box = new QWidget(pai);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* l = new QLabel(legenda, box);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11.25);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #808080"));
-    v->addWidget(l);
-    w->setParent(box);
-    v->addWidget(w);
-    return box;
-}
+QComboBox* combo(const QString& nome, QWidget* pai) { return comboEditavel(nome, 14.25, pai); }
 
 QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     auto* e = new QLineEdit(QStringLiteral("0"), pai);
@@ -68,16 +41,6 @@ QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     e->setEnabled(false);
     if (centro) e->setAlignment(Qt::AlignCenter);
     return e;
-}
-
-bool completa(QObject* o, QEvent* e, QComboBox* c) {
-    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    int tecla = t.at(0).unicode();
-    autocompleta(c, tecla);
-    return tecla == 0;
 }
 
 void erroLeitura(const DbError& e) {
@@ -423,13 +386,10 @@ void produtos_grava::saiuDe(QWidget* w) {
 
 bool produtos_grava::eventFilter(QObject* o, QEvent* e) {
     for (QComboBox* c : {A9, A5, A6, a7})
-        if (completa(o, e, c)) return true;
-    if (e->type() == QEvent::FocusIn) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == A9 && A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
-            if (o == A5) A5->setProperty("aoEntrar", A5->currentText());
-        }
+        if (completaDigitado(o, e, c)) return true;
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (o == A9 && A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
+        if (o == A5) A5->setProperty("aoEntrar", A5->currentText());
     }
     return EditorCadastro::eventFilter(o, e);
 }
@@ -444,20 +404,10 @@ QString pad(int antes, const char* t, int depois) {
 
 produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_inicial"), QStringLiteral("Produtos"), false) {
     auto* topo = new QGridLayout;
-    auto legenda = [this](const QString& t) {
-        auto* l = new QLabel(t, this);
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(11.25);
-        f.setBold(true);
-        l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color: #808080"));
-        return l;
-    };
+    auto legenda = [this](const QString& t) { return legendaCadastro(t, this); };
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    QFont fa(QStringLiteral("Verdana"));
-    fa.setPointSizeF(15.75);
-    A1->setFont(fa);
+    A1->setFont(fonteCaixaCadastro());
     A1->setStyleSheet(QStringLiteral("color: #808080"));
     A1->installEventFilter(this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
@@ -488,19 +438,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
                               pad(0, "Estoque", 1),  pad(1, "Custo", 11),    pad(1, "Venda", 9),
                               pad(1, "Controle", 1), pad(1, "Cod. Interno", 1), pad(1, "Categoria", 16),
                               pad(1, "Cod. Barra", 18)};
-    Grid1 = new Grade(QStringLiteral("Grid1"), titulos, this);
-    QFont fg(QStringLiteral("MS Sans Serif"));
-    fg.setPointSizeF(9.75);
-    fg.setBold(true);
-    Grid1->setFont(fg);
-    Grid1->horizontalHeader()->setFont(fg);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
-    QPalette p = Grid1->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    Grid1->setPalette(p);
-    const QFontMetrics fm(fg);
-    for (int c = 0; c < titulos.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
-    Grid1->setIconSize(QSize(48, 48));
+    Grid1 = gradeCadastro(titulos, this);
     corpo->addWidget(Grid1, 1);
     NR = legenda(QStringLiteral("0000"));
     NR->setObjectName(QStringLiteral("NR"));
@@ -639,7 +577,7 @@ void produtos_inicial::duploClique(int linha, int coluna) {
 void produtos_inicial::novoProduto() { form<produtos_grava>().mostra(); }
 
 bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
-    if (completa(o, e, A5)) return true;
+    if (completaDigitado(o, e, A5)) return true;
     // The two boxes of this list keep their light yellow once they have had the focus.
     if (e->type() == QEvent::FocusOut && (o == A1 || o == A5 || o == A5->lineEdit())) {
         auto* w = static_cast<QWidget*>(o);
@@ -647,12 +585,9 @@ bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
         p.setColor(QPalette::Base, kCorFoco);
         w->setPalette(p);
     }
-    if (e->type() == QEvent::FocusIn) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == A1) primeirosDez();
-            else if (o == A5) A5->lineEdit()->selectAll();
-        }
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (o == A1) primeirosDez();
+        else if (o == A5) A5->lineEdit()->selectAll();
     }
     return TelaCadastro::eventFilter(o, e);
 }

@@ -21,21 +21,21 @@ namespace {
 
 const char* const kSoDigitos = "cavoroSoDigitos";
 
-// A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
-// losing or regaining activation around a message box.
-bool focoDeVerdade(QEvent* e) {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
-QFont fonteCaixa() {
+constexpr int kTwipsPorPixel = 15;
+
+}  // namespace
+
+// --- pieces
+
+QFont fonteCaixaCadastro() {
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(15.75);
     return f;
 }
 
-QLabel* legendaDe(const QString& texto, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
+QLabel* legendaCadastro(const QString& texto, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(11.25);
     f.setBold(true);
@@ -44,9 +44,32 @@ QLabel* legendaDe(const QString& texto, QWidget* parent) {
     return l;
 }
 
-constexpr int kTwipsPorPixel = 15;
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
+    auto* box = new QWidget(pai);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(legendaCadastro(legenda, box));
+    w->setParent(box);
+    v->addWidget(w);
+    return box;
+}
 
-}  // namespace
+Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
+    auto* g = new Grade(QStringLiteral("Grid1"), titulos, pai);
+    QFont fg(QStringLiteral("MS Sans Serif"));
+    fg.setPointSizeF(9.75);
+    fg.setBold(true);
+    g->setFont(fg);
+    g->horizontalHeader()->setFont(fg);
+    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    g->setPalette(p);
+    const QFontMetrics fm(fg);
+    for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
+    g->setIconSize(QSize(48, 48));
+    return g;
+}
 
 // --- frame
 
@@ -124,7 +147,7 @@ EditorCadastro::EditorCadastro(const QString& nomeForm, const QString& titulo, c
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
     NR->setMinimumWidth(120);
-    NR->setFont(fonteCaixa());
+    NR->setFont(fonteCaixaCadastro());
     const auto botao = [this](const char* nomeBotao, const QString& seta, Movimento m) {
         auto* b = new QPushButton(seta, this);
         b->setObjectName(QString::fromLatin1(nomeBotao));
@@ -181,14 +204,14 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     QWidget* pai = abas_.at(size_t(aba));
     auto* e = new QLineEdit(pai);
     e->setObjectName(nomeCaixa);
-    e->setFont(fonteCaixa());
+    e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(QStringLiteral("color: #808080"));
     if (maximo > 0) e->setMaxLength(maximo);
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
     auto* v = new QVBoxLayout;
     // A box without a caption keeps the line of the captions beside it.
-    v->addWidget(legendaDe(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
+    v->addWidget(legendaCadastro(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
     v->addWidget(e);
     grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
     return e;
@@ -199,12 +222,12 @@ QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QStri
     QWidget* pai = abas_.at(size_t(aba));
     auto* e = new QPlainTextEdit(pai);
     e->setObjectName(nomeCaixa);
-    e->setFont(fonteCaixa());
+    e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(QStringLiteral("color: #808080"));
     e->installEventFilter(this);
     enterNormal(e);
     auto* v = new QVBoxLayout;
-    v->addWidget(legendaDe(legenda, pai));
+    v->addWidget(legendaCadastro(legenda, pai));
     v->addWidget(e);
     grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
     return e;
@@ -275,7 +298,7 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
             if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit() && !(k->modifiers() & Qt::ControlModifier))
                 return true;
         }
-    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+    } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end()) saiuDe(w);
     }
     return Form::eventFilter(o, e);
@@ -377,23 +400,11 @@ ListaCadastro::ListaCadastro(const QString& nomeForm, const QString& titulo, boo
     connect(Image14, &QPushButton::clicked, this, [this] { novoCadastro(); });
     connect(Image12, &QPushButton::clicked, this, [this] { verTodos(); });
 
-    Grid1 = new Grade(QStringLiteral("Grid1"), titulosGrade, this);
-    QFont fg(QStringLiteral("MS Sans Serif"));
-    fg.setPointSizeF(9.75);
-    fg.setBold(true);
-    Grid1->setFont(fg);
-    Grid1->horizontalHeader()->setFont(fg);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
-    QPalette p = Grid1->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    Grid1->setPalette(p);
-    const QFontMetrics fm(fg);
-    for (int c = 0; c < titulosGrade.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulosGrade.at(c)) + 8);
-    Grid1->setIconSize(QSize(48, 48));
+    Grid1 = gradeCadastro(titulosGrade, this);
     connect(Grid1, &Grade::duploClique, this, [this](int r, int c) { duploClique(r, c); });
     corpo->addWidget(Grid1, 1);
 
-    nr = legendaDe(QStringLiteral("0000"), this);
+    nr = legendaCadastro(QStringLiteral("0000"), this);
     nr->setObjectName(QStringLiteral("nr"));
     corpo->addWidget(nr);
 }
@@ -402,7 +413,7 @@ QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& l
                                       const QString& legendaLupa, const QString& coluna, const QString& mensagemVazia) {
     auto* e = new QLineEdit(this);
     e->setObjectName(nomeCaixa);
-    e->setFont(fonteCaixa());
+    e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(QStringLiteral("color: #808080"));
     e->installEventFilter(this);
     auto* lupa = new Figura(nomeLupa, legendaLupa, this);
@@ -410,7 +421,7 @@ QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& l
     pesquisas_.push_back({e, coluna, mensagemVazia});
     connect(lupa, &QPushButton::clicked, this, [this, i] { pesquisa(i); });
     const int linha = (i / 2) * 2, col = (i % 2) * 2;
-    caixas_->addWidget(legendaDe(legenda, this), linha, col, 1, 2);
+    caixas_->addWidget(legendaCadastro(legenda, this), linha, col, 1, 2);
     caixas_->addWidget(e, linha + 1, col);
     caixas_->addWidget(lupa, linha + 1, col + 1);
     if (!A1) A1 = e;
@@ -427,7 +438,7 @@ void ListaCadastro::terminaLayout() {
 }
 
 bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && focoDeVerdade(e)) {
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
         if (o == A1) {
             primeirosDez();
         } else if (auto* c = qobject_cast<QLineEdit*>(o)) {

@@ -22,6 +22,17 @@ class QVBoxLayout;
 
 namespace cavoro {
 
+// --- the pieces the register screens are built of
+
+// The font of the register boxes (Verdana 15.75).
+QFont fonteCaixaCadastro();
+// The grey caption above a register box (Arial 11.25 bold).
+QLabel* legendaCadastro(const QString& texto, QWidget* pai);
+// A caption above any widget, as one cell of a grid (the widget moves into the cell).
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
+// A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
+Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
+
 // --- the side menu of the register forms: MenuLateral (shell/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().
 

@@ -122,6 +122,33 @@ void entertab(QWidget* form, int& tecla) {
         Qt::QueuedConnection);
 }
 
+QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(pontos);
+    c->setFont(f);
+    return c;
+}
+
+bool completaDigitado(QObject* o, QEvent* e, QComboBox* c) {
+    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const QString t = k->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    int tecla = t.at(0).unicode();
+    autocompleta(c, tecla);
+    return tecla == 0;
+}
+
+bool focoDoUsuario(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
 void autocompleta(QComboBox* combo, int& tecla) {
     if (!combo || !combo->isEditable() || !combo->lineEdit()) return;
     QLineEdit* le = combo->lineEdit();

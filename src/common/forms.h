@@ -79,6 +79,15 @@ void instalaComportamentoDosForms();
 void entertab(QWidget* form, int& tecla);
 // Completes a combo box's text from its list while typing (see the program's rules).
 void autocompleta(QComboBox* combo, int& tecla);
+// An editable combo box (Verdana of `pontos`) that adds nothing typed to its list and completes
+// only through autocompleta.
+QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai);
+// For an event filter on the line of combo box `c`: a printable key typed there goes through
+// autocompleta; true when the key was taken.
+bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
+// A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
+// losing or regaining activation around a message box.
+bool focoDoUsuario(QEvent* e);
 // Stripes a grid: the first data row keeps the background, the second takes `cor`, and so on.
 void zebra(QTableWidget* grade, const QColor& cor = kCorZebra);
 // Centres a window on the whole screen.
