@@ -66,13 +66,9 @@ bool marcado(QCheckBox* c) { return c->isChecked(); }
 
 void empresa::defineEscolhaArquivo(std::function<QString()> f) { escolhaArquivo() = std::move(f); }
 
-empresa::empresa() : Form(QStringLiteral("empresa")) {
+empresa::empresa()
+    : FormConfiguracao(QStringLiteral("empresa"), QStringLiteral("Empresa"), MenuLateral::empresa()) {
     resize(1000, 640);
-    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Empresa"), MenuLateral::empresa());
-    Image1 = moldura.Image1;
-    nome = moldura.nome;
-    lado = moldura.lado;
-    QHBoxLayout* corpo = moldura.corpo;
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);
@@ -310,19 +306,7 @@ void empresa::mostraLogo(const QString& arquivo) {
     else IMG1->setPixmap(p.scaled(IMG1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-bool empresa::teclaForm(QKeyEvent* e) {
-    // F1 to F6 and Esc: the side menu.
-    if (lado->tecla(e)) return true;
-    switch (e->key()) {
-    default: return false;
-    }
-}
-
 bool empresa::eventFilter(QObject* o, QEvent* e) {
-    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
-        descarrega();
-        return true;
-    }
     auto* caixa = qobject_cast<QLineEdit*>(o);
     if (caixa && e->type() == QEvent::KeyPress && caixa->property(kSoDigitos).toBool()) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -339,7 +323,7 @@ bool empresa::eventFilter(QObject* o, QEvent* e) {
             saiDoDocumento();
         }
     }
-    return Form::eventFilter(o, e);
+    return FormConfiguracao::eventFilter(o, e);
 }
 
 void empresa::saiDoDocumento() {

@@ -1,11 +1,14 @@
 #include "settings/moldura.h"
 
+#include <QEvent>
 #include <QVBoxLayout>
 
 namespace cavoro {
 
-MolduraConfiguracao montaMoldura(Form* form, const QString& titulo, MenuLateral::Variante variante) {
-    MolduraConfiguracao m;
+FormConfiguracao::FormConfiguracao(const QString& nomeForm, const QString& titulo, MenuLateral::Variante variante)
+    : Form(nomeForm) {
+    Form* form = this;
+    FormConfiguracao& m = *this;
     form->setWindowTitle(titulo);
     form->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     auto* raiz = new QVBoxLayout(form);
@@ -45,7 +48,16 @@ MolduraConfiguracao montaMoldura(Form* form, const QString& titulo, MenuLateral:
     raiz->addLayout(m.corpo, 1);
     m.lado = new MenuLateral(form, variante);
     m.corpo->addWidget(m.lado, 0, Qt::AlignTop);
-    return m;
+}
+
+bool FormConfiguracao::teclaForm(QKeyEvent* e) { return lado->tecla(e); }
+
+bool FormConfiguracao::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
+        descarrega();
+        return true;
+    }
+    return Form::eventFilter(o, e);
 }
 
 }  // namespace cavoro
