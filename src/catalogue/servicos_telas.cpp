@@ -85,14 +85,7 @@ QStringList servicos_inicial::linha(const Row& r) const {
     return {r.text(QStringLiteral("A1")), mostraValorServico(r.text(QStringLiteral("A5"))), r.text(QStringLiteral("cd"))};
 }
 
-void servicos_inicial::abreEditor(const QString& cd) {
-    servicos_grava& e = form<servicos_grava>();
-    e.NR->setText(cd);
-    e.busca();
-    e.mostra();
-}
-
-void servicos_inicial::mostraEditor() { form<servicos_grava>().mostra(); }
+EditorCadastro& servicos_inicial::editor() { return form<servicos_grava>(); }
 
 void servicos_inicial::aposApagar() { avisaContagemServicos(); }
 

@@ -39,8 +39,7 @@ protected:
     QStringList linha(const Row& r) const override;
     int colunaCodigo() const override { return 4; }
     QString perguntaExclusao() const override { return QStringLiteral("Confirma EXCLUSÃO do serviço? "); }
-    void abreEditor(const QString& cd) override;
-    void mostraEditor() override;
+    EditorCadastro& editor() override;
     void aposApagar() override;
 };
 

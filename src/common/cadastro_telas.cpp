@@ -532,6 +532,13 @@ void ListaCadastro::verTodos() {
     cursorNormal();
 }
 
+void ListaCadastro::abreEditor(const QString& cd) {
+    EditorCadastro& e = editor();
+    e.NR->setText(cd);
+    e.busca();
+    e.mostra();
+}
+
 void ListaCadastro::duploClique(int linha, int coluna) {
     if (linha < 0 || linha >= Grid1->rowCount()) return;
     A1->setText(Grid1->texto(linha, 2));

@@ -178,8 +178,11 @@ protected:
     // Grid column holding the record's code.
     virtual int colunaCodigo() const = 0;
     virtual QString perguntaExclusao() const = 0;  // "Confirma EXCLUSÃO do cliente? "
-    virtual void abreEditor(const QString& cd) = 0;
-    virtual void mostraEditor() = 0;
+    // The register's editor (the form's program-wide object).
+    virtual EditorCadastro& editor() = 0;
+    // The edit picture: the editor shows the record of code `cd`.
+    void abreEditor(const QString& cd);
+    void mostraEditor() { editor().mostra(); }
     virtual void aposApagar() {}
 
     // A search box with its caption and its magnifier, searching part of `coluna`. The first one
