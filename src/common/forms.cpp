@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -255,6 +257,17 @@ void Grade::defineTexto(int linha, int coluna, const QString& t) {
     QTableWidgetItem* it = item(linha, coluna);
     if (!it) setItem(linha, coluna, new QTableWidgetItem(t));
     else it->setText(t);
+}
+
+EscolheArquivo& escolheFoto() {
+    static EscolheArquivo f = [](const QString& pasta, const QString& nome) -> std::optional<QString> {
+        const QString inicial = nome.isEmpty() ? pasta : QDir(pasta).filePath(nome);
+        const QString p = QFileDialog::getOpenFileName(nullptr, QString(), inicial,
+                                                       QStringLiteral("Arquivos de fotos - JPG (*.jpg)"));
+        if (p.isEmpty()) return std::nullopt;
+        return p;
+    };
+    return f;
 }
 
 }  // namespace cavoro

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTableWidget>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -92,6 +94,11 @@ bool focoDoUsuario(QEvent* e);
 void zebra(QTableWidget* grade, const QColor& cor = kCorZebra);
 // Centres a window on the whole screen.
 void centraliza(QWidget* form);
+
+// The file-open dialog of a photo ("Arquivos de fotos - JPG" *.jpg) opening in `pastaInicial` at
+// `nomeInicial` (may be empty): the chosen path, or nullopt when the user cancelled. Tests replace it.
+using EscolheArquivo = std::function<std::optional<QString>(const QString& pastaInicial, const QString& nomeInicial)>;
+EscolheArquivo& escolheFoto();
 
 // Hourglass pointer before a heavy form; the form shown puts the normal pointer back.
 void ampulheta();

@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -29,11 +28,6 @@ namespace cavoro {
 namespace {
 
 const char* const kSoDigitos = "cavoroSoDigitos";
-
-std::function<QString()>& escolhaArquivo() {
-    static std::function<QString()> f;
-    return f;
-}
 
 QLineEdit* caixa(const QString& nomeObj, QWidget* pai, int maximo = 0) {
     auto* e = new QLineEdit(pai);
@@ -63,8 +57,6 @@ QPushButton* botao(const QString& nomeObj, const QString& legenda, QWidget* pai)
 bool marcado(QCheckBox* c) { return c->isChecked(); }
 
 }  // namespace
-
-void empresa::defineEscolhaArquivo(std::function<QString()> f) { escolhaArquivo() = std::move(f); }
 
 empresa::empresa()
     : FormConfiguracao(QStringLiteral("empresa"), QStringLiteral("Empresa"), MenuLateral::empresa()) {
@@ -390,11 +382,9 @@ void empresa::grava() {
 }
 
 void empresa::escolheLogo() {
-    const QString escolhido = escolhaArquivo()
-                                  ? escolhaArquivo()()
-                                  : QFileDialog::getOpenFileName(this, QString(), pastaPrograma(),
-                                                                 QStringLiteral("Arquivos de fotos - JPG (*.jpg)"));
-    if (escolhido.isEmpty()) return;  // cancelled: nothing changes
+    const std::optional<QString> dialogo = escolheFoto()(pastaPrograma(), QString());
+    if (!dialogo || dialogo->isEmpty()) return;  // cancelled: nothing changes
+    const QString& escolhido = *dialogo;
     F1->clear();
     const QFileInfo fi(escolhido);
     if (fi.exists() && fi.size() > kTamanhoMaximoLogo) {

@@ -50,8 +50,6 @@ public:
     void saiDoDocumento();
 
 
-    // The file chooser of the logo (tests replace it): the chosen path, "" when cancelled.
-    static void defineEscolhaArquivo(std::function<QString()> f);
 
 
 protected:

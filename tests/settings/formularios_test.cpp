@@ -42,6 +42,7 @@ namespace {
 struct Formularios {
     test::Ambiente amb;
     int encerramentos = 0;
+    EscolheArquivo dialogo = escolheFoto();
     Formularios() {
         defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [this] { ++encerramentos; }});
         injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
@@ -54,7 +55,7 @@ struct Formularios {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         defineSaidas({});
         injetaDataCurta({});
-        empresa::defineEscolhaArquivo({});
+        escolheFoto() = dialogo;
     }
     test::ScriptedDialogs& d() { return amb.dialogos(); }
 };
@@ -193,11 +194,11 @@ TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
 
     empresa& e = form<empresa>();
     e.F1->setText(QStringLiteral("antigo.jpg"));
-    empresa::defineEscolhaArquivo([] { return QString(); });  // cancelled: nothing changes
+    escolheFoto() = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };  // cancelled: nothing changes
     e.escolheLogo();
     EXPECT_EQ(e.F1->text(), QStringLiteral("antigo.jpg"));
 
-    empresa::defineEscolhaArquivo([&] { return escolhido; });
+    escolheFoto() = [&](const QString&, const QString&) -> std::optional<QString> { return escolhido; };
     e.escolheLogo();
     EXPECT_TRUE(f.d().mensagens.empty());
     EXPECT_EQ(e.F1->text(), QStringLiteral("logotipo.jpg"));
@@ -216,7 +217,7 @@ TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write(QByteArray(1000001, 'x'));
     g.close();
-    empresa::defineEscolhaArquivo([&] { return grande; });
+    escolheFoto() = [&](const QString&, const QString&) -> std::optional<QString> { return grande; };
     e.escolheLogo();
     EXPECT_EQ(f.d().ultima(), QStringLiteral("Atenção a foto não pode ser maior que 1 mb, verifique."));
     EXPECT_EQ(f.d().mensagens.back().icone, Icone::Exclamacao);
