@@ -8,6 +8,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <algorithm>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -71,6 +72,63 @@ Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     return g;
 }
 
+namespace {
+
+// Unloads its form on a press of the mouse on the object it watches.
+class FechaAoClicar : public QObject {
+public:
+    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            form_->descarrega();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    Form* form_;
+};
+
+}  // namespace
+
+Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
+    Faixa f;
+    f.Image1 = new QLabel(form);
+    f.Image1->setObjectName(QStringLiteral("Image1"));
+    f.Image1->setStyleSheet(QStringLiteral("background-color: %1;").arg(estilo.fundo));
+    f.Image1->setCursor(Qt::PointingHandCursor);
+    if (estilo.altura > 0) f.Image1->setFixedHeight(estilo.altura);
+    auto* faixa = new QHBoxLayout(f.Image1);
+    auto* rotulo = new QLabel(titulo, f.Image1);
+    rotulo->setFont(estilo.fonte);
+    f.nome = new QLabel(f.Image1);
+    f.nome->setObjectName(QStringLiteral("nome"));
+    f.nome->setFont(estilo.fonte);
+    faixa->addWidget(rotulo);
+    faixa->addSpacing(estilo.espaco);
+    faixa->addWidget(f.nome, 1);
+    QList<QLabel*> textos{rotulo, f.nome};
+    if (!estilo.dica.isEmpty()) {
+        auto* dica = new QLabel(estilo.dica, f.Image1);
+        faixa->addWidget(dica);
+        faixa->addSpacing(16);
+        textos << dica;
+    }
+    auto* fecha = new QLabel(estilo.fecha, f.Image1);
+    QFont ff = fecha->font();
+    ff.setBold(true);
+    fecha->setFont(ff);
+    faixa->addWidget(fecha);
+    textos << fecha;
+    for (QLabel* l : textos) {
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
+    return f;
+}
+
 // --- frame
 
 TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu) : Form(nomeForm) {
@@ -83,31 +141,13 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    auto* faixa = new QWidget(this);
-    faixa->setStyleSheet(QStringLiteral("background: #1f3a68"));
-    auto* hf = new QHBoxLayout(faixa);
-    Image1 = new Figura(QStringLiteral("Image1"), titulo, faixa);
-    Image1->setFlat(true);
     QFont ft(QStringLiteral("Verdana"));
     ft.setPointSizeF(15.75);
     ft.setBold(true);
-    Image1->setFont(ft);
-    Image1->setStyleSheet(QStringLiteral("color: white; text-align: left; border: none"));
-    nome = new QLabel(faixa);
-    nome->setObjectName(QStringLiteral("nome"));
-    nome->setStyleSheet(QStringLiteral("color: white"));
-    nome->setFont(ft);
-    auto* fecha = new Figura(QStringLiteral("fechaImage1"), QStringLiteral("x"), faixa);
-    fecha->setFlat(true);
-    fecha->setStyleSheet(QStringLiteral("color: white; border: none; font-weight: bold"));
-    hf->addWidget(Image1);
-    hf->addSpacing(40);
-    hf->addWidget(nome, 1);
-    hf->addWidget(fecha);
-    raiz->addWidget(faixa);
-    // The whole strip closes the form, as its picture did.
-    connect(Image1, &QPushButton::clicked, this, [this] { descarrega(); });
-    connect(fecha, &QPushButton::clicked, this, [this] { descarrega(); });
+    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#1f3a68"), ft, 0, 40, QString(), QStringLiteral("x")});
+    Image1 = faixa.Image1;
+    nome = faixa.nome;
+    raiz->addWidget(Image1);
 
     auto* meio = new QHBoxLayout;
     meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);

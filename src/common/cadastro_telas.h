@@ -33,6 +33,23 @@ QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
 // A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
 Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
 
+// The dark title band of the register and settings forms: the title, the company name, an optional
+// hint and the close mark on one band `Image1`; a click anywhere on it unloads the form. The forms'
+// bands differ only in these values.
+struct EstiloFaixa {
+    QString fundo;     // background colour, "#1f3a68"
+    QFont fonte;       // of the title and the name
+    int altura = 0;    // fixed height; 0: as tall as its text
+    int espaco = 40;   // between the title and the name
+    QString dica;      // the hint before the close mark ("Esc - volta"), or none
+    QString fecha;     // the close mark
+};
+struct Faixa {
+    QLabel* Image1;
+    QLabel* nome;
+};
+Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo);
+
 // --- the side menu of the register forms: MenuLateral (shell/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().
 
@@ -48,7 +65,7 @@ public:
     void carrega() override;
 
     QLabel* nome = nullptr;       // company-name heading
-    Figura* Image1 = nullptr;     // the title strip with the close mark
+    QLabel* Image1 = nullptr;     // the title band: a click closes the form
     MenuLateral* menu = nullptr;  // null on forms without a side menu
 
 protected:

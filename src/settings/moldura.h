@@ -22,7 +22,6 @@ public:
     MenuLateral* lado = nullptr;  // side menu (Image4 ... Image9)
 
 protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
     QHBoxLayout* corpo = nullptr;  // the side menu is its first widget
 };
 
