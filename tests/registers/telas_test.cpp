@@ -515,6 +515,7 @@ TEST(ClientesInicial, FocusOfTheNameBoxFillsTheNewestTen) {
 
 // A press anywhere on the title band of a register form closes it.
 TEST(Telas, PressOnTheBandClosesTheForm) {
+    test::Ambiente amb;
     Limpeza l;
     for (TelaCadastro* tela : std::initializer_list<TelaCadastro*>{&form<clientes_inicial>(), &form<fornecedores_grava>()}) {
         EXPECT_TRUE(tela->nome->testAttribute(Qt::WA_TransparentForMouseEvents));
