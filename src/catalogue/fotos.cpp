@@ -4,7 +4,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QUuid>
 #include <filesystem>
@@ -56,17 +55,6 @@ ResultadoFoto armazenaFotoProduto(const QString& cd, const QString& escolhido) {
         return ResultadoFoto::ErroCopia;
     }
     return ResultadoFoto::Gravada;
-}
-
-EscolheArquivo& escolheFoto() {
-    static EscolheArquivo f = [](const QString& pasta, const QString& nome) -> std::optional<QString> {
-        const QString inicial = nome.isEmpty() ? pasta : QDir(pasta).filePath(nome);
-        const QString p = QFileDialog::getOpenFileName(nullptr, QString(), inicial,
-                                                       QStringLiteral("Arquivos de fotos - JPG (*.jpg)"));
-        if (p.isEmpty()) return std::nullopt;
-        return p;
-    };
-    return f;
 }
 
 }  // namespace cavoro

@@ -2,8 +2,6 @@
 // The product photo: one picture per product in the photos folder "fotos" of the program folder,
 // named after the product's code; the product keeps only the file name.
 #include <QString>
-#include <functional>
-#include <optional>
 
 namespace cavoro {
 
@@ -31,9 +29,6 @@ enum class ResultadoFoto {
 // under the product's photo name is never copied onto itself (ErroCopia).
 ResultadoFoto armazenaFotoProduto(const QString& cd, const QString& escolhido);
 
-// The file-open dialog of the photo ("Arquivos de fotos - JPG" *.jpg): the chosen path, or nullopt
-// when the user cancelled. Tests replace it.
-using EscolheArquivo = std::function<std::optional<QString>(const QString& pastaInicial, const QString& nomeInicial)>;
-EscolheArquivo& escolheFoto();
+// The photo dialog, escolheFoto(), is common/forms.h's.
 
 }  // namespace cavoro

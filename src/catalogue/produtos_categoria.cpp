@@ -25,53 +25,9 @@ QLabel* rotulo(const QString& t, QWidget* pai, bool banda = false) {
 }
 
 QComboBox* combo(const QString& nome, QWidget* pai) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(20.25);
-    c->setFont(f);
+    QComboBox* c = comboEditavel(nome, 20.25, pai);
     c->setStyleSheet(QStringLiteral("color: #404040"));
     return c;
-}
-
-// The frame both registers share: the dark band across the top (a click anywhere on it closes),
-// the title and "Esc - volta" on it, the light-grey body.
-Figura* banda(Form* f, const QString& titulo, QVBoxLayout* raiz) {
-    f->setWindowFlag(Qt::FramelessWindowHint);
-    f->setWindowFlag(Qt::Tool);
-    f->setAutoFillBackground(true);
-    QPalette p = f->palette();
-    p.setColor(QPalette::Window, QColor(224, 224, 224));
-    f->setPalette(p);
-    auto* b = new Figura(QStringLiteral("Image7"), titulo + QStringLiteral("          Esc - volta          x"), f);
-    b->setFlat(true);
-    b->setMinimumHeight(1155 / kTwips);
-    b->setStyleSheet(QStringLiteral("background: #1f3a68; color: white; text-align: left; padding-left: 40px; "
-                                    "font: bold 15pt Verdana; border: none"));
-    raiz->addWidget(b);
-    return b;
-}
-
-Grade* grade(const QStringList& titulos, QWidget* pai) {
-    auto* g = new Grade(QStringLiteral("Grid1"), titulos, pai);
-    g->verticalHeader()->setDefaultSectionSize(450 / kTwips);
-    const QFontMetrics fm(g->horizontalHeader()->font());
-    for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
-    return g;
-}
-
-// The completion of a typed name from the box's list.
-bool completa(QObject* o, QEvent* e, QComboBox* c) {
-    if (e->type() != QEvent::KeyPress || o != c->lineEdit()) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    int tecla = t.at(0).unicode();
-    autocompleta(c, tecla);
-    return tecla == 0;
 }
 
 void substituiLista(QComboBox* c, const QStringList& itens) {
@@ -82,38 +38,80 @@ void substituiLista(QComboBox* c, const QStringList& itens) {
     c->setEditText(QString());
 }
 
-bool erroDeDados(const DbError& e) {
-    dialogs().mensagem(QStringLiteral("Não foi possível gravar no cadastro.\n") + e.mensagem, Icone::Exclamacao);
-    return false;
-}
-
 }  // namespace
 
-// --- categories
+// --- what the two share
 
-produtos_categoria::produtos_categoria() : RegistroDeNomes(QStringLiteral("produtos_categoria")) {
-    resize(7800 / kTwips, 6555 / kTwips);
+QVBoxLayout* RegistroDeNomes::montaFrame(const QString& titulo, int largura, int altura) {
+    resize(largura / kTwips, altura / kTwips);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setWindowFlag(Qt::Tool);
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(224, 224, 224));
+    setPalette(p);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    Image7 = banda(this, QStringLiteral("Cadastro de Categorias"), raiz);
+    // The dark band across the top: a click anywhere on it closes.
+    Image7 = new Figura(QStringLiteral("Image7"), titulo + QStringLiteral("          Esc - volta          x"), this);
+    Image7->setFlat(true);
+    Image7->setMinimumHeight(1155 / kTwips);
+    Image7->setStyleSheet(QStringLiteral("background: #1f3a68; color: white; text-align: left; padding-left: 40px; "
+                                         "font: bold 15pt Verdana; border: none"));
+    raiz->addWidget(Image7);
     connect(Image7, &QPushButton::clicked, this, [this] { fecha(); });
     auto* corpo = new QVBoxLayout;
     corpo->setContentsMargins(40, 16, 40, 16);
-    corpo->addWidget(rotulo(QStringLiteral("Digite a Categoria e clique em grava"), this));
+    raiz->addLayout(corpo, 1);
+    return corpo;
+}
+
+void RegistroDeNomes::montaNome(QVBoxLayout* corpo, const QString& legenda, const QStringList& titulosGrade) {
+    corpo->addWidget(rotulo(legenda, this));
     auto* linha = new QHBoxLayout;
     a1 = combo(QStringLiteral("a1"), this);
     a1->lineEdit()->installEventFilter(this);
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Grava"), this);
     Image2->setMinimumSize(1845 / kTwips, 600 / kTwips);
-    connect(Image2, &QPushButton::clicked, this, [this] { grava(); });
     linha->addWidget(a1, 1);
     linha->addWidget(Image2);
     corpo->addLayout(linha);
-    Grid1 = grade({QStringLiteral("Categoria  cadastradas").leftJustified(69)}, this);
-    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { apaga(r); });
+    Grid1 = new Grade(QStringLiteral("Grid1"), titulosGrade, this);
+    Grid1->verticalHeader()->setDefaultSectionSize(450 / kTwips);
+    const QFontMetrics fm(Grid1->horizontalHeader()->font());
+    for (int c = 0; c < titulosGrade.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulosGrade.at(c)) + 8);
     corpo->addWidget(Grid1, 1);
     corpo->addWidget(rotulo(QStringLiteral("Para apagar de um duplo clique sobre o nome"), this));
-    raiz->addLayout(corpo, 1);
+}
+
+void RegistroDeNomes::mostra(const QStringList& nomes, const std::vector<QStringList>& linhas, bool refaz) {
+    substituiLista(a1, nomes);
+    if (refaz) substituiLista(alvo, nomes);
+    Grid1->limpa();
+    for (const QStringList& l : linhas) Grid1->adiciona(l);
+    Grid1->listra();
+}
+
+void RegistroDeNomes::altera(const std::function<void()>& acao, bool avisa) {
+    try {
+        acao();
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível gravar no cadastro.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    if (avisa) msg(QStringLiteral("Operação realizada com sucesso."));
+    enche(true);
+    a1->setFocus(Qt::OtherFocusReason);
+}
+
+// --- categories
+
+produtos_categoria::produtos_categoria() : RegistroDeNomes(QStringLiteral("produtos_categoria")) {
+    QVBoxLayout* corpo = montaFrame(QStringLiteral("Cadastro de Categorias"), 7800, 6555);
+    montaNome(corpo, QStringLiteral("Digite a Categoria e clique em grava"),
+              {QStringLiteral("Categoria  cadastradas").leftJustified(69)});
+    connect(Image2, &QPushButton::clicked, this, [this] { grava(); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { apaga(r); });
 }
 
 void produtos_categoria::carrega() {
@@ -128,11 +126,9 @@ void produtos_categoria::enche(bool refaz) {
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Não foi possível ler as categorias.\n") + e.mensagem, Icone::Exclamacao);
     }
-    substituiLista(a1, nomes);
-    if (refaz) substituiLista(alvo, nomes);
-    Grid1->limpa();
-    for (const QString& n : nomes) Grid1->adiciona({n});
-    Grid1->listra();
+    std::vector<QStringList> linhas;
+    for (const QString& n : nomes) linhas.push_back({n});
+    mostra(nomes, linhas, refaz);
 }
 
 void produtos_categoria::grava() {
@@ -142,28 +138,13 @@ void produtos_categoria::grava() {
         a1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        gravaCategoria(nome);
-    } catch (const DbError& e) {
-        erroDeDados(e);
-        return;
-    }
-    msg(QStringLiteral("Operação realizada com sucesso."));
-    enche(true);
-    a1->setFocus(Qt::OtherFocusReason);
+    altera([&] { gravaCategoria(nome); }, true);
 }
 
 void produtos_categoria::apaga(int linha) {
     const QString nome = Grid1->texto(linha, 0);
     if (!confirma(QStringLiteral("Confirma exclusão? - ") + nome)) return;
-    try {
-        apagaCategoria(nome);
-    } catch (const DbError& e) {
-        erroDeDados(e);
-        return;
-    }
-    enche(true);
-    a1->setFocus(Qt::OtherFocusReason);
+    altera([&] { apagaCategoria(nome); }, false);
 }
 
 void RegistroDeNomes::fecha() {
@@ -180,40 +161,22 @@ bool RegistroDeNomes::teclaForm(QKeyEvent* e) {
 }
 
 bool RegistroDeNomes::eventFilter(QObject* o, QEvent* e) {
-    if (completa(o, e, a1)) return true;
+    if (completaDigitado(o, e, a1)) return true;
     return Form::eventFilter(o, e);
 }
 
 // --- subcategories
 
 produtos_subcategoria::produtos_subcategoria() : RegistroDeNomes(QStringLiteral("produtos_subcategoria")) {
-    resize(8685 / kTwips, 7395 / kTwips);
-    auto* raiz = new QVBoxLayout(this);
-    raiz->setContentsMargins(0, 0, 0, 0);
-    Image7 = banda(this, QStringLiteral("Cadastro de Sub Categoria"), raiz);
-    connect(Image7, &QPushButton::clicked, this, [this] { fecha(); });
-    auto* corpo = new QVBoxLayout;
-    corpo->setContentsMargins(40, 16, 40, 16);
+    QVBoxLayout* corpo = montaFrame(QStringLiteral("Cadastro de Sub Categoria"), 8685, 7395);
     corpo->addWidget(rotulo(QStringLiteral("Selecione a categoria"), this));
     X = combo(QStringLiteral("X"), this);
     corpo->addWidget(X);
-    corpo->addWidget(rotulo(QStringLiteral("Digite a Sub Categoria e clique em grava"), this));
-    auto* linha = new QHBoxLayout;
-    a1 = combo(QStringLiteral("a1"), this);
-    a1->lineEdit()->installEventFilter(this);
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Grava"), this);
-    Image2->setMinimumSize(1845 / kTwips, 600 / kTwips);
-    connect(Image2, &QPushButton::clicked, this, [this] { grava(); });
-    linha->addWidget(a1, 1);
-    linha->addWidget(Image2);
-    corpo->addLayout(linha);
     // 97 characters across both header texts.
-    Grid1 = grade({QStringLiteral("Sub Categoria  cadastradas").leftJustified(60), QStringLiteral("Categoria").leftJustified(37)},
-                  this);
+    montaNome(corpo, QStringLiteral("Digite a Sub Categoria e clique em grava"),
+              {QStringLiteral("Sub Categoria  cadastradas").leftJustified(60), QStringLiteral("Categoria").leftJustified(37)});
+    connect(Image2, &QPushButton::clicked, this, [this] { grava(); });
     connect(Grid1, &Grade::duploClique, this, [this](int r, int) { apaga(r); });
-    corpo->addWidget(Grid1, 1);
-    corpo->addWidget(rotulo(QStringLiteral("Para apagar de um duplo clique sobre o nome"), this));
-    raiz->addLayout(corpo, 1);
     setTabOrder(X, a1);
 }
 
@@ -235,12 +198,12 @@ void produtos_subcategoria::enche(bool refaz) {
         dialogs().mensagem(QStringLiteral("Não foi possível ler as subcategorias.\n") + e.mensagem, Icone::Exclamacao);
     }
     QStringList nomes;
-    for (const Subcategoria& s : subs) nomes << s.nome;
-    substituiLista(a1, nomes);
-    if (refaz) substituiLista(alvo, nomes);
-    Grid1->limpa();
-    for (const Subcategoria& s : subs) Grid1->adiciona({s.nome, s.categoria});
-    Grid1->listra();
+    std::vector<QStringList> linhas;
+    for (const Subcategoria& s : subs) {
+        nomes << s.nome;
+        linhas.push_back({s.nome, s.categoria});
+    }
+    mostra(nomes, linhas, refaz);
 }
 
 void produtos_subcategoria::grava() {
@@ -255,29 +218,14 @@ void produtos_subcategoria::grava() {
         X->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        gravaSubcategoria(nome, X->currentText());
-    } catch (const DbError& e) {
-        erroDeDados(e);
-        return;
-    }
-    msg(QStringLiteral("Operação realizada com sucesso."));
-    enche(true);
-    a1->setFocus(Qt::OtherFocusReason);
+    altera([&] { gravaSubcategoria(nome, X->currentText()); }, true);
 }
 
 void produtos_subcategoria::apaga(int linha) {
     a1->setEditText(Grid1->texto(linha, 0));
     X->setEditText(Grid1->texto(linha, 1));
     if (!confirma(QStringLiteral("Confirma exclusão? - ") + a1->currentText())) return;
-    try {
-        apagaSubcategoria(a1->currentText(), X->currentText());
-    } catch (const DbError& e) {
-        erroDeDados(e);
-        return;
-    }
-    enche(true);
-    a1->setFocus(Qt::OtherFocusReason);
+    altera([&] { apagaSubcategoria(a1->currentText(), X->currentText()); }, false);
 }
 
 }  // namespace cavoro

@@ -7,6 +7,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPointer>
+#include <functional>
+#include <vector>
+
+class QVBoxLayout;
 
 namespace cavoro {
 
@@ -28,6 +32,17 @@ public:
     Grade* Grid1 = nullptr;
 
 protected:
+    // The frame at `largura` x `altura` twips: the band with the title, the body's margins. Returns
+    // the body, to which montaNome adds the name row, the list and the hint below it.
+    QVBoxLayout* montaFrame(const QString& titulo, int largura, int altura);
+    void montaNome(QVBoxLayout* corpo, const QString& legenda, const QStringList& titulosGrade);
+    // The lists again (the editor's box too when `refaz`).
+    virtual void enche(bool refaz) = 0;
+    // The name box and the editor's box take `nomes`; the grid takes `linhas`.
+    void mostra(const QStringList& nomes, const std::vector<QStringList>& linhas, bool refaz);
+    // Runs a save or delete; when it went through, the lists are filled again and the focus goes
+    // back to the name box (after the success message when `avisa`).
+    void altera(const std::function<void()>& acao, bool avisa);
     bool eventFilter(QObject* o, QEvent* e) override;
 };
 
@@ -40,8 +55,8 @@ public:
     void grava();                 // Image2
     void apaga(int linha);        // double click on Grid1
 
-private:
-    void enche(bool refaz);
+protected:
+    void enche(bool refaz) override;
 };
 
 class produtos_subcategoria : public RegistroDeNomes {
@@ -55,8 +70,8 @@ public:
 
     QComboBox* X = nullptr;   // the category of a new subcategory
 
-private:
-    void enche(bool refaz);
+protected:
+    void enche(bool refaz) override;
 };
 
 }  // namespace cavoro

@@ -33,34 +33,7 @@ namespace {
 constexpr int kTwips = 15;
 const QColor kCorEstoqueBaixo = QColor(255, 128, 128);  // &H8080FF
 
-QComboBox* combo(const QString& nome, QWidget* pai) {
-    auto* c = new QComboBox(pai);
-    c->setObjectName(nome);
-    c->setEditable(true);
-    c->setInsertPolicy(QComboBox::NoInsert);
-    c->setCompleter(nullptr);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14.25);
-    c->setFont(f);
-    return c;
-}
-
-// A caption above a widget, as one cell of a tab's grid.
-QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
-    auto* box = new QWidget(pai);
-    auto* v = new QVBoxLayout(box);
-    v->setContentsMargins(0, 0, 0, 0);
-    auto* l = new QLabel(legenda, box);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11.25);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #808080"));
-    v->addWidget(l);
-    w->setParent(box);
-    v->addWidget(w);
-    return box;
-}
+QComboBox* combo(const QString& nome, QWidget* pai) { return comboEditavel(nome, 14.25, pai); }
 
 QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     auto* e = new QLineEdit(QStringLiteral("0"), pai);
@@ -68,16 +41,6 @@ QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     e->setEnabled(false);
     if (centro) e->setAlignment(Qt::AlignCenter);
     return e;
-}
-
-bool completa(QObject* o, QEvent* e, QComboBox* c) {
-    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
-    auto* k = static_cast<QKeyEvent*>(e);
-    const QString t = k->text();
-    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
-    int tecla = t.at(0).unicode();
-    autocompleta(c, tecla);
-    return tecla == 0;
 }
 
 void erroLeitura(const DbError& e) {
@@ -203,9 +166,15 @@ produtos_grava::produtos_grava()
     A8->hide();
     poe(2, 0, 1, lado);
 
-    // The order of Enter and Tab, from the first tab into the second.
-    for (QWidget* w : std::initializer_list<QWidget*>{A3, A4, A1, A10, A11, A12, A13, a16, a2, A14, A9, A5, A6, a7, A15})
-        naOrdem(w);
+    // The columns of the boxes, in the order of Enter and Tab from the first tab into the second;
+    // the stock figures are worked out, never loaded.
+    const std::pair<const char*, QWidget*> ordem[] = {
+        {"A3", A3},   {"A4", A4},   {"A1", A1}, {"A10", A10}, {"A11", A11}, {"A12", A12}, {"A13", A13}, {"A16", a16},
+        {"A2", a2},   {"A14", A14}, {"A9", A9}, {"A5", A5},   {"A6", A6},   {"A7", a7},   {"A15", A15}};
+    for (const auto& [coluna, w] : ordem) liga(QString::fromLatin1(coluna), w);
+    const std::pair<const char*, QWidget*> fora[] = {
+        {"data", D1}, {"A8", A8}, {"f1", F1}, {"Check1", Check1}, {"Check2", Check2}};
+    for (const auto& [coluna, w] : fora) liga(QString::fromLatin1(coluna), w, false);
     for (QComboBox* c : {A9, A5, A6, a7}) c->lineEdit()->installEventFilter(this);
 
     connect(Image10, &QPushButton::clicked, this, [this] { procuraInterno(); });
@@ -217,38 +186,12 @@ produtos_grava::produtos_grava()
     connect(Command20, &QPushButton::clicked, this, [this] { buscaFoto(); });
     connect(Command44, &QPushButton::clicked, this, [this] { tiraFoto(); });
 
-    // This register loads, clears and saves more than text boxes: its own busca and grava.
-    for (QPushButton* b : {Command9, Command10, Command11, Command12}) disconnect(b, &QPushButton::clicked, this, nullptr);
-    const std::pair<QPushButton*, Movimento> passos[] = {
-        {Command9, Movimento::Primeiro}, {Command10, Movimento::Anterior},
-        {Command11, Movimento::Proximo}, {Command12, Movimento::Ultimo}};
-    for (const auto& [b, m] : passos)
-        connect(b, &QPushButton::clicked, this, [this, m = m] {
-            try {
-                const Passo p = cavoro::navega(arquivo(), m, NR->text());
-                if (!p.carrega) return;
-                NR->setText(p.nr);
-            } catch (const DbError& e) {
-                erroLeitura(e);
-                return;
-            }
-            busca();
-        });
-    disconnect(Image6, &QPushButton::clicked, this, nullptr);
-    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
-
     menu->defineVariante(MenuLateral::produtosGrava());
 }
 
 void produtos_grava::carrega() {
     EditorCadastro::carrega();
-    zeraEstoque();
-    D1->setText(mostraData(hoje()));
-    A10->setText(QStringLiteral("0,00"));
-    A12->setText(QStringLiteral("0,00"));
-    A13->setText(QStringLiteral("0,00"));
-    A11->setText(QStringLiteral("0"));
-    a16->setText(QStringLiteral("0"));
+    valoresIniciais();
     A9->setCurrentIndex(-1);
     a7->setCurrentIndex(-1);
     try {
@@ -276,62 +219,28 @@ void produtos_grava::mostraFoto(const QString& caminho) {
     if (!caminho.isEmpty() && p.load(caminho)) IMG1->setPixmap(p);
 }
 
-void produtos_grava::busca() {
-    Check1->setChecked(false);
-    Check2->setChecked(false);
-    IMG1->clear();
-    zeraEstoque();
-    std::optional<Produto> p;
-    try {
-        p = leProduto(NR->text());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-        return;
-    }
-    if (p) {
-        D1->setText(p->data);
-        NR->setText(p->cd);
-        A1->setText(p->a1);
-        a2->setText(p->a2);
-        A3->setText(p->a3);
-        A4->setText(p->a4);
-        A5->setEditText(p->a5);
-        A6->setEditText(p->a6);
-        a7->setEditText(p->a7);
-        A9->setEditText(p->a9);
-        A8->setText(p->a8);
-        A10->setText(p->a10);
-        A11->setText(p->a11);
-        A12->setText(p->a12);
-        A13->setText(p->a13);
-        A14->setText(p->a14);
-        A15->setPlainText(p->a15);
-        a16->setText(p->a16);
-        F1->setText(p->f1);
-        Check1->setChecked(p->check1);
-        Check2->setChecked(p->check2);
-    }
-    IMG1->clear();
-    if (!F1->text().isEmpty()) mostraFoto(caminhoFoto(F1->text()));
-}
-
-void produtos_grava::limpa() {
-    Check1->setChecked(false);
-    Check2->setChecked(false);
+void produtos_grava::valoresIniciais() {
     IMG1->clear();
     D1->setText(mostraData(hoje()));
-    for (QLineEdit* e : {esto1, esto2, esto3}) e->setText(QStringLiteral("0"));
-    for (QLineEdit* e : {F1, A1, a2, A3, A4, A8, A14}) e->clear();
-    A15->clear();
-    for (QComboBox* c : {A5, A6, a7, A9}) c->setEditText(QString());
+    zeraEstoque();
     A10->setText(QStringLiteral("0,00"));
     A12->setText(QStringLiteral("0,00"));
     A13->setText(QStringLiteral("0,00"));
     A11->setText(QStringLiteral("0"));
     a16->setText(QStringLiteral("0"));
-    estoque->setText(QStringLiteral("0"));
-    NR->clear();
-    A3->setFocus(Qt::OtherFocusReason);
+}
+
+void produtos_grava::antesDeCarregar() {
+    Check1->setChecked(false);
+    Check2->setChecked(false);
+    IMG1->clear();
+    zeraEstoque();
+}
+
+// The photo named in F1, when the load found one (or kept the one on screen).
+void produtos_grava::aposCarregar() {
+    IMG1->clear();
+    if (!F1->text().isEmpty()) mostraFoto(caminhoFoto(F1->text()));
 }
 
 Produto produtos_grava::produtoDaTela() const {
@@ -361,27 +270,13 @@ Produto produtos_grava::produtoDaTela() const {
     return p;
 }
 
-void produtos_grava::grava() {
-    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
-    if (A3->text().isEmpty()) {
-        msg(QStringLiteral("O campo [Nome do produto], não pode ficar em branco."));
-        A3->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+QString produtos_grava::gravaNoArquivo() {
     if (A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
     Produto p = produtoDaTela();
-    try {
-        gravaProduto(p);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o produto; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
-    NR->setText(p.cd);
-    msg(QStringLiteral("Operação realizada com sucesso."));
-    avisaContagemProdutos();
-    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+    return gravaProduto(p);
 }
+
+void produtos_grava::aposGravar() { avisaContagemProdutos(); }
 
 void produtos_grava::veresto() {
     ampulheta();
@@ -400,33 +295,11 @@ void produtos_grava::veresto() {
 }
 
 void produtos_grava::procuraInterno() {
-    if (A1->text().isEmpty()) {
-        msg(QStringLiteral("Para pesquisar digite o código interno."));
-        return;
-    }
-    try {
-        const QString cd = codigoPorInterno(A1->text());
-        if (!cd.isEmpty()) NR->setText(cd);
-    } catch (const DbError& e) {
-        erroLeitura(e);
-        return;
-    }
-    busca();
+    procura(A1, QStringLiteral("A1"), QStringLiteral("Para pesquisar digite o código interno."));
 }
 
 void produtos_grava::procuraBarras() {
-    if (a2->text().isEmpty()) {
-        msg(QStringLiteral("Para pesquisar digite o código de barras."));
-        return;
-    }
-    try {
-        const QString cd = codigoPorBarras(a2->text());
-        if (!cd.isEmpty()) NR->setText(cd);
-    } catch (const DbError& e) {
-        erroLeitura(e);
-        return;
-    }
-    busca();
+    procura(a2, QStringLiteral("A2"), QStringLiteral("Para pesquisar digite o código de barras."));
 }
 
 void produtos_grava::movimentoRapido() {
@@ -513,13 +386,10 @@ void produtos_grava::saiuDe(QWidget* w) {
 
 bool produtos_grava::eventFilter(QObject* o, QEvent* e) {
     for (QComboBox* c : {A9, A5, A6, a7})
-        if (completa(o, e, c)) return true;
-    if (e->type() == QEvent::FocusIn) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == A9 && A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
-            if (o == A5) A5->setProperty("aoEntrar", A5->currentText());
-        }
+        if (completaDigitado(o, e, c)) return true;
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (o == A9 && A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
+        if (o == A5) A5->setProperty("aoEntrar", A5->currentText());
     }
     return EditorCadastro::eventFilter(o, e);
 }
@@ -534,20 +404,10 @@ QString pad(int antes, const char* t, int depois) {
 
 produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_inicial"), QStringLiteral("Produtos"), false) {
     auto* topo = new QGridLayout;
-    auto legenda = [this](const QString& t) {
-        auto* l = new QLabel(t, this);
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(11.25);
-        f.setBold(true);
-        l->setFont(f);
-        l->setStyleSheet(QStringLiteral("color: #808080"));
-        return l;
-    };
+    auto legenda = [this](const QString& t) { return legendaCadastro(t, this); };
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    QFont fa(QStringLiteral("Verdana"));
-    fa.setPointSizeF(15.75);
-    A1->setFont(fa);
+    A1->setFont(fonteCaixaCadastro());
     A1->setStyleSheet(QStringLiteral("color: #808080"));
     A1->installEventFilter(this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
@@ -578,19 +438,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
                               pad(0, "Estoque", 1),  pad(1, "Custo", 11),    pad(1, "Venda", 9),
                               pad(1, "Controle", 1), pad(1, "Cod. Interno", 1), pad(1, "Categoria", 16),
                               pad(1, "Cod. Barra", 18)};
-    Grid1 = new Grade(QStringLiteral("Grid1"), titulos, this);
-    QFont fg(QStringLiteral("MS Sans Serif"));
-    fg.setPointSizeF(9.75);
-    fg.setBold(true);
-    Grid1->setFont(fg);
-    Grid1->horizontalHeader()->setFont(fg);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
-    QPalette p = Grid1->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    Grid1->setPalette(p);
-    const QFontMetrics fm(fg);
-    for (int c = 0; c < titulos.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
-    Grid1->setIconSize(QSize(48, 48));
+    Grid1 = gradeCadastro(titulos, this);
     corpo->addWidget(Grid1, 1);
     NR = legenda(QStringLiteral("0000"));
     NR->setObjectName(QStringLiteral("NR"));
@@ -729,7 +577,7 @@ void produtos_inicial::duploClique(int linha, int coluna) {
 void produtos_inicial::novoProduto() { form<produtos_grava>().mostra(); }
 
 bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
-    if (completa(o, e, A5)) return true;
+    if (completaDigitado(o, e, A5)) return true;
     // The two boxes of this list keep their light yellow once they have had the focus.
     if (e->type() == QEvent::FocusOut && (o == A1 || o == A5 || o == A5->lineEdit())) {
         auto* w = static_cast<QWidget*>(o);
@@ -737,12 +585,9 @@ bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
         p.setColor(QPalette::Base, kCorFoco);
         w->setPalette(p);
     }
-    if (e->type() == QEvent::FocusIn) {
-        const auto r = static_cast<QFocusEvent*>(e)->reason();
-        if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) {
-            if (o == A1) primeirosDez();
-            else if (o == A5) A5->lineEdit()->selectAll();
-        }
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (o == A1) primeirosDez();
+        else if (o == A5) A5->lineEdit()->selectAll();
     }
     return TelaCadastro::eventFilter(o, e);
 }

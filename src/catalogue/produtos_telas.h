@@ -17,12 +17,6 @@ public:
     produtos_grava();
     void carrega() override;
 
-    // Loads the product whose code is in NR, with its photo; the stock row goes back to "0".
-    void busca();
-    // Clears the screen for a new product.
-    void limpa();
-    // The save picture Image6.
-    void grava();
     // The stock rule for the product in NR, into the stock row.
     void veresto();
     // The searches by internal code (Image10) and barcode (Image12).
@@ -78,6 +72,18 @@ protected:
     const FileLayout& arquivo() const override;
     QString area() const override { return QStringLiteral("PRODUTOS"); }
     QLineEdit* caixaNome() const override { return A3; }
+    QString mensagemNomeVazio() const override {
+        return QStringLiteral("O campo [Nome do produto], não pode ficar em branco.");
+    }
+    QString mensagemFalhaGravar() const override {
+        return QStringLiteral("Não foi possível gravar o produto; nada foi alterado.");
+    }
+    // A load shows the photo and puts the stock row back to "0"; a new product starts dated today.
+    void valoresIniciais() override;
+    void antesDeCarregar() override;
+    void aposCarregar() override;
+    QString gravaNoArquivo() override;
+    void aposGravar() override;
     QWidget* focoDaAba(int aba) const override;
     void saiuDe(QWidget* w) override;
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -31,28 +31,9 @@ servicos_grava::servicos_grava()
     liga(QStringLiteral("A1"), A1);
     liga(QStringLiteral("A2"), a2);
     liga(QStringLiteral("A3"), A3);
-    liga(QStringLiteral("A4"), A4);
-    liga(QStringLiteral("A5"), A5);
-
-    // The load and save of this register format the money on load and store empty money as "0".
-    for (QPushButton* b : {Command9, Command10, Command11, Command12}) disconnect(b, &QPushButton::clicked, this, nullptr);
-    const std::pair<QPushButton*, Movimento> passos[] = {
-        {Command9, Movimento::Primeiro}, {Command10, Movimento::Anterior},
-        {Command11, Movimento::Proximo}, {Command12, Movimento::Ultimo}};
-    for (const auto& [b, m] : passos)
-        connect(b, &QPushButton::clicked, this, [this, m = m] {
-            try {
-                const Passo p = cavoro::navega(arquivo(), m, NR->text());
-                if (!p.carrega) return;
-                NR->setText(p.nr);
-            } catch (const DbError& e) {
-                dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-                return;
-            }
-            busca();
-        });
-    disconnect(Image6, &QPushButton::clicked, this, nullptr);
-    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
+    // Cost and price show "###,##0.00" on load.
+    liga(QStringLiteral("A4"), A4, true, mostraValorServico);
+    liga(QStringLiteral("A5"), A5, true, mostraValorServico);
 
     menu->defineVariante(MenuLateral::servicosGrava());
 }
@@ -69,42 +50,13 @@ void servicos_grava::valoresIniciais() {
     A5->setText(QStringLiteral("0,00"));
 }
 
-void servicos_grava::busca() {
-    try {
-        const auto s = leServico(NR->text());
-        if (!s) return;
-        NR->setText(s->cd);
-        A1->setText(s->a1);
-        a2->setText(s->a2);
-        A3->setPlainText(s->a3);
-        A4->setText(s->a4);
-        A5->setText(s->a5);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-    }
-}
-
-void servicos_grava::grava() {
-    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
-    if (A1->text().isEmpty()) {
-        msg(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        A1->setFocus(Qt::OtherFocusReason);
-        return;
-    }
+// Empty money is stored as "0", and the boxes show what was stored.
+QString servicos_grava::gravaNoArquivo() {
     Servico s{NR->text(), A1->text(), a2->text(), A3->toPlainText(), A4->text(), A5->text()};
-    try {
-        gravaServico(s);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
-    NR->setText(s.cd);
+    gravaServico(s);
     A4->setText(s.a4);
     A5->setText(s.a5);
-    msg(QStringLiteral("Operação realizada com sucesso."));
-    aposGravar();
-    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+    return s.cd;
 }
 
 void servicos_grava::aposGravar() { avisaContagemServicos(); }
@@ -133,14 +85,7 @@ QStringList servicos_inicial::linha(const Row& r) const {
     return {r.text(QStringLiteral("A1")), mostraValorServico(r.text(QStringLiteral("A5"))), r.text(QStringLiteral("cd"))};
 }
 
-void servicos_inicial::abreEditor(const QString& cd) {
-    servicos_grava& e = form<servicos_grava>();
-    e.NR->setText(cd);
-    e.busca();
-    e.mostra();
-}
-
-void servicos_inicial::mostraEditor() { form<servicos_grava>().mostra(); }
+EditorCadastro& servicos_inicial::editor() { return form<servicos_grava>(); }
 
 void servicos_inicial::aposApagar() { avisaContagemServicos(); }
 

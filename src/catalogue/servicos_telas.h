@@ -13,11 +13,6 @@ public:
     servicos_grava();
     void carrega() override;
 
-    // Loads the service whose code is in NR, cost and price shown "###,##0.00".
-    void busca();
-    // The save picture: rights, name, empty money boxes stored as "0", the row, the counter.
-    void grava();
-
     QLineEdit* A1 = nullptr;       // name
     QLineEdit* a2 = nullptr;       // estimated time
     QPlainTextEdit* A3 = nullptr;  // description
@@ -29,6 +24,7 @@ protected:
     QString area() const override { return QStringLiteral("SERVIÇOS"); }
     QLineEdit* caixaNome() const override { return A1; }
     void valoresIniciais() override;
+    QString gravaNoArquivo() override;
     void aposGravar() override;
 };
 
@@ -43,8 +39,7 @@ protected:
     QStringList linha(const Row& r) const override;
     int colunaCodigo() const override { return 4; }
     QString perguntaExclusao() const override { return QStringLiteral("Confirma EXCLUSÃO do serviço? "); }
-    void abreEditor(const QString& cd) override;
-    void mostraEditor() override;
+    EditorCadastro& editor() override;
     void aposApagar() override;
 };
 

@@ -5,7 +5,10 @@
 #include "common/principal.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <algorithm>
+#include <QEvent>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -19,21 +22,21 @@ namespace {
 
 const char* const kSoDigitos = "cavoroSoDigitos";
 
-// A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
-// losing or regaining activation around a message box.
-bool focoDeVerdade(QEvent* e) {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
-QFont fonteCaixa() {
+constexpr int kTwipsPorPixel = 15;
+
+}  // namespace
+
+// --- pieces
+
+QFont fonteCaixaCadastro() {
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(15.75);
     return f;
 }
 
-QLabel* legendaDe(const QString& texto, QWidget* parent) {
-    auto* l = new QLabel(texto, parent);
+QLabel* legendaCadastro(const QString& texto, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
     QFont f(QStringLiteral("Arial"));
     f.setPointSizeF(11.25);
     f.setBold(true);
@@ -42,9 +45,89 @@ QLabel* legendaDe(const QString& texto, QWidget* parent) {
     return l;
 }
 
-constexpr int kTwipsPorPixel = 15;
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
+    auto* box = new QWidget(pai);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(legendaCadastro(legenda, box));
+    w->setParent(box);
+    v->addWidget(w);
+    return box;
+}
+
+Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
+    auto* g = new Grade(QStringLiteral("Grid1"), titulos, pai);
+    QFont fg(QStringLiteral("MS Sans Serif"));
+    fg.setPointSizeF(9.75);
+    fg.setBold(true);
+    g->setFont(fg);
+    g->horizontalHeader()->setFont(fg);
+    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    g->setPalette(p);
+    const QFontMetrics fm(fg);
+    for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
+    g->setIconSize(QSize(48, 48));
+    return g;
+}
+
+namespace {
+
+// Unloads its form on a press of the mouse on the object it watches.
+class FechaAoClicar : public QObject {
+public:
+    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            form_->descarrega();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    Form* form_;
+};
 
 }  // namespace
+
+Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
+    Faixa f;
+    f.Image1 = new QLabel(form);
+    f.Image1->setObjectName(QStringLiteral("Image1"));
+    f.Image1->setStyleSheet(QStringLiteral("background-color: %1;").arg(estilo.fundo));
+    f.Image1->setCursor(Qt::PointingHandCursor);
+    if (estilo.altura > 0) f.Image1->setFixedHeight(estilo.altura);
+    auto* faixa = new QHBoxLayout(f.Image1);
+    auto* rotulo = new QLabel(titulo, f.Image1);
+    rotulo->setFont(estilo.fonte);
+    f.nome = new QLabel(f.Image1);
+    f.nome->setObjectName(QStringLiteral("nome"));
+    f.nome->setFont(estilo.fonte);
+    faixa->addWidget(rotulo);
+    faixa->addSpacing(estilo.espaco);
+    faixa->addWidget(f.nome, 1);
+    QList<QLabel*> textos{rotulo, f.nome};
+    if (!estilo.dica.isEmpty()) {
+        auto* dica = new QLabel(estilo.dica, f.Image1);
+        faixa->addWidget(dica);
+        faixa->addSpacing(16);
+        textos << dica;
+    }
+    auto* fecha = new QLabel(estilo.fecha, f.Image1);
+    QFont ff = fecha->font();
+    ff.setBold(true);
+    fecha->setFont(ff);
+    faixa->addWidget(fecha);
+    textos << fecha;
+    for (QLabel* l : textos) {
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
+    return f;
+}
 
 // --- frame
 
@@ -58,31 +141,13 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    auto* faixa = new QWidget(this);
-    faixa->setStyleSheet(QStringLiteral("background: #1f3a68"));
-    auto* hf = new QHBoxLayout(faixa);
-    Image1 = new Figura(QStringLiteral("Image1"), titulo, faixa);
-    Image1->setFlat(true);
     QFont ft(QStringLiteral("Verdana"));
     ft.setPointSizeF(15.75);
     ft.setBold(true);
-    Image1->setFont(ft);
-    Image1->setStyleSheet(QStringLiteral("color: white; text-align: left; border: none"));
-    nome = new QLabel(faixa);
-    nome->setObjectName(QStringLiteral("nome"));
-    nome->setStyleSheet(QStringLiteral("color: white"));
-    nome->setFont(ft);
-    auto* fecha = new Figura(QStringLiteral("fechaImage1"), QStringLiteral("x"), faixa);
-    fecha->setFlat(true);
-    fecha->setStyleSheet(QStringLiteral("color: white; border: none; font-weight: bold"));
-    hf->addWidget(Image1);
-    hf->addSpacing(40);
-    hf->addWidget(nome, 1);
-    hf->addWidget(fecha);
-    raiz->addWidget(faixa);
-    // The whole strip closes the form, as its picture did.
-    connect(Image1, &QPushButton::clicked, this, [this] { descarrega(); });
-    connect(fecha, &QPushButton::clicked, this, [this] { descarrega(); });
+    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#1f3a68"), ft, 0, 40, QString(), QStringLiteral("x")});
+    Image1 = faixa.Image1;
+    nome = faixa.nome;
+    raiz->addWidget(Image1);
 
     auto* meio = new QHBoxLayout;
     meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);
@@ -122,7 +187,7 @@ EditorCadastro::EditorCadastro(const QString& nomeForm, const QString& titulo, c
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
     NR->setMinimumWidth(120);
-    NR->setFont(fonteCaixa());
+    NR->setFont(fonteCaixaCadastro());
     const auto botao = [this](const char* nomeBotao, const QString& seta, Movimento m) {
         auto* b = new QPushButton(seta, this);
         b->setObjectName(QString::fromLatin1(nomeBotao));
@@ -179,14 +244,14 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     QWidget* pai = abas_.at(size_t(aba));
     auto* e = new QLineEdit(pai);
     e->setObjectName(nomeCaixa);
-    e->setFont(fonteCaixa());
+    e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(QStringLiteral("color: #808080"));
     if (maximo > 0) e->setMaxLength(maximo);
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
     auto* v = new QVBoxLayout;
     // A box without a caption keeps the line of the captions beside it.
-    v->addWidget(legendaDe(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
+    v->addWidget(legendaCadastro(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
     v->addWidget(e);
     grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
     return e;
@@ -197,19 +262,20 @@ QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QStri
     QWidget* pai = abas_.at(size_t(aba));
     auto* e = new QPlainTextEdit(pai);
     e->setObjectName(nomeCaixa);
-    e->setFont(fonteCaixa());
+    e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(QStringLiteral("color: #808080"));
     e->installEventFilter(this);
     enterNormal(e);
     auto* v = new QVBoxLayout;
-    v->addWidget(legendaDe(legenda, pai));
+    v->addWidget(legendaCadastro(legenda, pai));
     v->addWidget(e);
     grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
     return e;
 }
 
-void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter) {
-    ligacoes_.push_back({coluna, caixa});
+void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter,
+                          std::function<QString(const QString&)> aoCarregar) {
+    ligacoes_.push_back({coluna, caixa, std::move(aoCarregar)});
     if (naOrdemEnter) naOrdem(caixa);
 }
 
@@ -221,12 +287,22 @@ void EditorCadastro::naOrdem(QWidget* caixa) {
 QString EditorCadastro::texto(const QWidget* caixa) {
     if (auto* e = qobject_cast<const QLineEdit*>(caixa)) return e->text();
     if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa)) return p->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(caixa)) return c->currentText();
+    if (auto* c = qobject_cast<const QCheckBox*>(caixa)) return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
     return {};
 }
 
 void EditorCadastro::defineTexto(QWidget* caixa, const QString& t) {
     if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->setText(t);
     else if (auto* p = qobject_cast<QPlainTextEdit*>(caixa)) p->setPlainText(t);
+    else if (auto* c = qobject_cast<QComboBox*>(caixa)) c->setEditText(t);
+    else if (auto* c = qobject_cast<QCheckBox*>(caixa)) c->setChecked(t == QLatin1String("1"));
+}
+
+Fields EditorCadastro::camposDaTela() const {
+    Fields campos;
+    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
+    return campos;
 }
 
 int EditorCadastro::abaDe(QWidget* w) const {
@@ -262,21 +338,27 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
             if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit() && !(k->modifiers() & Qt::ControlModifier))
                 return true;
         }
-    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+    } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end()) saiuDe(w);
     }
     return Form::eventFilter(o, e);
 }
 
 void EditorCadastro::busca() {
+    antesDeCarregar();
     try {
-        const auto r = leRegistro(arquivo(), NR->text());
-        if (!r) return;
-        for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, r->text(l.coluna));
-        NR->setText(r->text(QStringLiteral("cd")));
+        if (const auto r = leRegistro(arquivo(), NR->text())) {
+            for (const Ligacao& l : ligacoes_) {
+                const QString t = r->text(l.coluna);
+                defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
+            }
+            NR->setText(r->text(QStringLiteral("cd")));
+        }
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+        return;
     }
+    aposCarregar();
 }
 
 void EditorCadastro::limpa() {
@@ -293,19 +375,18 @@ void EditorCadastro::grava() {
         caixaNome()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    Fields campos;
-    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
     try {
-        NR->setText(gravaRegistro(arquivo(), NR->text(), campos));
+        NR->setText(gravaNoArquivo());
     } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
+        dialogs().mensagem(mensagemFalhaGravar() + u'\n' + e.mensagem, Icone::Exclamacao);
         return;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
+
+QString EditorCadastro::gravaNoArquivo() { return gravaRegistro(arquivo(), NR->text(), camposDaTela()); }
 
 void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia) {
     if (caixa->text().isEmpty()) {
@@ -359,23 +440,11 @@ ListaCadastro::ListaCadastro(const QString& nomeForm, const QString& titulo, boo
     connect(Image14, &QPushButton::clicked, this, [this] { novoCadastro(); });
     connect(Image12, &QPushButton::clicked, this, [this] { verTodos(); });
 
-    Grid1 = new Grade(QStringLiteral("Grid1"), titulosGrade, this);
-    QFont fg(QStringLiteral("MS Sans Serif"));
-    fg.setPointSizeF(9.75);
-    fg.setBold(true);
-    Grid1->setFont(fg);
-    Grid1->horizontalHeader()->setFont(fg);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
-    QPalette p = Grid1->palette();
-    p.setColor(QPalette::Base, Qt::white);
-    Grid1->setPalette(p);
-    const QFontMetrics fm(fg);
-    for (int c = 0; c < titulosGrade.size(); ++c) Grid1->setColumnWidth(c, fm.horizontalAdvance(titulosGrade.at(c)) + 8);
-    Grid1->setIconSize(QSize(48, 48));
+    Grid1 = gradeCadastro(titulosGrade, this);
     connect(Grid1, &Grade::duploClique, this, [this](int r, int c) { duploClique(r, c); });
     corpo->addWidget(Grid1, 1);
 
-    nr = legendaDe(QStringLiteral("0000"), this);
+    nr = legendaCadastro(QStringLiteral("0000"), this);
     nr->setObjectName(QStringLiteral("nr"));
     corpo->addWidget(nr);
 }
@@ -384,7 +453,7 @@ QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& l
                                       const QString& legendaLupa, const QString& coluna, const QString& mensagemVazia) {
     auto* e = new QLineEdit(this);
     e->setObjectName(nomeCaixa);
-    e->setFont(fonteCaixa());
+    e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(QStringLiteral("color: #808080"));
     e->installEventFilter(this);
     auto* lupa = new Figura(nomeLupa, legendaLupa, this);
@@ -392,7 +461,7 @@ QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& l
     pesquisas_.push_back({e, coluna, mensagemVazia});
     connect(lupa, &QPushButton::clicked, this, [this, i] { pesquisa(i); });
     const int linha = (i / 2) * 2, col = (i % 2) * 2;
-    caixas_->addWidget(legendaDe(legenda, this), linha, col, 1, 2);
+    caixas_->addWidget(legendaCadastro(legenda, this), linha, col, 1, 2);
     caixas_->addWidget(e, linha + 1, col);
     caixas_->addWidget(lupa, linha + 1, col + 1);
     if (!A1) A1 = e;
@@ -409,7 +478,7 @@ void ListaCadastro::terminaLayout() {
 }
 
 bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::FocusIn && focoDeVerdade(e)) {
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
         if (o == A1) {
             primeirosDez();
         } else if (auto* c = qobject_cast<QLineEdit*>(o)) {
@@ -501,6 +570,13 @@ void ListaCadastro::verTodos() {
     }
     listra();
     cursorNormal();
+}
+
+void ListaCadastro::abreEditor(const QString& cd) {
+    EditorCadastro& e = editor();
+    e.NR->setText(cd);
+    e.busca();
+    e.mostra();
 }
 
 void ListaCadastro::duploClique(int linha, int coluna) {

@@ -22,6 +22,34 @@ class QVBoxLayout;
 
 namespace cavoro {
 
+// --- the pieces the register screens are built of
+
+// The font of the register boxes (Verdana 15.75).
+QFont fonteCaixaCadastro();
+// The grey caption above a register box (Arial 11.25 bold).
+QLabel* legendaCadastro(const QString& texto, QWidget* pai);
+// A caption above any widget, as one cell of a grid (the widget moves into the cell).
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
+// A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
+Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
+
+// The dark title band of the register and settings forms: the title, the company name, an optional
+// hint and the close mark on one band `Image1`; a click anywhere on it unloads the form. The forms'
+// bands differ only in these values.
+struct EstiloFaixa {
+    QString fundo;     // background colour, "#1f3a68"
+    QFont fonte;       // of the title and the name
+    int altura = 0;    // fixed height; 0: as tall as its text
+    int espaco = 40;   // between the title and the name
+    QString dica;      // the hint before the close mark ("Esc - volta"), or none
+    QString fecha;     // the close mark
+};
+struct Faixa {
+    QLabel* Image1;
+    QLabel* nome;
+};
+Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo);
+
 // --- the side menu of the register forms: MenuLateral (shell/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().
 
@@ -37,7 +65,7 @@ public:
     void carrega() override;
 
     QLabel* nome = nullptr;       // company-name heading
-    Figura* Image1 = nullptr;     // the title strip with the close mark
+    QLabel* Image1 = nullptr;     // the title band: a click closes the form
     MenuLateral* menu = nullptr;  // null on forms without a side menu
 
 protected:
@@ -51,7 +79,7 @@ class EditorCadastro : public TelaCadastro {
 public:
     EditorCadastro(const QString& nomeForm, const QString& titulo, const QStringList& abas);
 
-    // Loads the record whose code is in NR; nothing changes when there is none.
+    // Loads the record whose code is in NR; the boxes change only when there is one.
     void busca();
     // Clears the screen for a new record and puts the focus in the name box.
     void limpa();
@@ -79,6 +107,17 @@ protected:
     virtual QString area() const = 0;               // rights area, "CLIENTES"
     virtual QLineEdit* caixaNome() const = 0;        // the required name box
     virtual QString mensagemNomeVazio() const { return QStringLiteral("O campo [Nome], não pode ficar em branco."); }
+    // The first line of the message of a failed save.
+    virtual QString mensagemFalhaGravar() const {
+        return QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.");
+    }
+    // Writes the record on screen under the code in NR (empty: a new code) and returns its code;
+    // throws DbError. By default the tied boxes go into their columns (gravaRegistro); a register
+    // with its own record rules saves through them.
+    virtual QString gravaNoArquivo();
+    // What a load resets whether or not the record is there, and what it does after.
+    virtual void antesDeCarregar() {}
+    virtual void aposCarregar() {}
     // Values a new record starts with (the date of today, a price table).
     virtual void valoresIniciais() {}
     // The leaving rule of a box (runs when the focus really moves away from it).
@@ -95,14 +134,20 @@ protected:
     // Places any widget on a tab's grid.
     void poe(int aba, int linha, int coluna, QWidget* w, int largura = 1);
     // Ties a box to the column it loads from and saves into; `naOrdemEnter`: the box takes its place
-    // in the order Enter and Tab move through (the order of the calls).
-    void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true);
+    // in the order Enter and Tab move through (the order of the calls); `aoCarregar`: how the
+    // stored text is shown (money formatted).
+    void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true,
+              std::function<QString(const QString&)> aoCarregar = {});
     // A box that is part of the Enter/Tab order without being tied to a column.
     void naOrdem(QWidget* caixa);
     QWidget* aba(int i) const { return abas_.at(size_t(i)); }
 
+    // A tied control's text: line and text boxes, editable combo boxes (the typed text), check
+    // boxes ("1" checked, "0" not).
     static QString texto(const QWidget* caixa);
     static void defineTexto(QWidget* caixa, const QString& t);
+    // The tied boxes as the save writes them.
+    Fields camposDaTela() const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -110,6 +155,7 @@ private:
     struct Ligacao {
         QString coluna;
         QWidget* caixa;
+        std::function<QString(const QString&)> aoCarregar;
     };
     std::vector<Ligacao> ligacoes_;
     std::vector<QWidget*> ordem_;
@@ -149,8 +195,11 @@ protected:
     // Grid column holding the record's code.
     virtual int colunaCodigo() const = 0;
     virtual QString perguntaExclusao() const = 0;  // "Confirma EXCLUSÃO do cliente? "
-    virtual void abreEditor(const QString& cd) = 0;
-    virtual void mostraEditor() = 0;
+    // The register's editor (the form's program-wide object).
+    virtual EditorCadastro& editor() = 0;
+    // The edit picture: the editor shows the record of code `cd`.
+    void abreEditor(const QString& cd);
+    void mostraEditor() { editor().mostra(); }
     virtual void aposApagar() {}
 
     // A search box with its caption and its magnifier, searching part of `coluna`. The first one

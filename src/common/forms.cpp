@@ -5,6 +5,8 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QDir>
+#include <QFileDialog>
 #include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -122,6 +124,33 @@ void entertab(QWidget* form, int& tecla) {
         Qt::QueuedConnection);
 }
 
+QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(pontos);
+    c->setFont(f);
+    return c;
+}
+
+bool completaDigitado(QObject* o, QEvent* e, QComboBox* c) {
+    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const QString t = k->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    int tecla = t.at(0).unicode();
+    autocompleta(c, tecla);
+    return tecla == 0;
+}
+
+bool focoDoUsuario(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
 void autocompleta(QComboBox* combo, int& tecla) {
     if (!combo || !combo->isEditable() || !combo->lineEdit()) return;
     QLineEdit* le = combo->lineEdit();
@@ -228,6 +257,17 @@ void Grade::defineTexto(int linha, int coluna, const QString& t) {
     QTableWidgetItem* it = item(linha, coluna);
     if (!it) setItem(linha, coluna, new QTableWidgetItem(t));
     else it->setText(t);
+}
+
+EscolheArquivo& escolheFoto() {
+    static EscolheArquivo f = [](const QString& pasta, const QString& nome) -> std::optional<QString> {
+        const QString inicial = nome.isEmpty() ? pasta : QDir(pasta).filePath(nome);
+        const QString p = QFileDialog::getOpenFileName(nullptr, QString(), inicial,
+                                                       QStringLiteral("Arquivos de fotos - JPG (*.jpg)"));
+        if (p.isEmpty()) return std::nullopt;
+        return p;
+    };
+    return f;
 }
 
 }  // namespace cavoro

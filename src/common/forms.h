@@ -9,6 +9,8 @@
 #include <QString>
 #include <QTableWidget>
 #include <QWidget>
+#include <functional>
+#include <optional>
 
 class QKeyEvent;
 
@@ -79,10 +81,24 @@ void instalaComportamentoDosForms();
 void entertab(QWidget* form, int& tecla);
 // Completes a combo box's text from its list while typing (see the program's rules).
 void autocompleta(QComboBox* combo, int& tecla);
+// An editable combo box (Verdana of `pontos`) that adds nothing typed to its list and completes
+// only through autocompleta.
+QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai);
+// For an event filter on the line of combo box `c`: a printable key typed there goes through
+// autocompleta; true when the key was taken.
+bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
+// A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
+// losing or regaining activation around a message box.
+bool focoDoUsuario(QEvent* e);
 // Stripes a grid: the first data row keeps the background, the second takes `cor`, and so on.
 void zebra(QTableWidget* grade, const QColor& cor = kCorZebra);
 // Centres a window on the whole screen.
 void centraliza(QWidget* form);
+
+// The file-open dialog of a photo ("Arquivos de fotos - JPG" *.jpg) opening in `pastaInicial` at
+// `nomeInicial` (may be empty): the chosen path, or nullopt when the user cancelled. Tests replace it.
+using EscolheArquivo = std::function<std::optional<QString>(const QString& pastaInicial, const QString& nomeInicial)>;
+EscolheArquivo& escolheFoto();
 
 // Hourglass pointer before a heavy form; the form shown puts the normal pointer back.
 void ampulheta();

@@ -228,13 +228,6 @@ clientes_inicial::clientes_inicial() : ListaPessoa(QStringLiteral("clientes_inic
     terminaLayout();
 }
 
-void clientes_inicial::abreEditor(const QString& cd) {
-    clientes_grava& e = form<clientes_grava>();
-    e.NR->setText(cd);
-    e.busca();
-    e.mostra();
-}
-
-void clientes_inicial::mostraEditor() { form<clientes_grava>().mostra(); }
+EditorCadastro& clientes_inicial::editor() { return form<clientes_grava>(); }
 
 }  // namespace cavoro

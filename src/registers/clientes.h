@@ -76,8 +76,7 @@ public:
     Figura *Image13, *Image11, *Image6;  // searches by name, street, phone
 
 protected:
-    void abreEditor(const QString& cd) override;
-    void mostraEditor() override;
+    EditorCadastro& editor() override;
 };
 
 }  // namespace cavoro

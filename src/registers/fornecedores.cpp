@@ -38,13 +38,6 @@ fornecedores_inicial::fornecedores_inicial() : ListaPessoa(QStringLiteral("forne
     menu->defineVariante(MenuLateral::fornecedoresInicial());
 }
 
-void fornecedores_inicial::abreEditor(const QString& cd) {
-    fornecedores_grava& e = form<fornecedores_grava>();
-    e.NR->setText(cd);
-    e.busca();
-    e.mostra();
-}
-
-void fornecedores_inicial::mostraEditor() { form<fornecedores_grava>().mostra(); }
+EditorCadastro& fornecedores_inicial::editor() { return form<fornecedores_grava>(); }
 
 }  // namespace cavoro

@@ -19,8 +19,7 @@ public:
     Figura* Image10;  // Pesquisa
 
 protected:
-    void abreEditor(const QString& cd) override;
-    void mostraEditor() override;
+    EditorCadastro& editor() override;
 };
 
 }  // namespace cavoro

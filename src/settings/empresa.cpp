@@ -14,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -29,11 +28,6 @@ namespace cavoro {
 namespace {
 
 const char* const kSoDigitos = "cavoroSoDigitos";
-
-std::function<QString()>& escolhaArquivo() {
-    static std::function<QString()> f;
-    return f;
-}
 
 QLineEdit* caixa(const QString& nomeObj, QWidget* pai, int maximo = 0) {
     auto* e = new QLineEdit(pai);
@@ -64,15 +58,9 @@ bool marcado(QCheckBox* c) { return c->isChecked(); }
 
 }  // namespace
 
-void empresa::defineEscolhaArquivo(std::function<QString()> f) { escolhaArquivo() = std::move(f); }
-
-empresa::empresa() : Form(QStringLiteral("empresa")) {
+empresa::empresa()
+    : FormConfiguracao(QStringLiteral("empresa"), QStringLiteral("Empresa"), MenuLateral::empresa()) {
     resize(1000, 640);
-    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Empresa"), MenuLateral::empresa());
-    Image1 = moldura.Image1;
-    nome = moldura.nome;
-    lado = moldura.lado;
-    QHBoxLayout* corpo = moldura.corpo;
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);
@@ -310,19 +298,7 @@ void empresa::mostraLogo(const QString& arquivo) {
     else IMG1->setPixmap(p.scaled(IMG1->size(), Qt::KeepAspectRatio, Qt::SmoothTransformation));
 }
 
-bool empresa::teclaForm(QKeyEvent* e) {
-    // F1 to F6 and Esc: the side menu.
-    if (lado->tecla(e)) return true;
-    switch (e->key()) {
-    default: return false;
-    }
-}
-
 bool empresa::eventFilter(QObject* o, QEvent* e) {
-    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
-        descarrega();
-        return true;
-    }
     auto* caixa = qobject_cast<QLineEdit*>(o);
     if (caixa && e->type() == QEvent::KeyPress && caixa->property(kSoDigitos).toBool()) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -339,7 +315,7 @@ bool empresa::eventFilter(QObject* o, QEvent* e) {
             saiDoDocumento();
         }
     }
-    return Form::eventFilter(o, e);
+    return FormConfiguracao::eventFilter(o, e);
 }
 
 void empresa::saiDoDocumento() {
@@ -406,11 +382,9 @@ void empresa::grava() {
 }
 
 void empresa::escolheLogo() {
-    const QString escolhido = escolhaArquivo()
-                                  ? escolhaArquivo()()
-                                  : QFileDialog::getOpenFileName(this, QString(), pastaPrograma(),
-                                                                 QStringLiteral("Arquivos de fotos - JPG (*.jpg)"));
-    if (escolhido.isEmpty()) return;  // cancelled: nothing changes
+    const std::optional<QString> dialogo = escolheFoto()(pastaPrograma(), QString());
+    if (!dialogo || dialogo->isEmpty()) return;  // cancelled: nothing changes
+    const QString& escolhido = *dialogo;
     F1->clear();
     const QFileInfo fi(escolhido);
     if (fi.exists() && fi.size() > kTamanhoMaximoLogo) {

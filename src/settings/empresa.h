@@ -2,7 +2,7 @@
 // The settings form: company data, other accounts, maintenance, receipt options, logo and the
 // NFC-e settings, saved by one picture into the settings record and the NFC-e settings row.
 #include "common/forms.h"
-#include "shell/menulateral.h"
+#include "settings/moldura.h"
 
 #include <functional>
 
@@ -14,14 +14,12 @@ class QTabWidget;
 
 namespace cavoro {
 
-class empresa : public Form {
+class empresa : public FormConfiguracao {
     Q_OBJECT
 public:
     empresa();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
-    QLabel* nome;
     QTabWidget* SSTab1;
     // "Dados"
     QLineEdit *X1, *x2, *X3, *X4, *X5, *X6, *X7, *X8, *X9, *x13, *x14, *CEP;
@@ -44,8 +42,6 @@ public:
     QComboBox *amb, *tc, *CboUTC;
     QLineEdit *nc, *id, *sid, *cod1, *cod2, *nrcsc, *tk, *seri, *nf, *N2;
     Figura* Image10;  // save
-    QLabel* Image1;   // banner: closes without saving
-    MenuLateral* lado;  // side menu (Image4 ... Image9)
 
     void grava();
     void escolheLogo();
@@ -54,8 +50,6 @@ public:
     void saiDoDocumento();
 
 
-    // The file chooser of the logo (tests replace it): the chosen path, "" when cancelled.
-    static void defineEscolhaArquivo(std::function<QString()> f);
 
 
 protected:

@@ -1,51 +1,33 @@
 #include "settings/moldura.h"
 
+#include "common/cadastro_telas.h"
+
 #include <QVBoxLayout>
 
 namespace cavoro {
 
-MolduraConfiguracao montaMoldura(Form* form, const QString& titulo, MenuLateral::Variante variante) {
-    MolduraConfiguracao m;
-    form->setWindowTitle(titulo);
-    form->setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    auto* raiz = new QVBoxLayout(form);
+FormConfiguracao::FormConfiguracao(const QString& nomeForm, const QString& titulo, MenuLateral::Variante variante)
+    : Form(nomeForm) {
+    setWindowTitle(titulo);
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
 
-    m.Image1 = new QLabel(form);
-    m.Image1->setObjectName(QStringLiteral("Image1"));
-    m.Image1->setFixedHeight(56);
-    m.Image1->setStyleSheet(QStringLiteral("background-color: #0b2a5b;"));
-    m.Image1->setCursor(Qt::PointingHandCursor);
-    auto* faixa = new QHBoxLayout(m.Image1);
-    auto* rotulo = new QLabel(titulo, m.Image1);
-    QFont ft = rotulo->font();
+    QFont ft = font();
     ft.setPointSize(16);
     ft.setBold(true);
-    rotulo->setFont(ft);
-    m.nome = new QLabel(m.Image1);
-    m.nome->setObjectName(QStringLiteral("nome"));
-    m.nome->setFont(ft);
-    auto* dica = new QLabel(QStringLiteral("Esc - volta"), m.Image1);
-    auto* fecha = new QLabel(QStringLiteral("✕"), m.Image1);
-    for (QLabel* l : {rotulo, m.nome, dica, fecha}) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    faixa->addWidget(rotulo);
-    faixa->addSpacing(30);
-    faixa->addWidget(m.nome);
-    faixa->addStretch();
-    faixa->addWidget(dica);
-    faixa->addSpacing(16);
-    faixa->addWidget(fecha);
-    m.Image1->installEventFilter(form);
-    raiz->addWidget(m.Image1);
+    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#0b2a5b"), ft, 56, 30, QStringLiteral("Esc - volta"),
+                                                  QStringLiteral("✕")});
+    Image1 = faixa.Image1;
+    nome = faixa.nome;
+    raiz->addWidget(Image1);
 
-    m.corpo = new QHBoxLayout;
-    raiz->addLayout(m.corpo, 1);
-    m.lado = new MenuLateral(form, variante);
-    m.corpo->addWidget(m.lado, 0, Qt::AlignTop);
-    return m;
+    corpo = new QHBoxLayout;
+    raiz->addLayout(corpo, 1);
+    lado = new MenuLateral(this, variante);
+    corpo->addWidget(lado, 0, Qt::AlignTop);
 }
+
+bool FormConfiguracao::teclaForm(QKeyEvent* e) { return lado->tecla(e); }
 
 }  // namespace cavoro

@@ -36,13 +36,9 @@ QLineEdit* caixa(const QString& n, QWidget* pai) {
 
 }  // namespace
 
-usuarios_grava::usuarios_grava() : Form(QStringLiteral("usuarios_grava")) {
+usuarios_grava::usuarios_grava()
+    : FormConfiguracao(QStringLiteral("usuarios_grava"), QStringLiteral("Usuários"), MenuLateral::usuariosGrava()) {
     resize(1100, 700);
-    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Usuários"), MenuLateral::usuariosGrava());
-    Image1 = moldura.Image1;
-    nome = moldura.nome;
-    lado = moldura.lado;
-    QHBoxLayout* corpo = moldura.corpo;
 
     auto* campos = new QFormLayout;
     NR = new QLabel(this);
@@ -251,10 +247,6 @@ void usuarios_grava::saiDoCpf() {
 }
 
 bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
-    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
-        descarrega();
-        return true;
-    }
     if (e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
@@ -278,15 +270,7 @@ bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
         if (o == Z5) saiDoCpf();
         if (o == Z7 && !leData(Z7->text()).isValid()) Z7->setText(mostraData(hoje()));
     }
-    return Form::eventFilter(o, e);
-}
-
-bool usuarios_grava::teclaForm(QKeyEvent* e) {
-    // F1 to F6 and Esc: the side menu.
-    if (lado->tecla(e)) return true;
-    switch (e->key()) {
-    default: return false;
-    }
+    return FormConfiguracao::eventFilter(o, e);
 }
 
 void usuarios_grava::grava() {

@@ -2,7 +2,7 @@
 // The user editor: one user's own data, password and rights grid, saved as one row per line of
 // the rights list; first, previous, next and last step through the users in code order.
 #include "common/forms.h"
-#include "shell/menulateral.h"
+#include "settings/moldura.h"
 
 #include "common/rights.h"
 
@@ -15,12 +15,11 @@ class QTableWidget;
 
 namespace cavoro {
 
-class usuarios_grava : public Form {
+class usuarios_grava : public FormConfiguracao {
     Q_OBJECT
 public:
     usuarios_grava();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     QLabel* NR;  // the user's code; empty for a new user
     QLineEdit* A1;
@@ -29,11 +28,8 @@ public:
     QLineEdit *C1, *C2;
     QLineEdit *Z1, *Z2, *Z3, *Z4, *Z5, *Z6, *Z7;
     QTableWidget* Grid1;
-    QLabel* nome;
     Figura *Command9, *Command10, *Command11, *Command12;  // first, previous, next, last
     Figura* Image6;  // save
-    QLabel* Image1;  // close
-    MenuLateral* lado;  // side menu (Image4 ... Image9)
 
     void busca();
     void limpa();

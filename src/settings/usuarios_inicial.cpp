@@ -20,13 +20,9 @@
 
 namespace cavoro {
 
-usuarios_inicial::usuarios_inicial() : Form(QStringLiteral("usuarios_inicial")) {
+usuarios_inicial::usuarios_inicial()
+    : FormConfiguracao(QStringLiteral("usuarios_inicial"), QStringLiteral("Usuários"), MenuLateral::usuariosInicial()) {
     resize(16530 / 15, 10770 / 15);
-    const MolduraConfiguracao moldura = montaMoldura(this, QStringLiteral("Usuários"), MenuLateral::usuariosInicial());
-    Image1 = moldura.Image1;
-    nome = moldura.nome;
-    lado = moldura.lado;
-    QHBoxLayout* corpo = moldura.corpo;
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);
@@ -80,25 +76,13 @@ void usuarios_inicial::carrega() {
 }
 
 bool usuarios_inicial::eventFilter(QObject* o, QEvent* e) {
-    if (o == Image1 && e->type() == QEvent::MouseButtonPress) {
-        descarrega();
-        return true;
-    }
     if (o == A1 && e->type() == QEvent::FocusIn) {
         // Coming back from a message box or another window is not the user entering the box.
         const auto motivo = static_cast<QFocusEvent*>(e)->reason();
         if (!jaPreenchido_ || (motivo != Qt::ActiveWindowFocusReason && motivo != Qt::PopupFocusReason))
             primeiroPreenchimento();
     }
-    return Form::eventFilter(o, e);
-}
-
-bool usuarios_inicial::teclaForm(QKeyEvent* e) {
-    // F1 to F6 and Esc: the side menu.
-    if (lado->tecla(e)) return true;
-    switch (e->key()) {
-    default: return false;
-    }
+    return FormConfiguracao::eventFilter(o, e);
 }
 
 void usuarios_inicial::preenche(bool busca) {

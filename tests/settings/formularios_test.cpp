@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -42,6 +43,7 @@ namespace {
 struct Formularios {
     test::Ambiente amb;
     int encerramentos = 0;
+    EscolheArquivo dialogo = escolheFoto();
     Formularios() {
         defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [this] { ++encerramentos; }});
         injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
@@ -54,7 +56,7 @@ struct Formularios {
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         defineSaidas({});
         injetaDataCurta({});
-        empresa::defineEscolhaArquivo({});
+        escolheFoto() = dialogo;
     }
     test::ScriptedDialogs& d() { return amb.dialogos(); }
 };
@@ -193,11 +195,11 @@ TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
 
     empresa& e = form<empresa>();
     e.F1->setText(QStringLiteral("antigo.jpg"));
-    empresa::defineEscolhaArquivo([] { return QString(); });  // cancelled: nothing changes
+    escolheFoto() = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };  // cancelled: nothing changes
     e.escolheLogo();
     EXPECT_EQ(e.F1->text(), QStringLiteral("antigo.jpg"));
 
-    empresa::defineEscolhaArquivo([&] { return escolhido; });
+    escolheFoto() = [&](const QString&, const QString&) -> std::optional<QString> { return escolhido; };
     e.escolheLogo();
     EXPECT_TRUE(f.d().mensagens.empty());
     EXPECT_EQ(e.F1->text(), QStringLiteral("logotipo.jpg"));
@@ -216,7 +218,7 @@ TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
     ASSERT_TRUE(g.open(QIODevice::WriteOnly));
     g.write(QByteArray(1000001, 'x'));
     g.close();
-    empresa::defineEscolhaArquivo([&] { return grande; });
+    escolheFoto() = [&](const QString&, const QString&) -> std::optional<QString> { return grande; };
     e.escolheLogo();
     EXPECT_EQ(f.d().ultima(), QStringLiteral("Atenção a foto não pode ser maior que 1 mb, verifique."));
     EXPECT_EQ(f.d().mensagens.back().icone, Icone::Exclamacao);
@@ -470,4 +472,18 @@ TEST(UsuariosInicial, RefusedRightsOpenNothing) {
     EXPECT_TRUE(usuarioExiste(QStringLiteral("000001")));
     EXPECT_FALSE(carregado<usuarios_grava>());
     EXPECT_EQ(l.A1->text(), QStringLiteral("Ana"));
+}
+
+// A press anywhere on the title band, its texts included, closes each settings form.
+TEST(Moldura, PressOnTheBandClosesTheForm) {
+    Formularios f;
+    const auto confere = [](FormConfiguracao& tela) {
+        EXPECT_TRUE(tela.nome->testAttribute(Qt::WA_TransparentForMouseEvents)) << tela.objectName().toStdString();
+        QMouseEvent ev(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tela.Image1, &ev);
+        EXPECT_TRUE(tela.descarregado()) << tela.objectName().toStdString();
+    };
+    confere(form<empresa>());
+    confere(form<usuarios_inicial>());
+    confere(form<usuarios_grava>());
 }
