@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -510,4 +511,16 @@ TEST(ClientesInicial, FocusOfTheNameBoxFillsTheNewestTen) {
     EXPECT_EQ(amb.dialogos().ultima(), "Digite uma parte do nome antes de pesquisar.");
     EXPECT_EQ(QApplication::focusWidget(), l.A1);
     EXPECT_EQ(l.Grid1->rowCount(), 2);
+}
+
+// A press anywhere on the title band of a register form closes it.
+TEST(Telas, PressOnTheBandClosesTheForm) {
+    test::Ambiente amb;
+    Limpeza l;
+    for (TelaCadastro* tela : std::initializer_list<TelaCadastro*>{&form<clientes_inicial>(), &form<fornecedores_grava>()}) {
+        EXPECT_TRUE(tela->nome->testAttribute(Qt::WA_TransparentForMouseEvents));
+        QMouseEvent ev(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tela->Image1, &ev);
+        EXPECT_TRUE(tela->descarregado()) << tela->objectName().toStdString();
+    }
 }

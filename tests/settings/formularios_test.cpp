@@ -31,6 +31,7 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QTableWidget>
 #include <gtest/gtest.h>
 
@@ -471,4 +472,18 @@ TEST(UsuariosInicial, RefusedRightsOpenNothing) {
     EXPECT_TRUE(usuarioExiste(QStringLiteral("000001")));
     EXPECT_FALSE(carregado<usuarios_grava>());
     EXPECT_EQ(l.A1->text(), QStringLiteral("Ana"));
+}
+
+// A press anywhere on the title band, its texts included, closes each settings form.
+TEST(Moldura, PressOnTheBandClosesTheForm) {
+    Formularios f;
+    const auto confere = [](FormConfiguracao& tela) {
+        EXPECT_TRUE(tela.nome->testAttribute(Qt::WA_TransparentForMouseEvents)) << tela.objectName().toStdString();
+        QMouseEvent ev(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(tela.Image1, &ev);
+        EXPECT_TRUE(tela.descarregado()) << tela.objectName().toStdString();
+    };
+    confere(form<empresa>());
+    confere(form<usuarios_inicial>());
+    confere(form<usuarios_grava>());
 }
