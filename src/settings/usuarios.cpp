@@ -10,12 +10,16 @@ namespace {
 
 const QString kSim = QStringLiteral("SIM");
 
+// The user's own columns, repeated on each of the user's rows, and the fields they hold.
+constexpr std::pair<const char*, QString Usuario::*> kColunas[] = {
+    {"cd", &Usuario::cd}, {"a1", &Usuario::a1}, {"a2", &Usuario::a2}, {"a3", &Usuario::a3}, {"c1", &Usuario::c1},
+    {"c2", &Usuario::c2}, {"z1", &Usuario::z1}, {"z2", &Usuario::z2}, {"z3", &Usuario::z3}, {"z4", &Usuario::z4},
+    {"z5", &Usuario::z5}, {"z6", &Usuario::z6}, {"z7", &Usuario::z7}};
+
 Fields colunasProprias(const Usuario& u) {
-    return {{QStringLiteral("cd"), u.cd}, {QStringLiteral("a1"), u.a1}, {QStringLiteral("a2"), u.a2},
-            {QStringLiteral("a3"), u.a3}, {QStringLiteral("c1"), u.c1}, {QStringLiteral("c2"), u.c2},
-            {QStringLiteral("z1"), u.z1}, {QStringLiteral("z2"), u.z2}, {QStringLiteral("z3"), u.z3},
-            {QStringLiteral("z4"), u.z4}, {QStringLiteral("z5"), u.z5}, {QStringLiteral("z6"), u.z6},
-            {QStringLiteral("z7"), u.z7}};
+    Fields f;
+    for (const auto& [coluna, campo] : kColunas) f.emplace_back(QString::fromLatin1(coluna), u.*campo);
+    return f;
 }
 
 std::vector<Direito> direitosDe(const Db& db, const QString& cd) {
@@ -98,19 +102,7 @@ bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direito
     Db db = Db::open(arq::cavoro5());
     const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY ordem, rowid LIMIT 1"), {cd});
     if (!r) return false;
-    u.cd = r->text(QStringLiteral("cd"));
-    u.a1 = r->text(QStringLiteral("a1"));
-    u.a2 = r->text(QStringLiteral("a2"));
-    u.a3 = r->text(QStringLiteral("a3"));
-    u.c1 = r->text(QStringLiteral("c1"));
-    u.c2 = r->text(QStringLiteral("c2"));
-    u.z1 = r->text(QStringLiteral("z1"));
-    u.z2 = r->text(QStringLiteral("z2"));
-    u.z3 = r->text(QStringLiteral("z3"));
-    u.z4 = r->text(QStringLiteral("z4"));
-    u.z5 = r->text(QStringLiteral("z5"));
-    u.z6 = r->text(QStringLiteral("z6"));
-    u.z7 = r->text(QStringLiteral("z7"));
+    for (const auto& [coluna, campo] : kColunas) u.*campo = r->text(QString::fromLatin1(coluna));
     direitos = direitosDe(db, cd);
     return true;
 }
