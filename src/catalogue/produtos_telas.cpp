@@ -168,13 +168,9 @@ produtos_grava::produtos_grava()
 
     // The columns of the boxes, in the order of Enter and Tab from the first tab into the second;
     // the stock figures are worked out, never loaded.
-    const std::pair<const char*, QWidget*> ordem[] = {
-        {"A3", A3},   {"A4", A4},   {"A1", A1}, {"A10", A10}, {"A11", A11}, {"A12", A12}, {"A13", A13}, {"A16", a16},
-        {"A2", a2},   {"A14", A14}, {"A9", A9}, {"A5", A5},   {"A6", A6},   {"A7", a7},   {"A15", A15}};
-    for (const auto& [coluna, w] : ordem) liga(QString::fromLatin1(coluna), w);
-    const std::pair<const char*, QWidget*> fora[] = {
-        {"data", D1}, {"A8", A8}, {"f1", F1}, {"Check1", Check1}, {"Check2", Check2}};
-    for (const auto& [coluna, w] : fora) liga(QString::fromLatin1(coluna), w, false);
+    liga({{"A3", A3}, {"A4", A4}, {"A1", A1}, {"A10", A10}, {"A11", A11}, {"A12", A12}, {"A13", A13}, {"A16", a16},
+          {"A2", a2}, {"A14", A14}, {"A9", A9}, {"A5", A5}, {"A6", A6}, {"A7", a7}, {"A15", A15}});
+    liga({{"data", D1}, {"A8", A8}, {"f1", F1}, {"Check1", Check1}, {"Check2", Check2}}, false);
     for (QComboBox* c : {A9, A5, A6, a7}) c->lineEdit()->installEventFilter(this);
 
     connect(Image10, &QPushButton::clicked, this, [this] { procuraInterno(); });

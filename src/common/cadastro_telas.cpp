@@ -279,6 +279,10 @@ void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnt
     if (naOrdemEnter) naOrdem(caixa);
 }
 
+void EditorCadastro::liga(std::initializer_list<std::pair<const char*, QWidget*>> caixas, bool naOrdemEnter) {
+    for (const auto& [coluna, caixa] : caixas) liga(QString::fromLatin1(coluna), caixa, naOrdemEnter);
+}
+
 void EditorCadastro::naOrdem(QWidget* caixa) {
     ordem_.push_back(caixa);
     caixa->installEventFilter(this);

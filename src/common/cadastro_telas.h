@@ -138,6 +138,8 @@ protected:
     // stored text is shown (money formatted).
     void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true,
               std::function<QString(const QString&)> aoCarregar = {});
+    // liga for each (column, box) pair, in this order.
+    void liga(std::initializer_list<std::pair<const char*, QWidget*>> caixas, bool naOrdemEnter = true);
     // A box that is part of the Enter/Tab order without being tied to a column.
     void naOrdem(QWidget* caixa);
     QWidget* aba(int i) const { return abas_.at(size_t(i)); }

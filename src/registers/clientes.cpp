@@ -131,26 +131,10 @@ clientes_grava::clientes_grava() : EditorPessoa(QStringLiteral("clientes_grava")
     tb = caixa(1, 2, 2, QStringLiteral("tb"), QStringLiteral("Tabela 1 ou 2"), 1, true);
 
     // Enter and Tab move through the boxes in this order; each box saves into its column.
-    liga(QStringLiteral("A1"), A1);
-    liga(QStringLiteral("A2"), a2);
-    liga(QStringLiteral("A16"), a16);
-    liga(QStringLiteral("A3"), A3);
-    liga(QStringLiteral("A17"), a17);
-    liga(QStringLiteral("A4"), A4);
-    liga(QStringLiteral("A11"), A11);
-    liga(QStringLiteral("A6"), A6);
-    liga(QStringLiteral("A7"), a7);
-    liga(QStringLiteral("A8"), A8);
-    liga(QStringLiteral("A9"), A9);
-    liga(QStringLiteral("A10"), A10);
-    liga(QStringLiteral("A12"), A12);
-    liga(QStringLiteral("A13"), A13);
-    liga(QStringLiteral("A14"), A14);
-    liga(QStringLiteral("A5"), A5);
-    liga(QStringLiteral("d"), d);
-    liga(QStringLiteral("m"), m);
-    liga(QStringLiteral("TB"), tb);
-    liga(QStringLiteral("A15"), A15);
+    liga({{"A1", A1}, {"A2", a2}, {"A16", a16}, {"A3", A3}, {"A17", a17}, {"A4", A4},
+          {"A11", A11}, {"A6", A6}, {"A7", a7}, {"A8", A8}, {"A9", A9}, {"A10", A10},
+          {"A12", A12}, {"A13", A13}, {"A14", A14}, {"A5", A5}, {"d", d}, {"m", m},
+          {"TB", tb}, {"A15", A15}});
     liga(QStringLiteral("data"), D1, false);
 
     // The side menu: F1 closes the editor; the others open their register and close it.
