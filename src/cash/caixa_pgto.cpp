@@ -19,7 +19,6 @@ const QColor kFundo(0xE0, 0xE0, 0xE0);
 const QColor kFaixa(0x00, 0x00, 0x80);
 
 // Twips of the old screens to pixels (15 twips a pixel).
-constexpr int px(int twips) { return twips / 15; }
 
 QLabel* rotulo(QWidget* pai, const QString& nome, const QString& texto, QRect onde) {
     auto* l = new QLabel(texto, pai);

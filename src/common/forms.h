@@ -20,6 +20,9 @@ namespace cavoro {
 inline const QColor kCorFoco = QColor(255, 255, 192);
 inline const QColor kCorZebra = QColor(0, 255, 255);
 
+// Screen sizes of the forms are given in twips, 15 to a pixel.
+inline constexpr int px(int twips) { return twips / 15; }
+
 class Form : public QWidget {
     Q_OBJECT
 public:

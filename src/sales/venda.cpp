@@ -26,12 +26,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
-
-bool focoDeVerdade(QEvent* e) {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
 std::function<bool(venda&)>& pagamento() {
     static std::function<bool(venda&)> f;
@@ -603,7 +597,7 @@ bool venda::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn) {
         focado_ = w;
         if (w != cpf) w->selectAll();
-    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e) && w == focado_) {
+    } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e) && w == focado_) {
         // Only a box that really had the focus runs its leaving rule.
         focado_ = nullptr;
         if (w == a2) entraItem();

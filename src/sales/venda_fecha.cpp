@@ -23,7 +23,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 
 QLabel* legenda(const QString& t, QWidget* pai) {
     auto* l = new QLabel(t, pai);
@@ -347,8 +346,7 @@ bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && !descarregado() && isVisible()) {
-        const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-        if (r == Qt::ActiveWindowFocusReason || r == Qt::PopupFocusReason) return Form::eventFilter(o, e);
+        if (!focoDoUsuario(e)) return Form::eventFilter(o, e);
         const bool entra = e->type() == QEvent::FocusIn;
         if (o == A1) entra ? entraForma() : saiForma();
         else if (o == a2) entra ? entraValor() : saiValor();

@@ -21,7 +21,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 
 Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
     auto* f = new Figura(nome, legenda, pai);

@@ -17,7 +17,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 
 // Filters the keys of the numeric and digit-only boxes.
 class FiltroTeclas : public QObject {
@@ -53,12 +52,6 @@ QFont fonteCaixa() {
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(12);
     return f;
-}
-
-// A focus change made by the user or the program, not a window (de)activation around a message.
-bool focoDeVerdade(QEvent* e) {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
 }
 
 }  // namespace
@@ -194,7 +187,7 @@ bool venda_editar::eventFilter(QObject* o, QEvent* e) {
     auto* le = qobject_cast<QLineEdit*>(o);
     if (le && e->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, le, [le] { le->selectAll(); });
-    } else if (le == A3 && e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+    } else if (le == A3 && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         if (A3->text().isEmpty()) A3->setText(QStringLiteral("0,00"));
     }
     return JanelaVenda::eventFilter(o, e);

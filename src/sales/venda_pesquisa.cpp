@@ -20,7 +20,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 const QString kFmtData = QStringLiteral("dd/MM/yyyy");
 
 QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }

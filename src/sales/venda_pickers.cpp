@@ -20,13 +20,7 @@
 namespace cavoro {
 namespace {
 
-constexpr int px(int twips) { return twips / 15; }
 const QColor kCorMinimo(0xFF, 0x80, 0x80);  // &H8080FF
-
-bool focoDeVerdade(QEvent* e) {
-    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
-}
 
 const QIcon& iconeVer() {
     static const QIcon i(caminho(QStringLiteral("v.jpg")));
@@ -196,7 +190,7 @@ bool venda_produto::eventFilter(QObject* o, QEvent* e) {
     }
     if (o == A1 && e->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, A1, [this] { A1->selectAll(); });
-    } else if (e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+    } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         if (o == A1) pesquisaNome();
         else if (o == A5) pesquisaCategoria();
     }
@@ -323,7 +317,7 @@ bool venda_cliente::eventFilter(QObject* o, QEvent* e) {
     auto* le = qobject_cast<QLineEdit*>(o);
     if (le && e->type() == QEvent::FocusIn) {
         QTimer::singleShot(0, le, [le] { le->selectAll(); });
-    } else if (le && e->type() == QEvent::FocusOut && focoDeVerdade(e)) {
+    } else if (le && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         if (le == A1) pesquisa(QStringLiteral("A1"), A1->text());
         else if (le == a2) pesquisa(QStringLiteral("A6"), a2->text());
     }

@@ -14,7 +14,6 @@ namespace cavoro {
 namespace {
 
 // Twips of the form's design at 96 dots per inch: 15 to a pixel.
-constexpr int px(int twips) { return twips / 15; }
 constexpr int kDeslize = px(30);
 
 QScreen* tela() { return QGuiApplication::primaryScreen(); }

@@ -9,7 +9,6 @@
 
 namespace cavoro {
 
-inline constexpr int px(int twips) { return twips / 15; }
 
 // A label that reports a press of any mouse button (tiles, counters, the top bar).
 class Rotulo : public QLabel {
