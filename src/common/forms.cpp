@@ -191,6 +191,15 @@ void zebra(QTableWidget* g, const QColor& cor) {
     g->setUpdatesEnabled(true);
 }
 
+void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips) {
+    w->setWindowFlag(Qt::FramelessWindowHint);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, fundo);
+    w->setPalette(pal);
+    w->resize(px(larguraTwips), px(alturaTwips));
+}
+
 void centraliza(QWidget* form) {
     if (!form) return;
     QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();

@@ -23,6 +23,9 @@ inline const QColor kCorZebra = QColor(0, 255, 255);
 // Screen sizes of the forms are given in twips, 15 to a pixel.
 inline constexpr int px(int twips) { return twips / 15; }
 
+// The program's borderless windows: no frame, the given background, a size in twips.
+void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips);
+
 class Form : public QWidget {
     Q_OBJECT
 public:

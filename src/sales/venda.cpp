@@ -80,12 +80,7 @@ void definePagamentoVenda(std::function<bool(venda&)> f) { pagamento() = std::mo
 
 venda::venda() : Form(QStringLiteral("venda")) {
     setWindowTitle(QStringLiteral("PDV"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    resize(px(16575), px(10785));
+    janelaSemMoldura(this, Qt::white, 16575, 10785);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);

@@ -62,12 +62,7 @@ QLabel* rotuloValor(const QString& nome, QWidget* pai) {
 
 venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     setWindowTitle(QStringLiteral("Pagamento"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    resize(px(9600), px(9000));
+    janelaSemMoldura(this, Qt::white, 9600, 9000);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);

@@ -33,12 +33,7 @@ Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
 
 venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
     setWindowTitle(QStringLiteral("Venda concluida"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    resize(px(7335), px(8625));
+    janelaSemMoldura(this, Qt::white, 7335, 8625);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);

@@ -40,12 +40,7 @@ QString pad(int antes, const QString& t, int depois) { return QString(antes, u' 
 
 venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     setWindowTitle(QStringLiteral("PDV - Pesquisa"));
-    setWindowFlag(Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, Qt::white);
-    setPalette(pal);
-    resize(px(15000), px(10000));
+    janelaSemMoldura(this, Qt::white, 15000, 10000);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
