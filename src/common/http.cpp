@@ -8,13 +8,20 @@ namespace cavoro {
 namespace {
 
 struct Coleta {
+    qsizetype max = 0;
+    bool grandeDemais = false;
     QByteArray corpo;
     QByteArray linhaStatus;
     QByteArray tipo;
 };
 
 size_t recebeCorpo(char* p, size_t s, size_t n, void* u) {
-    static_cast<Coleta*>(u)->corpo.append(p, qsizetype(s * n));
+    auto* c = static_cast<Coleta*>(u);
+    if (c->corpo.size() + qsizetype(s * n) > c->max) {
+        c->grandeDemais = true;
+        return 0;  // libcurl ends the transfer
+    }
+    c->corpo.append(p, qsizetype(s * n));
     return s * n;
 }
 
@@ -58,6 +65,7 @@ HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByt
         return r;
     }
     Coleta c;
+    c.max = o.maxCorpo;
     char erro[CURL_ERROR_SIZE] = {};
     const QByteArray u = url.toUtf8();
     const QByteArray ca = o.caBundle.toLocal8Bit();
@@ -111,7 +119,8 @@ HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByt
         r.corpo = std::move(c.corpo);
         r.tipo = c.tipo;
     } else {
-        r.erro = QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc));
+        r.erro = c.grandeDemais ? QStringLiteral("a resposta do serviço passou do tamanho permitido")
+                                : QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc));
     }
     curl_slist_free_all(cab);
     curl_easy_cleanup(h);

@@ -14,6 +14,9 @@ namespace cavoro {
 struct HttpOpcoes {
     long conexaoMs = 10000;
     long totalMs = 30000;
+    // A reply body larger than this ends the request as a failure (no outside service of the
+    // program answers anything near it).
+    qsizetype maxCorpo = 16 * 1024 * 1024;
     // CA bundle that verifies the server (a file); empty uses the system's bundle.
     QString caBundle;
     // Client certificate and key held in memory (PEM), for services that demand one.

@@ -24,6 +24,14 @@ TEST(Http, StatusTextQueryEncodingAndFailures) {
     EXPECT_FALSE(nf.sucesso());
     EXPECT_EQ(mensagemErroHttp(nf), "Erro Ocorrido : 404 - Not Found");
 
+    // A reply above the size limit is a failure, not a truncated success.
+    HttpOpcoes pequeno;
+    pequeno.maxCorpo = 8;
+    HttpResposta grande = httpGet(url, pequeno);
+    EXPECT_FALSE(grande.respondeu);
+    EXPECT_TRUE(grande.corpo.isEmpty());
+    EXPECT_EQ(mensagemErroHttp(grande), "Erro Ocorrido : a resposta do serviço passou do tamanho permitido");
+
     // Nothing listens there: the failure text, no status.
     HttpResposta recusado = httpGet(QStringLiteral("http://127.0.0.1:1/"));
     EXPECT_FALSE(recusado.respondeu);
