@@ -64,12 +64,7 @@ void caixaDigitos(QLineEdit* e) { e->installEventFilter(new FiltroTeclas(false, 
 JanelaVenda::JanelaVenda(const QString& nomeForm, const QString& titulo, int larguraTwips, int alturaTwips)
     : Form(nomeForm) {
     setWindowTitle(titulo);
-    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
-    setPalette(p);
-    resize(px(larguraTwips), px(alturaTwips));
+    janelaSemMoldura(this, QColor(0xE0, 0xE0, 0xE0), larguraTwips, alturaTwips);
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
