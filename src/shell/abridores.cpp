@@ -8,6 +8,7 @@
 #include "registers/clientes.h"
 #include "registers/fornecedores.h"
 #include "sales/venda.h"
+#include "service_orders/ordemdeservico.h"
 #include "settings/empresa.h"
 #include "settings/usuarios_inicial.h"
 #include "shell/importar.h"
@@ -66,7 +67,8 @@ bool abreVenda() {
 }
 bool abreOrdemdeservico() {
     INTERCEPTA("ordemdeservico");
-    return false;  // the service-order list comes with the service-orders area
+    mostraOrdemdeservico();
+    return true;
 }
 bool abreNfeInicio() {
     INTERCEPTA("nfe_inicio");
