@@ -1,7 +1,10 @@
 #include "shell/abridores.h"
 
+#include "agenda/agenda_inicial.h"
+#include "agenda/niverx.h"
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos_telas.h"
+#include "common/dialogs.h"
 #include "common/forms.h"
 #include "common/rights.h"
 #include "fiscal/nfe_inicio.h"
@@ -79,7 +82,8 @@ bool abreEstoqueInicial() {
 }
 bool abreAgendaInicial() {
     INTERCEPTA("agenda_inicial");
-    return false;  // the appointment list comes with the agenda area
+    mostraAgendaInicial();
+    return true;
 }
 bool abreSms() {
     INTERCEPTA("sms");
@@ -117,7 +121,8 @@ bool abreReciboInicial() {
 }
 bool abreNiverx() {
     INTERCEPTA("niverx");
-    return false;  // the birthday list comes with the agenda area
+    dialogs().modal(&form<niverx>());
+    return true;
 }
 bool abreResultados() {
     INTERCEPTA("resultados");
