@@ -1,5 +1,6 @@
 #include "shell/telas.h"
 
+#include "agenda/telas.h"
 #include "catalogue/telas.h"
 #include "common/ui/telas.h"
 #include "fiscal/telas.h"
@@ -27,6 +28,7 @@ void registraTodasAsTelas() {
     registraTelasEstoque();
     registraTelasVendas();
     registraTelasFiscal();
+    registraTelasAgenda();
     registraTelasShell();
 }
 
