@@ -2,10 +2,10 @@
 
 #include "common/clock.h"
 #include "common/contadores.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_grava.h"
-#include "shell/cale.h"
+#include "common/ui/cale.h"
 
 #include <QEvent>
 #include <QGridLayout>

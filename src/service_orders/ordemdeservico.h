@@ -3,7 +3,7 @@
 // of a period, of a period and a status, of a part of a client's name or all of them, one line per
 // order with the count and the products, services and grand totals; a double click opens an order
 // in the editor or deletes it.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "service_orders/ordemdeservico_regras.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #include "service_orders/ordemdeservico_cliente.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_regras.h"
 

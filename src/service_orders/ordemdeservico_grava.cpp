@@ -2,9 +2,9 @@
 
 #include "common/clock.h"
 #include "common/contadores.h"
-#include "common/dialogs.h"
-#include "common/principal.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/principal.h"
+#include "common/ui/rights.h"
 #include "registers/pessoas.h"
 #include "sales/venda_janelas.h"
 #include "service_orders/arquivos.h"

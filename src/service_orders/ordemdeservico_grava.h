@@ -4,7 +4,7 @@
 // and discount, the dates, status, serial number and technician; stepping through the stored
 // orders, the serial search, the site update, the status register, the print and the payment.
 // The rules live in ordemdeservico_regras.h; the form moves their values between its controls.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "service_orders/ordemdeservico_regras.h"
 
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "service_orders/ordemdeservico_status.h"
 
-#include "common/cadastro_telas.h"
-#include "common/dialogs.h"
+#include "common/ui/cadastro_telas.h"
+#include "common/ui/dialogs.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_regras.h"
 

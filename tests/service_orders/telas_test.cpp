@@ -3,15 +3,15 @@
 #include "catalogue/arquivos.h"
 #include "common/contadores.h"
 #include "common/db.h"
-#include "common/principal.h"
-#include "common/rights.h"
+#include "common/ui/principal.h"
+#include "common/ui/rights.h"
 #include "registers/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_status.h"
-#include "shell/abridores.h"
+#include "common/ui/telas.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -84,7 +84,7 @@ void lanca(ordemdeservico_grava& g, bool servico, const QString& nome, const QSt
 
 TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     Tela t;
-    ASSERT_TRUE(abreOrdemdeservico());
+    ASSERT_TRUE(abreTela("ordemdeservico"));
     ordemdeservico& lista = form<ordemdeservico>();
     EXPECT_EQ(lista.NR->text(), "Total de  O.S. : 0");
     EXPECT_EQ(lista.TP->text(), "Produtos R$ 0");
