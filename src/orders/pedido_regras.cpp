@@ -25,13 +25,15 @@ QString fmtCarga(const QString& t) { return Money::fromText(t).format(u"###,###.
 QString coluna(int i) { return QStringLiteral("OO%1").arg(i); }
 
 // The highest number an order uses anywhere: its three files and the receivables of schedules.
+// Numbers are six-digit texts, so the text order is the numeric order and the indexes serve.
 qint64 maiorNumero(const Db& cab, const Db& itens, const Db& pagtos, const Db& contas) {
-    const QString max = QStringLiteral("SELECT MAX(CAST(CD AS INTEGER)) FROM cada");
+    const QString max = QStringLiteral("SELECT MAX(CD) FROM cada");
     qint64 m = 0;
-    for (const Db* d : {&cab, &itens, &pagtos}) m = std::max(m, d->scalar(max).toLongLong());
-    m = std::max(m, contas.scalar(QStringLiteral("SELECT MAX(CAST(A3 AS INTEGER)) FROM cada WHERE A11 LIKE ? ESCAPE '\\'"),
-                                  {comeca(QStringLiteral("Obra: "))})
-                        .toLongLong());
+    for (const Db* d : {&cab, &itens, &pagtos}) m = std::max(m, d->scalar(max).toString().toLongLong());
+    const auto r = contas.first(
+        QStringLiteral("SELECT A3 FROM cada WHERE A11 LIKE ? ESCAPE '\\' ORDER BY A3 DESC LIMIT 1"),
+        {comeca(QStringLiteral("Obra: "))});
+    if (r) m = std::max(m, r->text(QStringLiteral("A3")).toLongLong());
     return m;
 }
 

@@ -8,6 +8,7 @@
 #include "common/forms.h"
 #include "common/rights.h"
 #include "fiscal/nfe_inicio.h"
+#include "orders/pedido.h"
 #include "registers/clientes.h"
 #include "registers/fornecedores.h"
 #include "sales/venda.h"
@@ -60,7 +61,8 @@ bool abreConsultafrm() {
 }
 bool abrePedido() {
     INTERCEPTA("pedido");
-    return false;  // the order list comes with the orders area
+    mostraPedido();
+    return true;
 }
 bool abreVenda() {
     INTERCEPTA("venda");
