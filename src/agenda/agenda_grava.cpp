@@ -1,12 +1,12 @@
 #include "agenda/agenda_grava.h"
 
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
-#include "shell/cale.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "common/ui/cale.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

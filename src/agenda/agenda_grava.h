@@ -4,7 +4,7 @@
 // date box. The list opens it for a new or a stored appointment; the order save hands it a
 // proposed follow-up appointment (proposta()). The rules are in agenda_regras.h.
 #include "agenda/agenda_regras.h"
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QDate>
 #include <QLabel>

@@ -4,9 +4,9 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
-#include "shell/cale.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "common/ui/cale.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

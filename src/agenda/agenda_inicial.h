@@ -3,7 +3,7 @@
 // client's name or all of them; a double click on the edit picture opens the appointment in the
 // editor, on the delete picture deletes it; "Novo Cadastro" opens the editor for a new one.
 #include "agenda/agenda_regras.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 
 namespace cavoro {
 

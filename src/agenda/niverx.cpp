@@ -1,16 +1,16 @@
 #include "agenda/niverx.h"
 
 #include "agenda/niver_regras.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "settings/configuracoes.h"
-#include "shell/cale.h"
-#include "shell/enviaemail.h"
-#include "shell/saidas.h"
+#include "common/ui/cale.h"
+#include "common/ui/enviaemail.h"
+#include "common/ui/saidas.h"
 
 #include <QGridLayout>
 #include <QHeaderView>

@@ -2,7 +2,7 @@
 // The birthday list "Aniversariantes" (today's birthdays when it opens, another day through the
 // calendar picker) and the greeting screen of one client, which sends the greeting by e-mail
 // (through the e-mail form) or opens it as a WhatsApp click-to-chat address.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -2,7 +2,7 @@
 // The order list "Pedido": today's orders when it opens, then a period, a number, a status or a
 // part of a client's name (today's orders), or every order, with the total line; a double click
 // opens an order in the editor or deletes it; F1 and "F1 Novo Pedido" open the editor for a new one.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "orders/pedido_regras.h"
 
 #include <QComboBox>

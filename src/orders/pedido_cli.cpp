@@ -1,8 +1,8 @@
 #include "orders/pedido_cli.h"
 
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "orders/pedido_grava.h"
 

@@ -2,7 +2,7 @@
 // The order's client picker "Pesquisa cliente": a part of the name or of the street, left with
 // Enter, lists the clients; a double click copies the chosen one into the order editor's client
 // boxes and closes.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "orders/pedido_regras.h"
 
 #include <QLabel>

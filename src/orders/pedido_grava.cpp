@@ -1,19 +1,19 @@
 #include "orders/pedido_grava.h"
 
-#include "agenda/agenda_grava.h"
 #include "cash/formas_regras.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "common/ui/telas.h"
 #include "orders/pedido_cli.h"
 #include "reports/arquivos.h"
 #include "reports/relatorio.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_regras.h"
 #include "settings/usuarios.h"
-#include "shell/cale.h"
+#include "common/ui/cale.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -510,10 +510,14 @@ void pedido_grava::grava() {
     NR->setText(p.NR);
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (!p.D2.isEmpty() && confirma(QStringLiteral("Deseja deixar agendando o envio deste pedido?"))) {
-        agenda_grava& a = form<agenda_grava>();
-        a.proposta({QString(), p.D2, QStringLiteral("09:30"), p.OO[3], p.OO[5],
-                    QStringLiteral("Pedido novo emitido :") + p.NR + QStringLiteral(" Tipo: ") + p.OO[12]});
-        dialogs().modal(&a);
+        // The agenda's editor, modal, with the proposed appointment; nothing is stored unless
+        // the user saves it there.
+        abreTela(QStringLiteral("agenda_grava"),
+                 {{QStringLiteral("data"), p.D2},
+                  {QStringLiteral("hora"), QStringLiteral("09:30")},
+                  {QStringLiteral("cliente"), p.OO[3]},
+                  {QStringLiteral("fone"), p.OO[5]},
+                  {QStringLiteral("tarefa"), QStringLiteral("Pedido novo emitido :") + p.NR + QStringLiteral(" Tipo: ") + p.OO[12]}});
     }
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo pedido?"))) limpa();
 }

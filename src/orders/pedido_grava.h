@@ -3,7 +3,7 @@
 // item lines with their running total, the closing tab (payment terms, delivery, remarks, other
 // charges, discount, total) with the payment schedule; the save, the print, the client's purchase
 // history and the client picker. The rules are in pedido_regras.h.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "orders/pedido_regras.h"
 
 #include <QComboBox>
