@@ -12,6 +12,7 @@
 #include "settings/usuarios_inicial.h"
 #include "shell/importar.h"
 #include "shell/suporte_backup.h"
+#include "stock/estoque_inicial.h"
 
 #include <optional>
 
@@ -75,7 +76,9 @@ bool abreNfeInicio() {
 }
 bool abreEstoqueInicial() {
     INTERCEPTA("estoque_inicial");
-    return false;  // the stock-movement list comes with the stock area
+    // The list puts the normal pointer back as its first date box takes the focus.
+    mostraEstoqueInicial();
+    return true;
 }
 bool abreAgendaInicial() {
     INTERCEPTA("agenda_inicial");
