@@ -4,7 +4,7 @@
 #include "catalogue/arquivos.h"
 #include "common/clock.h"
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "stock/arquivos.h"
 #include "stock/estoque_grava.h"

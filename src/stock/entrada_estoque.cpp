@@ -1,12 +1,12 @@
 #include "stock/entrada_estoque.h"
 
 #include "catalogue/caixavalor.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "stock/arquivos.h"
 
 #include <QGridLayout>
@@ -97,6 +97,14 @@ bool entrada_estoque::teclaForm(QKeyEvent* e) {
         return true;
     }
     return false;
+}
+
+void entrada_estoque::abre(const QString& codigo, const QString& descricao, std::function<void()> depois) {
+    D4->setText(codigo);
+    D2->setText(descricao);
+    D1->setText(QStringLiteral("0"));
+    aoGravar = std::move(depois);
+    dialogs().modal(this);
 }
 
 void entrada_estoque::grava() {

@@ -2,8 +2,8 @@
 
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "settings/configuracoes.h"
 #include "stock/estoque_pagamento.h"
 #include "stock/frmnfe.h"

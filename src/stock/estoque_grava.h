@@ -3,7 +3,7 @@
 // document number, operation, product lines and totals (VV5 = VV1 + VV2 + VV3 - VV4), stepping
 // through the stored documents in code order, its save, its payment and the supplier NF-e import
 // that fills it. The rules are in stock/estoque_regras.h.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "stock/estoque_regras.h"
 
 #include <QComboBox>

@@ -2,9 +2,9 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
-#include "shell/cale.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "common/ui/cale.h"
 #include "stock/estoque_grava.h"
 
 #include <QFocusEvent>

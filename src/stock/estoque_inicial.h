@@ -3,7 +3,7 @@
 // then those of a period, all, those of a supplier text or those holding a product code; a double
 // click opens a document in the editor (edit picture) or deletes it (delete picture); "Nova
 // entrada" opens the editor for a new document.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "stock/estoque_regras.h"
 
 #include <QLineEdit>

@@ -1,10 +1,10 @@
 #include "stock/estoque_pagamento.h"
 
 #include "catalogue/caixavalor.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "stock/estoque_grava.h"
 #include "stock/estoque_regras.h"
 

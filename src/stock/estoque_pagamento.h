@@ -4,7 +4,7 @@
 // "CAIXA" line as a debit of today in the cash book, each "CONTAS A PAGAR" line as an open payable
 // due that day, all of them together. The supplier and the document number are read from the
 // editor as they stand at the posting.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QComboBox>
 #include <QLabel>

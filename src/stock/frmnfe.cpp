@@ -1,6 +1,6 @@
 #include "stock/frmnfe.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "stock/estoque_grava.h"
 #include "stock/nfe_importa.h"

@@ -2,7 +2,7 @@
 // "Importa XML": the small modal dialog of the stock editor that asks for a supplier's NF-e XML
 // file and fills the editor with a new entry made from it (stock/nfe_importa.h). A refused file
 // is reported and leaves the editor as it was; every way out closes the dialog.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QLabel>
 

@@ -6,8 +6,8 @@
 #include "catalogue/caixavalor.h"
 #include "catalogue/estoque.h"
 #include "common/db.h"
-#include "common/rights.h"
-#include "shell/abridores.h"
+#include "common/ui/rights.h"
+#include "common/ui/telas.h"
 #include "stock/arquivos.h"
 #include "stock/entrada_estoque.h"
 #include "stock/estoque_grava.h"
@@ -317,7 +317,7 @@ TEST(EstoqueInicialTela, ListsEditsAndDeletesByColumn) {
                        "0", QDate(2026, 12, 17));
     estoque::grava({"", "Antigo", "2", "Entrada", "1,00", "0,00", "0,00", "0,00", "1,00", {{"1", "", "X", "1,00"}}}, "0",
                    QDate(2026, 12, 1));
-    ASSERT_TRUE(abreEstoqueInicial());
+    ASSERT_TRUE(abreTela("estoque_inicial"));
     estoque_inicial& l = form<estoque_inicial>();
     EXPECT_TRUE(l.isVisible());
     ASSERT_EQ(l.Grid1->rowCount(), 1);  // today's documents
