@@ -4,7 +4,7 @@
 #include "cash/formas_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_valores.h"
