@@ -6,6 +6,7 @@
 #include "fiscal/telas.h"
 #include "registers/telas.h"
 #include "sales/telas.h"
+#include "service_orders/telas.h"
 #include "settings/telas.h"
 #include "shell/importar.h"
 #include "shell/suporte_backup.h"
@@ -29,6 +30,7 @@ void registraTodasAsTelas() {
     registraTelasVendas();
     registraTelasFiscal();
     registraTelasAgenda();
+    registraTelasOrdensServico();
     registraTelasShell();
 }
 
