@@ -137,8 +137,8 @@ QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
 }
 
 bool completaDigitado(QObject* o, QEvent* e, QComboBox* c) {
-    // An editable combo box hands its keys to its line directly, past the line's event filters: the
-    // key is taken on whichever of the two the filter watches.
+    // The combo box itself holds the focus and hands keys to its line without the line's filters:
+    // a filter on either sees the typed key.
     if (e->type() != QEvent::KeyPress || !c->lineEdit() || (o != c->lineEdit() && o != c)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();
