@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace cavoro {
 namespace {
@@ -63,6 +65,10 @@ void inicia::carrega() {
 }
 
 int iniciaPrograma(QApplication& app) {
+    // Qt's own dialogs (print, page set-up, preview) speak Portuguese too.
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(qt);
     instalaComportamentoDosForms();
     registraTodasAsTelas();
     registraContadoresDosMenus();

@@ -126,6 +126,9 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
     f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
+    // A label sizes itself by its own text, not by the layout inside it: without this the band
+    // shrinks to a thin line and its title and close mark are cut away.
+    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
     return f;
 }
 
