@@ -65,10 +65,10 @@ void inicia::carrega() {
 }
 
 int iniciaPrograma(QApplication& app) {
-    // Qt's own dialogs (print, page set-up, preview) speak Portuguese too.
-    auto* qt = new QTranslator(&app);
-    if (qt->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-        QApplication::installTranslator(qt);
+    // Qt's own windows (the file dialog, the print preview, the standard buttons) in Portuguese.
+    auto* traducao = new QTranslator(&app);
+    if (traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducao);
     instalaComportamentoDosForms();
     registraTodasAsTelas();
     registraContadoresDosMenus();

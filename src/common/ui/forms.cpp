@@ -137,8 +137,8 @@ QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
 }
 
 bool completaDigitado(QObject* o, QEvent* e, QComboBox* c) {
-    // A real key reaches the combo box itself (it hands it on to its line without filters); a
-    // key sent to the line directly comes through the line.
+    // The combo box itself holds the focus and hands keys to its line without the line's filters:
+    // a filter on either sees the typed key.
     if (e->type() != QEvent::KeyPress || !c->lineEdit() || (o != c->lineEdit() && o != c)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();
