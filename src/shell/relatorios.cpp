@@ -53,6 +53,9 @@ bool relatorios::teclaForm(QKeyEvent* e) {
     return true;
 }
 
-void relatorios::relatorio(int n) { comando({}, n == 3, QStringLiteral("rela") + QString::number(n)); }
+void relatorios::relatorio(int n) {
+    // Every report prints the company name of the menu's heading as its first line.
+    abreComDireito({}, n == 3, QStringLiteral("rela") + QString::number(n), {{QStringLiteral("empresa"), nome->text()}});
+}
 
 }  // namespace cavoro
