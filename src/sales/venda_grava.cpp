@@ -10,6 +10,9 @@
 #include "common/db.h"
 #include "sales/arquivos.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace cavoro {
 namespace {
 
@@ -23,6 +26,27 @@ void avisaVendas() {
         recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
     } catch (const DbError&) {
     }
+}
+
+// The cost of each product line's product (the first row of its code), read at once.
+QHash<QString, QString> custosDosProdutos(const Db& produtos, const std::vector<LinhaVenda>& linhas) {
+    QHash<QString, QString> custos;
+    QSet<QString> vistos;
+    Params codigos;
+    QStringList marcas;
+    for (const LinhaVenda& l : linhas) {
+        if (l.codigo.startsWith(u'S') || vistos.contains(l.codigo)) continue;
+        vistos.insert(l.codigo);
+        codigos.push_back(l.codigo);
+        marcas << QStringLiteral("?");
+    }
+    if (codigos.empty()) return custos;
+    produtos.forEach(QStringLiteral("SELECT CD, A10 FROM cada WHERE CD IN (%1) ORDER BY CD, rowid").arg(marcas.join(u',')),
+                     codigos, [&](const Row& r) {
+                         const QString cd = r.text(QStringLiteral("CD"));
+                         if (!custos.contains(cd)) custos.insert(cd, r.text(QStringLiteral("A10")));
+                     });
+    return custos;
 }
 
 }  // namespace
@@ -53,6 +77,7 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     const Db produtos = Db::open(arq::cavoro6());
     const Db formas = Db::open(arq::cavoro10());
 
+    const QHash<QString, QString> custos = custosDosProdutos(produtos, v.linhas);
     const QDate dia = hoje();
     const QString cliente = v.cli.isEmpty() ? kConsumidor : v.cli;
     const std::vector<caixa::Pagamento> pagamentos = pagamentosDaGrade(f.grade);
@@ -105,10 +130,8 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
         r.emplace_back(QStringLiteral("unitario"), l.unitario);
         r.emplace_back(QStringLiteral("total"), l.total);
         r.emplace_back(QStringLiteral("cd"), l.cd);
-        if (!servico) {
-            const auto p = produtos.first(QStringLiteral("SELECT A10 FROM cada WHERE CD = ? LIMIT 1"), {l.codigo});
-            if (p) r.emplace_back(QStringLiteral("custo"), p->text(QStringLiteral("A10")));
-        }
+        if (const auto c = custos.constFind(l.codigo); !servico && c != custos.constEnd())
+            r.emplace_back(QStringLiteral("custo"), c.value());
         itens.insert(QStringLiteral("cada"), r);
     }
 

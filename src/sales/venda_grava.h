@@ -6,7 +6,7 @@
 // method's routing (a re-save first removes the sale's earlier postings; a new sale removes
 // none), and commits everything at once; then the main window's sales counter is recomputed.
 // A failure, or the process dying at any moment, leaves every file as it was or all written.
-#include "cash/lancafina.h"
+#include "accounts/lancafina.h"
 #include "sales/venda_fecha_regras.h"
 #include "sales/venda_regras.h"
 

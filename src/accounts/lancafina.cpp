@@ -1,0 +1,85 @@
+#include "accounts/lancafina.h"
+
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
+#include "cash/formas_regras.h"
+
+#include <functional>
+
+namespace cavoro::caixa {
+namespace {
+
+// The payments that carry an amount, each checked before anything is written.
+std::vector<Pagamento> comValor(const std::vector<Pagamento>& pagamentos) {
+    std::vector<Pagamento> out;
+    for (const Pagamento& p : pagamentos) {
+        if (p.valor.isEmpty()) continue;
+        const auto v = Money::parse(p.valor);
+        if (!v)
+            throw DbError(QStringLiteral("Valor inválido na forma de pagamento %1: \"%2\". Nada foi lançado.")
+                              .arg(p.forma, p.valor));
+        if (!v->isZero()) out.push_back(p);
+    }
+    return out;
+}
+
+using Caixa = std::function<Lancamento(const Pagamento&)>;
+using Conta = std::function<receber::ContaReceber(const Pagamento&)>;
+
+void posta(Db& livro, Db& contas, const Db& formas, const std::vector<Pagamento>& pagamentos,
+           const Caixa& noCaixa, const Conta& aReceber, Postagem& feito) {
+    for (const Pagamento& p : pagamentos) {
+        switch (formas::roteia(formas, p.forma)) {
+        case formas::Destino::Caixa: feito.caixa << lancacaixa(livro, noCaixa(p)); break;
+        case formas::Destino::Receber: feito.receber << receber::incluiConta(contas, aReceber(p)); break;
+        case formas::Destino::Nenhum: break;
+        }
+    }
+}
+
+}  // namespace
+
+Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& numero, const QString& cliente,
+                   const std::vector<Pagamento>& pagamentos, bool regravacao) {
+    if (numero.isEmpty()) throw DbError(QStringLiteral("Venda sem número: nada foi lançado."));
+    const std::vector<Pagamento> usados = comValor(pagamentos);
+    Db& livro = uow[arq::cavoro18()];
+    Db& contas = uow[arq::cavoro7()];
+    Postagem feito;
+    // Every earlier posting of a re-saved sale goes once, before the first new one: two
+    // "Receber" methods give two receivables, and a changed method or client leaves no old
+    // posting beside the new one.
+    if (regravacao) {
+        feito.removidosCaixa = removeLancamentosVenda(livro, numero);
+        feito.removidosReceber = receber::removeContasVenda(contas, numero);
+    }
+    posta(
+        livro, contas, formas, usados,
+        [&](const Pagamento& p) { return lancamentoVenda(numero, p.forma, p.valor); },
+        [&](const Pagamento& p) { return receber::contaDaVenda(numero, cliente, p.valor); }, feito);
+    return feito;
+}
+
+Postagem lancafina(const QString& numero, const QString& cliente, const std::vector<Pagamento>& pagamentos) {
+    const Db formas = Db::open(arq::cavoro10());
+    UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+    Postagem feito = lancafina(uow, formas, numero, cliente, pagamentos, true);
+    uow.commit();
+    return feito;
+}
+
+Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS,
+                      const std::vector<Pagamento>& pagamentos) {
+    if (numeroOS.isEmpty()) throw DbError(QStringLiteral("Ordem de serviço sem número: nada foi lançado."));
+    const std::vector<Pagamento> usados = comValor(pagamentos);
+    Postagem feito;
+    posta(
+        uow[arq::cavoro18()], uow[arq::cavoro7()], formas, usados,
+        [&](const Pagamento& p) { return lancamentoServico(numeroOS, p.forma, p.valor); },
+        [&](const Pagamento& p) { return receber::contaDoServico(numeroOS, p.valor); }, feito);
+    return feito;
+}
+
+}  // namespace cavoro::caixa

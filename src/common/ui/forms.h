@@ -1,0 +1,139 @@
+#pragma once
+// The frame every screen stands on: one program-wide object per form, created (and its load step
+// run) the first time anything touches it; keys reaching the form before its controls; the focus
+// colour; Enter as Tab; picture buttons; list grids with stripes and the edit and delete pictures.
+#include <QColor>
+#include <QComboBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QString>
+#include <QTableWidget>
+#include <QWidget>
+#include <functional>
+#include <optional>
+
+class QKeyEvent;
+
+namespace cavoro {
+
+// Light yellow of the focused field (&HC0FFFF) and the stripe colour of list grids (&HFFFF00).
+inline const QColor kCorFoco = QColor(255, 255, 192);
+inline const QColor kCorZebra = QColor(0, 255, 255);
+
+// Screen sizes of the forms are given in twips, 15 to a pixel.
+inline constexpr int px(int twips) { return twips / 15; }
+
+// The program's borderless windows: no frame, the given background, a size in twips.
+void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips);
+
+class Form : public QWidget {
+    Q_OBJECT
+public:
+    // `nome` is the form's name (object name), e.g. "clientes_grava".
+    explicit Form(const QString& nome, QWidget* parent = nullptr);
+
+    // The load step; run once when the form is created by form<F>().
+    virtual void carrega() {}
+    // Closes and destroys the form; the next touch creates it again.
+    void descarrega();
+    bool descarregado() const { return descarregado_; }
+    // Keys of the form, before its controls (Esc, F-keys). True when taken.
+    virtual bool teclaForm(QKeyEvent* e);
+
+protected:
+    // Forms whose Enter must stay in the field (multi-line text) set this on that control.
+    static void enterNormal(QWidget* w);
+
+private:
+    bool descarregado_ = false;
+};
+
+// The slot of form F's program-wide object.
+template <class F>
+QPointer<F>& instancia() {
+    static QPointer<F> p;
+    return p;
+}
+
+// The program-wide object of form F: created and loaded on first touch (again after an unload).
+template <class F>
+F& form() {
+    QPointer<F>& p = instancia<F>();
+    if (!p || p->descarregado()) {
+        p = new F;
+        p->carrega();
+    }
+    return *p;
+}
+
+// Whether form F exists now (without creating it).
+template <class F>
+bool carregado() {
+    const QPointer<F>& p = instancia<F>();
+    return p && !p->descarregado();
+}
+
+template <class F>
+void descarrega() {
+    if (carregado<F>()) instancia<F>()->descarrega();
+}
+
+// Installs the program-wide key and focus handling (once, at start-up; tests call it too).
+void instalaComportamentoDosForms();
+
+// --- the shared field and grid procedures
+
+// Enter moves to the next field: key 13 becomes 0 and the focus moves on as with Tab.
+void entertab(QWidget* form, int& tecla);
+// Completes a combo box's text from its list while typing (see the program's rules).
+void autocompleta(QComboBox* combo, int& tecla);
+// An editable combo box (Verdana of `pontos`) that adds nothing typed to its list and completes
+// only through autocompleta.
+QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai);
+// For an event filter on combo box `c` or its line: a printable key typed there goes through
+// autocompleta; true when the key was taken.
+bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
+// A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
+// losing or regaining activation around a message box.
+bool focoDoUsuario(QEvent* e);
+// Stripes a grid: the first data row keeps the background, the second takes `cor`, and so on.
+void zebra(QTableWidget* grade, const QColor& cor = kCorZebra);
+// Centres a window on the whole screen.
+void centraliza(QWidget* form);
+
+// The file-open dialog of a photo ("Arquivos de fotos - JPG" *.jpg) opening in `pastaInicial` at
+// `nomeInicial` (may be empty): the chosen path, or nullopt when the user cancelled. Tests replace it.
+using EscolheArquivo = std::function<std::optional<QString>(const QString& pastaInicial, const QString& nomeInicial)>;
+EscolheArquivo& escolheFoto();
+
+// Hourglass pointer before a heavy form; the form shown puts the normal pointer back.
+void ampulheta();
+void cursorNormal();
+
+// A picture button: a flat button with its caption drawn in it.
+class Figura : public QPushButton {
+    Q_OBJECT
+public:
+    Figura(const QString& nome, const QString& legenda, QWidget* parent = nullptr);
+};
+
+// A list grid: one header row, the edit and delete pictures in the first two columns of each data
+// row, read-only cells, whole-row selection, striped after each fill.
+class Grade : public QTableWidget {
+    Q_OBJECT
+public:
+    Grade(const QString& nome, const QStringList& titulos, QWidget* parent = nullptr);
+    // Adds a data row; with pictures, columns 0 and 1 get e.jpg and a.jpg and `textos` fill the rest.
+    int adiciona(const QStringList& textos, bool figuras = false);
+    void limpa();
+    QString texto(int linha, int coluna) const;
+    void defineTexto(int linha, int coluna, const QString& t);
+    // Stripes the rows again (call after a fill).
+    void listra() { zebra(this); }
+
+signals:
+    // A double click on a data row: its row and column (never emitted on an empty grid).
+    void duploClique(int linha, int coluna);
+};
+
+}  // namespace cavoro
