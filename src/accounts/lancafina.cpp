@@ -70,15 +70,19 @@ Postagem lancafina(const QString& numero, const QString& cliente, const std::vec
     return feito;
 }
 
-Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS,
+Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS, const QString& cliente,
                       const std::vector<Pagamento>& pagamentos) {
     if (numeroOS.isEmpty()) throw DbError(QStringLiteral("Ordem de serviço sem número: nada foi lançado."));
     const std::vector<Pagamento> usados = comValor(pagamentos);
+    Db& livro = uow[arq::cavoro18()];
+    Db& contas = uow[arq::cavoro7()];
     Postagem feito;
+    feito.removidosCaixa = removeLancamentosServico(livro, numeroOS);
+    feito.removidosReceber = receber::removeContasServico(contas, numeroOS);
     posta(
-        uow[arq::cavoro18()], uow[arq::cavoro7()], formas, usados,
+        livro, contas, formas, usados,
         [&](const Pagamento& p) { return lancamentoServico(numeroOS, p.forma, p.valor); },
-        [&](const Pagamento& p) { return receber::contaDoServico(numeroOS, p.valor); }, feito);
+        [&](const Pagamento& p) { return receber::contaDoServico(numeroOS, cliente, p.valor); }, feito);
     return feito;
 }
 

@@ -41,8 +41,10 @@ Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& nume
 Postagem lancafina(const QString& numero, const QString& cliente, const std::vector<Pagamento>& pagamentos);
 
 // The posting of a received service order inside `uow`: the same routing, "Serviço - " + its
-// number, its number as the receivable's client; nothing earlier is removed.
-Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS,
+// number, the order's client on its receivables. A repeated confirmation first removes, once, what
+// the earlier one posted (its cash-book credits and its open receivables); a settled receivable
+// stays.
+Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS, const QString& cliente,
                       const std::vector<Pagamento>& pagamentos);
 
 }  // namespace cavoro::caixa

@@ -206,9 +206,9 @@ TEST(Lancafina, PagamentoDeOrdemDeServico) {
     test::Ambiente amb;
     const Db formasDb = Db::open(arq::cavoro10());
     UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
-    lancaServico(uow, formasDb, "000045", {{"Dinheiro", "30,00"}, {"FIADO", "70,00"}});
+    lancaServico(uow, formasDb, "000045", "Maria", {{"Dinheiro", "30,00"}, {"FIADO", "70,00"}});
     uow.commit();
     EXPECT_EQ(livro(), Linhas({{"000001", "CRÉDITO", "Serviço - 000045", "000045", "Dinheiro", "30,00", "17/12/2026"}}));
-    EXPECT_EQ(receber(), Linhas({{"000001", "17/12/2026", "Receber", "000045", "70,00", "000045", "", "", "", "0", "",
+    EXPECT_EQ(receber(), Linhas({{"000001", "17/12/2026", "Receber", "000045", "70,00", "Maria", "", "", "", "0", "",
                                  "Serviço - 000045"}}));
 }
