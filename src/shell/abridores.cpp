@@ -1,9 +1,11 @@
 #include "shell/abridores.h"
 
+#include "cash/caixa_inicial.h"
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos_telas.h"
 #include "common/forms.h"
 #include "common/rights.h"
+#include "common/telafinanceira.h"
 #include "fiscal/nfe_inicio.h"
 #include "registers/clientes.h"
 #include "registers/fornecedores.h"
@@ -97,7 +99,12 @@ bool abreRela(int n) {
 }
 bool abreCaixaInicial() {
     INTERCEPTA("caixa_inicial");
-    return false;  // the cash book comes with the cash area
+    mostraCaixaInicial();
+    return true;
+}
+bool abreBoleto() {
+    INTERCEPTA("boleto");
+    return false;  // the bank-slip form comes with the accounts area
 }
 bool abreFluxo() {
     INTERCEPTA("fluxo");
@@ -162,6 +169,20 @@ bool abreImportacao() {
     INTERCEPTA("importacao");
     importaDoSistemaAnterior();  // ends the program when done
     return true;
+}
+
+void registraTelasFinanceiras() {
+    defineAbreTelaFinanceira([](const QString& tela) {
+        static const std::pair<const char*, bool (*)()> kTelas[] = {
+            {"caixa_inicial", abreCaixaInicial}, {"fluxo", abreFluxo},
+            {"pagar_inicial", abrePagarInicial}, {"receber_inicial", abreReceberInicial},
+            {"recibo_inicial", abreReciboInicial}, {"resultados", abreResultados},
+            {"boleto", abreBoleto},
+        };
+        for (const auto& [nome, abre] : kTelas)
+            if (tela == QLatin1String(nome)) return abre();
+        return false;
+    });
 }
 
 }  // namespace cavoro

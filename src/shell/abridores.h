@@ -29,6 +29,7 @@ bool abrePagarInicial();    // payables list
 bool abreReceberInicial();  // receivables list
 bool abreReciboInicial();   // stand-alone receipts
 bool abreResultados();      // results screen
+bool abreBoleto();          // bank-slip form
 // Main window
 bool abreNiverx();          // birthday list, modal
 // Registers menu and register side menu
@@ -46,6 +47,9 @@ bool abreImportacao();      // import from a previous system (ends the program w
 // of `area` ("ACESSO"; none when `area` is empty), the hourglass when asked, then the opener; when
 // the opener showed nothing the pointer comes back. True when a screen was shown.
 bool abreComDireito(const QString& area, bool comAmpulheta, const std::function<bool()>& abre);
+
+// Gives the finance side menu (common/telafinanceira.h) its way to the finance screens by name.
+void registraTelasFinanceiras();
 
 // Tests take every opener over: the function receives the target form's name ("rela3" for
 // abreRela(3)) and its answer is the opener's. nullptr gives the openers back.

@@ -1,5 +1,7 @@
 #include "shell/inicia.h"
 
+#include "shell/abridores.h"
+
 #include "common/db.h"
 #include "common/dialogs.h"
 #include "common/programfolder.h"
@@ -63,6 +65,7 @@ void inicia::carrega() {
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
     registraContadoresDosMenus();
+    registraTelasFinanceiras();
     try {
         carregaConfigCupom();
     } catch (const DbError&) {
