@@ -126,33 +126,31 @@ void caixa_inicial::carrega() {
     D1->defineData(hoje());
     try {
         const Db livro = Db::open(arq::cavoro18());
-        mostraLista(caixa::lancamentosDoDia(livro, hoje()));
+        mostraLista(caixa::lancamentosDoDia(livro, hoje()), true);
     } catch (const DbError& e) {
         msg(e.mensagem);
     }
-    Grid1->listra();
     recebimentos();
 }
 
-void caixa_inicial::mostraLista(const caixa::ListaCaixa& l) {
-    Grid1->setUpdatesEnabled(false);
-    Grid1->limpa();
-    for (const caixa::LinhaCaixa& x : l.linhas) {
-        const int r = Grid1->adiciona({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
-    }
-    Grid1->setUpdatesEnabled(true);
+void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
+    std::vector<QStringList> linhas;
+    linhas.reserve(l.linhas.size());
+    for (const caixa::LinhaCaixa& x : l.linhas) linhas.push_back({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd});
+    Grid1->preenche(linhas, true, listrada);
     T1->setText(l.creditos.format(kFmt));
     T2->setText(l.debitos.format(kFmt));
     T3->setText(l.saldo().format(kFmt));
 }
 
-void caixa_inicial::pesquisa() {
+void caixa_inicial::pesquisa() { lista(false); }
+
+void caixa_inicial::lista(bool listrada) {
     ampulheta();
     const QDate dia = D1->aplicaRegra();
     try {
         const Db livro = Db::open(arq::cavoro18());
-        mostraLista(caixa::lancamentosDoDia(livro, dia));
+        mostraLista(caixa::lancamentosDoDia(livro, dia), listrada);
     } catch (const DbError& e) {
         msg(e.mensagem);
     }
@@ -160,8 +158,7 @@ void caixa_inicial::pesquisa() {
 }
 
 void caixa_inicial::pesquisaComRecebimentos() {
-    pesquisa();
-    Grid1->listra();
+    lista(true);
     recebimentos();
 }
 
@@ -187,11 +184,10 @@ void caixa_inicial::verTodos() {
     ampulheta();
     try {
         const Db livro = Db::open(arq::cavoro18());
-        mostraLista(caixa::todosOsLancamentos(livro));
+        mostraLista(caixa::todosOsLancamentos(livro), true);
     } catch (const DbError& e) {
         msg(e.mensagem);
     }
-    Grid1->listra();
     cursorNormal();
 }
 

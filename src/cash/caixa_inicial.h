@@ -43,7 +43,8 @@ public:
     Figura* Image15;  // Imprimir, formato cupom
 
 private:
-    void mostraLista(const caixa::ListaCaixa& l);
+    void mostraLista(const caixa::ListaCaixa& l, bool listrada);
+    void lista(bool listrada);
     void recebimentos();
     std::vector<std::pair<QString, Money>> recebidos_;
 };
