@@ -4,7 +4,7 @@
 #include "cash/caixa_regras.h"
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QCloseEvent>
 #include <QFrame>

@@ -3,7 +3,7 @@
 // amount taken out at closing as a debit (the day view proposes its balance). Each confirmation
 // writes one row, closes the dialog and has the day view list its date again; the close box
 // writes nothing.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -5,11 +5,11 @@
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
 #include "catalogue/caixavalor.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
-#include "common/dialogs.h"
-#include "common/procedures.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/procedures.h"
+#include "common/ui/rights.h"
 
 #include <QEvent>
 #include <QGridLayout>

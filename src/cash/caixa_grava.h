@@ -4,7 +4,7 @@
 // its code; stepping through the cash book in code order; the folder picture opens the payment
 // methods register and the method list is current when it closes. Rules in caixa_dia.h.
 #include "cash/caixa_dia.h"
-#include "common/telafinanceira.h"
+#include "common/ui/telafinanceira.h"
 
 #include <QComboBox>
 

@@ -4,13 +4,13 @@
 #include "cash/caixa_abrecx.h"
 #include "cash/caixa_grava.h"
 #include "catalogue/caixavalor.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
-#include "common/dialogs.h"
-#include "common/impressao.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/impressao.h"
+#include "common/ui/rights.h"
 #include "sales/arquivos.h"
-#include "shell/cale.h"
+#include "common/ui/cale.h"
 
 #include <QGridLayout>
 #include <QHBoxLayout>

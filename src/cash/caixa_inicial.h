@@ -4,7 +4,7 @@
 // discount totals, every entry of every day ("Ver todos"), the till opening and closing, a new
 // entry, and the day's summary on the text printer. The rules are in caixa_dia.h.
 #include "cash/caixa_dia.h"
-#include "common/telafinanceira.h"
+#include "common/ui/telafinanceira.h"
 
 namespace cavoro {
 

@@ -1,7 +1,7 @@
 #include "settings/configuracoes.h"
 
-#include "common/impressao.h"
-#include "common/procedures.h"
+#include "common/ui/impressao.h"
+#include "common/ui/procedures.h"
 #include "common/secrets.h"
 #include "settings/arquivos.h"
 

@@ -52,7 +52,7 @@ QString enderecoServicoPadrao(const QString& chave);
 void defineEnderecoServico(const QString& chave, const QString& url);
 
 // The receipt printer settings of the settings record (columns `cupomcp`, the code page, and
-// `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/impressao.h.
+// `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/ui/impressao.h.
 void carregaConfigCupom();
 
 }  // namespace cavoro

@@ -8,13 +8,14 @@
 #include "cash/caixa_grava.h"
 #include "cash/caixa_inicial.h"
 #include "cash/caixa_regras.h"
-#include "cash/lancafina.h"
+#include "accounts/lancafina.h"
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
-#include "common/impressao.h"
+#include "common/ui/impressao.h"
 #include "common/programfolder.h"
-#include "common/rights.h"
-#include "common/telafinanceira.h"
+#include "common/ui/rights.h"
+#include "common/ui/telafinanceira.h"
+#include "common/ui/telas.h"
 #include "reports/servidor_cups.h"
 #include "sales/arquivos.h"
 #include "testkit/testkit.h"
@@ -141,7 +142,7 @@ TEST_F(CaixaTelas, DiaComVendasLancamentosEAberturaEFechamentoDoCaixa) {
 TEST_F(CaixaTelas, MenuLateralFinanceiro) {
     QStringList abertos;
     bool ampulhetaAoAbrir = false;
-    defineAbreTelaFinanceira([&](const QString& tela) {
+    defineInterceptadorAbridores([&](const QString& tela) {
         abertos << tela;
         ampulhetaAoAbrir = QApplication::overrideCursor() != nullptr;
         cursorNormal();
@@ -156,9 +157,9 @@ TEST_F(CaixaTelas, MenuLateralFinanceiro) {
         QStringList figuras;
     };
     const std::vector<Caso> casos = {
-        {"caixa_inicial", [] -> TelaFinanceira& { return form<caixa_inicial>(); }, [] { return carregado<caixa_inicial>(); },
+        {"caixa_inicial", []() -> TelaFinanceira& { return form<caixa_inicial>(); }, [] { return carregado<caixa_inicial>(); },
          {"Image11", "Image4", "Image5", "Image7", "Image8", "Image9", "Image3"}},
-        {"caixa_grava", [] -> TelaFinanceira& { return form<caixa_grava>(); }, [] { return carregado<caixa_grava>(); },
+        {"caixa_grava", []() -> TelaFinanceira& { return form<caixa_grava>(); }, [] { return carregado<caixa_grava>(); },
          {"Image3", "Image4", "Image5", "Image7", "Image8", "Image9", "Image12"}},
     };
     for (const Caso& c : casos) {
@@ -201,7 +202,7 @@ TEST_F(CaixaTelas, MenuLateralFinanceiro) {
     EXPECT_TRUE(carregado<caixa_inicial>());
     QTest::mouseClick(w.Image1, Qt::LeftButton);
     EXPECT_FALSE(carregado<caixa_inicial>());
-    defineAbreTelaFinanceira(nullptr);
+    defineInterceptadorAbridores(nullptr);
 }
 
 TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEMudaDeDia) {
