@@ -7,6 +7,7 @@
 #include "fiscal/telas.h"
 #include "registers/telas.h"
 #include "sales/telas.h"
+#include "service_orders/telas.h"
 #include "settings/telas.h"
 #include "shell/importar.h"
 #include "shell/suporte_backup.h"
@@ -31,6 +32,7 @@ void registraTodasAsTelas() {
     registraTelasCaixa();
     registraTelasFiscal();
     registraTelasAgenda();
+    registraTelasOrdensServico();
     registraTelasShell();
 }
 
