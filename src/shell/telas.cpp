@@ -5,6 +5,7 @@
 #include "catalogue/telas.h"
 #include "common/ui/telas.h"
 #include "fiscal/telas.h"
+#include "orders/telas.h"
 #include "registers/telas.h"
 #include "sales/telas.h"
 #include "service_orders/telas.h"
@@ -32,6 +33,7 @@ void registraTodasAsTelas() {
     registraTelasCaixa();
     registraTelasFiscal();
     registraTelasAgenda();
+    registraTelasPedidos();
     registraTelasOrdensServico();
     registraTelasShell();
 }

@@ -125,6 +125,8 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // A label does not size itself by its layout: without a fixed height the band takes its texts'.
+    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
     f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
     return f;
 }
