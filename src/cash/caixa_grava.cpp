@@ -23,7 +23,7 @@ const QString kFmtData = QStringLiteral("dd/MM/yyyy");
 }
 
 caixa_grava::caixa_grava()
-    : TelaFinanceira(QStringLiteral("caixa_grava"), QStringLiteral("Caixa Lançamento"), VarianteFinanceira::caixaGrava()) {
+    : TelaFinanceira(QStringLiteral("caixa_grava"), QStringLiteral("Caixa Lançamento"), MenuFinanceiro::caixaGrava()) {
     const QFont fonte = fonteCaixaCadastro();
     auto* cab = new QHBoxLayout;
     dt = new QLabel(this);

@@ -47,7 +47,7 @@ QLabel* ladrilho(QWidget* pai, QHBoxLayout* linha, const QString& nomeValor, con
 }  // namespace
 
 caixa_inicial::caixa_inicial()
-    : TelaFinanceira(QStringLiteral("caixa_inicial"), QStringLiteral("Caixa"), VarianteFinanceira::caixaInicial()) {
+    : TelaFinanceira(QStringLiteral("caixa_inicial"), QStringLiteral("Caixa"), MenuFinanceiro::caixaInicial()) {
     auto* topo = new QHBoxLayout;
     auto* legenda = legendaCadastro(QStringLiteral("Data Movimento"), this);
     D1 = new CaixaData(QStringLiteral("D1"), this);
