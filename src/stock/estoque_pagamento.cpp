@@ -144,7 +144,7 @@ void estoque_pagamento::finaliza() {
                                    .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
                                         documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
         return;
-    if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas, hoje()); })) return;
+    if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas); })) return;
     descarrega();
 }
 
