@@ -36,7 +36,7 @@ rela10::rela10() : FormRelatorio(QStringLiteral("rela10"), QStringLiteral("Relat
 }
 
 void rela10::caixaDoDia() {
-    const QDate dia = D1->data();
+    const QDate dia = D1->aplicaRegra();
     const relat::Cabecalho c = cabecalho(relat::kTituloCaixaDia, relat::periodoCaixaDia(dia));
     executa(QStringLiteral("rela10.rpt"), c, [&] { return relat::caixa(c, {dia, dia}, false); });
 }

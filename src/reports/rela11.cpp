@@ -1,5 +1,6 @@
 #include "reports/rela11.h"
 
+#include "common/ui/erros.h"
 #include "common/ui/cadastro_telas.h"
 
 #include <QEvent>
@@ -57,11 +58,7 @@ rela11::rela11() : FormRelatorio(QStringLiteral("rela11"), QStringLiteral("Relat
 
 void rela11::carrega() {
     FormRelatorio::carrega();
-    try {
-        tec->addItems(relat::usuarios());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta(QStringLiteral("Não foi possível ler as listas do relatório."), [&] { tec->addItems(relat::usuarios()); });
     tec->setCurrentIndex(-1);
     tec->setEditText(QString());
 }
@@ -84,14 +81,12 @@ bool rela11::eventFilter(QObject* o, QEvent* e) {
 void rela11::buscaPercentuais() {
     const QString nome = tec->currentText();
     if (nome.isEmpty()) return;
-    try {
+    tenta(QStringLiteral("Não foi possível ler as comissões do vendedor."), [&] {
         if (const auto p = relat::percentuaisDe(nome)) {
             C1->setText(p->servicos);
             C2->setText(p->produtos);
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void rela11::imprime() {

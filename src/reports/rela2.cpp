@@ -1,5 +1,6 @@
 #include "reports/rela2.h"
 
+#include "common/ui/erros.h"
 #include <QGridLayout>
 
 namespace cavoro {
@@ -34,12 +35,10 @@ rela2::rela2() : FormRelatorio(QStringLiteral("rela2"), QStringLiteral("Relatór
 
 void rela2::carrega() {
     FormRelatorio::carrega();
-    try {
+    tenta(QStringLiteral("Não foi possível ler as listas do relatório."), [&] {
         A3->addItems(relat::nomesClientes());
         Combo1->addItems(relat::usuarios());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     for (QComboBox* c : {A3, Combo1}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());

@@ -1,5 +1,6 @@
 #include "reports/rela3.h"
 
+#include "common/ui/erros.h"
 #include "reports/relatorio.h"
 
 #include <QGridLayout>
@@ -65,13 +66,11 @@ rela3::rela3() : FormRelatorio(QStringLiteral("rela3"), QStringLiteral("Relatór
 
 void rela3::carrega() {
     FormRelatorio::carrega();
-    try {
+    tenta(QStringLiteral("Não foi possível ler as listas do relatório."), [&] {
         A5->addItems(relat::nomesClientes());
         Combo1->addItems(relat::nomesProdutos());
         Combo2->addItems(relat::vendedores());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     for (QComboBox* c : {A5, Combo1, Combo2}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());

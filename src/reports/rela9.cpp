@@ -1,6 +1,7 @@
 #include "reports/rela9.h"
 
 #include "catalogue/estoque.h"
+#include "common/ui/erros.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
@@ -82,14 +83,7 @@ void rela9::preenche() {
 void rela9::imprime() {
     preenche();
     relat::Estoque e;
-    ampulheta();
-    try {
-        e = relat::estoque();
-    } catch (const DbError& err) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível calcular o estoque.\n") + err.mensagem);
-        return;
-    }
+    if (!comAmpulheta(QStringLiteral("Não foi possível calcular o estoque."), [&] { e = relat::estoque(); })) return;
     Grid1->setUpdatesEnabled(false);
     Grid1->setRowCount(int(e.linhas.size()));
     for (int i = 0; i < int(e.linhas.size()); ++i) {
@@ -100,7 +94,6 @@ void rela9::imprime() {
     Grid1->setUpdatesEnabled(true);
     t1->setText(e.totalCusto);
     t2->setText(e.totalVenda);
-    cursorNormal();
 
     const relat::Cabecalho c = cabecalho(relat::kTituloEstoque, QString());
     auto lidas = preparaRascunho([&] { return relat::estoqueRascunho(c, e, Option2->isChecked()); });

@@ -1,5 +1,6 @@
 #include "reports/rela_base.h"
 
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/cadastro_telas.h"
@@ -27,44 +28,6 @@ QFont verdana(qreal pontos, bool negrito = false) {
 }
 
 }  // namespace
-
-// --- the date box
-
-CaixaData::CaixaData(const QString& nome, QWidget* pai) : QLineEdit(pai) {
-    setObjectName(nome);
-    setInputMask(QStringLiteral("99/99/9999; "));
-    setFont(fonteCaixaCadastro());
-    setMaximumWidth(190);
-}
-
-QString CaixaData::valor() const {
-    QString d;
-    for (QChar c : text())
-        if (c.isDigit()) d += c;
-    return d;
-}
-
-void CaixaData::aplicaRegra() {
-    if (!leData(text()).isValid()) setText(mostraData(hoje()));
-}
-
-QDate CaixaData::data() {
-    aplicaRegra();
-    return leData(text());
-}
-
-void CaixaData::defineData(const QDate& d) { setText(mostraData(d)); }
-
-void CaixaData::focusInEvent(QFocusEvent* e) {
-    QLineEdit::focusInEvent(e);
-    // After the click that gave the focus has placed the caret.
-    QTimer::singleShot(0, this, [this] { selectAll(); });
-}
-
-void CaixaData::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    if (focoDoUsuario(e)) aplicaRegra();
-}
 
 // --- the form
 
@@ -101,12 +64,7 @@ FormRelatorio::FormRelatorio(const QString& nome, const QString& titulo, int lar
 void FormRelatorio::carrega() {
     centraliza(this);
     for (CaixaData* c : findChildren<CaixaData*>()) c->defineData(hoje());
-    try {
-        empresa_ = nomeDoPrincipal();
-    } catch (const DbError& e) {
-        empresa_.clear();
-        msg(e.mensagem);
-    }
+    tenta(QStringLiteral("Não foi possível ler o nome da empresa."), [&] { empresa_ = nomeDoPrincipal(); });
     // The hourglass of the menu ends when the form is up.
     QTimer::singleShot(0, this, [] { cursorNormal(); });
 }
@@ -117,7 +75,15 @@ bool FormRelatorio::teclaForm(QKeyEvent* e) {
     return true;
 }
 
-CaixaData* FormRelatorio::caixaData(const QString& nome) { return new CaixaData(nome, corpo); }
+CaixaData* FormRelatorio::caixaData(const QString& nome) {
+    auto* c = new CaixaData(nome, corpo);
+    c->setMinimumWidth(150);
+    c->setMaximumWidth(190);
+    QFont f = c->font();
+    f.setPointSizeF(14);
+    c->setFont(f);
+    return c;
+}
 
 QPushButton* FormRelatorio::botaoCalendario(const QString& nome, CaixaData* caixa) {
     QPushButton* b = cavoro::botaoCalendario(nome, corpo);
@@ -180,19 +146,14 @@ relat::Cabecalho FormRelatorio::cabecalho(const QString& titulo, const QString& 
     return {empresa_, titulo, periodo};
 }
 
-relat::Periodo FormRelatorio::periodo(CaixaData* de, CaixaData* ate) { return {de->data(), ate->data()}; }
+relat::Periodo FormRelatorio::periodo(CaixaData* de, CaixaData* ate) { return {de->aplicaRegra(), ate->aplicaRegra()}; }
 
 std::optional<std::vector<Row>> FormRelatorio::preparaRascunho(const std::function<std::vector<Fields>()>& linhas) {
-    ampulheta();
-    try {
-        std::vector<Row> lidas = relat::gravaRascunho(linhas());
-        cursorNormal();
-        return lidas;
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível preparar o relatório.\n") + e.mensagem);
+    std::vector<Row> lidas;
+    if (!comAmpulheta(QStringLiteral("Não foi possível preparar o relatório."),
+                      [&] { lidas = relat::gravaRascunho(linhas()); }))
         return std::nullopt;
-    }
+    return lidas;
 }
 
 bool FormRelatorio::mostra(const QString& layout, const relat::Cabecalho& c, std::vector<Row> lidas, bool planilha) {

@@ -7,6 +7,7 @@
 #include "common/db.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/forms.h"
+#include "common/ui/telafinanceira.h"
 #include "reports/relatorios_regras.h"
 
 #include <QCheckBox>
@@ -19,25 +20,6 @@
 class QGridLayout;
 
 namespace cavoro {
-
-// A date box "##/##/####": its value is the typed digits alone; it selects its whole text when it
-// takes the focus, and when it loses the focus without a valid date it takes today's.
-class CaixaData : public QLineEdit {
-    Q_OBJECT
-public:
-    CaixaData(const QString& nome, QWidget* pai);
-    // The typed digits, without separators or blanks ("17122026", "1712", "").
-    QString valor() const;
-    // The leaving rule: not a valid date gives today's date.
-    void aplicaRegra();
-    // The date after the leaving rule (what a run reads: a box still being typed in counts).
-    QDate data();
-    void defineData(const QDate& d);
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-};
 
 class FormRelatorio : public Form {
     Q_OBJECT

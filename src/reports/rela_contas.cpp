@@ -1,5 +1,6 @@
 #include "reports/rela_contas.h"
 
+#include "common/ui/erros.h"
 #include <QGridLayout>
 #include <QLineEdit>
 
@@ -64,11 +65,7 @@ RelatorioContas::RelatorioContas(const QString& nome, relat::Livro livro)
 
 void RelatorioContas::carrega() {
     FormRelatorio::carrega();
-    try {
-        A5->addItems(pagar(livro_) ? relat::nomesFornecedores() : relat::nomesClientes());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta(QStringLiteral("Não foi possível ler as listas do relatório."), [&] { A5->addItems(pagar(livro_) ? relat::nomesFornecedores() : relat::nomesClientes()); });
     A5->setCurrentIndex(-1);
     A5->setEditText(QString());
 }

@@ -8,10 +8,19 @@
 #include "reports/rela9.h"
 #include "reports/rela_contas.h"
 #include "reports/rela_periodo.h"
+#include "reports/resultados.h"
 
 namespace cavoro {
 
 void registraTelasRelatorios() {
+    // One program-wide form: a second opening brings it forward without loading it again.
+    registraTela(QStringLiteral("resultados"), [](const QVariantMap&) {
+        resultados& r = form<resultados>();
+        r.show();
+        r.raise();
+        r.activateWindow();
+        return true;
+    });
     registraTela(QStringLiteral("rela1"), &mostraRelatorio<rela1>);
     registraTela(QStringLiteral("rela2"), &mostraRelatorio<rela2>);
     registraTela(QStringLiteral("rela3"), &mostraRelatorio<rela3>);

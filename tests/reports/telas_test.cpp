@@ -136,7 +136,6 @@ TEST(RelatoriosTelas, DateBoxesSelectOnEntryTakeTodayWhenLeftInvalidAndTakeTheCa
         f.D2->setFocus(Qt::TabFocusReason);
         EXPECT_EQ(f.D1->text(), fica) << digitado.toStdString();
     }
-    EXPECT_EQ(f.D1->valor(), "05122026");
 
     // The calendar opens on the box's day: a chosen day goes into the box, Esc leaves it.
     amb.dialogos().aoModal = [](QWidget* w) {
