@@ -37,6 +37,8 @@ public:
     static Variante receberInicial();  // keys only
     static Variante receberGrava();    // keys only
     static Variante boleto();
+    static Variante pagarInicial();    // keys only
+    static Variante pagarGrava();      // keys only
 
     // Built on `dono` (the finance form) under its header band. A variant without pictures builds
     // nothing visible. `topoDica` places the "Esc - volta" hint (twips; the bank-slip form's
