@@ -122,15 +122,17 @@ QString Lista::rotulo(const TipoConta& t) const {
            t.totalAberto + (comAberto ? aberto.format(kFmt) : QStringLiteral("0"));
 }
 
+const QString kColunas = QStringLiteral("SELECT cd, a1, a2, a4, a5, a11 FROM cada ");
+
 Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
-    return lista(t, QStringLiteral("SELECT * FROM cada WHERE a1 >= ? AND a1 < ? ORDER BY a1, cd"), {de, ate.addDays(1)});
+    return lista(t, kColunas + QStringLiteral("WHERE a1 >= ? AND a1 < ? ORDER BY a1, cd"), {de, ate.addDays(1)});
 }
 
 Lista doNome(const TipoConta& t, const QString& parte) {
-    return lista(t, QStringLiteral("SELECT * FROM cada WHERE a5 LIKE ? ESCAPE '\\' ORDER BY a1, cd"), {contem(parte)});
+    return lista(t, kColunas + QStringLiteral("WHERE a5 LIKE ? ESCAPE '\\' ORDER BY a1, cd"), {contem(parte)});
 }
 
-Lista todas(const TipoConta& t) { return lista(t, QStringLiteral("SELECT * FROM cada ORDER BY a1, cd"), {}); }
+Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORDER BY a1, cd"), {}); }
 
 bool apaga(const TipoConta& t, const QString& codigo) {
     Db db = Db::open(t.arquivo());
