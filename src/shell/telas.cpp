@@ -15,6 +15,7 @@
 #include "shell/importar.h"
 #include "shell/suporte_backup.h"
 #include "stock/telas.h"
+#include "store/telas.h"
 
 namespace cavoro {
 
@@ -39,6 +40,7 @@ void registraTodasAsTelas() {
     registraTelasPedidos();
     registraTelasOrdensServico();
     registraTelasRelatorios();
+    registraTelasLoja();
     registraTelasShell();
 }
 
