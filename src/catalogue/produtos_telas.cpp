@@ -1,6 +1,5 @@
 #include "catalogue/produtos_telas.h"
 
-#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
@@ -271,8 +270,6 @@ QString produtos_grava::gravaNoArquivo() {
     Produto p = produtoDaTela();
     return gravaProduto(p);
 }
-
-void produtos_grava::aposGravar() { avisaContagemProdutos(); }
 
 void produtos_grava::veresto() {
     ampulheta();
@@ -560,7 +557,6 @@ void produtos_inicial::duploClique(int linha, int coluna) {
             dialogs().mensagem(QStringLiteral("Não foi possível excluir o produto.\n") + e.mensagem, Icone::Exclamacao);
             return;
         }
-        avisaContagemProdutos();
         A1->clear();
         const int antes = preenchimentos_;
         A1->setFocus(Qt::OtherFocusReason);
@@ -596,6 +592,5 @@ bool abreProdutos() {
 }
 
 // The registers menu counts the products again (n4).
-void avisaContagemProdutos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n4")); }
 
 }  // namespace cavoro

@@ -83,7 +83,6 @@ protected:
     void antesDeCarregar() override;
     void aposCarregar() override;
     QString gravaNoArquivo() override;
-    void aposGravar() override;
     QWidget* focoDaAba(int aba) const override;
     void saiuDe(QWidget* w) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -132,8 +131,6 @@ private:
 // The products entry of the menus: the rights check ("PRODUTOS", "ACESSO"), the hourglass, the
 // list shown (it fills itself and puts the normal pointer back). True when shown.
 bool abreProdutos();
-// The registers menu counts the products again (n4) after a save or a delete.
-void avisaContagemProdutos();
 // Makes the product and service lists known to the side menus of the other registers.
 
 }  // namespace cavoro

@@ -1,6 +1,5 @@
 #include "catalogue/servicos_telas.h"
 
-#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/produtos_telas.h"
@@ -59,8 +58,6 @@ QString servicos_grava::gravaNoArquivo() {
     return s.cd;
 }
 
-void servicos_grava::aposGravar() { avisaContagemServicos(); }
-
 // --- list
 
 namespace {
@@ -87,8 +84,6 @@ QStringList servicos_inicial::linha(const Row& r) const {
 
 EditorCadastro& servicos_inicial::editor() { return form<servicos_grava>(); }
 
-void servicos_inicial::aposApagar() { avisaContagemServicos(); }
-
 bool abreServicos() {
     if (!direito(QStringLiteral("SERVIÇOS"), QStringLiteral("ACESSO"))) return false;
     form<servicos_inicial>().abre();
@@ -96,6 +91,5 @@ bool abreServicos() {
 }
 
 // The registers menu counts the services again (n2).
-void avisaContagemServicos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n2")); }
 
 }  // namespace cavoro

@@ -25,7 +25,6 @@ protected:
     QLineEdit* caixaNome() const override { return A1; }
     void valoresIniciais() override;
     QString gravaNoArquivo() override;
-    void aposGravar() override;
 };
 
 class servicos_inicial : public ListaCadastro {
@@ -40,13 +39,10 @@ protected:
     int colunaCodigo() const override { return 4; }
     QString perguntaExclusao() const override { return QStringLiteral("Confirma EXCLUSÃO do serviço? "); }
     EditorCadastro& editor() override;
-    void aposApagar() override;
 };
 
 // The services entry of the menus: the rights check ("SERVIÇOS", "ACESSO"), then the list shown.
 // True when shown.
 bool abreServicos();
-// The registers menu counts the services again (n2) after a save or a delete.
-void avisaContagemServicos();
 
 }  // namespace cavoro

@@ -1,5 +1,6 @@
 #include "common/db.h"
 
+#include "common/avisos.h"
 #include "common/dates.h"
 #include "common/programfolder.h"
 #include "common/textfold.h"
@@ -213,6 +214,42 @@ void applyLayout(Db& db, const FileLayout& layout) {
     tx.commit();
 }
 
+// What a connection wrote since its last commit: the update hook marks it, a rollback clears it,
+// and once the connection is back outside a transaction the file is announced changed
+// (common/avisos.h). The state is the hooks' user pointer and goes away with the connection.
+struct Escuta {
+    QString arquivo;
+    bool sujo = false;
+};
+
+void aoMudar(void* p, int, const char*, const char*, sqlite3_int64) { static_cast<Escuta*>(p)->sujo = true; }
+void aoDesfazer(void* p) { static_cast<Escuta*>(p)->sujo = false; }
+
+void escuta(sqlite3* h, const QString& path) {
+    auto* e = new Escuta{QFileInfo(path).fileName()};
+    sqlite3_update_hook(h, aoMudar, e);
+    sqlite3_rollback_hook(h, aoDesfazer, e);
+}
+
+// After a statement: a committed change is announced once.
+void anunciaSeConfirmado(sqlite3* h) {
+    if (!h || !sqlite3_get_autocommit(h)) return;
+    void* p = sqlite3_update_hook(h, aoMudar, nullptr);  // reads the state back (and keeps it)
+    sqlite3_update_hook(h, aoMudar, p);
+    auto* e = static_cast<Escuta*>(p);
+    if (!e || !e->sujo) return;
+    e->sujo = false;
+    anunciaMudanca(e->arquivo);
+}
+
+void fecha(sqlite3* h) {
+    if (!h) return;
+    anunciaSeConfirmado(h);
+    delete static_cast<Escuta*>(sqlite3_update_hook(h, nullptr, nullptr));
+    sqlite3_rollback_hook(h, nullptr, nullptr);
+    sqlite3_close_v2(h);
+}
+
 sqlite3* openHandle(const QString& path, bool create) {
     // No global memory statistics: they take one process-wide lock on every allocation, which
     // serialises connections that read side by side on several threads. Set before SQLite starts.
@@ -325,7 +362,10 @@ StatementRunner::~StatementRunner() { sqlite3_finalize(st_); }
 bool StatementRunner::next() {
     const int rc = sqlite3_step(st_);
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        anunciaSeConfirmado(db_.handle());
+        return false;
+    }
     throw DbError(errText(db_.handle(), db_.path()));
 }
 
@@ -373,20 +413,23 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         QMutexLocker lock(&layoutMutex());
         checkedLayouts().insert(key);
     }
+    escuta(db.handle(), path);  // creating or completing the file is no change anyone counts
     return db;
 }
 
 Db Db::openExisting(const QString& path) {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + QFileInfo(path).fileName());
-    return Db(openHandle(path, false), path, nullptr);
+    Db db(openHandle(path, false), path, nullptr);
+    escuta(db.handle(), path);
+    return db;
 }
 
 Db::Db(Db&& o) noexcept : db_(std::exchange(o.db_, nullptr)), path_(std::move(o.path_)), layout_(o.layout_) {}
 
 Db& Db::operator=(Db&& o) noexcept {
     if (this != &o) {
-        sqlite3_close_v2(db_);
+        fecha(db_);
         db_ = std::exchange(o.db_, nullptr);
         path_ = std::move(o.path_);
         layout_ = o.layout_;
@@ -394,7 +437,7 @@ Db& Db::operator=(Db&& o) noexcept {
     return *this;
 }
 
-Db::~Db() { sqlite3_close_v2(db_); }
+Db::~Db() { fecha(db_); }
 
 std::vector<Row> Db::query(const QString& sql, const Params& params) const {
     std::vector<Row> out;

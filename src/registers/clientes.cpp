@@ -106,11 +106,6 @@ void EditorPessoa::saiuDe(QWidget* w) {
     }
 }
 
-void EditorPessoa::aposGravar() {
-    if (cliente_) avisaContagemClientes();
-    else avisaContagemFornecedores();
-}
-
 void EditorPessoa::historico() { mostraHistorico(A1, Grid1, !cliente_); }
 
 // --- client editor
@@ -190,11 +185,6 @@ QStringList ListaPessoa::linha(const Row& r) const {
 
 QString ListaPessoa::perguntaExclusao() const {
     return cliente_ ? QStringLiteral("Confirma EXCLUSÃO do cliente? ") : QStringLiteral("Confirma EXCLUSÃO do fornecedor? ");
-}
-
-void ListaPessoa::aposApagar() {
-    if (cliente_) avisaContagemClientes();
-    else avisaContagemFornecedores();
 }
 
 clientes_inicial::clientes_inicial() : ListaPessoa(QStringLiteral("clientes_inicial"), true) {

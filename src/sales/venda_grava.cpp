@@ -4,7 +4,6 @@
 #include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "common/clock.h"
-#include "common/contadores.h"
 #include "common/db.h"
 #include "sales/arquivos.h"
 
@@ -107,7 +106,6 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     tp.commit();
     tl.commit();
     tc.commit();
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
     return g;
 }
 

@@ -1,6 +1,5 @@
 #include "sales/venda_pesquisa_regras.h"
 
-#include "common/contadores.h"
 #include "common/db.h"
 #include "common/textfold.h"
 #include "sales/arquivos.h"
@@ -60,7 +59,6 @@ void apagaVenda(const QString& numero) {
     itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero});
     ti.commit();
     tp.commit();
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
 }
 
 }  // namespace cavoro

@@ -1,7 +1,6 @@
 #include "service_orders/ordemdeservico.h"
 
 #include "common/clock.h"
-#include "common/contadores.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_grava.h"
@@ -198,7 +197,6 @@ void ordemdeservico::duploClique(int linha, int coluna) {
             dialogs().mensagem(QStringLiteral("A ordem de serviço não foi apagada.\n") + e.mensagem, Icone::Exclamacao);
             return;
         }
-        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

@@ -1,7 +1,6 @@
 #include "service_orders/ordemdeservico_grava.h"
 
 #include "common/clock.h"
-#include "common/contadores.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
@@ -301,7 +300,6 @@ void ordemdeservico_grava::gravaOrdem() {
                            Icone::Exclamacao);
         return;
     }
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();
 }

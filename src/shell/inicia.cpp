@@ -65,7 +65,6 @@ void inicia::carrega() {
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
     registraTodasAsTelas();
-    registraContadoresDosMenus();
     try {
         carregaConfigCupom();
     } catch (const DbError&) {
