@@ -542,13 +542,13 @@ void produtos_inicial::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 2));
     const QString cd = Grid1->texto(linha, 6);
     if (coluna == 0) {
-        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Produtos, operacao::Editar)) return;
         produtos_grava& e = form<produtos_grava>();
         e.NR->setText(cd);
         e.busca();
         e.mostra();
     } else if (coluna == 1) {
-        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Produtos, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
         try {
@@ -585,7 +585,7 @@ bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
 // --- ways in
 
 bool abreProdutos() {
-    if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("ACESSO"))) return false;
+    if (!direito(area::Produtos, operacao::Acesso)) return false;
     ampulheta();
     form<produtos_inicial>().abre();
     return true;

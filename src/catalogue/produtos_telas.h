@@ -3,6 +3,7 @@
 #include "catalogue/produtos.h"
 #include "catalogue/produtos_lista.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +71,7 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("PRODUTOS"); }
+    QString area() const override { return area::Produtos; }
     QLineEdit* caixaNome() const override { return A3; }
     QString mensagemNomeVazio() const override {
         return QStringLiteral("O campo [Nome do produto], não pode ficar em branco.");

@@ -85,7 +85,7 @@ QStringList servicos_inicial::linha(const Row& r) const {
 EditorCadastro& servicos_inicial::editor() { return form<servicos_grava>(); }
 
 bool abreServicos() {
-    if (!direito(QStringLiteral("SERVIÇOS"), QStringLiteral("ACESSO"))) return false;
+    if (!direito(area::Servicos, operacao::Acesso)) return false;
     form<servicos_inicial>().abre();
     return true;
 }

@@ -2,6 +2,7 @@
 // The service register: the editor servicos_grava and the list servicos_inicial, on the shared
 // register screens.
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/rights.h"
 
 namespace cavoro {
 
@@ -21,7 +22,7 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("SERVIÇOS"); }
+    QString area() const override { return area::Servicos; }
     QLineEdit* caixaNome() const override { return A1; }
     void valoresIniciais() override;
     QString gravaNoArquivo() override;
@@ -34,7 +35,7 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("SERVIÇOS"); }
+    QString area() const override { return area::Servicos; }
     QStringList linha(const Row& r) const override;
     int colunaCodigo() const override { return 4; }
     QString perguntaExclusao() const override { return QStringLiteral("Confirma EXCLUSÃO do serviço? "); }

@@ -155,7 +155,7 @@ void nfce_ver::apaga() {
         msg(e.mensagem);
         return;
     }
-    if (!direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("APAGAR"))) return;
+    if (!direito(area::NotaFiscal, operacao::Apagar)) return;
     msg(QStringLiteral("Atenção: Nunca apague uma  NFC-e emitida em ambiente de Produção."));
     if (!confirma(QStringLiteral("Confirma exclusão?"))) return;
     try {

@@ -1,5 +1,7 @@
 #include "registers/clientes.h"
 
+#include "common/ui/rights.h"
+
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
@@ -82,7 +84,7 @@ void EditorPessoa::carrega() {
 
 const FileLayout& EditorPessoa::arquivo() const { return cliente_ ? arq::cavoro2() : arq::cavoro3(); }
 
-QString EditorPessoa::area() const { return cliente_ ? QStringLiteral("CLIENTES") : QStringLiteral("FORNECEDORES"); }
+QString EditorPessoa::area() const { return cliente_ ? area::Clientes : area::Fornecedores; }
 
 QWidget* EditorPessoa::focoDaAba(int i) const {
     if (i == 0) return A1;
@@ -174,7 +176,7 @@ ListaPessoa::ListaPessoa(const QString& nomeForm, bool cliente)
 
 const FileLayout& ListaPessoa::arquivo() const { return cliente_ ? arq::cavoro2() : arq::cavoro3(); }
 
-QString ListaPessoa::area() const { return cliente_ ? QStringLiteral("CLIENTES") : QStringLiteral("FORNECEDORES"); }
+QString ListaPessoa::area() const { return cliente_ ? area::Clientes : area::Fornecedores; }
 
 QStringList ListaPessoa::linha(const Row& r) const {
     QStringList l{r.text(QStringLiteral("a1")), r.text(QStringLiteral("a3")) + u' ' + r.text(QStringLiteral("a4")),

@@ -17,7 +17,7 @@ namespace cavoro {
 namespace {
 
 const QString kFmtData = QStringLiteral("dd/MM/yyyy");
-const QString kArea = QStringLiteral("ORD.SERVIÇOS");
+const QString kArea = area::OrdServicos;
 
 QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
 
