@@ -2,7 +2,6 @@
 
 #include "accounts/arquivos.h"
 #include "cash/caixa_regras.h"
-#include "cash/escrita.h"
 #include "common/clock.h"
 #include "common/textfold.h"
 
@@ -48,12 +47,12 @@ ContaReceber contaDaVenda(const QString& numero, const QString& cliente, const Q
     return c;
 }
 
-ContaReceber contaDoServico(const QString& numeroOS, const QString& valor) {
+ContaReceber contaDoServico(const QString& numeroOS, const QString& cliente, const QString& valor) {
     ContaReceber c;
     c.vencimento = hoje();
     c.documento = numeroOS;
     c.valor = valor;
-    c.cliente = numeroOS;
+    c.cliente = cliente;
     c.descritivo = caixa::descritivoServico(numeroOS);
     return c;
 }
@@ -70,7 +69,7 @@ ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, 
 }
 
 QString incluiConta(Db& contas, const ContaReceber& c) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     // Inside the write lock: no other copy of the program can take this code before the insert.
     const QString codigo = contas.nextCode(kTabela, QStringLiteral("cd"));
     contas.insert(kTabela, campos(codigo, c));
@@ -84,14 +83,14 @@ QString incluiConta(const ContaReceber& c) {
 }
 
 void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     contas.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo});
     contas.insert(kTabela, campos(codigo, c));
     escrita.commit();
 }
 
 qint64 removeContasVenda(Db& contas, const QString& numero) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
                                  {numero, caixa::descritivoVenda(numero), kAberta});
     escrita.commit();
@@ -99,11 +98,26 @@ qint64 removeContasVenda(Db& contas, const QString& numero) {
 }
 
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 LIKE ? AND A2 = ?"),
                                  {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
     escrita.commit();
     return n;
+}
+
+qint64 removeContasServico(Db& contas, const QString& numeroOS) {
+    Transaction escrita(contas);
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                                 {numeroOS, caixa::descritivoServico(numeroOS), kAberta});
+    escrita.commit();
+    return n;
+}
+
+int contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
+    return contas
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                {numeroOS, caixa::descritivoServico(numeroOS), kQuitada})
+        .toInt();
 }
 
 Money totalEmAberto(const Db& contas) {

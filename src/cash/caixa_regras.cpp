@@ -1,7 +1,6 @@
 #include "cash/caixa_regras.h"
 
 #include "cash/arquivos.h"
-#include "cash/escrita.h"
 #include "common/clock.h"
 
 namespace cavoro::caixa {
@@ -38,7 +37,7 @@ Lancamento lancamentoVenda(const QString& numero, const QString& forma, const QS
 }
 
 Lancamento lancamentoServico(const QString& numeroOS, const QString& forma, const QString& valor) {
-    return {kCredito, descritivoServico(numeroOS), numeroOS, forma, valor};
+    return {kCredito, descritivoServico(numeroOS), numeroOS, forma, valor, kOrigemServico};
 }
 
 Lancamento lancamentoAbertura(const QTime& hora, const QString& valor) {
@@ -65,7 +64,7 @@ Lancamento lancamentoEstoque(const QString& fornecedor, const QString& documento
 
 QString lancacaixa(Db& livro, const Lancamento& l) {
     confereTipo(l.tp);
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     // Inside the write lock: no other copy of the program can take this code before the insert.
     const QString codigo = livro.nextCode(kTabela, QStringLiteral("cd"));
     Fields f = campos(l);
@@ -83,7 +82,7 @@ QString lancacaixa(const Lancamento& l) {
 
 void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
     confereTipo(l.tp);
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     if (livro.update(kTabela, campos(l), QStringLiteral("cd = ?"), {codigo}) == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});
@@ -93,10 +92,19 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
 }
 
 qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     const qint64 n = livro.exec(
         QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
         {numero, descritivoVenda(numero), kOrigemVenda});
+    escrita.commit();
+    return n;
+}
+
+qint64 removeLancamentosServico(Db& livro, const QString& numeroOS) {
+    Transaction escrita(livro);
+    const qint64 n = livro.exec(
+        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+        {numeroOS, descritivoServico(numeroOS), kOrigemServico});
     escrita.commit();
     return n;
 }

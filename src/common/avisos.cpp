@@ -4,6 +4,7 @@
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
+#include <exception>
 #include <map>
 
 namespace cavoro {
@@ -34,8 +35,15 @@ void entrega(const QString& nome) {
         for (const auto& [id, i] : inscricoes())
             if (i.arquivos.contains(nome)) fs.push_back(i.f);
     }
-    // Copies: an observer may stop observing (or a form unload) while it runs.
-    for (const Observador& f : fs) f(nome);
+    // Copies: an observer may stop observing (or a form unload) while it runs. What an observer
+    // fails to compute is its own to report: the write it follows is stored by then and never
+    // turns into a failure.
+    for (const Observador& f : fs) {
+        try {
+            f(nome);
+        } catch (const std::exception&) {
+        }
+    }
 }
 
 }  // namespace

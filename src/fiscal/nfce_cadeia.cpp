@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <stdexcept>
 
 namespace cavoro::nfce {
@@ -29,11 +28,15 @@ namespace {
 
 const QString kSemValor = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
 
-// The software maker's identity in the technical-responsible group.
-struct RespTecnico {
-    QString cnpj = QStringLiteral("11222333000181"), contato = QStringLiteral("Suporte Cavoro"),
-            email = QStringLiteral("suporte@cavoro.com.br"), fone = QStringLiteral("1140001234");
-};
+// The technical-responsible group: only the identity the software supplier typed into the
+// settings, all four values of it; otherwise the optional group is left out.
+nfe::RespTec responsavelTecnico(const Registro& r) {
+    const QString cnpj = nfe::soDigitos(r[QStringLiteral("rtcnpj")]);
+    const QString contato = r[QStringLiteral("rtcontato")].trimmed(), email = r[QStringLiteral("rtemail")].trimmed(),
+                  fone = nfe::soDigitos(r[QStringLiteral("rtfone")]);
+    if (cnpj.size() != 14 || contato.isEmpty() || email.isEmpty() || fone.size() < 6) return {};
+    return {cnpj, contato, email, fone, QString(), QString()};
+}
 
 QString pastaSchemas() { return caminho(QStringLiteral("Schemas/PL_009_A")); }
 QString arquivoLog() { return caminho(QStringLiteral("ErroLog.txt")); }
@@ -64,30 +67,18 @@ struct Parada : std::runtime_error {
     QString mensagem;
 };
 
-// The notes file with the items and batches files attached: one connection for the chain's rows,
-// so that a write touching the three commits once.
-std::unique_ptr<Db> abreNotas() {
-    // An existing file is attached as it is; a missing one is first made with its tables.
-    auto arquivo = [](const FileLayout& f) {
-        const QString c = caminho(f.fileName);
-        return QFileInfo::exists(c) ? c : Db::open(f).path();
-    };
-    const QString itens = arquivo(arq::cavoro58());
-    const QString lotes = arquivo(arq::cavoro57());
-    auto db = std::make_unique<Db>(Db::open(arq::cavoro56()));
-    db->exec(QStringLiteral("ATTACH DATABASE ? AS itens"), {itens});
-    db->exec(QStringLiteral("ATTACH DATABASE ? AS lotes"), {lotes});
-    return db;
-}
+// The notes, their items and their batches: the files a write of the chain's rows spans.
+UnidadeDeTrabalho notasItensLotes() { return UnidadeDeTrabalho({&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()}); }
 
-void desfazNaConexao(Db& db, const QString& numeroNota, const QString& numeroLote) {
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numeroNota});
+void desfazNaUnidade(const QString& numeroNota, const QString& numeroLote) {
+    UnidadeDeTrabalho uow = notasItensLotes();
+    uow[arq::cavoro58()].exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numeroNota});
     // An authorised note is never removed.
-    db.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"), {numeroNota});
+    uow[arq::cavoro56()].exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"),
+                              {numeroNota});
     if (!numeroLote.isEmpty())
-        db.exec(QStringLiteral("DELETE FROM lotes.lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
-    t.commit();
+        uow[arq::cavoro57()].exec(QStringLiteral("DELETE FROM lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
+    uow.commit();
 }
 
 }  // namespace
@@ -97,7 +88,7 @@ CadeiaNfce::CadeiaNfce(ListaItens& lista) : lista_(lista) {}
 CadeiaNfce::~CadeiaNfce() = default;
 
 Db& CadeiaNfce::notas() {
-    if (!db_) db_ = abreNotas();
+    if (!db_) db_ = std::make_unique<Db>(Db::open(arq::cavoro56()));
     return *db_;
 }
 
@@ -128,6 +119,12 @@ bool CadeiaNfce::carrega() {
 Fim CadeiaNfce::executa() {
     fim_ = Fim::NaoIniciada;
     if (!carrega()) return fim_;
+    // What the authority would refuse stops the note before it takes a number.
+    valores_ = valoresDaNota(lista_);
+    if (const QString erro = conferenciaAntesDeNumerar(lista_, SERIE, valores_); !erro.isEmpty()) {
+        msgErro(erro);
+        return fim_;
+    }
     try {
         passo1();
     } catch (const Parada& p) {
@@ -156,7 +153,7 @@ void CadeiaNfce::fecha() {
 
 void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
     if (!erro.isEmpty()) msgErro(erro);
-    if (!A1.isEmpty()) desfazNaConexao(notas(), A1, loteGravado_ ? IDLote : QString());
+    if (!A1.isEmpty()) desfazNaUnidade(A1, loteGravado_ ? IDLote : QString());
     loteGravado_ = false;
     fim_ = Fim::Desfeita;
     if (mostraLog && mostraDesfazimento) mostraDesfazimento();
@@ -165,13 +162,15 @@ void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
 // --- numbering and the note's rows
 
 void CadeiaNfce::passo1() {
-    // The three files in one write transaction: two copies never take the same numbers.
-    Db& notas = this->notas();
-    Transaction t(notas);
+    // The three files in one unit of work: two copies never take the same numbers, and the note's
+    // row and its items are written together.
+    UnidadeDeTrabalho uow = notasItensLotes();
+    Db& notas = uow[arq::cavoro56()];
+    Db& itens = uow[arq::cavoro58()];
     const QString numero = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM NF")), 6);
     if (numero.isEmpty())
         throw Parada(QStringLiteral("A numeração da NFC-e chegou ao fim (999999): não é possível emitir outra nota."));
-    const QString lote = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM lotes.lote")), 7);
+    const QString lote = proximo(uow[arq::cavoro57()].scalar(QStringLiteral("SELECT max(A1) FROM lote")), 7);
     if (lote.isEmpty())
         throw Parada(QStringLiteral("A numeração dos lotes da NFC-e chegou ao fim (9999999): não é possível emitir outra nota."));
     // A row under the new number can only be one without a key, a batch or a protocol.
@@ -181,22 +180,23 @@ void CadeiaNfce::passo1() {
                 throw Parada(QStringLiteral("A nota %1 já existe com chave ou protocolo; a numeração não pode continuar.").arg(numero));
         notas.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ?"), {numero});
     }
-    notas.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numero});
+    itens.exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numero});
     const QVariant dia = Db::toStored(Kind::Date, hoje());
     Money soma;
     for (QStringList& l : lista_.linhas) {
         while (l.size() < kColunas) l << QString();
         if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
-        notas.exec(QStringLiteral("INSERT INTO itens.GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
+        itens.exec(QStringLiteral("INSERT INTO GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
                                   "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
                    {dia, numero, l[cCodigo], l[cProduto], l[cNcm], l[cUnid], l[cCfop], l[cQuant], l[cValor],
                     l[cSubTotal], l[cTributos]});
         soma += Money::fromText(l[cTributos]);
     }
     const QString totalTributos = soma.format(u"###,##0.00");
-    notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', '0', ?, ?)"),
-               {numero, dia, lista_.VLR, totalTributos, lista_.meucpf});
-    t.commit();
+    const QString desconto = valores_.desconto.isZero() ? QStringLiteral("0") : valores_.desconto.format(u"###,##0.00");
+    notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', ?, ?, ?)"),
+               {numero, dia, lista_.VLR, desconto, totalTributos, lista_.meucpf});
+    uow.commit();
     A1 = numero;
     IDLote = lote;
     ttrib = totalTributos;
@@ -230,14 +230,8 @@ void CadeiaNfce::passo2() {
     nfe::NFe& n = d.documento();
     n.versao = QStringLiteral("4.00");
     n.ide.cUF = r[QStringLiteral("cod2")];
-    n.ide.cNF = IDLote;
-    if (IDLote.toLongLong() == A1.toLongLong()) {
-        // The numeric code must differ from the note number.
-        qint64 c;
-        do c = QRandomGenerator::system()->bounded(10000000, 100000000);
-        while (c == A1.toLongLong());
-        n.ide.cNF = QString::number(c);
-    }
+    // Random, so that no access key can be guessed from the batch counter.
+    n.ide.cNF = codigoNumericoAleatorio(A1);
     n.ide.natOp = QStringLiteral("VENDA");
     n.ide.indPag = QStringLiteral("0");
     n.ide.mod = QStringLiteral("65");
@@ -274,7 +268,8 @@ void CadeiaNfce::passo2() {
     n.dest.enderDest.cPais = QStringLiteral("1058");
     n.dest.enderDest.xPais = QStringLiteral("BRASIL");
 
-    for (QStringList& l : lista_.linhas) {
+    for (size_t i = 0; i < lista_.linhas.size(); ++i) {
+        QStringList& l = lista_.linhas[i];
         nfe::Det& it = d.documento().adicionaItem();
         if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
         it.nItem = QString::number(l[cItem].trimmed().toInt());
@@ -285,13 +280,15 @@ void CadeiaNfce::passo2() {
         it.prod.CFOP = limpadoc(l[cCfop]);
         it.prod.uCom = l[cUnid];
         it.prod.qCom = l[cQuant];
-        it.prod.vUnCom = valorponto(l[cValor]);
-        it.prod.vProd = valorponto(l[cSubTotal]);
+        // The unit price with all its decimals; the item's total is quantity x unit price.
+        it.prod.vUnCom = l[cValor];
+        it.prod.vProd = valores_.vProd[i].toPoint(2);
         it.prod.cEANTrib = QStringLiteral("SEM GTIN");
         it.prod.uTrib = QStringLiteral("UN");
         it.prod.qTrib = l[cQuant];
-        it.prod.vUnTrib = valorponto(l[cValor]);
-        it.prod.vFrete = it.prod.vSeg = it.prod.vDesc = it.prod.vOutro = QStringLiteral("0");
+        it.prod.vUnTrib = l[cValor];
+        it.prod.vFrete = it.prod.vSeg = it.prod.vOutro = QStringLiteral("0");
+        it.prod.vDesc = valores_.vDesc[i].toPoint(2);
         it.prod.indTot = QStringLiteral("1");
         it.vTotTrib = valorponto(Money::fromText(l[cTributos]).format(u"###,##0.00"));
         it.ICMS.orig = QStringLiteral("0");
@@ -304,13 +301,17 @@ void CadeiaNfce::passo2() {
         it.PIS = zero;
         it.COFINS = zero;
     }
-    const QString total = valorponto(lista_.VLR);
-    n.pag = {{QString(), QStringLiteral("01"), total}};
+    n.pag.clear();
+    for (const PagamentoNota& p : valores_.pagamentos)
+        n.pag.push_back({QString(), p.tipo.tPag, p.valor.toPoint(2), p.tipo.xPag,
+                         p.tipo.cartao ? QStringLiteral("2") : QString()});
+    n.vTroco = valores_.troco.isZero() ? QString() : valores_.troco.toPoint(2);
     n.ISSQNtot = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-    const RespTecnico rt;
-    n.infRespTec = {rt.cnpj, rt.contato, rt.email, rt.fone, QString(), QString()};
+    n.infRespTec = responsavelTecnico(r);
     n.ICMSTot = {};
-    n.ICMSTot.vProd = n.ICMSTot.vNF = total;
+    n.ICMSTot.vProd = valores_.totalProdutos.toPoint(2);
+    n.ICMSTot.vDesc = valores_.desconto.toPoint(2);
+    n.ICMSTot.vNF = valores_.total.toPoint(2);
     n.ICMSTot.vTotTrib = valorponto(ttrib);
     n.modFrete = QStringLiteral("9");
 
@@ -355,7 +356,9 @@ void CadeiaNfce::passo2() {
 }
 
 QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
-    const QString csc = leNfce().segredo(QStringLiteral("nrcsc"));
+    const Registro r = leNfce();
+    const QString csc = r.segredo(QStringLiteral("nrcsc"));
+    const int idCsc = identificadorCsc(r.segredo(QStringLiteral("tk")));
     const int uf = chave.left(2).toInt();
     nfe::EnderecosNFCe e;
     const QString endereco = e.enderecoQrCode(uf, ambiente);
@@ -368,7 +371,7 @@ QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
         msgErro(QStringLiteral("O CSC da NFC-e não foi informado nas configurações: sem ele o QR-code não vale."));
         return {};
     }
-    return nfe::textoQrCode(endereco, chave, ambiente, 1, csc);
+    return nfe::textoQrCode(endereco, chave, ambiente, idCsc, csc);
 }
 
 // --- validations and batch
@@ -396,14 +399,16 @@ void CadeiaNfce::passo4() {
         return;
     }
     {
-        Db& db = notas();
-        Transaction t(db);
-        if (!db.first(QStringLiteral("SELECT A1 FROM lotes.lote WHERE A1 = ?"), {IDLote})) {
-            db.exec(QStringLiteral("INSERT INTO lotes.lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
-            loteGravado_ = true;
+        UnidadeDeTrabalho uow = notasItensLotes();
+        Db& lotes = uow[arq::cavoro57()];
+        bool novo = false;
+        if (!lotes.first(QStringLiteral("SELECT A1 FROM lote WHERE A1 = ?"), {IDLote})) {
+            lotes.exec(QStringLiteral("INSERT INTO lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
+            novo = true;
         }
-        db.update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
-        t.commit();
+        uow[arq::cavoro56()].update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
+        uow.commit();
+        if (novo) loteGravado_ = true;
     }
     passo5();
 }
@@ -492,7 +497,7 @@ void CadeiaNfce::transmite(bool a1, const QString& textoMotivo) {
 
 void desfazNota(const QString& numeroNota, const QString& numeroLote) {
     if (numeroNota.isEmpty()) return;
-    desfazNaConexao(*abreNotas(), numeroNota, numeroLote);
+    desfazNaUnidade(numeroNota, numeroLote);
 }
 
 QString proximaNota() {

@@ -39,7 +39,8 @@ const FileLayout& cavoro13() {
              {"total", Kind::Text},
              {"custo", Kind::Text},
              {"cd", Kind::Code}},
-            .indexes = {{"doc"}, {"data"}, {"codigo", "quantidade"}, {"cliente"}}}}};
+            // Day and line total together: the results screen sums a year of lines from the index alone.
+            .indexes = {{"doc"}, {"data", "total"}, {"codigo", "quantidade"}, {"cliente"}}}}};
     return f;
 }
 
@@ -55,7 +56,10 @@ const FileLayout& cavoro24() {
              {"totalorca", Kind::Text},
              {"dd1", Kind::Text},
              {"dd2", Kind::Text},
-             {"dd3", Kind::Text}},
+             {"dd3", Kind::Text},
+             // What the customer handed over with the method when it was more than its amount
+             // (the change is the difference); empty otherwise.
+             {"recebido", Kind::Text}},
             .indexes = {{"doc"}, {"nrvenda"}, {"data"}}}}};
     return f;
 }

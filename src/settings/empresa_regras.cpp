@@ -70,21 +70,33 @@ QStringList arquivosDaManutencao(const QString& botao) {
 }
 
 void esvaziaArquivos(const QStringList& arquivos) {
+    // The files of one button are emptied together: a failure leaves every one of them as it was.
+    QStringList caminhos;
     for (const QString& nome : arquivos) {
         const QString p = caminho(nome);
-        if (!QFileInfo::exists(p)) continue;  // a file never created holds nothing
-        try {
-            Db db = Db::openExisting(p);
-            Transaction tx(db);
-            const bool temTabela =
-                db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cada' COLLATE NOCASE"))
-                    .toInt() > 0;
-            if (temTabela) db.exec(QStringLiteral("DELETE FROM cada"));
-            tx.commit();
-        } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Não foi possível apagar os dados de %1: %2").arg(nome, e.mensagem));
-        }
+        if (QFileInfo::exists(p)) caminhos << p;  // a file never created holds nothing
     }
+    if (caminhos.isEmpty()) return;
+    try {
+        UnidadeDeTrabalho uow = UnidadeDeTrabalho::deCaminhos(caminhos);
+        for (const auto& db : uow.arquivos()) {
+            const bool temTabela =
+                db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cada' COLLATE NOCASE"))
+                    .toInt() > 0;
+            if (temTabela) db->exec(QStringLiteral("DELETE FROM cada"));
+        }
+        uow.commit();
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("Não foi possível apagar os dados: %1").arg(e.mensagem));
+    }
+}
+
+bool serieNfceValida(const QString& serie) {
+    const QString s = serie.trimmed();
+    if (s.size() > 3) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return s.toInt() <= 889;
 }
 
 }  // namespace cavoro

@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace cavoro {
 namespace {
@@ -41,6 +43,9 @@ void inicia::carrega() {
         encerraPrograma();
         return;
     }
+    // A data file that cannot be opened or read is named before anything else opens; the
+    // settings file among them.
+    QStringList ilegiveis = verificaArquivosDados(pastaPrograma());
     try {
         const Registro e = leEmpresa();
         if (!e.vazio()) {
@@ -48,10 +53,14 @@ void inicia::carrega() {
             if (opcao == QStringLiteral("1")) escolha = Entrada;
             else if (opcao == QStringLiteral("0")) escolha = Janela;
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // The option could not be read: signing in is the safe way on.
+        if (!ilegiveis.contains(e.mensagem)) ilegiveis << e.mensagem;
         escolha = Entrada;
     }
+    if (!ilegiveis.isEmpty())
+        dialogs().mensagem(ilegiveis.join(QStringLiteral("\r\n")) +
+                           QStringLiteral("\r\nRestaure o arquivo de um backup ou chame o suporte."));
     if (escolha == Entrada) {
         form<login>().show();
         descarrega();
@@ -63,6 +72,10 @@ void inicia::carrega() {
 }
 
 int iniciaPrograma(QApplication& app) {
+    // Qt's own windows (the file dialog, the print preview, the standard buttons) in Portuguese.
+    auto* traducao = new QTranslator(&app);
+    if (traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducao);
     instalaComportamentoDosForms();
     registraTodasAsTelas();
     try {

@@ -1,11 +1,13 @@
 #include "shell/telas.h"
 
 #include "agenda/telas.h"
+#include "cash/telas.h"
 #include "catalogue/telas.h"
 #include "common/ui/telas.h"
 #include "fiscal/telas.h"
 #include "orders/telas.h"
 #include "registers/telas.h"
+#include "reports/telas.h"
 #include "sales/telas.h"
 #include "service_orders/telas.h"
 #include "settings/telas.h"
@@ -29,10 +31,12 @@ void registraTodasAsTelas() {
     registraTelasCatalogo();
     registraTelasEstoque();
     registraTelasVendas();
+    registraTelasCaixa();
     registraTelasFiscal();
     registraTelasAgenda();
     registraTelasPedidos();
     registraTelasOrdensServico();
+    registraTelasRelatorios();
     registraTelasShell();
 }
 

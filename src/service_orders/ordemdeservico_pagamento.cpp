@@ -1,0 +1,45 @@
+#include "service_orders/ordemdeservico_pagamento.h"
+
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
+#include "cash/arquivos.h"
+#include "common/clock.h"
+#include "sales/venda_grava.h"
+#include "service_orders/arquivos.h"
+
+namespace cavoro::os {
+
+Fechamento pagamentoDaOrdem(const QString& numero, const QString& total, const QStringList& formas) {
+    Fechamento f = Fechamento::novo(total, formas);
+    const Db pagos = Db::open(arq::cavoro24x());
+    pagos.forEach(QStringLiteral("SELECT forma, valor FROM cada WHERE nrvenda = ? ORDER BY rowid"), {numero},
+                  [&](const Row& r) {
+                      const int i = f.linhaDa(r.text(QStringLiteral("forma")));
+                      if (i >= 0) f.grade[size_t(i)].valor = r.money(QStringLiteral("valor")).format(u"###,###.00");
+                  });
+    f.recalculaResta();
+    return f;
+}
+
+Recebimento confirmaPagamento(const QString& numero, const QString& cliente, const std::vector<LinhaPagamento>& grade) {
+    if (numero.isEmpty()) throw DbError(QStringLiteral("Ordem de serviço sem número: nada foi lançado."));
+    const std::vector<caixa::Pagamento> pagamentos = pagamentosDaGrade(grade);
+    const Db formas = Db::open(arq::cavoro10());
+
+    // The payments, the cash book and the receivables in one unit of work: all or none.
+    UnidadeDeTrabalho uow({&arq::cavoro24x(), &arq::cavoro18(), &arq::cavoro7()});
+    Db& pagos = uow[arq::cavoro24x()];
+    pagos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
+    for (const caixa::Pagamento& p : pagamentos)
+        pagos.insert(QStringLiteral("cada"), {{QStringLiteral("data"), hoje()},
+                                              {QStringLiteral("nrvenda"), numero},
+                                              {QStringLiteral("forma"), p.forma},
+                                              {QStringLiteral("valor"), p.valor}});
+    Recebimento r;
+    r.postagem = caixa::lancaServico(uow, formas, numero, cliente, pagamentos);
+    r.quitadas = receber::contasServicoQuitadas(uow[arq::cavoro7()], numero);
+    uow.commit();
+    return r;
+}
+
+}  // namespace cavoro::os
