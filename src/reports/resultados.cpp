@@ -5,7 +5,6 @@
 #include "common/ui/cale.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/impressao.h"
-#include "common/ui/principal.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -52,7 +51,8 @@ int anoDeHoje() { return mostraData(hoje()).mid(6, 4).toInt(); }
 
 }  // namespace
 
-resultados::resultados() : TelaCadastro(QStringLiteral("resultados"), QStringLiteral("Resultados"), false) {
+resultados::resultados()
+    : TelaFinanceira(QStringLiteral("resultados"), QStringLiteral("Resultados"), MenuFinanceiro::resultados()) {
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     corpo->addWidget(SSTab1, 1);
@@ -151,21 +151,13 @@ QWidget* resultados::abaGrafico(const QString& titulo, QPushButton*& botao, cons
 }
 
 void resultados::carrega() {
-    TelaCadastro::carrega();
+    TelaFinanceira::carrega();
     Grid1->limpa();
     Grid1->verticalHeader()->setMinimumSectionSize(px(350));
     DD1->setText(mostraData(hoje()));
     DD2->setText(mostraData(hoje()));
     for (QLabel* l : {TL1, tl2, tl3}) l->setText(QStringLiteral("0"));
     listado_ = {hoje(), hoje(), {}};
-}
-
-bool resultados::teclaForm(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
-        return true;
-    }
-    return false;
 }
 
 void resultados::desenha(QChartView* v, const QString& titulo, const QString& serie, const resultado::Ano& a) {
@@ -284,7 +276,7 @@ bool resultados::eventFilter(QObject* o, QEvent* e) {
     } else if ((o == DD1 || o == DD2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         regraData(static_cast<QLineEdit*>(o));
     }
-    return TelaCadastro::eventFilter(o, e);
+    return TelaFinanceira::eventFilter(o, e);
 }
 
 }  // namespace cavoro
