@@ -10,6 +10,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
 #include "registers/registros.h"
@@ -42,9 +43,7 @@ QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     return e;
 }
 
-void erroLeitura(const DbError& e) {
-    dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-}
+const QString kFalhaLeitura = QStringLiteral("Não foi possível ler o cadastro.");
 
 // Where the photo dialog opens next: the program folder and the name last chosen.
 QString& ultimaFoto() {
@@ -189,11 +188,7 @@ void produtos_grava::carrega() {
     valoresIniciais();
     A9->setCurrentIndex(-1);
     a7->setCurrentIndex(-1);
-    try {
-        A5->addItems(categorias());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categorias()); });
     A5->setCurrentIndex(-1);
 }
 
@@ -272,19 +267,13 @@ QString produtos_grava::gravaNoArquivo() {
 }
 
 void produtos_grava::veresto() {
-    ampulheta();
-    try {
+    if (!comAmpulheta(QStringLiteral("Não foi possível calcular o estoque."), [&] {
         const FigurasEstoque f = figurasEstoque(NR->text());
         esto1->setText(f.vendas);
         esto2->setText(f.entradas);
         esto3->setText(f.saidas);
         estoque->setText(f.atual);
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível calcular o estoque.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
-    cursorNormal();
+    })) return;
 }
 
 void produtos_grava::procuraInterno() {
@@ -365,11 +354,7 @@ void produtos_grava::saiuDe(QWidget* w) {
         const QString sub = A6->currentText();
         const bool mesma = cat == A5->property("aoEntrar").toString();
         A6->clear();
-        try {
-            A6->addItems(subcategoriasDe(cat));
-        } catch (const DbError& e) {
-            erroLeitura(e);
-        }
+        tenta(kFalhaLeitura, [&] { A6->addItems(subcategoriasDe(cat)); });
         A6->setCurrentIndex(-1);
         A6->setEditText(mesma ? sub : QString());
     }
@@ -447,11 +432,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
 
 void produtos_inicial::carrega() {
     TelaCadastro::carrega();
-    try {
-        A5->addItems(categorias());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categorias()); });
     A5->setCurrentIndex(-1);
 }
 
@@ -495,13 +476,7 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
     if (comAmpulheta) ampulheta();
-    try {
-        mostra(listaProdutos(v, texto), listrada);
-    } catch (const DbError& e) {
-        cursorNormal();
-        erroLeitura(e);
-        return;
-    }
+    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
     cursorNormal();
 }
 
@@ -551,12 +526,7 @@ void produtos_inicial::duploClique(int linha, int coluna) {
         if (!direito(area::Produtos, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
-        try {
-            apagaProduto(cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("Não foi possível excluir o produto.\n") + e.mensagem, Icone::Exclamacao);
-            return;
-        }
+        if (!tenta(QStringLiteral("Não foi possível excluir o produto."), [&] { apagaProduto(cd); })) return;
         A1->clear();
         const int antes = preenchimentos_;
         A1->setFocus(Qt::OtherFocusReason);

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/cale.h"
+#include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/impressao.h"
 
@@ -198,26 +199,20 @@ void resultados::desenha(QChartView* v, const QString& titulo, const QString& se
 }
 
 void resultados::mostraVendas() {
-    ampulheta();
     const int ano = anoDeHoje();
-    try {
+    comAmpulheta(QStringLiteral("Não foi possível ler as vendas."), [&] {
         const resultado::Ano a = resultado::vendasDoAno(ano);
         desenha(MS, QStringLiteral("Vendas - Ano %1").arg(ano), QStringLiteral("Vendas"), a);
         t1->setText(QStringLiteral("Total Vendas Anual R$: ") + a.total);
         const resultado::Periodo dez = resultado::periodoDoMes(ano, 12);
         D1->setText(mostraData(dez.de));
         D2->setText(mostraData(dez.ate));
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler as vendas.\n") + e.mensagem);
-    }
-    cursorNormal();
+    });
 }
 
 void resultados::mostraServicos() {
-    ampulheta();
     const int ano = anoDeHoje();
-    try {
+    comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         const resultado::Ano a = resultado::servicosDoAno(ano);
         // The title keeps the spelling the users know.
         desenha(MS1, QStringLiteral("Seviços - Ano %1").arg(ano), QStringLiteral("Serviços"), a);
@@ -225,11 +220,7 @@ void resultados::mostraServicos() {
         const resultado::Periodo dez = resultado::periodoDoMes(ano, 12);
         D1->setText(mostraData(dez.de));
         D2->setText(mostraData(dez.ate));
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler as ordens de serviço.\n") + e.mensagem);
-    }
-    cursorNormal();
+    });
 }
 
 void resultados::regraData(QLineEdit* caixa) {
@@ -244,7 +235,7 @@ void resultados::mostraRanking() {
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     for (QLabel* l : {TL1, tl2, tl3}) l->setText(QStringLiteral("0"));
     const QDate de = leData(DD1->text()), ate = leData(DD2->text());
-    try {
+    tenta(QStringLiteral("Não foi possível ler as vendas."), [&] {
         const resultado::Ranking r = resultado::ranking(de, ate);
         for (const resultado::LinhaRanking& l : r.linhas) Grid1->adiciona({l.quantidade, l.produto, l.custo, l.venda});
         Grid1->listra();
@@ -253,9 +244,7 @@ void resultados::mostraRanking() {
         tl2->setText(r.venda);
         tl3->setText(r.resultado);
         listado_ = {de, ate, r.linhas};
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler as vendas.\n") + e.mensagem);
-    }
+    });
 }
 
 void resultados::imprimeRanking() {
