@@ -1,5 +1,7 @@
 #include "accounts/contas.h"
 
+#include "common/ui/rights.h"
+
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
@@ -46,7 +48,7 @@ Lista lista(const TipoConta& t, const QString& sql, const Params& p) {
 
 const TipoConta& receber() {
     static const TipoConta t{&arq::cavoro7, &arq::cavoro20, &arq::cavoro2,
-                             QStringLiteral("CONTAS A  RECEBER"), QStringLiteral("Receber"), QStringLiteral("Recebido"),
+                             area::ContasAReceber, QStringLiteral("Receber"), QStringLiteral("Recebido"),
                              QStringLiteral("Contas a Receber"), QStringLiteral("Nome do cliente"),
                              QStringLiteral("Recebido em"), QStringLiteral("Valor recebido"),
                              QStringLiteral("Descritivo  / Cliente"), QStringLiteral(" contas. -  Total recebido = R$ "),
@@ -56,7 +58,7 @@ const TipoConta& receber() {
 
 const TipoConta& pagar() {
     static const TipoConta t{&arq::cavoro8, &arq::cavoro19, &arq::cavoro3,
-                             QStringLiteral("CONTAS A PAGAR"), QStringLiteral("Pagar"), QStringLiteral("Paga"),
+                             area::ContasAPagar, QStringLiteral("Pagar"), QStringLiteral("Paga"),
                              QStringLiteral("Contas a Pagar"), QStringLiteral("Nome do fornecedor"),
                              QStringLiteral("Paga em"), QStringLiteral("Valor pago"),
                              QStringLiteral("Descritivo  / Fornecedor"), QStringLiteral(" contas. -  Total pago = R$ "),

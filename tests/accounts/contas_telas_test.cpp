@@ -46,9 +46,8 @@ protected:
 }  // namespace
 
 TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) {
-    // The menus' counters follow the receivables file: every committed change is announced.
-    QStringList recalculados;
-    Observacao obs({"cavoro7.Mdb"}, [&](const QString&) { recalculados << "n1"; });
+    QStringList recalculados;  // committed changes of the receivables (the finance menu's n1 follows them)
+    Observacao contas{{arq::cavoro7().fileName}, [&](const QString&) { recalculados << "n1"; }};
     receber_grava& ed = form<receber_grava>();
     // Three accounts, typed out of calendar order, one of them in the next year.
     struct Nova {
