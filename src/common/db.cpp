@@ -9,6 +9,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <map>
 #include <QMutex>
 #include <QSet>
 #include <atomic>
@@ -705,6 +706,49 @@ void Db::insert(const QString& table, const Fields& fields) {
     }
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
          params);
+}
+
+void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
+    struct Preparado {
+        sqlite3_stmt* st = nullptr;
+        std::vector<Kind> kinds;
+    };
+    std::map<QString, Preparado> preparados;  // by the row's column names
+    const auto fecha = qScopeGuard([&] {
+        for (auto& [chave, p] : preparados) sqlite3_finalize(p.st);
+    });
+    for (const Fields& f : rows) {
+        if (f.empty()) {
+            insert(table, f);
+            continue;
+        }
+        QString chave;
+        for (const auto& [name, value] : f) chave += name + u'\x1f';
+        auto it = preparados.find(chave);
+        if (it == preparados.end()) {
+            QStringList names, marks;
+            Preparado p;
+            for (const auto& [name, value] : f) {
+                names << quoted(name);
+                marks << QStringLiteral("?");
+                p.kinds.push_back(kindOf(table, name));
+            }
+            const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(quoted(table), names.join(u','), marks.join(u','))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &p.st, nullptr) != SQLITE_OK)
+                throw DbError(errText(db_, path_));
+            it = preparados.emplace(chave, std::move(p)).first;
+        }
+        sqlite3_stmt* st = it->second.st;
+        sqlite3_reset(st);
+        int i = 0;
+        for (const auto& [name, value] : f) {
+            bind(st, i + 1, toStored(it->second.kinds[size_t(i)], value));
+            ++i;
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) throw DbError(errText(db_, path_));
+    }
 }
 
 qint64 Db::update(const QString& table, const Fields& fields, const QString& where, const Params& whereParams) {
