@@ -1,6 +1,7 @@
 #include "accounts/telas.h"
 
 #include "accounts/contas_telas.h"
+#include "accounts/fluxo.h"
 #include "common/ui/telas.h"
 
 namespace cavoro {
@@ -20,6 +21,7 @@ void registraTelasContas() {
     registra<receber_grava>("receber_grava");
     registra<pagar_inicial>("pagar_inicial");
     registra<pagar_grava>("pagar_grava");
+    registra<fluxo>("fluxo");
 }
 
 }  // namespace cavoro
