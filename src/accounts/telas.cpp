@@ -2,6 +2,7 @@
 
 #include "accounts/contas_telas.h"
 #include "accounts/fluxo.h"
+#include "accounts/boleto.h"
 #include "common/ui/telas.h"
 
 namespace cavoro {
@@ -22,6 +23,7 @@ void registraTelasContas() {
     registra<pagar_inicial>("pagar_inicial");
     registra<pagar_grava>("pagar_grava");
     registra<fluxo>("fluxo");
+    registra<boleto>("boleto");
 }
 
 }  // namespace cavoro
