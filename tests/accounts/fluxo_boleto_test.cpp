@@ -19,7 +19,10 @@
 #include "testkit/testkit.h"
 
 #include <QApplication>
-#include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTest>
 #include <QUrlQuery>
 #include <gtest/gtest.h>
@@ -30,9 +33,15 @@ namespace {
 
 // A loopback port nobody listens on.
 int portaLivre() {
-    QTcpServer s;
-    s.listen(QHostAddress::LocalHost);
-    return s.serverPort();
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    socklen_t n = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
+    ::close(fd);
+    return ntohs(a.sin_port);
 }
 
 class FluxoBoleto : public ::testing::Test {
@@ -171,8 +180,8 @@ TEST_F(FluxoBoleto, BoletoContraUmServicoHttpsLocal) {
         {"HTTP/1.1 503 Service Unavailable", "fora do ar", "Erro Ocorrido : 503 - fora do ar"},
         {"HTTP/1.1 302 Found", ok, "Erro Ocorrido : 302 - " + QString::fromUtf8(ok)},
         {"HTTP/1.1 200 OK", R"({"success":true})", R"(Erro Ocorrido : 200 - {"success":true})"},
-        {"HTTP/1.1 200 OK", R"({"link":"javascript:alert(1)","installmentLink":"x"})",
-         R"(Erro Ocorrido : 200 - {"link":"javascript:alert(1)","installmentLink":"x"})"},
+        {"HTTP/1.1 200 OK", R"j({"link":"javascript:alert(1)","installmentLink":"x"})j",
+         R"j(Erro Ocorrido : 200 - {"link":"javascript:alert(1)","installmentLink":"x"})j"},
     };
     for (const Caso& c : casos) {
         resposta.linhaStatus = c.status;
