@@ -154,7 +154,6 @@ void ListaContas::duploClique(int linha, int coluna) {
             msg(QStringLiteral("Não foi possível apagar a conta; nada foi alterado.\n") + e.mensagem);
             return;
         }
-        contas::recalculaContadores(t_);
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
@@ -349,7 +348,6 @@ void EditorContas::grava() {
         return;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
-    contas::recalculaContadores(t_);
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
