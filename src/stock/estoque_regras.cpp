@@ -147,11 +147,10 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         precos[i] = *p;
     }
 
-    Db produtos = Db::open(arq::cavoro6());
-    Db movimentos = Db::open(arq::cavoro17());
-    // The product file first, then the movements, always in this order.
-    Transaction tp(produtos);
-    Transaction tm(movimentos);
+    // The products it creates and the movements in one unit of work: all or none.
+    UnidadeDeTrabalho uow({&arq::cavoro6(), &arq::cavoro17()});
+    Db& produtos = uow[arq::cavoro6()];
+    Db& movimentos = uow[arq::cavoro17()];
     Gravado g;
     g.cd = doc.cd.isEmpty() ? movimentos.nextCode(kTabela, QStringLiteral("cd")) : doc.cd;
     movimentos.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
@@ -203,8 +202,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                                     {"descricao", l.descricao},
                                     {"valor", l.valor}});
     }
-    tp.commit();
-    tm.commit();
+    uow.commit();
     return g;
 }
 
@@ -243,11 +241,10 @@ bool jaLancado(const QString& fornecedor, const QString& documento) {
 
 int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas,
                    const QDate& dia) {
-    Db livro = Db::open(arq::cavoro18());
-    Db contas = Db::open(arq::cavoro8());
-    // The cash book first, then the payables, always in this order.
-    Transaction tl(livro);
-    Transaction tc(contas);
+    // The cash book and the payables in one unit of work: all or none.
+    UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro8()});
+    Db& livro = uow[arq::cavoro18()];
+    Db& contas = uow[arq::cavoro8()];
     int n = 0;
     for (const LinhaPagamento& l : linhas) {
         if (l.destino == kCaixa) {
@@ -274,8 +271,7 @@ int lancaPagamento(const QString& fornecedor, const QString& documento, const st
             ++n;
         }
     }
-    tl.commit();
-    tc.commit();
+    uow.commit();
     return n;
 }
 
