@@ -5,9 +5,11 @@
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QTimer>
 
 namespace cavoro {
 
@@ -72,15 +74,22 @@ bool DialogoCaixa::confirma() {
     const QTime hora = agora().time();
     const caixa::Lancamento l =
         abertura_ ? caixa::lancamentoAbertura(hora, A1->text()) : caixa::lancamentoFechamento(hora, A1->text());
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o lançamento no caixa; nada foi gravado."), [&] {
         NN->setText(caixa::lancacaixa(l));
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível gravar o lançamento no caixa; nada foi gravado.\n") + e.mensagem);
-        return false;
-    }
+    })) return false;
     descarrega();
     if (carregado<caixa_inicial>()) form<caixa_inicial>().pesquisa();
     return true;
+}
+
+void DialogoCaixa::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    // The amount box has the focus with its whole text selected, so typing replaces it.
+    QTimer::singleShot(0, this, [this] {
+        A1->setFocus(Qt::OtherFocusReason);
+        A1->setCursorPosition(int(A1->text().size()));
+        A1->cursorBackward(true, int(A1->text().size()));
+    });
 }
 
 void DialogoCaixa::closeEvent(QCloseEvent* e) {

@@ -6,6 +6,7 @@
 #include "cash/formas_regras.h"
 #include "catalogue/caixavalor.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
@@ -87,7 +88,9 @@ caixa_grava::caixa_grava()
     setTabOrder(a2, A3);
     setTabOrder(A3, A4);
     setTabOrder(A4, A5);
-    for (QObject* o : {static_cast<QObject*>(A1->lineEdit()), static_cast<QObject*>(A1), static_cast<QObject*>(A4->lineEdit())})
+    // The combo boxes hold the focus and hand keys to their lines: a filter on both sees them.
+    for (QObject* o : {static_cast<QObject*>(A1->lineEdit()), static_cast<QObject*>(A1), static_cast<QObject*>(A4),
+                       static_cast<QObject*>(A4->lineEdit())})
         o->installEventFilter(this);
 
     connect(Image6, &QPushButton::clicked, this, &caixa_grava::grava);
@@ -99,17 +102,13 @@ void caixa_grava::carrega() {
     A1->setEditText(caixa::kCredito);
     dt->setText(hoje().toString(kFmtData));
     A5->setText(QStringLiteral("0,00"));
-    try {
-        A4->addItems(formas::nomesDasFormas());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { A4->addItems(formas::nomesDasFormas()); });
     A4->setCurrentIndex(-1);
     A4->setEditText(QString());
 }
 
 void caixa_grava::busca() {
-    try {
+    tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         const auto e = caixa::leEntrada(livro, NR->text());
         if (!e) return;
@@ -120,9 +119,7 @@ void caixa_grava::busca() {
         A4->setEditText(e->entrada.forma);
         A5->setText(e->entrada.valor);
         dt->setText(e->data.toString(kFmtData));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void caixa_grava::limpa() {
@@ -151,35 +148,26 @@ void caixa_grava::grava() {
         return;
     case caixa::Recusa::Nenhuma: break;
     }
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado."), [&] {
         Db livro = Db::open(arq::cavoro18());
         NR->setText(caixa::gravaEntrada(livro, NR->text(), e));
-    } catch (const DbError& err) {
-        msg(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado.\n") + err.mensagem);
-        return;
-    }
+    })) return;
     dt->setText(hoje().toString(kFmtData));
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
 void caixa_grava::navega(caixa::Passo p) {
-    try {
-        const Db livro = Db::open(arq::cavoro18());
-        const auto cd = caixa::passo(livro, p, NR->text());
-        if (!cd) return;
-        NR->setText(*cd);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    std::optional<QString> cd;
+    if (!tenta([&] { cd = caixa::passo(Db::open(arq::cavoro18()), p, NR->text()); }) || !cd) return;
+    NR->setText(*cd);
     busca();
 }
 
 void caixa_grava::formasDePagamento() { abreFormasPagamento(A4); }
 
 bool caixa_grava::eventFilter(QObject* o, QEvent* e) {
-    if (o == A1->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::KeyPress) {
         // The kind is picked from the list: typed keys pass the money filter, so no letter gets in.
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
@@ -190,7 +178,7 @@ bool caixa_grava::eventFilter(QObject* o, QEvent* e) {
     }
     if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::FocusOut && focoDoUsuario(e))
         A1->setEditText(caixa::normalizaOperacao(A1->currentText()));
-    if (o == A4->lineEdit() && completaDigitado(o, e, A4)) return true;
+    if ((o == A4 || o == A4->lineEdit()) && completaDigitado(o, e, A4)) return true;
     return TelaFinanceira::eventFilter(o, e);
 }
 

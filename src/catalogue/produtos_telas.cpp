@@ -1,6 +1,5 @@
 #include "catalogue/produtos_telas.h"
 
-#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
@@ -11,6 +10,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
 #include "registers/registros.h"
@@ -43,9 +43,7 @@ QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     return e;
 }
 
-void erroLeitura(const DbError& e) {
-    dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-}
+const QString kFalhaLeitura = QStringLiteral("Não foi possível ler o cadastro.");
 
 // Where the photo dialog opens next: the program folder and the name last chosen.
 QString& ultimaFoto() {
@@ -190,11 +188,7 @@ void produtos_grava::carrega() {
     valoresIniciais();
     A9->setCurrentIndex(-1);
     a7->setCurrentIndex(-1);
-    try {
-        A5->addItems(categorias());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categorias()); });
     A5->setCurrentIndex(-1);
 }
 
@@ -272,22 +266,14 @@ QString produtos_grava::gravaNoArquivo() {
     return gravaProduto(p);
 }
 
-void produtos_grava::aposGravar() { avisaContagemProdutos(); }
-
 void produtos_grava::veresto() {
-    ampulheta();
-    try {
+    if (!comAmpulheta(QStringLiteral("Não foi possível calcular o estoque."), [&] {
         const FigurasEstoque f = figurasEstoque(NR->text());
         esto1->setText(f.vendas);
         esto2->setText(f.entradas);
         esto3->setText(f.saidas);
         estoque->setText(f.atual);
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível calcular o estoque.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
-    cursorNormal();
+    })) return;
 }
 
 void produtos_grava::procuraInterno() {
@@ -368,11 +354,7 @@ void produtos_grava::saiuDe(QWidget* w) {
         const QString sub = A6->currentText();
         const bool mesma = cat == A5->property("aoEntrar").toString();
         A6->clear();
-        try {
-            A6->addItems(subcategoriasDe(cat));
-        } catch (const DbError& e) {
-            erroLeitura(e);
-        }
+        tenta(kFalhaLeitura, [&] { A6->addItems(subcategoriasDe(cat)); });
         A6->setCurrentIndex(-1);
         A6->setEditText(mesma ? sub : QString());
     }
@@ -450,11 +432,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
 
 void produtos_inicial::carrega() {
     TelaCadastro::carrega();
-    try {
-        A5->addItems(categorias());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categorias()); });
     A5->setCurrentIndex(-1);
 }
 
@@ -498,13 +476,7 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
     if (comAmpulheta) ampulheta();
-    try {
-        mostra(listaProdutos(v, texto), listrada);
-    } catch (const DbError& e) {
-        cursorNormal();
-        erroLeitura(e);
-        return;
-    }
+    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
     cursorNormal();
 }
 
@@ -545,22 +517,16 @@ void produtos_inicial::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 2));
     const QString cd = Grid1->texto(linha, 6);
     if (coluna == 0) {
-        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Produtos, operacao::Editar)) return;
         produtos_grava& e = form<produtos_grava>();
         e.NR->setText(cd);
         e.busca();
         e.mostra();
     } else if (coluna == 1) {
-        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Produtos, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
-        try {
-            apagaProduto(cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("Não foi possível excluir o produto.\n") + e.mensagem, Icone::Exclamacao);
-            return;
-        }
-        avisaContagemProdutos();
+        if (!tenta(QStringLiteral("Não foi possível excluir o produto."), [&] { apagaProduto(cd); })) return;
         A1->clear();
         const int antes = preenchimentos_;
         A1->setFocus(Qt::OtherFocusReason);
@@ -589,13 +555,12 @@ bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
 // --- ways in
 
 bool abreProdutos() {
-    if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("ACESSO"))) return false;
+    if (!direito(area::Produtos, operacao::Acesso)) return false;
     ampulheta();
     form<produtos_inicial>().abre();
     return true;
 }
 
 // The registers menu counts the products again (n4).
-void avisaContagemProdutos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n4")); }
 
 }  // namespace cavoro

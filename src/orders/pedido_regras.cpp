@@ -24,12 +24,13 @@ QString fmtCarga(const QString& t) { return Money::fromText(t).format(u"###,###.
 
 QString coluna(int i) { return QStringLiteral("OO%1").arg(i); }
 
-// A new order's number: one above every number an order uses anywhere, its three files and the
-// receivables of schedules.
+// A new order's number: above every number the order files and the schedules' receivables use,
+// so a number whose order rows were lost is never given again (its receivables stay its own).
 QString proximoPedido(UnidadeDeTrabalho& uow) {
-    return proximoNumero({{&uow[arq::cavoro70x()], kCada, QStringLiteral("CD")},
-                          {&uow[arq::cavoro74()], kCada, QStringLiteral("CD")},
-                          {&uow[arq::cavoro75()], kCada, QStringLiteral("CD")},
+    const QString c = QStringLiteral("CD");
+    return proximoNumero({{&uow[arq::cavoro70x()], kCada, c},
+                          {&uow[arq::cavoro74()], kCada, c},
+                          {&uow[arq::cavoro75()], kCada, c},
                           {&uow[arq::cavoro7()], kCada, QStringLiteral("A3"), QStringLiteral("A11 LIKE ? ESCAPE '\\'"),
                            {comeca(QStringLiteral("Obra: "))}}});
 }
@@ -145,7 +146,7 @@ QString recusa(const Pedido& p) {
 }
 
 QString grava(Pedido& p) {
-    // The order's three files and the receivables in one unit of work: all or none.
+    // The three order files and the receivables in one unit of work: all written, or none.
     UnidadeDeTrabalho uow({&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75(), &arq::cavoro7()});
     Db& cab = uow[arq::cavoro70x()];
     Db& itens = uow[arq::cavoro74()];
@@ -233,8 +234,8 @@ void apaga(const QString& numero, bool comContasAbertas) {
     std::vector<const FileLayout*> arquivos{&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()};
     if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
     UnidadeDeTrabalho uow(arquivos);
-    for (const FileLayout* a : {&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()})
-        uow[*a].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero});
+    for (const FileLayout* f : {&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()})
+        uow[*f].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero});
     if (comContasAbertas) receber::removeContasPedido(uow[arq::cavoro7()], numero);
     uow.commit();
 }

@@ -1,5 +1,6 @@
 #include "settings/usuarios_inicial.h"
 
+#include "common/ui/erros.h"
 #include "common/ui/moldura.h"
 
 #include "common/db.h"
@@ -87,13 +88,7 @@ bool usuarios_inicial::eventFilter(QObject* o, QEvent* e) {
 
 void usuarios_inicial::preenche(bool busca) {
     std::vector<LinhaUsuario> linhas;
-    try {
-        linhas = busca ? procuraUsuarios(A1->text()) : listaUsuarios();
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { linhas = busca ? procuraUsuarios(A1->text()) : listaUsuarios(); })) return;
     Grid1->setUpdatesEnabled(false);
     for (const LinhaUsuario& u : linhas) {
         nr->setText(QString::number(nr->text().toInt() + 1));
@@ -141,18 +136,13 @@ void usuarios_inicial::duploClique(int linha, int coluna) {
     const QString cd = Grid1->texto(linha, 4);
     A1->setText(nomeUsuario);
     if (coluna == 1) {
-        if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Usuarios, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do usuário? ") + nomeUsuario)) return;
-        try {
-            apagaUsuario(cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("O usuário não foi excluído.\r\n") + e.mensagem);
-            return;
-        }
+        if (!tenta(QStringLiteral("O usuário não foi excluído."), [&] { apagaUsuario(cd); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
-        if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Usuarios, operacao::Editar)) return;
         usuarios_grava& editor = form<usuarios_grava>();
         editor.NR->setText(cd);
         editor.busca();

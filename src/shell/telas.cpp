@@ -1,5 +1,6 @@
 #include "shell/telas.h"
 
+#include "accounts/telas.h"
 #include "agenda/telas.h"
 #include "cash/telas.h"
 #include "catalogue/telas.h"
@@ -7,12 +8,14 @@
 #include "fiscal/telas.h"
 #include "orders/telas.h"
 #include "registers/telas.h"
+#include "reports/telas.h"
 #include "sales/telas.h"
 #include "service_orders/telas.h"
 #include "settings/telas.h"
 #include "shell/importar.h"
 #include "shell/suporte_backup.h"
 #include "stock/telas.h"
+#include "store/telas.h"
 
 namespace cavoro {
 
@@ -31,10 +34,13 @@ void registraTodasAsTelas() {
     registraTelasEstoque();
     registraTelasVendas();
     registraTelasCaixa();
+    registraTelasContas();
     registraTelasFiscal();
     registraTelasAgenda();
     registraTelasPedidos();
     registraTelasOrdensServico();
+    registraTelasRelatorios();
+    registraTelasLoja();
     registraTelasShell();
 }
 

@@ -2,6 +2,7 @@
 
 #include "catalogue/caixavalor.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -107,7 +108,7 @@ void entrada_estoque::abre(const QString& codigo, const QString& descricao, std:
 }
 
 void entrada_estoque::grava() {
-    if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Estoque, operacao::Gravar)) return;
     if (D1->text().isEmpty()) return;
     // A quantity that is no number would count as nothing in every stock figure.
     if (!Money::parse(D1->text())) {
@@ -115,13 +116,9 @@ void entrada_estoque::grava() {
         D1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o movimento; nada foi alterado."), [&] {
         nr->setText(gravaMovimentoRapido(D4->text(), D2->text(), D1->text(), Option1->isChecked()));
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o movimento; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
+    })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     const std::function<void()> depois = aoGravar;
     descarrega();

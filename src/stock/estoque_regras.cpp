@@ -2,6 +2,7 @@
 
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/produtos.h"
 #include "common/dates.h"
@@ -147,7 +148,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         precos[i] = *p;
     }
 
-    // The products it creates and the movements in one unit of work: all or none.
+    // The movement rows and the products they create are written together or not at all.
     UnidadeDeTrabalho uow({&arq::cavoro6(), &arq::cavoro17()});
     Db& produtos = uow[arq::cavoro6()];
     Db& movimentos = uow[arq::cavoro17()];
@@ -239,22 +240,15 @@ bool jaLancado(const QString& fornecedor, const QString& documento) {
         .isValid();
 }
 
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas,
-                   const QDate& dia) {
-    // The cash book and the payables in one unit of work: all or none.
+int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas) {
+    // Every line is posted, or none: the cash book and the payables commit together.
     UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro8()});
     Db& livro = uow[arq::cavoro18()];
     Db& contas = uow[arq::cavoro8()];
     int n = 0;
     for (const LinhaPagamento& l : linhas) {
         if (l.destino == kCaixa) {
-            livro.insert(kTabela, {{"cd", livro.nextCode(kTabela, QStringLiteral("cd"))},
-                                   {"tp", QStringLiteral("DÉBITO")},
-                                   {"DESCRITIVO", fornecedor},
-                                   {"DOCUMENTO", documento},
-                                   {"FORMA", ""},
-                                   {"valor", l.valor},
-                                   {"data", dia}});
+            caixa::lancacaixa(livro, caixa::lancamentoEstoque(fornecedor, documento, l.valor));
             ++n;
         } else if (l.destino == kContasAPagar) {
             contas.insert(kTabela, {{"cd", contas.nextCode(kTabela, QStringLiteral("cd"))},

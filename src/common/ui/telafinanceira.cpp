@@ -1,3 +1,4 @@
+#include "common/ui/erros.h"
 #include "common/ui/telafinanceira.h"
 
 #include "common/clock.h"
@@ -61,8 +62,9 @@ QDate CaixaData::aplicaRegra() {
 
 void CaixaData::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    // The whole text selected once the click that gave the focus has placed its caret.
-    if (focoDoUsuario(e))
+    // The whole text selected once the click that gave the focus has placed its caret (also when
+    // the focus comes with the window).
+    if (e->reason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, this, [this] {
             if (hasFocus()) selectAll();
         });
@@ -130,11 +132,7 @@ TelaFinanceira::TelaFinanceira(const QString& nomeForm, const QString& tituloFor
 
 void TelaFinanceira::carrega() {
     centraliza(this);
-    try {
-        nome->setText(nomeDoPrincipal());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { nome->setText(nomeDoPrincipal()); });
 }
 
 void TelaFinanceira::mostra() {
