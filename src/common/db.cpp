@@ -1,8 +1,8 @@
 #include "common/db.h"
+#include "common/db_interno.h"
 
 #include "common/dates.h"
 #include "common/programfolder.h"
-#include "common/textfold.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -36,56 +36,17 @@ const char* declOf(Kind k) {
     return "TEXT";
 }
 
-// The collation that replaces the connection's NOCASE: case and accents ignored. The stored
-// schema names only the standard NOCASE, so any SQLite tool can still open the file.
-int collate(void*, int n1, const void* a, int n2, const void* b) {
-    return comparaTexto(std::string_view(static_cast<const char*>(a), size_t(n1)),
-                        std::string_view(static_cast<const char*>(b), size_t(n2)));
-}
-
-void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const unsigned char* p = sqlite3_value_text(argv[0]);
-    const unsigned char* t = sqlite3_value_text(argv[1]);
-    if (!p || !t) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    char32_t esc = U'\\';
-    if (argc == 3) {
-        const unsigned char* e = sqlite3_value_text(argv[2]);
-        if (e && *e) esc = static_cast<char32_t>(*e);
-    }
-    const std::string_view ps(reinterpret_cast<const char*>(p), size_t(sqlite3_value_bytes(argv[0])));
-    const std::string_view ts(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(argv[1])));
-    sqlite3_result_int(ctx, casaLike(ps, ts, esc) ? 1 : 0);
-}
-
-// valor(x): a money or quantity text with the Brazilian separators as a number.
-void valorFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
-    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
-    case SQLITE_NULL: sqlite3_result_double(ctx, 0); return;
-    default: break;
-    }
-    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
-    const Money m = Money::fromText(QString::fromUtf8(t, n));
-    sqlite3_result_double(ctx, m.toDouble());
-}
-
-void install(sqlite3* db) {
+void install(sqlite3* db, const FileLayout* layout) {
     sqlite3_busy_timeout(db, kBusyMs);
-    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, collate);
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr);
-    sqlite3_create_function(db, "valor", 1, flags, nullptr, valorFn, nullptr, nullptr);
+    interno::instalaFuncoes(db, layout);
 }
 
 QString errText(sqlite3* db, const QString& path) {
-    return QStringLiteral("Erro no arquivo de dados %1: %2")
-        .arg(QFileInfo(path).fileName(), QString::fromUtf8(sqlite3_errmsg(db)));
+    // The key-column guard refused a raw write (see db_texto.cpp).
+    const QString motivo = sqlite3_errcode(db) == SQLITE_AUTH
+                               ? QStringLiteral("tabela com colunas de chave só é gravada por Db::insert e Db::update")
+                               : QString::fromUtf8(sqlite3_errmsg(db));
+    return QStringLiteral("Erro no arquivo de dados %1: %2").arg(QFileInfo(path).fileName(), motivo);
 }
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -183,6 +144,8 @@ void applyLayout(Db& db, const FileLayout& layout) {
         }
     }
     Transaction tx(db);
+    // An older file first takes the numbered steps it lacks; the layout then adds what is declared.
+    interno::migra(db, db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0);
     for (const Table& t : layout.tables) {
         const bool existia = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"),
                                        {t.name}).toLongLong() > 0;
@@ -197,6 +160,7 @@ void applyLayout(Db& db, const FileLayout& layout) {
             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                         .arg(quoted(t.name), quoted(c.name), QLatin1String(declOf(c.kind))));
         }
+        interno::completaChaves(db, t, have);
         for (const QStringList& idx : t.indexes) {
             QStringList qc;
             for (const QString& c : idx) qc << quoted(c);
@@ -213,7 +177,7 @@ void applyLayout(Db& db, const FileLayout& layout) {
     tx.commit();
 }
 
-sqlite3* openHandle(const QString& path, bool create) {
+sqlite3* openHandle(const QString& path, bool create, const FileLayout* layout) {
     // No global memory statistics: they take one process-wide lock on every allocation, which
     // serialises connections that read side by side on several threads. Set before SQLite starts.
     static const bool semEstatistica = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
@@ -227,7 +191,7 @@ sqlite3* openHandle(const QString& path, bool create) {
         throw DbError(QStringLiteral("Não foi possível abrir o arquivo de dados %1: %2")
                           .arg(QFileInfo(path).fileName(), e));
     }
-    install(h);
+    install(h, layout);
     return h;
 }
 
@@ -367,7 +331,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         if (!exists) checkedLayouts().remove(key);
         check = !checkedLayouts().contains(key);
     }
-    Db db(openHandle(path, true), path, &layout);
+    Db db(openHandle(path, true, &layout), path, &layout);
     if (check) {
         applyLayout(db, layout);
         QMutexLocker lock(&layoutMutex());
@@ -379,7 +343,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
 Db Db::openExisting(const QString& path) {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + QFileInfo(path).fileName());
-    return Db(openHandle(path, false), path, nullptr);
+    return Db(openHandle(path, false, nullptr), path, nullptr);
 }
 
 Db::Db(Db&& o) noexcept : db_(std::exchange(o.db_, nullptr)), path_(std::move(o.path_)), layout_(o.layout_) {}
@@ -446,7 +410,9 @@ QVariant Db::toStored(Kind kind, const QVariant& v) {
     return QVariant();
 }
 
-void Db::insert(const QString& table, const Fields& fields) {
+void Db::insert(const QString& table, const Fields& given) {
+    const Fields fields = interno::comChaves(layout_ ? layout_->table(table) : nullptr, given);
+    const interno::PermiteEscrita permite;
     QStringList names, marks;
     Params params;
     for (const auto& [name, value] : fields) {
@@ -462,7 +428,9 @@ void Db::insert(const QString& table, const Fields& fields) {
          params);
 }
 
-qint64 Db::update(const QString& table, const Fields& fields, const QString& where, const Params& whereParams) {
+qint64 Db::update(const QString& table, const Fields& given, const QString& where, const Params& whereParams) {
+    const Fields fields = interno::comChaves(layout_ ? layout_->table(table) : nullptr, given);
+    const interno::PermiteEscrita permite;
     QStringList sets;
     Params params;
     for (const auto& [name, value] : fields) {

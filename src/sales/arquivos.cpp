@@ -39,7 +39,7 @@ const FileLayout& cavoro13() {
              {"total", Kind::Text},
              {"custo", Kind::Text},
              {"cd", Kind::Code}},
-            .indexes = {{"doc"}, {"data"}, {"codigo", "quantidade"}, {"cliente"}}}}};
+            .indexes = {{"doc"}, {"data"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
     return f;
 }
 

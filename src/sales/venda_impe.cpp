@@ -177,7 +177,7 @@ void venda_impe::email() {
     enviaemail& m = form<enviaemail>();
     try {
         const Db clientes = Db::open(arq::cavoro2());
-        if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE a1 = ? LIMIT 1"), {s.venda->cli}))
+        if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE A1_k = chave(?) LIMIT 1"), {s.venda->cli}))
             m.x2->setText(c->text(QStringLiteral("a5")));
     } catch (const DbError& e) {
         msg(e.mensagem);
