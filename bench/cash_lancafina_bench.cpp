@@ -4,7 +4,7 @@
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
-#include "cash/lancafina.h"
+#include "accounts/lancafina.h"
 #include "common/programfolder.h"
 
 #include <QTemporaryDir>

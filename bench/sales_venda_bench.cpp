@@ -4,7 +4,7 @@
 // (100,000 sale lines, 40,000 stock movements and 20,000 order lines behind it).
 #include "catalogue/arquivos.h"
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "orders/arquivos.h"
 #include "sales/arquivos.h"

@@ -4,7 +4,7 @@
 #include "agenda/arquivos.h"
 #include "common/clock.h"
 #include "common/db.h"
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "registers/arquivos.h"
 #include "sales/arquivos.h"
@@ -13,7 +13,7 @@
 #include "shell/avisomsn.h"
 #include "shell/inicio.h"
 #include "shell/inicio_regras.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QComboBox>
 #include <QEvent>

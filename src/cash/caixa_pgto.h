@@ -2,7 +2,7 @@
 // "Cadastro Formas de Pagamentos": the small register on which payment methods are added and
 // deleted. Opened modally from the cash-book entry editor, whose method box it refills after each
 // change so the new list is there when the user returns to the entry.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QPointer>
 

@@ -1,7 +1,7 @@
 #include "catalogue/caixavalor.h"
 
 #include "common/money.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

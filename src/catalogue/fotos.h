@@ -29,6 +29,6 @@ enum class ResultadoFoto {
 // under the product's photo name is never copied onto itself (ErroCopia).
 ResultadoFoto armazenaFotoProduto(const QString& cd, const QString& escolhido);
 
-// The photo dialog, escolheFoto(), is common/forms.h's.
+// The photo dialog, escolheFoto(), is common/ui/forms.h's.
 
 }  // namespace cavoro

@@ -2,7 +2,7 @@
 
 #include "catalogue/categorias.h"
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The small registers of category and subcategory names, shown modally by the product editor.
 // Each lists the names, adds a typed name, deletes one on a double click, and on closing hands
 // the name in its box to the editor's box.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QComboBox>
 #include <QLabel>

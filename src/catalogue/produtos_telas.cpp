@@ -10,11 +10,11 @@
 #include "catalogue/servicos_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "registers/registros.h"
-#include "stock/entrada_estoque.h"
+#include "common/ui/telas.h"
 
 #include <QFileInfo>
 #include <QFocusEvent>
@@ -303,14 +303,12 @@ void produtos_grava::movimentoRapido() {
         msg(QStringLiteral("Primeiro grave o produto."));
         return;
     }
-    entrada_estoque& f = form<entrada_estoque>();
-    f.D4->setText(NR->text());
-    f.D2->setText(A3->text());
-    f.D1->setText(QStringLiteral("0"));
-    f.aoGravar = [] {
+    const std::function<void()> depois = [] {
         if (carregado<produtos_grava>()) form<produtos_grava>().veresto();
     };
-    dialogs().modal(&f);
+    abreTela(QStringLiteral("entrada_estoque"), {{QStringLiteral("codigo"), NR->text()},
+                                                 {QStringLiteral("descricao"), A3->text()},
+                                                 {QStringLiteral("aoGravar"), QVariant::fromValue(depois)}});
 }
 
 void produtos_grava::abreCategorias() {

@@ -2,7 +2,7 @@
 // The product register: the editor produtos_grava and the list produtos_inicial.
 #include "catalogue/produtos.h"
 #include "catalogue/produtos_lista.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -5,8 +5,8 @@
 #include "catalogue/caixavalor.h"
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "registers/registros.h"
 
 #include <QTabBar>

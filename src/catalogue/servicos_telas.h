@@ -1,7 +1,7 @@
 #pragma once
 // The service register: the editor servicos_grava and the list servicos_inicial, on the shared
 // register screens.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 
 namespace cavoro {
 

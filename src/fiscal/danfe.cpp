@@ -2,8 +2,8 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
-#include "common/forms.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_regras.h"

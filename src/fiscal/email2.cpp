@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "fiscal/nfce_regras.h"
 

@@ -2,9 +2,9 @@
 
 #include "common/clock.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/forms.h"
-#include "common/procedures.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/forms.h"
+#include "common/ui/procedures.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/assinador.h"

@@ -1,12 +1,12 @@
 #include "fiscal/nfce_cancela.h"
 
 #include "common/clock.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_regras.h"
 #include "fiscal/servicos.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 
 #include <QDir>
 #include <QRegularExpression>

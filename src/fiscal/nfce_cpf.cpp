@@ -1,6 +1,6 @@
 #include "fiscal/nfce_cpf.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"

@@ -1,6 +1,6 @@
 #include "fiscal/nfce_gera.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_saidas.h"

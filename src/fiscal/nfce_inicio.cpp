@@ -1,7 +1,7 @@
 #include "fiscal/nfce_inicio.h"
 
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "fiscal/nfce_cpf.h"
 #include "fiscal/nfce_gera.h"
 

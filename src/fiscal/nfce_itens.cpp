@@ -2,7 +2,7 @@
 
 #include "catalogue/arquivos.h"
 #include "common/db.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfe_comum.h"

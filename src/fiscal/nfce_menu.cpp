@@ -4,7 +4,7 @@
 #include "fiscal/nfce_inutiliza.h"
 #include "fiscal/nfce_pesquisa.h"
 #include "fiscal/nfce_regras.h"
-#include "shell/totais.h"
+#include "common/ui/principal.h"
 
 #include <QKeyEvent>
 

@@ -2,7 +2,7 @@
 // The NFC-e menu: the notes list, cancellation, voiding, the service status and the folder of
 // authorised notes.
 #include "fiscal/status_servico.h"
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 #include <QLineEdit>
 

@@ -2,15 +2,15 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_cancela.h"
 #include "fiscal/nfce_inutiliza.h"
 #include "fiscal/nfce_regras.h"
 #include "fiscal/nfce_ver.h"
-#include "shell/cale.h"
-#include "shell/totais.h"
+#include "common/ui/cale.h"
+#include "common/ui/principal.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 // The notes list: the NFC-e notes dated in a period, the highest number first, with the total of
 // the authorised ones; a note opens in the stored-note window.
 #include "fiscal/status_servico.h"
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 #include <QDate>
 #include <QLineEdit>

@@ -4,7 +4,7 @@
 #include "fiscal/arquivos.h"
 #include "fiscal/nfe_comum.h"
 #include "settings/configuracoes.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 
 #include <QDesktopServices>
 #include <QDir>

@@ -2,7 +2,7 @@
 // The frame of the NFC-e windows: borderless, centred, a plain background, and the dark header
 // bar `Image7` across the top with the heading `doc`, the hint "Esc - volta" (`Label1`) and a close
 // mark; a click on the bar closes the window, as Esc does. F1 runs the window's main action.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

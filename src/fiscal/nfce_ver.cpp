@@ -1,7 +1,7 @@
 #include "fiscal/nfce_ver.h"
 
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "common/clock.h"
 #include "fiscal/email2.h"
 #include "fiscal/nfce_regras.h"

@@ -1,7 +1,7 @@
 #include "fiscal/nfe_inicio.h"
 
 #include "common/clock.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_itens.h"

@@ -1,6 +1,6 @@
 #include "fiscal/servicos.h"
 
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "common/programfolder.h"
 #include "fiscal/assinador.h"
 #include "fiscal/certificado.h"

@@ -1,7 +1,7 @@
 #include "fiscal/status_servico.h"
 
-#include "common/dialogs.h"
-#include "common/forms.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "fiscal/nfe_comum.h"
 #include "fiscal/servicos.h"

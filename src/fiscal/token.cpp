@@ -1,7 +1,7 @@
 #include "fiscal/token.h"
 
 #include "common/clock.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QByteArray>
 #include <libp11.h>

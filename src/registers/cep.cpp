@@ -1,7 +1,7 @@
 #include "registers/cep.h"
 
-#include "common/dialogs.h"
-#include "common/forms.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/forms.h"
 #include "common/http.h"
 #include "settings/configuracoes.h"
 

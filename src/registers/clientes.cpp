@@ -2,7 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "registers/arquivos.h"
 #include "registers/cep.h"
 #include "registers/historico.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The client and supplier screens. Clients and suppliers are twins: one editor and one list of
 // people, each built for its register with the differences between the two.
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 
 namespace cavoro {
 

@@ -1,8 +1,8 @@
 #include "registers/historico.h"
 
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/forms.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/forms.h"
 #include "common/money.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"

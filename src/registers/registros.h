@@ -1,14 +1,11 @@
 #pragma once
 // Ways into the registers, for the registers menu and the side menu of every register form, and
 // the counters the registers keep current.
+#include "common/ui/menulateral.h"
+
 namespace cavoro {
 
-// Entry n (1 clients, 2 suppliers, 3 products, 4 services, 5 users, 6 company) of the register side
-// menu: the rights check (its area, "ACESSO"); when it passes, the hourglass for the clients,
-// suppliers and products entries, then the screen shown through its opener (shell/abridores.h),
-// not modally (shell/abridores.h, abreComDireito). True when shown.
-bool abreEntradaRegistro(int n);
-// The clients and suppliers entries (1 and 2).
+// The clients and suppliers entries (1 and 2) of the register side menu (abreEntradaRegistro).
 bool abreClientes();
 bool abreFornecedores();
 

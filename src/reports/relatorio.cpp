@@ -1,7 +1,7 @@
 #include "reports/relatorio.h"
 
 #include "common/dates.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/money.h"
 #include "common/programfolder.h"
 #include "reports/layout.h"

@@ -4,7 +4,7 @@
 // through saved sales, and the ways to the pickers, the item editor, the delivery address, the
 // purchase history and the payment step. The sale itself is a Venda held by the screen.
 #include "common/cadastro.h"
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "sales/venda_regras.h"
 
 #include <QLabel>

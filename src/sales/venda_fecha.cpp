@@ -3,13 +3,13 @@
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
 #include "common/clock.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "sales/arquivos.h"
 #include "sales/venda.h"
 #include "sales/venda_impe.h"
 #include "sales/venda_pesquisa.h"
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "settings/usuarios.h"
 
 #include <QFocusEvent>

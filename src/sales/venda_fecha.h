@@ -3,7 +3,7 @@
 // percent or value, the rest and the change, the seller, and F2 to finish, which shows the output
 // form (that saves the sale) while this form stays open. The rules live in venda_fecha_regras.h;
 // the form moves their values to and from its controls.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "sales/venda_fecha_regras.h"
 
 #include <QComboBox>

@@ -4,7 +4,7 @@
 // item rows and the payment rows of that number, posts the payments to the cash book and to the
 // receivables by each method's routing, and commits everything together; then the main window's
 // sales counter is recomputed. A failure anywhere before the commits leaves every file as it was.
-#include "cash/lancafina.h"
+#include "accounts/lancafina.h"
 #include "sales/venda_fecha_regras.h"
 #include "sales/venda_regras.h"
 

@@ -1,8 +1,8 @@
 #include "sales/venda_impe.h"
 
 #include "common/clock.h"
-#include "common/dialogs.h"
-#include "common/impressao.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/impressao.h"
 #include "registers/arquivos.h"
 #include "reports/arquivos.h"
 #include "reports/relatorio.h"
@@ -10,8 +10,8 @@
 #include "sales/venda_grava.h"
 #include "fiscal/nfce_inicio.h"
 #include "settings/configuracoes.h"
-#include "shell/enviaemail.h"
-#include "shell/saidas.h"
+#include "common/ui/enviaemail.h"
+#include "common/ui/saidas.h"
 
 #include <QKeyEvent>
 #include <QPrintDialog>

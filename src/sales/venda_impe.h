@@ -3,7 +3,7 @@
 // postings, the main window's counter); then it offers the text receipt, the sale report, the
 // WhatsApp message, the NFC-e hand-over, the e-mail and the printer set-up, in any order and as
 // often as wanted. Closing it clears the sale screen for the next sale.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "sales/venda_fecha_regras.h"
 #include "sales/venda_saidas.h"
 

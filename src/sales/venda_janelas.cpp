@@ -1,7 +1,7 @@
 #include "sales/venda_janelas.h"
 
-#include "common/dialogs.h"
-#include "common/procedures.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/procedures.h"
 #include "registers/cep.h"
 #include "sales/venda_regras.h"
 

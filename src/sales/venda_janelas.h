@@ -3,7 +3,7 @@
 // "Esc - volta" and a close mark that closes the window), the item line editor, the delivery
 // address and the purchase history. Each is created afresh when the sale screen opens it and
 // unloaded when it closes.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,14 +1,14 @@
 #include "sales/venda_pesquisa.h"
 
-#include "common/cadastro_telas.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "sales/venda.h"
 #include "settings/usuarios.h"
-#include "shell/abridores.h"
-#include "shell/cale.h"
-#include "shell/totais.h"
+#include "common/ui/telas.h"
+#include "common/ui/cale.h"
+#include "common/ui/principal.h"
 
 #include <QFocusEvent>
 #include <QGridLayout>
@@ -232,11 +232,11 @@ bool venda_pesquisa::teclaForm(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F1:
         ampulheta();
-        abreConsultafrm();
+        abreTela(QStringLiteral("consultafrm"));
         descarrega();
         return true;
     case Qt::Key_F2:
-        if (direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("ACESSO"))) abrePedido();
+        if (direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("ACESSO"))) abreTela(QStringLiteral("pedido"));
         return true;
     case Qt::Key_F3:
         if (direito(QStringLiteral("VENDAS"), QStringLiteral("ACESSO"))) mostraVenda();
@@ -244,11 +244,11 @@ bool venda_pesquisa::teclaForm(QKeyEvent* e) {
     case Qt::Key_F4:
         if (direito(QStringLiteral("ORD.SERVIÇOS"), QStringLiteral("ACESSO"))) {
             ampulheta();
-            abreOrdemdeservico();
+            abreTela(QStringLiteral("ordemdeservico"));
         }
         return true;
     case Qt::Key_F5:
-        if (direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("ACESSO"))) abreNfeInicio();
+        if (direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("ACESSO"))) abreTela(QStringLiteral("nfe_inicio"));
         return true;
     case Qt::Key_Escape:
         descarrega();

@@ -2,7 +2,7 @@
 // The sales search "PDV - Pesquisa": today's sales when it opens, then those of a period, of a
 // part of a client's name, of a seller or all of them, with the total line; a double click on a
 // listed sale deletes it or reopens it on the sale screen. The rules are in venda_pesquisa_regras.h.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "sales/venda_pesquisa_regras.h"
 
 #include <QComboBox>

@@ -1,8 +1,8 @@
 #include "sales/venda_pickers.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "common/textfold.h"
 #include "registers/arquivos.h"
 #include "registers/clientes.h"

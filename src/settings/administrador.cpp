@@ -1,6 +1,6 @@
 #include "settings/administrador.h"
 
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "common/secrets.h"
 

@@ -1,7 +1,7 @@
 #include "settings/configuracoes.h"
 
-#include "common/impressao.h"
-#include "common/procedures.h"
+#include "common/ui/impressao.h"
+#include "common/ui/procedures.h"
 #include "common/secrets.h"
 #include "settings/arquivos.h"
 
@@ -84,6 +84,8 @@ const QHash<QString, QString>& padroes() {
         {QStringLiteral("chat"), QStringLiteral("https://www.cavoro.com.br/chat/chat.php")},
         {QStringLiteral("duvidas"), QStringLiteral("https://www.cavoro.com.br/duvidas/")},
         {QStringLiteral("backup_xml"), QStringLiteral("https://backupxml.cavoro.com.br/")},
+        // The service-order site update: its "grava_os.php" lies in this folder.
+        {QStringLiteral("os_site"), QStringLiteral("https://www.cavoro.com.br/api/")},
         // The postal-code service at its published http address; the shop can set an https one.
         {QStringLiteral("cep"), QStringLiteral("http://cep.republicavirtual.com.br/")},
     };

@@ -42,7 +42,8 @@ bool gravaNfce(const Fields& campos);
 // The addresses of the outside services, one setting per key in table `enderecos` of cavoro1.Mdb:
 // "manual" (online manual), "whatsapp" (host of the click-to-chat address), "relay" (mail relay,
 // base of its "/api/" folder), "revenda_email", "treinamento", "chamado", "chat", "duvidas"
-// (support and resale pages), "backup_xml" (the notes backup page), "cep" (postal-code service).
+// (support and resale pages), "backup_xml" (the notes backup page), "cep" (postal-code service),
+// "os_site" (the folder of the service-order site update).
 // A key the shop never set gets its default, written into the table so that it can be changed
 // there. An address defined in memory (tests, a relay of the installation) wins over the table.
 QString enderecoServico(const QString& chave);
@@ -52,7 +53,7 @@ QString enderecoServicoPadrao(const QString& chave);
 void defineEnderecoServico(const QString& chave, const QString& url);
 
 // The receipt printer settings of the settings record (columns `cupomcp`, the code page, and
-// `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/impressao.h.
+// `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/ui/impressao.h.
 void carregaConfigCupom();
 
 }  // namespace cavoro

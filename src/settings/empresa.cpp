@@ -1,16 +1,16 @@
 #include "settings/empresa.h"
 
-#include "settings/moldura.h"
+#include "common/ui/moldura.h"
 
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "settings/administrador.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa_regras.h"
 #include "settings/usuarios_inicial.h"
-#include "shell/inicio.h"
+#include "common/ui/principal.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -369,10 +369,7 @@ void empresa::grava() {
             return;
         }
         nome->setText(X1->text());
-        if (carregado<inicio>()) {
-            form<inicio>().nome->setText(X1->text());
-            form<inicio>().nome->repaint();
-        }
+        escreveNomeDoPrincipal(X1->text());
         gravaNfce(fiscal);  // an empty NFC-e table is skipped, as the settings record is what counts
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Os dados não foram gravados.\r\n") + e.mensagem);

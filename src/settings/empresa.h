@@ -1,8 +1,8 @@
 #pragma once
 // The settings form: company data, other accounts, maintenance, receipt options, logo and the
 // NFC-e settings, saved by one picture into the settings record and the NFC-e settings row.
-#include "common/forms.h"
-#include "settings/moldura.h"
+#include "common/ui/forms.h"
+#include "common/ui/moldura.h"
 
 #include <functional>
 

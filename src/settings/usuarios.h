@@ -1,7 +1,7 @@
 #pragma once
 // The users table (cavoro5.Mdb, table cada): one row per user and line of the rights list, the
 // user's own columns repeated on every row, the rows kept in the order they were written.
-#include "common/rights.h"
+#include "common/ui/rights.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,18 +1,18 @@
 #include "settings/usuarios_grava.h"
 
-#include "settings/moldura.h"
+#include "common/ui/moldura.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/procedures.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/procedures.h"
+#include "common/ui/rights.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa.h"
 #include "settings/usuarios.h"
 #include "settings/usuarios_inicial.h"
-#include "common/principal.h"
+#include "common/ui/principal.h"
 
 #include <QComboBox>
 #include <QFormLayout>

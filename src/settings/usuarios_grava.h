@@ -1,10 +1,10 @@
 #pragma once
 // The user editor: one user's own data, password and rights grid, saved as one row per line of
 // the rights list; first, previous, next and last step through the users in code order.
-#include "common/forms.h"
-#include "settings/moldura.h"
+#include "common/ui/forms.h"
+#include "common/ui/moldura.h"
 
-#include "common/rights.h"
+#include "common/ui/rights.h"
 
 #include <vector>
 

@@ -1,15 +1,15 @@
 #include "settings/usuarios_inicial.h"
 
-#include "settings/moldura.h"
+#include "common/ui/moldura.h"
 
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa.h"
 #include "settings/usuarios.h"
 #include "settings/usuarios_grava.h"
-#include "common/principal.h"
+#include "common/ui/principal.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

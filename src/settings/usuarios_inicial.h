@@ -1,8 +1,8 @@
 #pragma once
 // The user list: every user once (name, status, code), a search by part of the name, the editor
 // opened from the edit picture, a user deleted with all of their rights rows from the delete one.
-#include "common/forms.h"
-#include "settings/moldura.h"
+#include "common/ui/forms.h"
+#include "common/ui/moldura.h"
 
 class QLabel;
 class QLineEdit;

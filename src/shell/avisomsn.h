@@ -1,7 +1,7 @@
 #pragma once
 // The greeting pop-up: slides up at the bottom right of the work area, waits four seconds, slides
 // away and closes itself. A click on its header band closes it at once.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 class QLabel;
 class QPlainTextEdit;

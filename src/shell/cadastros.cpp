@@ -1,7 +1,7 @@
 #include "shell/cadastros.h"
 
-#include "shell/abridores.h"
-#include "common/principal.h"
+#include "common/ui/telas.h"
+#include "common/ui/principal.h"
 #include "shell/totais.h"
 
 #include <QKeyEvent>
@@ -66,15 +66,15 @@ bool cadastros::teclaForm(QKeyEvent* e) {
     }
 }
 
-void cadastros::entrada(const QString& area, bool comAmpulheta, bool (*abre)()) {
-    if (comando(area, comAmpulheta, abre)) descarrega();
+void cadastros::entrada(const QString& area, bool comAmpulheta, const QString& tela) {
+    if (comando(area, comAmpulheta, tela)) descarrega();
 }
 
-void cadastros::clientes() { entrada(QStringLiteral("CLIENTES"), true, abreClientesInicial); }
-void cadastros::fornecedores() { entrada(QStringLiteral("FORNECEDORES"), true, abreFornecedoresInicial); }
-void cadastros::produtos() { entrada(QStringLiteral("PRODUTOS"), true, abreProdutosInicial); }
-void cadastros::servicos() { entrada(QStringLiteral("SERVIÇOS"), false, abreServicosInicial); }
-void cadastros::usuarios() { entrada(QStringLiteral("USUÁRIOS"), false, abreUsuariosInicial); }
-void cadastros::empresa() { entrada(QStringLiteral("EMPRESA"), false, abreEmpresa); }
+void cadastros::clientes() { entrada(QStringLiteral("CLIENTES"), true, QStringLiteral("clientes_inicial")); }
+void cadastros::fornecedores() { entrada(QStringLiteral("FORNECEDORES"), true, QStringLiteral("fornecedores_inicial")); }
+void cadastros::produtos() { entrada(QStringLiteral("PRODUTOS"), true, QStringLiteral("produtos_inicial")); }
+void cadastros::servicos() { entrada(QStringLiteral("SERVIÇOS"), false, QStringLiteral("servicos_inicial")); }
+void cadastros::usuarios() { entrada(QStringLiteral("USUÁRIOS"), false, QStringLiteral("usuarios_inicial")); }
+void cadastros::empresa() { entrada(QStringLiteral("EMPRESA"), false, QStringLiteral("empresa")); }
 
 }  // namespace cavoro

@@ -2,7 +2,7 @@
 // Registers menu: the counts of clients, services, suppliers and products, and the register lists
 // behind the rights check. It unloads itself once it has opened a screen; Esc brings the main
 // window forward and leaves the menu loaded with its counts.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 namespace cavoro {
 
@@ -39,7 +39,7 @@ public:
     void empresa();
 
 private:
-    void entrada(const QString& area, bool comAmpulheta, bool (*abre)());
+    void entrada(const QString& area, bool comAmpulheta, const QString& tela);
 };
 
 }  // namespace cavoro

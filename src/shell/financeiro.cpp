@@ -1,7 +1,7 @@
 #include "shell/financeiro.h"
 
-#include "shell/abridores.h"
-#include "common/principal.h"
+#include "common/ui/telas.h"
+#include "common/ui/principal.h"
 #include "shell/totais.h"
 
 #include <QKeyEvent>
@@ -68,15 +68,15 @@ bool financeiro::teclaForm(QKeyEvent* e) {
     }
 }
 
-void financeiro::entrada(const QString& area, bool comAmpulheta, bool (*abre)()) {
-    if (comando(area, comAmpulheta, abre)) descarrega();
+void financeiro::entrada(const QString& area, bool comAmpulheta, const QString& tela) {
+    if (comando(area, comAmpulheta, tela)) descarrega();
 }
 
-void financeiro::caixa() { entrada(QStringLiteral("CAIXA"), false, abreCaixaInicial); }
-void financeiro::fluxo() { entrada(QStringLiteral("FLUXO DE CAIXA"), false, abreFluxo); }
-void financeiro::pagar() { entrada(QStringLiteral("CONTAS A PAGAR"), true, abrePagarInicial); }
-void financeiro::receber() { entrada(QStringLiteral("CONTAS A  RECEBER"), true, abreReceberInicial); }
-void financeiro::recibo() { entrada(QStringLiteral("RECIBO AVULSO"), true, abreReciboInicial); }
-void financeiro::resultados() { entrada(QStringLiteral("RESULTADOS"), false, abreResultados); }
+void financeiro::caixa() { entrada(QStringLiteral("CAIXA"), false, QStringLiteral("caixa_inicial")); }
+void financeiro::fluxo() { entrada(QStringLiteral("FLUXO DE CAIXA"), false, QStringLiteral("fluxo")); }
+void financeiro::pagar() { entrada(QStringLiteral("CONTAS A PAGAR"), true, QStringLiteral("pagar_inicial")); }
+void financeiro::receber() { entrada(QStringLiteral("CONTAS A  RECEBER"), true, QStringLiteral("receber_inicial")); }
+void financeiro::recibo() { entrada(QStringLiteral("RECIBO AVULSO"), true, QStringLiteral("recibo_inicial")); }
+void financeiro::resultados() { entrada(QStringLiteral("RESULTADOS"), false, QStringLiteral("resultados")); }
 
 }  // namespace cavoro

@@ -2,7 +2,7 @@
 // Finance menu: open receivables, open payables, the cash-book balance and the sales total over
 // the whole history, and the finance screens behind the rights check. It unloads itself once it
 // has opened a screen; Esc brings the main window forward and leaves the menu loaded.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 namespace cavoro {
 
@@ -39,7 +39,7 @@ public:
     void resultados();
 
 private:
-    void entrada(const QString& area, bool comAmpulheta, bool (*abre)());
+    void entrada(const QString& area, bool comAmpulheta, const QString& tela);
 };
 
 }  // namespace cavoro

@@ -2,11 +2,11 @@
 
 #include "common/clock.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/forms.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "shell/importa_regras.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 
 #include <QApplication>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 // The import from a previous system, run by F10 of the support menu: asks for the products, then
 // for the clients, imports each from the Access files in the IMPORTAR folder, and ends the program
-// in every case (encerraPrograma of shell/saidas.h).
+// in every case (encerraPrograma of common/ui/saidas.h).
 #include "shell/leitor_mdb.h"
 
 #include <functional>

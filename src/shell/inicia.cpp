@@ -1,13 +1,15 @@
 #include "shell/inicia.h"
 
+#include "shell/telas.h"
+
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "settings/configuracoes.h"
 #include "shell/inicio.h"
 #include "shell/login.h"
 #include "shell/menus.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 
 #include <QApplication>
 #include <QFileInfo>
@@ -62,6 +64,7 @@ void inicia::carrega() {
 
 int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
+    registraTodasAsTelas();
     registraContadoresDosMenus();
     try {
         carregaConfigCupom();

@@ -1,7 +1,7 @@
 #pragma once
 // The loader: reads the sign-in option of the settings record and opens the sign-in form or the
 // main window; with any other option it stays on the screen alone.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 class QApplication;
 

@@ -4,15 +4,15 @@
 #include "common/contadores.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/principal.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/principal.h"
 #include "common/programfolder.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
 #include "shell/inicio_regras.h"
 #include "shell/totais.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -285,6 +285,11 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     defineNomeDoPrincipal([]() -> std::optional<QString> {
         if (!carregado<inicio>()) return std::nullopt;
         return form<inicio>().nome->text();
+    });
+    defineEscreveNomeDoPrincipal([](const QString& nome) {
+        if (!carregado<inicio>()) return;
+        form<inicio>().nome->setText(nome);
+        form<inicio>().nome->repaint();
     });
 }
 

@@ -2,8 +2,8 @@
 // The main window: company name and signed-in user, the four sub-menu buttons, the four day
 // counters, the birthday flag, the start picture or the logo, the WhatsApp tab, the online manual
 // and the hidden values editor (F7). Loaded once, after the start or a verified sign-in.
-#include "common/forms.h"
-#include "shell/menubase.h"  // Rotulo: a label that answers a click
+#include "common/ui/forms.h"
+#include "common/ui/menubase.h"  // Rotulo: a label that answers a click
 
 #include <QLabel>
 
@@ -92,7 +92,7 @@ public:
 
 private:
     // The window's commands to the forms of other areas, each through its one opener
-    // (shell/menus.h, shell/abridores.h).
+    // (shell/menus.h, common/ui/telas.h).
     void mostraVendasMenu();
     void mostraFinanceiroMenu();
     void mostraCadastrosMenu();

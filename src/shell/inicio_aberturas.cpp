@@ -1,17 +1,17 @@
-// The forms of the other areas that the main window opens, each through its one opener (the
-// menus of shell/menus.h, the screens of shell/abridores.h). The rights check has already run in
+// The forms of the other areas that the main window opens: the menus of shell/menus.h, the
+// screens by name through the registry (common/ui/telas.h). The rights check has already run in
 // the command that calls them. formPedido() keeps the last form asked for.
-#include "common/forms.h"
-#include "shell/abridores.h"
+#include "common/ui/forms.h"
+#include "common/ui/telas.h"
 #include "shell/inicio.h"
 #include "shell/menus.h"
 
 namespace cavoro {
 namespace {
 // A list whose opener shows nothing leaves no hourglass behind.
-void comAmpulheta(bool (*abre)()) {
+void comAmpulheta(const QString& tela) {
     ampulheta();
-    if (!abre()) cursorNormal();
+    if (!abreTela(tela)) cursorNormal();
 }
 }  // namespace
 
@@ -36,27 +36,27 @@ void inicio::mostraOperacionalMenu() {
 // Appointment list, not modal, pointer unchanged.
 void inicio::mostraAgendaInicial() {
     pede(QStringLiteral("agenda_inicial"));
-    abreAgendaInicial();
+    abreTela(QStringLiteral("agenda_inicial"));
 }
 // Payables list: hourglass, then the list, not modal.
 void inicio::mostraPagarInicial() {
     pede(QStringLiteral("pagar_inicial"));
-    comAmpulheta(abrePagarInicial);
+    comAmpulheta(QStringLiteral("pagar_inicial"));
 }
 // Service-order list: hourglass, then the list, not modal.
 void inicio::mostraOrdemDeServico() {
     pede(QStringLiteral("ordemdeservico"));
-    comAmpulheta(abreOrdemdeservico);
+    comAmpulheta(QStringLiteral("ordemdeservico"));
 }
 // Results screen, not modal, pointer unchanged.
 void inicio::mostraResultados() {
     pede(QStringLiteral("resultados"));
-    cavoro::abreResultados();
+    abreTela(QStringLiteral("resultados"));
 }
 // Birthday list, modal.
 void inicio::mostraNiverx() {
     pede(QStringLiteral("niverx"));
-    abreNiverx();
+    abreTela(QStringLiteral("niverx"));
 }
 
 }  // namespace cavoro

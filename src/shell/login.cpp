@@ -1,13 +1,13 @@
 #include "shell/login.h"
 
 #include "common/db.h"
-#include "common/dialogs.h"
-#include "common/rights.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "settings/administrador.h"
 #include "settings/configuracoes.h"
 #include "settings/usuarios.h"
 #include "shell/inicio.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 
 #include <QComboBox>
 #include <QFocusEvent>

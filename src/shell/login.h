@@ -1,7 +1,7 @@
 #pragma once
 // The sign-in form: a name from the users table and its password. Only a verified attempt loads
 // and shows the main window; F10 turns the sign-in requirement off with the administrator code.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 class QComboBox;
 class QLineEdit;

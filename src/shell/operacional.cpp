@@ -1,10 +1,10 @@
 #include "shell/operacional.h"
 
 #include "settings/configuracoes.h"
-#include "common/dialogs.h"
-#include "shell/abridores.h"
-#include "shell/enderecos.h"
-#include "common/principal.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/telas.h"
+#include "settings/enderecos.h"
+#include "common/ui/principal.h"
 #include "shell/relatorios.h"
 #include "shell/suporte_menu.h"
 #include "shell/totais.h"
@@ -70,18 +70,18 @@ bool operacional::teclaForm(QKeyEvent* e) {
     }
 }
 
-void operacional::estoque() { comando(QStringLiteral("ESTOQUE"), true, abreEstoqueInicial); }
-void operacional::agenda() { comando(QStringLiteral("AGENDA"), false, abreAgendaInicial); }
+void operacional::estoque() { comando(QStringLiteral("ESTOQUE"), true, QStringLiteral("estoque_inicial")); }
+void operacional::agenda() { comando(QStringLiteral("AGENDA"), false, QStringLiteral("agenda_inicial")); }
 
 void operacional::aplicativo() {
     if (x10->text().isEmpty()) {
         msg(kAplicativoNaoConfigurado);
         return;
     }
-    comando(QStringLiteral("SMS"), false, abreSms);
+    comando(QStringLiteral("SMS"), false, QStringLiteral("sms"));
 }
 
-void operacional::loja() { comando(QStringLiteral("LOJA VIRTUAL"), false, abreLojaInicial); }
+void operacional::loja() { comando(QStringLiteral("LOJA VIRTUAL"), false, QStringLiteral("loja_inicial")); }
 
 void operacional::relatoriosMenu() {
     comando(QStringLiteral("RELATÓRIOS"), false, [] {

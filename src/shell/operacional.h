@@ -2,7 +2,7 @@
 // Operations menu: stock movements, agenda, ordering app, online store, reports, support and the
 // e-mail resale page, with the count of all appointments and of all stock documents. It stays
 // open behind the screens it opens; Esc brings the main window forward; the top bar unloads it.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 #include <QLineEdit>
 

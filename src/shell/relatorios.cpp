@@ -1,7 +1,7 @@
 #include "shell/relatorios.h"
 
-#include "shell/abridores.h"
-#include "common/principal.h"
+#include "common/ui/telas.h"
+#include "common/ui/principal.h"
 #include "shell/totais.h"
 
 #include <QKeyEvent>
@@ -53,6 +53,6 @@ bool relatorios::teclaForm(QKeyEvent* e) {
     return true;
 }
 
-void relatorios::relatorio(int n) { comando({}, n == 3, [n] { return abreRela(n); }); }
+void relatorios::relatorio(int n) { comando({}, n == 3, QStringLiteral("rela") + QString::number(n)); }
 
 }  // namespace cavoro

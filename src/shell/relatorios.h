@@ -1,7 +1,7 @@
 #pragma once
 // Reports menu: the eleven report forms, each shown modally, and the company name that every
 // report prints as its first header line (`nome`). It checks no right itself.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 namespace cavoro {
 

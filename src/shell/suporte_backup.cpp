@@ -1,11 +1,11 @@
 #include "shell/suporte_backup.h"
 
 #include "common/clock.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "shell/backup_regras.h"
 #include "settings/configuracoes.h"
-#include "shell/enderecos.h"
+#include "settings/enderecos.h"
 #include "shell/totais.h"
 
 #include <QApplication>

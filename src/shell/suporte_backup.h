@@ -3,7 +3,7 @@
 // the program folder, opens the program folder (where the dated backup folders lie) through the
 // desktop, and links to the XML backup service and the four support pages, all without the
 // internet question.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 #include <QLineEdit>
 #include <QListWidget>

@@ -1,8 +1,8 @@
 #include "shell/suporte_menu.h"
 
 #include "settings/configuracoes.h"
-#include "shell/abridores.h"
-#include "shell/enderecos.h"
+#include "common/ui/telas.h"
+#include "settings/enderecos.h"
 #include "shell/totais.h"
 
 #include <QKeyEvent>
@@ -47,9 +47,9 @@ void suporte_menu::chat() { abrePaginaConfirmada(endereco(Endereco::Chat)); }
 void suporte_menu::duvidas() { abrePaginaConfirmada(endereco(Endereco::Duvidas)); }
 
 void suporte_menu::backup() {
-    if (abreSuporteBackup()) descarrega();
+    if (abreTela(QStringLiteral("suporte_backup"))) descarrega();
 }
 
-void suporte_menu::importacao() { abreImportacao(); }
+void suporte_menu::importacao() { abreTela(QStringLiteral("importacao")); }
 
 }  // namespace cavoro

@@ -1,7 +1,7 @@
 #pragma once
 // Support menu: the pages of the online support (each after the internet question), the backup
 // screen and, on F10 alone, the import from a previous system. Esc or the top bar unloads it.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 #include <QLineEdit>
 

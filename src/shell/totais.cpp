@@ -3,7 +3,7 @@
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
 #include "catalogue/arquivos.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "shell/inicio_regras.h"
 #include "sales/arquivos.h"
 #include "settings/arquivos.h"

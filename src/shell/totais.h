@@ -6,7 +6,7 @@
 #include "common/money.h"
 #include "accounts/receber_regras.h"
 #include "cash/caixa_regras.h"
-#include "common/principal.h"  // nomeDoPrincipal(): the company name the menus copy
+#include "common/ui/principal.h"  // nomeDoPrincipal(): the company name the menus copy
 #include "registers/pessoas.h"
 
 #include <QString>

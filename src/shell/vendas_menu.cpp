@@ -1,7 +1,7 @@
 #include "shell/vendas_menu.h"
 
 #include "common/programfolder.h"
-#include "shell/abridores.h"
+#include "common/ui/telas.h"
 #include "shell/totais.h"
 
 #include <QFileInfo>
@@ -59,11 +59,11 @@ bool vendas_menu::teclaForm(QKeyEvent* e) {
     }
 }
 
-void vendas_menu::consultaPreco() { comando({}, true, abreConsultafrm); }
-void vendas_menu::pedido() { comando(QStringLiteral("ORÇAMENTO"), false, abrePedido); }
-void vendas_menu::pdv() { comando(QStringLiteral("VENDAS"), false, abreVenda); }
-void vendas_menu::ordemDeServico() { comando(QStringLiteral("ORD.SERVIÇOS"), true, abreOrdemdeservico); }
-void vendas_menu::nfce() { comando(QStringLiteral("NOTA FISCAL"), false, abreNfeInicio); }
+void vendas_menu::consultaPreco() { comando({}, true, QStringLiteral("consultafrm")); }
+void vendas_menu::pedido() { comando(QStringLiteral("ORÇAMENTO"), false, QStringLiteral("pedido")); }
+void vendas_menu::pdv() { comando(QStringLiteral("VENDAS"), false, QStringLiteral("venda")); }
+void vendas_menu::ordemDeServico() { comando(QStringLiteral("ORD.SERVIÇOS"), true, QStringLiteral("ordemdeservico")); }
+void vendas_menu::nfce() { comando(QStringLiteral("NOTA FISCAL"), false, QStringLiteral("nfe_inicio")); }
 void vendas_menu::nfe() { iniciaProgramaNfe(); }
 
 void vendas_menu::alternaMaximizado() {

@@ -1,7 +1,7 @@
 #pragma once
 // Sales menu: price lookup, orders, point of sale, service orders, NFC-e and the separate NF-e
 // program. It stays open behind every screen it opens; Esc unloads it, uncovering the main window.
-#include "shell/menubase.h"
+#include "common/ui/menubase.h"
 
 #include <QLineEdit>
 

@@ -4,7 +4,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 #include "stock/arquivos.h"
 
 #include <QGridLayout>
@@ -85,6 +85,14 @@ bool entrada_estoque::teclaForm(QKeyEvent* e) {
         return true;
     }
     return false;
+}
+
+void entrada_estoque::abre(const QString& codigo, const QString& descricao, std::function<void()> depois) {
+    D4->setText(codigo);
+    D2->setText(descricao);
+    D1->setText(QStringLiteral("0"));
+    aoGravar = std::move(depois);
+    dialogs().modal(this);
 }
 
 void entrada_estoque::grava() {

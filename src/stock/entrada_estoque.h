@@ -1,7 +1,7 @@
 #pragma once
 // The quick stock entry or exit of one product, opened modally by the product editor: one
 // movement document of one line, numbered and written in one transaction.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -22,6 +22,10 @@ public:
     entrada_estoque();
     void carrega() override;
     bool teclaForm(QKeyEvent* e) override;
+
+    // Shows the form modally for product `codigo` (`descricao` its name), quantity "0";
+    // `depois` runs after a saved movement.
+    void abre(const QString& codigo, const QString& descricao, std::function<void()> depois);
 
     // Image12: saves the movement (nothing with an empty quantity).
     void grava();

@@ -6,7 +6,7 @@
 #include "catalogue/servicos_telas.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "sales/arquivos.h"
 #include "stock/entrada_estoque.h"
 #include "testkit/testkit.h"

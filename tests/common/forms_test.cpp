@@ -1,4 +1,4 @@
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>

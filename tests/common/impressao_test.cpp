@@ -1,4 +1,4 @@
-#include "common/impressao.h"
+#include "common/ui/impressao.h"
 
 #include "reports/servidor_cups.h"
 #include "testkit/testkit.h"

@@ -1,4 +1,4 @@
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "common/cp1252.h"
 #include "testkit/testkit.h"
 

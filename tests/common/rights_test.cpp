@@ -1,4 +1,4 @@
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>

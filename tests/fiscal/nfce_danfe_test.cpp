@@ -1,7 +1,7 @@
 // The DANFE (print table, layout, QR code), the e-mail of the authorised XML and the stored-note
 // window, on notes stored the way the emission chain stores them.
 #include "common/db.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/danfe.h"
 #include "fiscal/email2.h"

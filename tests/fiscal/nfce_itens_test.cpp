@@ -1,7 +1,7 @@
 // The NFC-e item list filled from a saved sale, the consumer's document, the municipality tables
 // and the forms of the NFC-e start, item list, consumer and chain.
 #include "common/db.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_cpf.h"

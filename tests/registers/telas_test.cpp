@@ -1,13 +1,13 @@
 // The client and supplier screens: entered, found, navigated, listed, deleted, with their rights.
 #include "common/cadastro.h"
-#include "common/cadastro_telas.h"
-#include "common/rights.h"
+#include "common/ui/cadastro_telas.h"
+#include "common/ui/rights.h"
 #include "registers/arquivos.h"
 #include "registers/clientes.h"
 #include "registers/fornecedores.h"
 #include "registers/pessoas.h"
 #include "registers/registros.h"
-#include "shell/abridores.h"
+#include "common/ui/telas.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>

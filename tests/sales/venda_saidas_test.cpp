@@ -4,7 +4,7 @@
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "common/db.h"
-#include "common/impressao.h"
+#include "common/ui/impressao.h"
 #include "common/programfolder.h"
 #include "reports/servidor_cups.h"
 #include "sales/arquivos.h"

@@ -3,8 +3,8 @@
 // through saved sales and the checks of F1.
 #include "catalogue/arquivos.h"
 #include "common/db.h"
-#include "common/principal.h"
-#include "common/rights.h"
+#include "common/ui/principal.h"
+#include "common/ui/rights.h"
 #include "registers/arquivos.h"
 #include "registers/clientes.h"
 #include "sales/arquivos.h"
@@ -12,7 +12,7 @@
 #include "sales/venda_janelas.h"
 #include "sales/venda_pickers.h"
 #include "settings/configuracoes.h"
-#include "shell/abridores.h"
+#include "common/ui/telas.h"
 #include "shell/vendas_menu.h"
 #include "testkit/testkit.h"
 
@@ -93,7 +93,7 @@ struct Tela {
     }
     test::ScriptedDialogs& d() { return amb.dialogos(); }
     venda& abre() {
-        EXPECT_TRUE(abreVenda());
+        EXPECT_TRUE(abreTela(QStringLiteral("venda")));
         venda& v = form<venda>();
         espera();
         return v;

@@ -1,11 +1,11 @@
 #include "common/db.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "settings/administrador.h"
 #include "settings/arquivos.h"
-#include "common/impressao.h"
+#include "common/ui/impressao.h"
 #include "registers/cep.h"
 #include "settings/configuracoes.h"
-#include "shell/enderecos.h"
+#include "settings/enderecos.h"
 #include "testkit/testkit.h"
 
 #include <QFile>

@@ -1,16 +1,16 @@
 #pragma once
 // What the shell's form tests share: the openers and the browser taken over by recorders, keys and
 // clicks sent to a form, and every menu unloaded at the end.
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "registers/arquivos.h"
 #include "settings/arquivos.h"
-#include "common/rights.h"
-#include "shell/abridores.h"
+#include "common/ui/rights.h"
+#include "common/ui/telas.h"
 #include "shell/cadastros.h"
-#include "shell/enderecos.h"
+#include "settings/enderecos.h"
 #include "shell/financeiro.h"
 #include "shell/operacional.h"
-#include "common/principal.h"
+#include "common/ui/principal.h"
 #include "shell/relatorios.h"
 #include "shell/suporte_menu.h"
 #include "shell/totais.h"

@@ -2,7 +2,7 @@
 
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
-#include "common/forms.h"
+#include "common/ui/forms.h"
 #include "registers/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"

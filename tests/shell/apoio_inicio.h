@@ -2,7 +2,7 @@
 // What the shell's form tests share: the outside actions recorded instead of run, the short date
 // fixed, and every program-wide form unloaded at the end.
 #include "common/db.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 #include "testkit/testkit.h"
 
 #include <QUrl>

@@ -1,7 +1,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "shell/apoio.h"
-#include "shell/cale.h"
+#include "common/ui/cale.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 #include "shell/apoio.h"
-#include "shell/enviaemail.h"
+#include "common/ui/enviaemail.h"
 #include "testkit/servidor.h"
 
 #include <QUrlQuery>

@@ -7,7 +7,7 @@
 #include "common/programfolder.h"
 #include "shell/importa_regras.h"
 #include "shell/importar.h"
-#include "shell/saidas.h"
+#include "common/ui/saidas.h"
 #include "testkit/testkit.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "apoio_inicio.h"
 #include "common/db.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
 #include "settings/administrador.h"
 #include "settings/arquivos.h"
 #include "settings/configuracoes.h"

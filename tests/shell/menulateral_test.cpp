@@ -1,5 +1,5 @@
 #include "shell/apoio.h"
-#include "shell/menulateral.h"
+#include "common/ui/menulateral.h"
 
 #include <gtest/gtest.h>
 

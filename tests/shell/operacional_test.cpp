@@ -1,5 +1,5 @@
 #include "agenda/arquivos.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "shell/apoio.h"
 #include "stock/arquivos.h"
 

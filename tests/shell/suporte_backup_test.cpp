@@ -3,7 +3,7 @@
 // running count and message, the links without the internet question, the keys and closing.
 #include "common/clock.h"
 #include "common/db.h"
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "shell/apoio.h"
 #include "shell/suporte_backup.h"
 

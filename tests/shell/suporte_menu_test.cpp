@@ -1,4 +1,4 @@
-#include "common/procedures.h"
+#include "common/ui/procedures.h"
 #include "shell/apoio.h"
 
 #include <gtest/gtest.h>

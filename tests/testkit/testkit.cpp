@@ -2,7 +2,8 @@
 
 #include "common/clock.h"
 #include "common/programfolder.h"
-#include "common/rights.h"
+#include "common/ui/rights.h"
+#include "shell/telas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -54,6 +55,7 @@ Ambiente::Ambiente(const QDateTime& agora) {
     anterior_ = instalaDialogs(std::move(d));
     Sessao::atual().limpa();
     fixaRelogio(agora);
+    registraTodasAsTelas();  // a test that replaced a screen's opener leaves it to itself
 }
 
 Ambiente::~Ambiente() {

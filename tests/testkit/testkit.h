@@ -1,6 +1,6 @@
 #pragma once
 // What every test uses: a temporary program folder, the scripted dialogs and the clock.
-#include "common/dialogs.h"
+#include "common/ui/dialogs.h"
 
 #include <QDateTime>
 #include <QString>
@@ -42,8 +42,9 @@ public:
     QString ultima() const { return mensagens.empty() ? QString() : mensagens.back().texto; }
 };
 
-// A fresh program folder for one test, with the scripted dialogs installed, nobody signed in and
-// the clock fixed at `agora` (17/12/2026 10:00 unless given). Everything goes back at the end.
+// A fresh program folder for one test, with the scripted dialogs installed, nobody signed in,
+// every screen registered by its area (shell/telas.h) and the clock fixed at `agora`
+// (17/12/2026 10:00 unless given). Everything goes back at the end.
 class Ambiente {
 public:
     explicit Ambiente(const QDateTime& agora = QDateTime(QDate(2026, 12, 17), QTime(10, 0)));

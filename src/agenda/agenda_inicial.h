@@ -1,0 +1,44 @@
+#pragma once
+// The appointment list "Agenda": today's appointments when it opens, then a period, a part of the
+// client's name or all of them; a double click on the edit picture opens the appointment in the
+// editor, on the delete picture deletes it; "Novo Cadastro" opens the editor for a new one.
+#include "agenda/agenda_regras.h"
+#include "common/ui/cadastro_telas.h"
+
+namespace cavoro {
+
+class agenda_inicial : public TelaCadastro {
+    Q_OBJECT
+public:
+    agenda_inicial();
+    void carrega() override;
+
+    void listaPeriodo();  // Image10
+    void listaTodos();    // Image12
+    void listaNome();     // Image13
+    void novo();          // Image14
+    void duploClique(int linha, int coluna);
+    void calendario(QLineEdit* caixa);
+
+    QLineEdit *D1, *D2;
+    QPushButton *Command25, *Command1;
+    Figura* Image10;
+    QLineEdit* A1;
+    Figura *Image13, *Image12, *Image14;
+    Grade* Grid1;
+    QLabel* nr;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada);
+    QDate data(QLineEdit* caixa);  // the box's date; a half-typed one first becomes today
+};
+
+// Shows the list (loading it the first time) in front.
+void mostraAgendaInicial();
+// Shows the editor: modally and as it is for a new appointment, or without blocking with `cd`.
+void mostraAgendaGrava(const QString& cd = {});
+
+}  // namespace cavoro

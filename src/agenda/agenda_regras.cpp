@@ -1,0 +1,128 @@
+#include "agenda/agenda_regras.h"
+
+#include "agenda/arquivos.h"
+#include "common/contadores.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/textfold.h"
+
+#include <Qt>
+
+namespace cavoro::agenda {
+namespace {
+
+const QString kCampos = QStringLiteral("SELECT cd, data, hora, cliente, fone, tarefa FROM cada");
+
+Compromisso deLinha(const Row& r) {
+    return {r.text(QStringLiteral("cd")),      r.text(QStringLiteral("data")),
+            r.text(QStringLiteral("hora")),    r.text(QStringLiteral("cliente")),
+            r.text(QStringLiteral("fone")),    r.text(QStringLiteral("tarefa"))};
+}
+
+std::vector<Compromisso> lista(const QString& onde, const Params& p) {
+    const Db db = Db::open(arq::cavoro16());
+    std::vector<Compromisso> out;
+    db.forEach(kCampos + (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
+                   QStringLiteral(" ORDER BY data, cd"),
+               p, [&](const Row& r) { out.push_back(deLinha(r)); });
+    return out;
+}
+
+std::optional<QString> codigo(const QString& sql, const Params& p = {}) {
+    const QVariant v = Db::open(arq::cavoro16()).scalar(sql, p);
+    if (!v.isValid() || v.isNull()) return std::nullopt;
+    return v.toString();
+}
+
+}  // namespace
+
+QString recusa(const Compromisso& c) {
+    if (c.cliente.isEmpty()) return kMsgCliente;
+    if (c.tarefa.isEmpty()) return kMsgTarefa;
+    if (!leData(c.data).isValid()) return kMsgData;
+    return {};
+}
+
+QString grava(const Compromisso& c) {
+    Db db = Db::open(arq::cavoro16());
+    Transaction t(db);
+    QString cd = c.cd;
+    if (cd.isEmpty())
+        cd = db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"));
+    else
+        db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), cd},
+                                       {QStringLiteral("data"), leData(c.data)},
+                                       {QStringLiteral("hora"), c.hora.left(5)},
+                                       {QStringLiteral("cliente"), c.cliente},
+                                       {QStringLiteral("fone"), c.fone},
+                                       {QStringLiteral("tarefa"), c.tarefa}});
+    t.commit();
+    contagem();
+    return cd;
+}
+
+std::optional<Compromisso> busca(const QString& cd) {
+    const auto r = Db::open(arq::cavoro16()).first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd});
+    if (!r) return std::nullopt;
+    return deLinha(*r);
+}
+
+std::optional<QString> primeiro() { return codigo(QStringLiteral("SELECT MIN(cd) FROM cada")); }
+std::optional<QString> ultimo() { return codigo(QStringLiteral("SELECT MAX(cd) FROM cada")); }
+
+std::optional<QString> anterior(const QString& cd) {
+    if (!busca(cd)) return std::nullopt;
+    return codigo(QStringLiteral("SELECT MAX(cd) FROM cada WHERE cd < ?"), {cd});
+}
+
+std::optional<QString> proximo(const QString& cd) {
+    if (!busca(cd)) return primeiro();
+    return codigo(QStringLiteral("SELECT MIN(cd) FROM cada WHERE cd > ?"), {cd});
+}
+
+std::vector<Compromisso> doPeriodo(const QDate& de, const QDate& ate) {
+    // The end is the start of the day after, so both days are whole.
+    return lista(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)});
+}
+
+std::vector<Compromisso> todos() { return lista({}, {}); }
+
+std::vector<Compromisso> porNome(const QString& parte) {
+    return lista(QStringLiteral("parece(cliente, ?)"), {contem(parte)});
+}
+
+QString textoQuantidade(size_t n) { return QString::number(n) + QStringLiteral(" agendamentos"); }
+
+void apaga(const QString& cd) {
+    Db db = Db::open(arq::cavoro16());
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    contagem();
+}
+
+int doDia(const QDate& dia) {
+    return Db::open(arq::cavoro16())
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE data >= ? AND data < ?"), {dia, dia.addDays(1)})
+        .toInt();
+}
+
+int total() { return Db::open(arq::cavoro16()).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt(); }
+
+void contagem() {
+    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n1"));
+    recalculaContador(QStringLiteral("operacional"), QStringLiteral("n1"));
+}
+
+std::optional<QDate> moveCalendario(const QDate& atual, int tecla) {
+    switch (tecla) {
+    case Qt::Key_Right: return atual.addDays(1);
+    case Qt::Key_Left: return atual.addDays(-1);
+    case Qt::Key_Down: return atual.addDays(7);
+    case Qt::Key_Up: return atual.addDays(-7);
+    case Qt::Key_PageDown: return somaMeses(atual, 1);
+    case Qt::Key_PageUp: return somaMeses(atual, -1);
+    default: return std::nullopt;
+    }
+}
+
+}  // namespace cavoro::agenda

@@ -1,0 +1,52 @@
+#include "agenda/niver_regras.h"
+
+#include "common/db.h"
+#include "registers/arquivos.h"
+
+namespace cavoro::niver {
+
+std::vector<Aniversariante> doDia(const QString& d, const QString& m) {
+    std::vector<Aniversariante> out;
+    if (d.isEmpty() || m.isEmpty()) return out;
+    Db::open(arq::cavoro2()).forEach(
+        QStringLiteral("SELECT cd, d, m, a1 FROM cada WHERE d = ? AND m = ? ORDER BY rowid"), {d, m}, [&](const Row& r) {
+            out.push_back({r.text(QStringLiteral("cd")),
+                           r.text(QStringLiteral("d")) + u'/' + r.text(QStringLiteral("m")),
+                           r.text(QStringLiteral("a1"))});
+        });
+    return out;
+}
+
+std::optional<Saudacao> cliente(const QString& cd) {
+    const auto r = Db::open(arq::cavoro2()).first(
+        QStringLiteral("SELECT a1, a3, a16, a5, d, m FROM cada WHERE cd = ? LIMIT 1"), {cd});
+    if (!r) return std::nullopt;
+    return Saudacao{r->text(QStringLiteral("a1")),
+                    r->text(QStringLiteral("a16")) + r->text(QStringLiteral("a3")),
+                    r->text(QStringLiteral("a5")), r->text(QStringLiteral("d")), r->text(QStringLiteral("m"))};
+}
+
+QString textoEmail(const QString& nome) {
+    const QString q = QStringLiteral("\r\n");
+    return q + QStringLiteral("Aos cuidados de: ") + q + nome + q + QStringLiteral("   ") + q + kFrase;
+}
+
+QString digitosFone(const QString& fone) {
+    QString d;
+    for (QChar c : fone)
+        if (c >= u'0' && c <= u'9' && !(d.isEmpty() && c == u'0')) d += c;
+    return d;
+}
+
+QUrl endereco(const QString& base, const QString& fone) {
+    const QString digitos = digitosFone(fone);
+    if (digitos.isEmpty()) return {};
+    QUrl u(base);
+    u.setPath(u.path() + QStringLiteral("/send"));
+    const QString texto = QStringLiteral("Olá. Tudo bem? \n") + kFrase + u'\n';
+    const QByteArray q = "phone=55" + digitos.toLatin1() + "&text=" + QUrl::toPercentEncoding(texto);
+    u.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
+    return u;
+}
+
+}  // namespace cavoro::niver

@@ -1,0 +1,609 @@
+#include "common/ui/cadastro_telas.h"
+
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "common/ui/principal.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <algorithm>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QScrollBar>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const char* const kSoDigitos = "cavoroSoDigitos";
+
+
+constexpr int kTwipsPorPixel = 15;
+
+}  // namespace
+
+// --- pieces
+
+QFont fonteCaixaCadastro() {
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(15.75);
+    return f;
+}
+
+QLabel* legendaCadastro(const QString& texto, QWidget* pai) {
+    auto* l = new QLabel(texto, pai);
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(11.25);
+    f.setBold(true);
+    l->setFont(f);
+    l->setStyleSheet(QStringLiteral("color: #808080"));
+    return l;
+}
+
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
+    auto* box = new QWidget(pai);
+    auto* v = new QVBoxLayout(box);
+    v->setContentsMargins(0, 0, 0, 0);
+    v->addWidget(legendaCadastro(legenda, box));
+    w->setParent(box);
+    v->addWidget(w);
+    return box;
+}
+
+Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
+    auto* g = new Grade(QStringLiteral("Grid1"), titulos, pai);
+    QFont fg(QStringLiteral("MS Sans Serif"));
+    fg.setPointSizeF(9.75);
+    fg.setBold(true);
+    g->setFont(fg);
+    g->horizontalHeader()->setFont(fg);
+    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
+    QPalette p = g->palette();
+    p.setColor(QPalette::Base, Qt::white);
+    g->setPalette(p);
+    const QFontMetrics fm(fg);
+    for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
+    g->setIconSize(QSize(48, 48));
+    return g;
+}
+
+namespace {
+
+// Unloads its form on a press of the mouse on the object it watches.
+class FechaAoClicar : public QObject {
+public:
+    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            form_->descarrega();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    Form* form_;
+};
+
+}  // namespace
+
+Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
+    Faixa f;
+    f.Image1 = new QLabel(form);
+    f.Image1->setObjectName(QStringLiteral("Image1"));
+    f.Image1->setStyleSheet(QStringLiteral("background-color: %1;").arg(estilo.fundo));
+    f.Image1->setCursor(Qt::PointingHandCursor);
+    if (estilo.altura > 0) f.Image1->setFixedHeight(estilo.altura);
+    auto* faixa = new QHBoxLayout(f.Image1);
+    auto* rotulo = new QLabel(titulo, f.Image1);
+    rotulo->setFont(estilo.fonte);
+    f.nome = new QLabel(f.Image1);
+    f.nome->setObjectName(QStringLiteral("nome"));
+    f.nome->setFont(estilo.fonte);
+    faixa->addWidget(rotulo);
+    faixa->addSpacing(estilo.espaco);
+    faixa->addWidget(f.nome, 1);
+    QList<QLabel*> textos{rotulo, f.nome};
+    if (!estilo.dica.isEmpty()) {
+        auto* dica = new QLabel(estilo.dica, f.Image1);
+        faixa->addWidget(dica);
+        faixa->addSpacing(16);
+        textos << dica;
+    }
+    auto* fecha = new QLabel(estilo.fecha, f.Image1);
+    QFont ff = fecha->font();
+    ff.setBold(true);
+    fecha->setFont(ff);
+    faixa->addWidget(fecha);
+    textos << fecha;
+    for (QLabel* l : textos) {
+        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
+        l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
+    return f;
+}
+
+// --- frame
+
+TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu) : Form(nomeForm) {
+    setWindowTitle(titulo);
+    setWindowFlag(Qt::FramelessWindowHint);
+    setAutoFillBackground(true);
+    resize(16590 / kTwipsPorPixel, 10755 / kTwipsPorPixel);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    QFont ft(QStringLiteral("Verdana"));
+    ft.setPointSizeF(15.75);
+    ft.setBold(true);
+    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#1f3a68"), ft, 0, 40, QString(), QStringLiteral("x")});
+    Image1 = faixa.Image1;
+    nome = faixa.nome;
+    raiz->addWidget(Image1);
+
+    auto* meio = new QHBoxLayout;
+    meio->setContentsMargins(comMenu ? 0 : 8, 8, 8, 8);
+    if (comMenu) {
+        menu = new MenuLateral(this, {});
+        meio->addWidget(menu, 0, Qt::AlignTop);
+    }
+    corpo = new QVBoxLayout;
+    meio->addLayout(corpo, 1);
+    raiz->addLayout(meio, 1);
+}
+
+void TelaCadastro::carrega() {
+    centraliza(this);
+    try {
+        nome->setText(nomeDoPrincipal());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem);
+    }
+}
+
+bool TelaCadastro::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        mostraPrincipal();
+        return true;
+    }
+    if (menu && menu->tecla(e)) return true;
+    return false;
+}
+
+// --- editor
+
+EditorCadastro::EditorCadastro(const QString& nomeForm, const QString& titulo, const QStringList& abas)
+    : TelaCadastro(nomeForm, titulo, true) {
+    auto* cab = new QHBoxLayout;
+    cabecalho = cab;
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setMinimumWidth(120);
+    NR->setFont(fonteCaixaCadastro());
+    const auto botao = [this](const char* nomeBotao, const QString& seta, Movimento m) {
+        auto* b = new QPushButton(seta, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(44);
+        connect(b, &QPushButton::clicked, this, [this, m] { navega(m); });
+        return b;
+    };
+    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
+    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
+    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
+    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
+    Image6->setMinimumSize(140, 44);
+    connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
+    cab->addWidget(NR);
+    cab->addSpacing(12);
+    cab->addWidget(Command9);
+    cab->addWidget(Command10);
+    cab->addWidget(Command11);
+    cab->addWidget(Command12);
+    cab->addStretch();
+    cab->addWidget(Image6);
+    corpo->addLayout(cab);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->setFocusPolicy(Qt::NoFocus);
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);
+    for (const QString& a : abas) {
+        auto* w = new QWidget(SSTab1);
+        auto* g = new QGridLayout(w);
+        g->setAlignment(Qt::AlignTop);
+        abas_.push_back(w);
+        grades_.push_back(g);
+        SSTab1->addTab(w, a);
+    }
+    corpo->addWidget(SSTab1, 1);
+    connect(SSTab1, &QTabWidget::tabBarClicked, this, [this](int i) {
+        if (i < 0) return;
+        SSTab1->setCurrentIndex(i);
+        if (QWidget* f = focoDaAba(i)) f->setFocus(Qt::MouseFocusReason);
+    });
+}
+
+QWidget* EditorCadastro::focoDaAba(int aba) const { return aba == 0 ? caixaNome() : nullptr; }
+
+void EditorCadastro::poe(int aba, int linha, int coluna, QWidget* w, int largura) {
+    grades_.at(size_t(aba))->addWidget(w, linha, coluna, 1, largura);
+}
+
+QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
+                                 int maximo, bool soDigitos, int largura) {
+    QWidget* pai = abas_.at(size_t(aba));
+    auto* e = new QLineEdit(pai);
+    e->setObjectName(nomeCaixa);
+    e->setFont(fonteCaixaCadastro());
+    e->setStyleSheet(QStringLiteral("color: #808080"));
+    if (maximo > 0) e->setMaxLength(maximo);
+    if (soDigitos) e->setProperty(kSoDigitos, true);
+    e->installEventFilter(this);
+    auto* v = new QVBoxLayout;
+    // A box without a caption keeps the line of the captions beside it.
+    v->addWidget(legendaCadastro(legenda.isEmpty() ? QStringLiteral(" ") : legenda, pai));
+    v->addWidget(e);
+    grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
+    return e;
+}
+
+QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
+                                     int largura) {
+    QWidget* pai = abas_.at(size_t(aba));
+    auto* e = new QPlainTextEdit(pai);
+    e->setObjectName(nomeCaixa);
+    e->setFont(fonteCaixaCadastro());
+    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->installEventFilter(this);
+    enterNormal(e);
+    auto* v = new QVBoxLayout;
+    v->addWidget(legendaCadastro(legenda, pai));
+    v->addWidget(e);
+    grades_.at(size_t(aba))->addLayout(v, linha, coluna, 1, largura);
+    return e;
+}
+
+void EditorCadastro::liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter,
+                          std::function<QString(const QString&)> aoCarregar) {
+    ligacoes_.push_back({coluna, caixa, std::move(aoCarregar)});
+    if (naOrdemEnter) naOrdem(caixa);
+}
+
+void EditorCadastro::liga(std::initializer_list<std::pair<const char*, QWidget*>> caixas, bool naOrdemEnter) {
+    for (const auto& [coluna, caixa] : caixas) liga(QString::fromLatin1(coluna), caixa, naOrdemEnter);
+}
+
+void EditorCadastro::naOrdem(QWidget* caixa) {
+    ordem_.push_back(caixa);
+    caixa->installEventFilter(this);
+}
+
+QString EditorCadastro::texto(const QWidget* caixa) {
+    if (auto* e = qobject_cast<const QLineEdit*>(caixa)) return e->text();
+    if (auto* p = qobject_cast<const QPlainTextEdit*>(caixa)) return p->toPlainText();
+    if (auto* c = qobject_cast<const QComboBox*>(caixa)) return c->currentText();
+    if (auto* c = qobject_cast<const QCheckBox*>(caixa)) return c->isChecked() ? QStringLiteral("1") : QStringLiteral("0");
+    return {};
+}
+
+void EditorCadastro::defineTexto(QWidget* caixa, const QString& t) {
+    if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->setText(t);
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(caixa)) p->setPlainText(t);
+    else if (auto* c = qobject_cast<QComboBox*>(caixa)) c->setEditText(t);
+    else if (auto* c = qobject_cast<QCheckBox*>(caixa)) c->setChecked(t == QLatin1String("1"));
+}
+
+Fields EditorCadastro::camposDaTela() const {
+    Fields campos;
+    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
+    return campos;
+}
+
+int EditorCadastro::abaDe(QWidget* w) const {
+    for (size_t i = 0; i < abas_.size(); ++i)
+        if (abas_[i]->isAncestorOf(w)) return int(i);
+    return -1;
+}
+
+bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
+    auto* w = qobject_cast<QWidget*>(o);
+    if (!w) return Form::eventFilter(o, e);
+    if (e->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(e);
+        // Tab and Enter follow the register's own order, bringing the other tab to the front.
+        if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
+            (k->modifiers() & ~Qt::ShiftModifier) == Qt::NoModifier) {
+            const auto it = std::find(ordem_.begin(), ordem_.end(), w);
+            if (it != ordem_.end() && !ordem_.empty()) {
+                const long n = long(ordem_.size());
+                long i = long(it - ordem_.begin());
+                const bool volta = k->key() == Qt::Key_Backtab || (k->modifiers() & Qt::ShiftModifier);
+                i = (i + (volta ? n - 1 : 1)) % n;
+                QWidget* prox = ordem_[size_t(i)];
+                const int a = abaDe(prox);
+                if (a >= 0 && a != SSTab1->currentIndex()) SSTab1->setCurrentIndex(a);
+                prox->setFocus(volta ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+                return true;
+            }
+        }
+        // Digit-only boxes drop every typed character that is not a digit (Backspace passes).
+        if (w->property(kSoDigitos).toBool()) {
+            const QString t = k->text();
+            if (!t.isEmpty() && t.at(0).isPrint() && !t.at(0).isDigit() && !(k->modifiers() & Qt::ControlModifier))
+                return true;
+        }
+    } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
+        if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end()) saiuDe(w);
+    }
+    return Form::eventFilter(o, e);
+}
+
+void EditorCadastro::busca() {
+    antesDeCarregar();
+    try {
+        if (const auto r = leRegistro(arquivo(), NR->text())) {
+            for (const Ligacao& l : ligacoes_) {
+                const QString t = r->text(l.coluna);
+                defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
+            }
+            NR->setText(r->text(QStringLiteral("cd")));
+        }
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    aposCarregar();
+}
+
+void EditorCadastro::limpa() {
+    for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, QString());
+    NR->clear();
+    valoresIniciais();
+    caixaNome()->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorCadastro::grava() {
+    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
+    if (caixaNome()->text().isEmpty()) {
+        msg(mensagemNomeVazio());
+        caixaNome()->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    try {
+        NR->setText(gravaNoArquivo());
+    } catch (const DbError& e) {
+        dialogs().mensagem(mensagemFalhaGravar() + u'\n' + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    aposGravar();
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+QString EditorCadastro::gravaNoArquivo() { return gravaRegistro(arquivo(), NR->text(), camposDaTela()); }
+
+void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia) {
+    if (caixa->text().isEmpty()) {
+        msg(mensagemVazia);
+        return;
+    }
+    try {
+        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text());
+        if (!cd.isEmpty()) NR->setText(cd);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    busca();
+}
+
+void EditorCadastro::navega(Movimento m) {
+    try {
+        const Passo p = cavoro::navega(arquivo(), m, NR->text());
+        if (!p.carrega) return;
+        NR->setText(p.nr);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    busca();
+}
+
+void EditorCadastro::mostra() {
+    show();
+    raise();
+    activateWindow();
+}
+
+// --- list
+
+ListaCadastro::ListaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu, const QStringList& titulosGrade)
+    : TelaCadastro(nomeForm, titulo, comMenu) {
+    auto* topo = new QHBoxLayout;
+    caixas_ = new QGridLayout;
+    topo->addLayout(caixas_, 1);
+    auto* botoes = new QVBoxLayout;
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo Cadastro"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    Image14->setMinimumSize(184, 42);
+    Image12->setMinimumSize(127, 45);
+    botoes->addWidget(Image14);
+    botoes->addWidget(Image12);
+    topo->addLayout(botoes);
+    corpo->addLayout(topo);
+    connect(Image14, &QPushButton::clicked, this, [this] { novoCadastro(); });
+    connect(Image12, &QPushButton::clicked, this, [this] { verTodos(); });
+
+    Grid1 = gradeCadastro(titulosGrade, this);
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int c) { duploClique(r, c); });
+    corpo->addWidget(Grid1, 1);
+
+    nr = legendaCadastro(QStringLiteral("0000"), this);
+    nr->setObjectName(QStringLiteral("nr"));
+    corpo->addWidget(nr);
+}
+
+QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& legenda, const QString& nomeLupa,
+                                      const QString& legendaLupa, const QString& coluna, const QString& mensagemVazia) {
+    auto* e = new QLineEdit(this);
+    e->setObjectName(nomeCaixa);
+    e->setFont(fonteCaixaCadastro());
+    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->installEventFilter(this);
+    auto* lupa = new Figura(nomeLupa, legendaLupa, this);
+    const int i = int(pesquisas_.size());
+    pesquisas_.push_back({e, coluna, mensagemVazia});
+    connect(lupa, &QPushButton::clicked, this, [this, i] { pesquisa(i); });
+    const int linha = (i / 2) * 2, col = (i % 2) * 2;
+    caixas_->addWidget(legendaCadastro(legenda, this), linha, col, 1, 2);
+    caixas_->addWidget(e, linha + 1, col);
+    caixas_->addWidget(lupa, linha + 1, col + 1);
+    if (!A1) A1 = e;
+    return e;
+}
+
+void ListaCadastro::terminaLayout() {
+    QWidget* antes = nullptr;
+    for (const Pesquisa& p : pesquisas_) {
+        if (antes) setTabOrder(antes, p.caixa);
+        antes = p.caixa;
+    }
+    if (antes) setTabOrder(antes, Grid1);
+}
+
+bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (o == A1) {
+            primeirosDez();
+        } else if (auto* c = qobject_cast<QLineEdit*>(o)) {
+            c->selectAll();
+        }
+    }
+    return TelaCadastro::eventFilter(o, e);
+}
+
+void ListaCadastro::abre() {
+    show();
+    raise();
+    activateWindow();
+    focaNome();
+    cursorNormal();
+}
+
+void ListaCadastro::focaNome() {
+    const int antes = preenchimentos_;
+    A1->setFocus(Qt::OtherFocusReason);
+    // An inactive window gets no focus event: the fill that the focus would run runs here.
+    if (preenchimentos_ == antes) primeirosDez();
+}
+
+void ListaCadastro::preenche(const std::vector<Row>& linhas) {
+    for (const Row& r : linhas) {
+        const int i = Grid1->adiciona(linha(r), true);
+        // The delete cell carries one blank, as the old grid did.
+        Grid1->defineTexto(i, 1, QStringLiteral(" "));
+    }
+}
+
+void ListaCadastro::listra() {
+    Grid1->listra();
+    // Striping leaves the current cell on the last one; the list is read from its top left.
+    Grid1->scrollToTop();
+    Grid1->horizontalScrollBar()->setValue(0);
+}
+
+void ListaCadastro::primeirosDez() {
+    ++preenchimentos_;
+    cursorNormal();
+    A1->selectAll();
+    Grid1->limpa();
+    Grid1->verticalHeader()->setDefaultSectionSize(850 / kTwipsPorPixel);
+    try {
+        nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
+        preenche(dezMaisNovos(arquivo()));
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    listra();
+}
+
+void ListaCadastro::pesquisa(int i) {
+    const Pesquisa& p = pesquisas_.at(size_t(i));
+    if (p.caixa->text().isEmpty()) {
+        msg(p.mensagem);
+        if (p.caixa == A1) {
+            const bool tinha = A1->hasFocus();
+            const int antes = preenchimentos_;
+            A1->setFocus(Qt::OtherFocusReason);
+            if (!tinha && preenchimentos_ == antes && isActiveWindow()) primeirosDez();
+        } else {
+            p.caixa->setFocus(Qt::OtherFocusReason);
+        }
+        return;
+    }
+    Grid1->limpa();
+    ampulheta();
+    try {
+        preenche(pesquisaParte(arquivo(), p.coluna, p.caixa->text()));
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    listra();
+    cursorNormal();
+}
+
+void ListaCadastro::verTodos() {
+    Grid1->limpa();
+    ampulheta();
+    try {
+        preenche(todosRegistros(arquivo(), QStringLiteral("a1")));
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    listra();
+    cursorNormal();
+}
+
+void ListaCadastro::abreEditor(const QString& cd) {
+    EditorCadastro& e = editor();
+    e.NR->setText(cd);
+    e.busca();
+    e.mostra();
+}
+
+void ListaCadastro::duploClique(int linha, int coluna) {
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
+    A1->setText(Grid1->texto(linha, 2));
+    const QString cd = Grid1->texto(linha, colunaCodigo());
+    if (coluna == 0) {
+        if (!direito(area(), QStringLiteral("EDITAR"))) return;
+        abreEditor(cd);
+    } else if (coluna == 1) {
+        if (!direito(area(), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(perguntaExclusao() + A1->text())) return;
+        try {
+            apagaRegistro(arquivo(), cd);
+        } catch (const DbError& e) {
+            dialogs().mensagem(QStringLiteral("Não foi possível excluir o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+            return;
+        }
+        aposApagar();
+        A1->clear();
+        focaNome();
+    }
+}
+
+}  // namespace cavoro

@@ -1,0 +1,229 @@
+#pragma once
+// The screens of the registers, built once and shared by clients, suppliers, services, products
+// and users: the register editor (a record loaded by its code, cleared for a new one, saved under
+// the next free code, looked up by one column, stepped through in code order, boxes on tabs with
+// their leaving rules) and the register list (the ten newest, searches by part of a column,
+// list-all, striped grid with edit and delete by column, the count label). Each register gives
+// its file, its rights area, its boxes and its differences.
+#include "common/cadastro.h"
+#include "common/ui/forms.h"
+#include "common/ui/menulateral.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <functional>
+#include <vector>
+
+class QGridLayout;
+class QHBoxLayout;
+class QVBoxLayout;
+
+namespace cavoro {
+
+// --- the pieces the register screens are built of
+
+// The font of the register boxes (Verdana 15.75).
+QFont fonteCaixaCadastro();
+// The grey caption above a register box (Arial 11.25 bold).
+QLabel* legendaCadastro(const QString& texto, QWidget* pai);
+// A caption above any widget, as one cell of a grid (the widget moves into the cell).
+QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
+// A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
+Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
+
+// The dark title band of the register and settings forms: the title, the company name, an optional
+// hint and the close mark on one band `Image1`; a click anywhere on it unloads the form. The forms'
+// bands differ only in these values.
+struct EstiloFaixa {
+    QString fundo;     // background colour, "#1f3a68"
+    QFont fonte;       // of the title and the name
+    int altura = 0;    // fixed height; 0: as tall as its text
+    int espaco = 40;   // between the title and the name
+    QString dica;      // the hint before the close mark ("Esc - volta"), or none
+    QString fecha;     // the close mark
+};
+struct Faixa {
+    QLabel* Image1;
+    QLabel* nome;
+};
+Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo);
+
+// --- the side menu of the register forms: MenuLateral (common/ui/menulateral.h), six pictures
+// repeated by F1 to F6; each form picks its variant with menu->defineVariante().
+
+// --- the frame of a register form: title banner with its close picture, company-name heading,
+// optional side menu (its variant: none of its own register, the form unloads after an entry),
+// Esc back to the main window.
+
+class TelaCadastro : public Form {
+    Q_OBJECT
+public:
+    TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu);
+    bool teclaForm(QKeyEvent* e) override;
+    void carrega() override;
+
+    QLabel* nome = nullptr;       // company-name heading
+    QLabel* Image1 = nullptr;     // the title band: a click closes the form
+    MenuLateral* menu = nullptr;  // null on forms without a side menu
+
+protected:
+    QVBoxLayout* corpo = nullptr;  // the area right of the side menu
+};
+
+// --- the register editor
+
+class EditorCadastro : public TelaCadastro {
+    Q_OBJECT
+public:
+    EditorCadastro(const QString& nomeForm, const QString& titulo, const QStringList& abas);
+
+    // Loads the record whose code is in NR; the boxes change only when there is one.
+    void busca();
+    // Clears the screen for a new record and puts the focus in the name box.
+    void limpa();
+    // The save picture.
+    void grava();
+    // A look-up picture: the code of the first row whose column equals the box's text, then busca.
+    void procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia);
+    // A navigation button.
+    void navega(Movimento m);
+    // Shows the editor, not modally, in front.
+    void mostra();
+
+    QLabel* NR = nullptr;
+    Figura* Image6 = nullptr;  // Grava
+    QPushButton* Command9 = nullptr;
+    QPushButton* Command10 = nullptr;
+    QPushButton* Command11 = nullptr;
+    QPushButton* Command12 = nullptr;
+    QTabWidget* SSTab1 = nullptr;
+
+protected:
+    QHBoxLayout* cabecalho = nullptr;  // the heading row: code, navigation, save
+
+    virtual const FileLayout& arquivo() const = 0;
+    virtual QString area() const = 0;               // rights area, "CLIENTES"
+    virtual QLineEdit* caixaNome() const = 0;        // the required name box
+    virtual QString mensagemNomeVazio() const { return QStringLiteral("O campo [Nome], não pode ficar em branco."); }
+    // The first line of the message of a failed save.
+    virtual QString mensagemFalhaGravar() const {
+        return QStringLiteral("Não foi possível gravar o cadastro; nada foi alterado.");
+    }
+    // Writes the record on screen under the code in NR (empty: a new code) and returns its code;
+    // throws DbError. By default the tied boxes go into their columns (gravaRegistro); a register
+    // with its own record rules saves through them.
+    virtual QString gravaNoArquivo();
+    // What a load resets whether or not the record is there, and what it does after.
+    virtual void antesDeCarregar() {}
+    virtual void aposCarregar() {}
+    // Values a new record starts with (the date of today, a price table).
+    virtual void valoresIniciais() {}
+    // The leaving rule of a box (runs when the focus really moves away from it).
+    virtual void saiuDe(QWidget*) {}
+    // After a save has written the row (the registers-menu counter).
+    virtual void aposGravar() {}
+    // The box that a click on tab `aba` focuses (null: the focus stays).
+    virtual QWidget* focoDaAba(int aba) const;
+
+    // Builds a box with its caption on tab `aba` at (linha, coluna) of that tab's grid.
+    QLineEdit* caixa(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
+                     int maximo = 0, bool soDigitos = false, int largura = 1);
+    QPlainTextEdit* memo(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda, int largura = 1);
+    // Places any widget on a tab's grid.
+    void poe(int aba, int linha, int coluna, QWidget* w, int largura = 1);
+    // Ties a box to the column it loads from and saves into; `naOrdemEnter`: the box takes its place
+    // in the order Enter and Tab move through (the order of the calls); `aoCarregar`: how the
+    // stored text is shown (money formatted).
+    void liga(const QString& coluna, QWidget* caixa, bool naOrdemEnter = true,
+              std::function<QString(const QString&)> aoCarregar = {});
+    // liga for each (column, box) pair, in this order.
+    void liga(std::initializer_list<std::pair<const char*, QWidget*>> caixas, bool naOrdemEnter = true);
+    // A box that is part of the Enter/Tab order without being tied to a column.
+    void naOrdem(QWidget* caixa);
+    QWidget* aba(int i) const { return abas_.at(size_t(i)); }
+
+    // A tied control's text: line and text boxes, editable combo boxes (the typed text), check
+    // boxes ("1" checked, "0" not).
+    static QString texto(const QWidget* caixa);
+    static void defineTexto(QWidget* caixa, const QString& t);
+    // The tied boxes as the save writes them.
+    Fields camposDaTela() const;
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Ligacao {
+        QString coluna;
+        QWidget* caixa;
+        std::function<QString(const QString&)> aoCarregar;
+    };
+    std::vector<Ligacao> ligacoes_;
+    std::vector<QWidget*> ordem_;
+    std::vector<QWidget*> abas_;
+    std::vector<QGridLayout*> grades_;
+    int abaDe(QWidget* w) const;
+};
+
+// --- the register list
+
+class ListaCadastro : public TelaCadastro {
+    Q_OBJECT
+public:
+    ListaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu, const QStringList& titulosGrade);
+
+    // Shows the list in front with the focus in its name box, which fills it with the newest ten.
+    void abre();
+    // The fills.
+    void primeirosDez();
+    void pesquisa(int i);
+    void verTodos();
+    // A double click on a data row: by column, the edit or the delete picture.
+    void duploClique(int linha, int coluna);
+    void novoCadastro() { mostraEditor(); }
+
+    QLineEdit* A1 = nullptr;    // the name box: its focus runs the first-ten fill
+    Grade* Grid1 = nullptr;
+    QLabel* nr = nullptr;       // the count label
+    Figura* Image12 = nullptr;  // Ver todos
+    Figura* Image14 = nullptr;  // Novo Cadastro
+
+protected:
+    virtual const FileLayout& arquivo() const = 0;
+    virtual QString area() const = 0;
+    // The data cells of a row (after the two picture columns).
+    virtual QStringList linha(const Row& r) const = 0;
+    // Grid column holding the record's code.
+    virtual int colunaCodigo() const = 0;
+    virtual QString perguntaExclusao() const = 0;  // "Confirma EXCLUSÃO do cliente? "
+    // The register's editor (the form's program-wide object).
+    virtual EditorCadastro& editor() = 0;
+    // The edit picture: the editor shows the record of code `cd`.
+    void abreEditor(const QString& cd);
+    void mostraEditor() { editor().mostra(); }
+    virtual void aposApagar() {}
+
+    // A search box with its caption and its magnifier, searching part of `coluna`. The first one
+    // added is the name box A1.
+    QLineEdit* pesquisaPor(const QString& nomeCaixa, const QString& legenda, const QString& nomeLupa,
+                           const QString& legendaLupa, const QString& coluna, const QString& mensagemVazia);
+    void terminaLayout();
+
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    struct Pesquisa {
+        QLineEdit* caixa;
+        QString coluna;
+        QString mensagem;
+    };
+    void preenche(const std::vector<Row>& linhas);
+    void listra();
+    void focaNome();
+    std::vector<Pesquisa> pesquisas_;
+    QGridLayout* caixas_ = nullptr;
+    int preenchimentos_ = 0;
+};
+
+}  // namespace cavoro

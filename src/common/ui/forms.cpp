@@ -1,0 +1,282 @@
+#include "common/ui/forms.h"
+
+#include "common/programfolder.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+#include <QDir>
+#include <QFileDialog>
+#include <QFocusEvent>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTextEdit>
+
+namespace cavoro {
+namespace {
+
+const char* const kEnterNormal = "cavoroEnterNormal";
+
+Form* formOf(QObject* o) {
+    for (QObject* p = o; p; p = p->parent())
+        if (auto* f = qobject_cast<Form*>(p)) return f;
+    return nullptr;
+}
+
+bool campoColorido(QWidget* w) {
+    return qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+           qobject_cast<QPlainTextEdit*>(w);
+}
+
+void pintaFundo(QWidget* w, const QColor& c) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Base, c);
+    w->setPalette(pal);
+}
+
+// Routes keys to their form first, colours the focused field and turns Enter into Tab.
+class Comportamento : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        switch (e->type()) {
+        case QEvent::KeyPress: {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (!w || !w->isWidgetType()) return false;
+            Form* f = formOf(o);
+            if (!f) return false;
+            // Only the focus widget's event: the form sees each key once.
+            if (QApplication::focusWidget() && QApplication::focusWidget() != w && w != f) return false;
+            auto* k = static_cast<QKeyEvent*>(e);
+            if (f->teclaForm(k)) return true;
+            if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w != f &&
+                !w->property(kEnterNormal).toBool() && k->modifiers() == Qt::NoModifier) {
+                if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+                    qobject_cast<QPlainTextEdit*>(w) || (w->parent() && qobject_cast<QComboBox*>(w->parent()))) {
+                    int tecla = 13;
+                    entertab(f, tecla);
+                    return true;
+                }
+            }
+            return false;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            auto* w = qobject_cast<QWidget*>(o);
+            if (w && campoColorido(w) && formOf(o))
+                pintaFundo(w, e->type() == QEvent::FocusIn ? kCorFoco : QColor(Qt::white));
+            if (w && e->type() == QEvent::FocusIn && QApplication::overrideCursor()) cursorNormal();
+            return false;
+        }
+        default:
+            return false;
+        }
+    }
+};
+
+}  // namespace
+
+Form::Form(const QString& nome, QWidget* parent) : QWidget(parent) {
+    setObjectName(nome);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    instalaComportamentoDosForms();
+}
+
+void Form::descarrega() {
+    descarregado_ = true;
+    hide();
+    deleteLater();
+}
+
+bool Form::teclaForm(QKeyEvent*) { return false; }
+
+void Form::enterNormal(QWidget* w) { w->setProperty(kEnterNormal, true); }
+
+void instalaComportamentoDosForms() {
+    static Comportamento* c = nullptr;
+    if (c || !QCoreApplication::instance()) return;
+    c = new Comportamento;
+    c->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(c);
+}
+
+void entertab(QWidget* form, int& tecla) {
+    if (tecla != 13) return;
+    tecla = 0;
+    if (!form) return;
+    // Queued, so the focus moves once the current key event has ended, as a Tab press would.
+    QPointer<QWidget> f(form);
+    QMetaObject::invokeMethod(
+        form,
+        [f] {
+            if (!f) return;
+            QWidget* atual = QApplication::focusWidget();
+            if (atual && f->isAncestorOf(atual)) {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(atual, &tab);
+            } else {
+                QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+                QCoreApplication::sendEvent(f, &tab);
+            }
+        },
+        Qt::QueuedConnection);
+}
+
+QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
+    auto* c = new QComboBox(pai);
+    c->setObjectName(nome);
+    c->setEditable(true);
+    c->setInsertPolicy(QComboBox::NoInsert);
+    c->setCompleter(nullptr);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(pontos);
+    c->setFont(f);
+    return c;
+}
+
+bool completaDigitado(QObject* o, QEvent* e, QComboBox* c) {
+    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
+    auto* k = static_cast<QKeyEvent*>(e);
+    const QString t = k->text();
+    if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;
+    int tecla = t.at(0).unicode();
+    autocompleta(c, tecla);
+    return tecla == 0;
+}
+
+bool focoDoUsuario(QEvent* e) {
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    return r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason;
+}
+
+void autocompleta(QComboBox* combo, int& tecla) {
+    if (!combo || !combo->isEditable() || !combo->lineEdit()) return;
+    QLineEdit* le = combo->lineEdit();
+    QString busca = le->text().left(le->cursorPosition());
+    if (tecla != 0) busca += QChar(char16_t(tecla));
+    if (busca.isEmpty()) return;
+    int achado = -1;
+    for (int i = 0; i < combo->count(); ++i) {
+        if (combo->itemText(i).startsWith(busca, Qt::CaseInsensitive)) {
+            achado = i;
+            break;
+        }
+    }
+    if (achado < 0) return;
+    combo->setCurrentIndex(achado);
+    const QString item = combo->itemText(achado);
+    le->setText(item);
+    le->setSelection(int(item.size()), int(busca.size()) - int(item.size()));
+    tecla = 0;
+}
+
+void zebra(QTableWidget* g, const QColor& cor) {
+    if (!g || g->rowCount() == 0) return;
+    g->setUpdatesEnabled(false);
+    const QBrush fundo = g->palette().brush(QPalette::Base);
+    for (int r = 0; r < g->rowCount(); ++r) {
+        const QBrush b = (r % 2 == 0) ? fundo : QBrush(cor);
+        for (int c = 0; c < g->columnCount(); ++c) {
+            QTableWidgetItem* it = g->item(r, c);
+            if (!it) {
+                it = new QTableWidgetItem;
+                g->setItem(r, c, it);
+            }
+            it->setBackground(b);
+        }
+    }
+    g->setCurrentCell(g->rowCount() - 1, g->columnCount() - 1, QItemSelectionModel::NoUpdate);
+    g->setUpdatesEnabled(true);
+}
+
+void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips) {
+    w->setWindowFlag(Qt::FramelessWindowHint);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, fundo);
+    w->setPalette(pal);
+    w->resize(px(larguraTwips), px(alturaTwips));
+}
+
+void centraliza(QWidget* form) {
+    if (!form) return;
+    QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
+    if (!s) return;
+    const QRect r = s->geometry();
+    form->move(r.x() + (r.width() - form->width()) / 2, r.y() + (r.height() - form->height()) / 2);
+}
+
+void ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+
+void cursorNormal() {
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+}
+
+Figura::Figura(const QString& nome, const QString& legenda, QWidget* parent) : QPushButton(legenda, parent) {
+    setObjectName(nome);
+    setFlat(false);
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::NoFocus);
+}
+
+Grade::Grade(const QString& nome, const QStringList& titulos, QWidget* parent) : QTableWidget(parent) {
+    setObjectName(nome);
+    setColumnCount(int(titulos.size()));
+    setHorizontalHeaderLabels(titulos);
+    verticalHeader()->hide();
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionBehavior(QAbstractItemView::SelectRows);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
+        if (r >= 0 && r < rowCount()) emit duploClique(r, c);
+    });
+}
+
+int Grade::adiciona(const QStringList& textos, bool figuras) {
+    const int r = rowCount();
+    insertRow(r);
+    int c = 0;
+    if (figuras) {
+        static const QIcon editar(caminho(QStringLiteral("e.jpg")));
+        static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
+        auto* e = new QTableWidgetItem(editar, QString());
+        auto* a = new QTableWidgetItem(apagar, QString());
+        setItem(r, 0, e);
+        setItem(r, 1, a);
+        c = 2;
+    }
+    for (const QString& t : textos) {
+        if (c >= columnCount()) break;
+        setItem(r, c++, new QTableWidgetItem(t));
+    }
+    return r;
+}
+
+void Grade::limpa() { setRowCount(0); }
+
+QString Grade::texto(int linha, int coluna) const {
+    const QTableWidgetItem* it = item(linha, coluna);
+    return it ? it->text() : QString();
+}
+
+void Grade::defineTexto(int linha, int coluna, const QString& t) {
+    if (linha >= rowCount()) setRowCount(linha + 1);
+    QTableWidgetItem* it = item(linha, coluna);
+    if (!it) setItem(linha, coluna, new QTableWidgetItem(t));
+    else it->setText(t);
+}
+
+EscolheArquivo& escolheFoto() {
+    static EscolheArquivo f = [](const QString& pasta, const QString& nome) -> std::optional<QString> {
+        const QString inicial = nome.isEmpty() ? pasta : QDir(pasta).filePath(nome);
+        const QString p = QFileDialog::getOpenFileName(nullptr, QString(), inicial,
+                                                       QStringLiteral("Arquivos de fotos - JPG (*.jpg)"));
+        if (p.isEmpty()) return std::nullopt;
+        return p;
+    };
+    return f;
+}
+
+}  // namespace cavoro

@@ -1,0 +1,148 @@
+#include "common/ui/menubase.h"
+
+#include "common/ui/telas.h"
+
+#include "common/db.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+
+#include <QMouseEvent>
+
+namespace cavoro {
+
+Rotulo::Rotulo(const QString& nome, const QString& texto, QWidget* parent) : QLabel(texto, parent) {
+    setObjectName(nome);
+}
+
+void Rotulo::mousePressEvent(QMouseEvent* e) {
+    e->accept();
+    emit clicado();
+}
+
+namespace {
+const QString kEstiloBotao = QStringLiteral(
+    "QPushButton { background: #e8741c; color: white; border: none; text-align: left; padding-left: 14px;"
+    " font: bold 12pt 'Verdana'; }"
+    "QPushButton:hover { background: #f08a34; }");
+}  // namespace
+
+MenuBase::MenuBase(const QString& nomeForm, const QString& titulo, int larguraTwips, int alturaTwips,
+                   const QString& nomeBarra)
+    : Form(nomeForm) {
+    setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    setFixedSize(px(larguraTwips), px(alturaTwips));
+    setAutoFillBackground(true);
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    setPalette(pal);
+
+    barra = new Rotulo(nomeBarra, QStringLiteral("  x"), this);
+    barra->setGeometry(0, 0, width(), px(1155));
+    barra->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    barra->setStyleSheet(QStringLiteral("background: #1f3b63; color: white; font: bold 14pt 'Verdana';"));
+    barra->setCursor(Qt::PointingHandCursor);
+    connect(barra, &Rotulo::clicado, this, [this] { descarrega(); });
+
+    Label17 = new QLabel(titulo, this);
+    Label17->setObjectName(QStringLiteral("Label17"));
+    Label17->setGeometry(px(360), px(420), px(3900), px(500));
+    Label17->setStyleSheet(QStringLiteral("color: white; font: bold 15pt 'Verdana';"));
+    Label17->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    nome = new QLabel(this);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setGeometry(px(4560), px(420), width() - px(4800), px(500));
+    nome->setStyleSheet(QStringLiteral("color: white; font: bold 15pt 'Verdana';"));
+    nome->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    Image2 = new QLabel(this);
+    Image2->setObjectName(QStringLiteral("Image2"));
+    Image2->setGeometry(0, px(1155), px(4365), height() - px(1155));
+    Image2->setStyleSheet(QStringLiteral("background: #d9d9d9;"));
+
+    Label1 = new QLabel(QStringLiteral("Esc - volta"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setStyleSheet(QStringLiteral("color: #404040; font: 9.75pt 'Verdana';"));
+    dicaEsc(6);
+}
+
+void MenuBase::dicaEsc(int linhas) { Label1->setGeometry(px(240), px(1320 + 960 * linhas), px(3885), px(300)); }
+
+Figura* MenuBase::botao(const QString& objeto, const QString& legenda, const QString& tecla, int linha) {
+    auto* b = new Figura(objeto, legenda + QStringLiteral("   |  ") + tecla, this);
+    b->setGeometry(px(240), px(1320 + 960 * linha), px(3885), px(870));
+    b->setStyleSheet(kEstiloBotao);
+    return b;
+}
+
+Rotulo* MenuBase::ladrilho(const QString& objeto, const QString& legenda, const QColor& cor, int coluna,
+                           const QString& contador, Rotulo** rotulo, const QString& sob) {
+    auto* t = new Rotulo(objeto, legenda, this);
+    t->setGeometry(px(4680 + 2940 * coluna), px(1560), px(2760), px(2265));
+    t->setAlignment(Qt::AlignLeft | Qt::AlignBottom);
+    t->setMargin(10);
+    t->setCursor(Qt::PointingHandCursor);
+    t->setStyleSheet(QStringLiteral("background: %1; color: white; font: bold 13pt 'Verdana';").arg(cor.name()));
+    auto* n = new Rotulo(contador, QStringLiteral("000"), t);
+    n->setGeometry(px(240), px(120), px(2400), px(600));
+    n->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    n->setStyleSheet(QStringLiteral("background: transparent; color: white; font: bold 18pt 'Verdana';"));
+    if (!sob.isEmpty()) {
+        auto* s = new QLabel(sob, t);
+        s->setGeometry(px(240), px(720), px(2400), px(300));
+        s->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        s->setStyleSheet(QStringLiteral("background: transparent; color: white; font: 9pt 'Verdana';"));
+        s->setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+    if (rotulo) *rotulo = n;
+    return t;
+}
+
+void MenuBase::escreve(const QString& rotulo, const QString& texto) {
+    for (QLabel* l : findChildren<QLabel*>(rotulo))
+        if (l->objectName() == rotulo) l->setText(texto);
+}
+
+QString MenuBase::texto(const QString& rotulo) const {
+    const QLabel* l = findChild<QLabel*>(rotulo);
+    return l ? l->text() : QString();
+}
+
+void MenuBase::montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11) {
+    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
+    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
+    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
+    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
+    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
+    dicaEsc(5);
+    // The company name stands on the light band of the top bar, in dark grey.
+    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15.75pt 'Verdana'; background: #e6e6e6;"));
+    barra->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, x2:1, stop:0 #1f3b63, stop:0.263 #1f3b63,"
+                                        " stop:0.264 #e6e6e6, stop:1 #e6e6e6); color: white; font: bold 14pt 'Verdana';"));
+    barra->setText(QString());
+    auto* fecha = new QLabel(QStringLiteral("x"), barra);
+    fecha->setGeometry(px(3960), px(60), px(360), px(400));
+    fecha->setStyleSheet(QStringLiteral("color: white; font: bold 14pt 'Verdana'; background: transparent;"));
+    fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+bool MenuBase::comando(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {
+    return abreComDireito(area, comAmpulheta, abre);
+}
+
+bool MenuBase::comando(const QString& area, bool comAmpulheta, const QString& tela) {
+    return abreComDireito(area, comAmpulheta, tela);
+}
+
+void MenuBase::preenche(QLabel* rotulo, const std::function<QString()>& calcula) {
+    try {
+        rotulo->setText(calcula());
+    } catch (const DbError& e) {
+        rotulo->clear();
+        msg(e.mensagem);
+    }
+}
+
+void MenuBase::preencheNome(const std::function<QString()>& le) { preenche(nome, le); }
+
+}  // namespace cavoro

@@ -1,0 +1,243 @@
+#include "service_orders/ordemdeservico.h"
+
+#include "common/clock.h"
+#include "common/contadores.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "common/ui/cale.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace cavoro {
+namespace {
+
+const QString kFmtData = QStringLiteral("dd/MM/yyyy");
+const QString kArea = QStringLiteral("ORD.SERVIÇOS");
+
+QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
+
+QString pad(int antes, const QString& t, int total) { return (QString(antes, u' ') + t).leftJustified(total); }
+
+// A sum as the bottom line shows it: a bare 0 when nothing was listed.
+QString soma(const QString& prefixo, Money v, bool vazia) {
+    return prefixo + (vazia ? QStringLiteral("0") : v.format(u"###,##0.00"));
+}
+
+}  // namespace
+
+ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico"), QStringLiteral("Ordem de Serviço"), false) {
+    auto* g = new QGridLayout;
+    corpo->addLayout(g);
+    const auto data = [this](const QString& n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(n);
+        e->setInputMask(QStringLiteral("99/99/9999; "));
+        e->setFont(fonteCaixaCadastro());
+        e->setFixedWidth(170);
+        e->installEventFilter(this);
+        return e;
+    };
+    const auto calendarioBotao = [this](const QString& n) {
+        auto* b = new QPushButton(QStringLiteral("📅"), this);
+        b->setObjectName(n);
+        return b;
+    };
+    D1 = data(QStringLiteral("D1"));
+    D2 = data(QStringLiteral("D2"));
+    Command25 = calendarioBotao(QStringLiteral("Command25"));
+    Command1 = calendarioBotao(QStringLiteral("Command1"));
+    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("F1 Nova Ord. Serviço"), this);
+    Image6->setMinimumSize(200, 42);
+    g->addWidget(legendaCadastro(QStringLiteral("Data inical"), this), 0, 0, 1, 2);
+    g->addWidget(legendaCadastro(QStringLiteral("Data final"), this), 0, 2, 1, 2);
+    g->addWidget(D1, 1, 0);
+    g->addWidget(Command25, 1, 1);
+    g->addWidget(D2, 1, 2);
+    g->addWidget(Command1, 1, 3);
+    g->addWidget(Image2, 1, 4);
+    g->setColumnStretch(5, 1);
+    g->addWidget(Image6, 1, 6);
+
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    A1->setFont(fonteCaixaCadastro());
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    A6 = comboEditavel(QStringLiteral("A6"), 15.75, this);
+    A6->lineEdit()->installEventFilter(this);
+    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("🔍"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    Image12->setMinimumSize(127, 42);
+    g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome do cliente"), this), 2, 0, 1, 4);
+    g->addWidget(legendaCadastro(QStringLiteral("Selecione  o  status"), this), 2, 5);
+    g->addWidget(A1, 3, 0, 1, 4);
+    g->addWidget(Image7, 3, 4);
+    g->addWidget(A6, 3, 5);
+    g->addWidget(Image11, 3, 6);
+    g->addWidget(Image12, 3, 7);
+
+    Grid1 = gradeCadastro({pad(0, QStringLiteral("Edita"), 10), pad(0, QStringLiteral("Apaga"), 8),
+                           pad(0, QStringLiteral("Data"), 20), pad(0, QStringLiteral("Cliente"), 127),
+                           pad(0, QStringLiteral("Status"), 34), pad(0, QStringLiteral("Nr. O.S."), 11)},
+                          this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
+    corpo->addWidget(Grid1, 1);
+
+    auto* base = new QHBoxLayout;
+    NR = legendaCadastro(QStringLiteral("0"), this);
+    TS = legendaCadastro(QStringLiteral("0"), this);
+    TP = legendaCadastro(QStringLiteral("0"), this);
+    tt = legendaCadastro(QStringLiteral("0"), this);
+    int i = 0;
+    for (QLabel* l : {NR, TS, TP, tt}) {
+        static const char* nomes[] = {"NR", "TS", "TP", "tt"};
+        l->setObjectName(QString::fromLatin1(nomes[i++]));
+        QFont f = l->font();
+        f.setPointSizeF(12);
+        l->setFont(f);
+        base->addWidget(l, 1);
+    }
+    corpo->addLayout(base);
+
+    setTabOrder(D1, D2);
+    setTabOrder(D2, A1);
+    setTabOrder(A1, A6);
+
+    connect(Image2, &QPushButton::clicked, this, &ordemdeservico::periodo);
+    connect(Image11, &QPushButton::clicked, this, &ordemdeservico::status);
+    connect(Image12, &QPushButton::clicked, this, &ordemdeservico::todas);
+    connect(Image7, &QPushButton::clicked, this, &ordemdeservico::cliente);
+    connect(Image6, &QPushButton::clicked, this, &ordemdeservico::novaOrdem);
+    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
+    connect(Grid1, &Grade::duploClique, this, &ordemdeservico::duploClique);
+}
+
+void ordemdeservico::carrega() {
+    TelaCadastro::carrega();
+    D1->setText(hoje().addDays(-7).toString(kFmtData));
+    D2->setText(hoje().toString(kFmtData));
+    try {
+        A6->addItems(os::statuses());
+        mostraLista(os::listaPeriodo(dataDe(D1), dataDe(D2)));
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler as ordens de serviço.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    A6->setEditText(QString());
+    NR->setText(QStringLiteral("Total de  O.S. : ") + NR->text());
+}
+
+void ordemdeservico::mostraLista(const os::Lista& l) {
+    Grid1->limpa();
+    for (const os::LinhaLista& x : l.linhas) {
+        const int r = Grid1->adiciona({x.data, x.cliente, x.status, x.cd}, true);
+        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+    }
+    Grid1->listra();
+    const bool vazia = l.linhas.empty();
+    NR->setText(QString::number(l.linhas.size()));
+    TP->setText(soma(QStringLiteral("Produtos R$ "), l.produtos, vazia));
+    TS->setText(soma(QStringLiteral("Serviços R$ "), l.servicos, vazia));
+    tt->setText(soma(QStringLiteral("Total R$ "), l.total, vazia));
+}
+
+void ordemdeservico::conferedatas() {
+    for (QLineEdit* e : {D1, D2})
+        if (!dataDe(e).isValid()) e->setText(hoje().toString(kFmtData));
+}
+
+void ordemdeservico::pesquisa(const std::function<os::Lista()>& busca) {
+    ampulheta();
+    try {
+        mostraLista(busca());
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível ler as ordens de serviço.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    cursorNormal();
+}
+
+void ordemdeservico::periodo() {
+    conferedatas();
+    pesquisa([this] { return os::listaPeriodo(dataDe(D1), dataDe(D2)); });
+}
+
+void ordemdeservico::status() {
+    conferedatas();
+    pesquisa([this] { return os::listaStatus(dataDe(D1), dataDe(D2), A6->currentText()); });
+}
+
+void ordemdeservico::todas() {
+    pesquisa([] { return os::listaTodas(); });
+}
+
+void ordemdeservico::cliente() {
+    pesquisa([this] { return os::listaCliente(A1->text()); });
+}
+
+void ordemdeservico::novaOrdem() { mostraOrdemGrava(); }
+
+void ordemdeservico::duploClique(int linha, int coluna) {
+    const QString numero = Grid1->texto(linha, 5);
+    A1->setText(Grid1->texto(linha, 3));
+    if (coluna == 1) {
+        if (!direito(kArea, QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da Ordem de Serviço? ") + numero)) return;
+        try {
+            os::apagaOrdem(numero);
+        } catch (const DbError& e) {
+            dialogs().mensagem(QStringLiteral("A ordem de serviço não foi apagada.\n") + e.mensagem, Icone::Exclamacao);
+            return;
+        }
+        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
+        D1->setFocus(Qt::OtherFocusReason);
+        Grid1->removeRow(linha);
+    } else if (coluna == 0) {
+        if (!direito(kArea, QStringLiteral("EDITAR"))) return;
+        ordemdeservico_grava& g = form<ordemdeservico_grava>();
+        g.NR->setText(numero);
+        g.busca();
+        g.mostra();
+    }
+}
+
+void ordemdeservico::calendario(QLineEdit* caixa) {
+    QDate d = dataDe(caixa);
+    if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(d.toString(kFmtData));
+}
+
+bool ordemdeservico::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F1) {
+        novaOrdem();
+        return true;
+    }
+    return TelaCadastro::teclaForm(e);
+}
+
+bool ordemdeservico::eventFilter(QObject* o, QEvent* e) {
+    if (completaDigitado(o, e, A6)) return true;
+    if ((o == D1 || o == D2) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && focoDoUsuario(e)) {
+        auto* c = static_cast<QLineEdit*>(o);
+        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, c, [c] { c->selectAll(); });
+        else if (e->type() == QEvent::FocusOut && !dataDe(c).isValid()) c->setText(hoje().toString(kFmtData));
+    }
+    return TelaCadastro::eventFilter(o, e);
+}
+
+void mostraOrdemdeservico() {
+    ordemdeservico& l = form<ordemdeservico>();
+    l.show();
+    l.raise();
+    l.activateWindow();
+}
+
+}  // namespace cavoro

@@ -1,0 +1,525 @@
+#include "service_orders/ordemdeservico_grava.h"
+
+#include "common/clock.h"
+#include "common/contadores.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/principal.h"
+#include "common/ui/rights.h"
+#include "registers/pessoas.h"
+#include "sales/venda_janelas.h"
+#include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico_cliente.h"
+#include "service_orders/ordemdeservico_status.h"
+#include "service_orders/ordemdeservico_saidas.h"
+#include "settings/configuracoes.h"
+#include "settings/usuarios.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace cavoro {
+namespace {
+
+const QString kFmtData = QStringLiteral("dd/MM/yyyy");
+const QString kFmtCarga = QStringLiteral("###,###.00");
+
+QString hojeTexto() { return hoje().toString(kFmtData); }
+
+bool dataValida(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData).isValid(); }
+
+QString comoCarregado(const QString& t) { return Money::fromText(t).format(kFmtCarga); }
+
+}  // namespace
+
+ordemdeservico_grava::ordemdeservico_grava()
+    : EditorCadastro(QStringLiteral("ordemdeservico_grava"), QStringLiteral("Ordem de Serviço"),
+                     {QStringLiteral("01- Cliente          "), QStringLiteral("02- Serviço          "),
+                      QStringLiteral("03- Utilizado          "), QStringLiteral("04- Fechamento          ")}) {
+    // The editor has no register side menu: its own pictures stand in the heading.
+    menu->hide();
+    Image16 = new Figura(QStringLiteral("Image16"), QStringLiteral("Imprime"), this);
+    Image18 = new Figura(QStringLiteral("Image18"), QStringLiteral("Receber"), this);
+    for (Figura* f : {Image16, Image18}) {
+        f->setMinimumSize(140, 44);
+        cabecalho->addWidget(f);
+    }
+    // The save runs the service-order rules instead of the register's.
+    Image6->disconnect(this);
+    connect(Image6, &QPushButton::clicked, this, &ordemdeservico_grava::gravaOrdem);
+
+    // Tab "01- Cliente".
+    A1 = caixa(0, 0, 0, QStringLiteral("A1"), QStringLiteral("Nome / Razão Social"), 0, false, 4);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), aba(0));
+    poe(0, 0, 4, Image7);
+    A2 = caixa(0, 0, 5, QStringLiteral("A2"), QStringLiteral("Nome fantasia"), 0, false, 3);
+    A3 = caixa(0, 1, 0, QStringLiteral("A3"), QStringLiteral("Telefone 1"), 0, false, 2);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("🔍"), aba(0));
+    poe(0, 1, 2, Image10);
+    A4 = caixa(0, 1, 3, QStringLiteral("A4"), QStringLiteral("Telefone 2"));
+    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("🔍"), aba(0));
+    poe(0, 1, 4, Image11);
+    A14 = caixa(0, 1, 5, QStringLiteral("A14"), QStringLiteral("CPF"), 0, false, 2);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("🔍"), aba(0));
+    poe(0, 1, 7, Image14);
+    A6 = caixa(0, 2, 0, QStringLiteral("A6"), QStringLiteral("Endereço"), 0, false, 4);
+    A7 = caixa(0, 2, 4, QStringLiteral("A7"), QStringLiteral("Número"));
+    A8 = caixa(0, 2, 5, QStringLiteral("A8"), QStringLiteral("Bairro"), 0, false, 3);
+    A9 = caixa(0, 3, 0, QStringLiteral("A9"), QStringLiteral("Cidade"), 0, false, 3);
+    A10 = caixa(0, 3, 3, QStringLiteral("A10"), QStringLiteral("UF"));
+    A11 = caixa(0, 3, 4, QStringLiteral("A11"), QStringLiteral("CEP"));
+    A5 = caixa(0, 4, 0, QStringLiteral("A5"), QStringLiteral("E-mail"), 0, false, 5);
+
+    // Tab "02- Serviço".
+    S1 = memo(1, 0, 0, QStringLiteral("S1"), QStringLiteral("Problema relatado:"));
+    S2 = memo(1, 0, 1, QStringLiteral("S2"), QStringLiteral("Serviço a realizar:"));
+    S3 = memo(1, 1, 0, QStringLiteral("S3"), QStringLiteral("Identificação do equipamento:"));
+    S4 = memo(1, 1, 1, QStringLiteral("S4"), QStringLiteral("Observações:"));
+
+    // Tab "03- Utilizado": the item entry, the grid and the totals.
+    Command2 = new QPushButton(QStringLiteral("Ver produtos"), aba(2));
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command1 = new QPushButton(QStringLiteral("Ver serviços"), aba(2));
+    Command1->setObjectName(QStringLiteral("Command1"));
+    for (QPushButton* b : {Command2, Command1}) b->setFocusPolicy(Qt::NoFocus);
+    poe(2, 0, 0, Command2);
+    poe(2, 0, 1, Command1);
+    D1 = caixa(2, 1, 0, QStringLiteral("D1"), QStringLiteral("Qtda"));
+    D2 = comboEditavel(QStringLiteral("D2"), 15.75, aba(2));
+    Label20 = legendaCadastro(os::kModoNenhum, aba(2));
+    Label20->setObjectName(QStringLiteral("Label20"));
+    {
+        auto* v = new QVBoxLayout;
+        v->addWidget(Label20);
+        v->addWidget(D2);
+        auto* w = new QWidget(aba(2));
+        w->setLayout(v);
+        v->setContentsMargins(0, 0, 0, 0);
+        poe(2, 1, 1, w, 4);
+    }
+    D3 = caixa(2, 1, 5, QStringLiteral("D3"), QStringLiteral("Valor"));
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Lança"), aba(2));
+    poe(2, 1, 6, Image12);
+    for (QLineEdit* e : {D1, D3}) {
+        caixaNumerica(e);
+        e->setAlignment(Qt::AlignRight);
+    }
+    Grid1 = gradeCadastro({QStringLiteral("Qtda"), QStringLiteral("Código"), QStringLiteral("Descritivo"),
+                           QStringLiteral("Valor"), QStringLiteral("Sub total"), QStringLiteral("T")},
+                          aba(2));
+    Grid1->verticalHeader()->setMinimumSectionSize(px(450));
+    Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    Grid1->setMinimumHeight(160);
+    poe(2, 2, 0, Grid1, 7);
+    VV1 = caixa(2, 3, 0, QStringLiteral("VV1"), QStringLiteral("Total produtos:"));
+    VV2 = caixa(2, 3, 1, QStringLiteral("VV2"), QStringLiteral("Total serviços:"));
+    VV3 = caixa(2, 3, 2, QStringLiteral("VV3"), QStringLiteral("Sub Total:"));
+    VV4 = caixa(2, 3, 3, QStringLiteral("VV4"), QStringLiteral("Desconto:"));
+    VV5 = caixa(2, 3, 4, QStringLiteral("VV5"), QStringLiteral("Total:"), 0, false, 2);
+    for (QLineEdit* e : {VV1, VV2, VV3, VV4, VV5}) e->setAlignment(Qt::AlignRight);
+    for (QLineEdit* e : {VV1, VV2, VV3, VV5}) {
+        e->setReadOnly(true);
+        e->setFocusPolicy(Qt::NoFocus);
+    }
+    caixaNumerica(VV4);
+    codix = new QLineEdit(aba(2));
+    codix->setObjectName(QStringLiteral("codix"));
+    codix->hide();
+
+    // Tab "04- Fechamento".
+    data = caixa(3, 0, 0, QStringLiteral("data"), QStringLiteral("Aberto em:"));
+    S20 = caixa(3, 0, 1, QStringLiteral("S20"), QStringLiteral("Previsto para:"));
+    S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
+    for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
+    S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
+    poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
+    Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("📁"), aba(3));
+    poe(3, 0, 5, Image15);
+    S24 = caixa(3, 1, 0, QStringLiteral("S24"), QStringLiteral("Serial:"));
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("🔍"), aba(3));
+    poe(3, 1, 1, Image13);
+    S25 = comboEditavel(QStringLiteral("S25"), 15.75, aba(3));
+    poe(3, 1, 2, comLegenda(QStringLiteral("Executado pelo técnico:"), S25, aba(3)), 2);
+    S22 = caixa(3, 1, 4, QStringLiteral("S22"), QStringLiteral("Garantia até:"), 0, false, 2);
+    S26 = memo(3, 2, 0, QStringLiteral("S26"), QStringLiteral("Observações internas:"), 5);
+    Command3 = new QPushButton(QStringLiteral("Atualiza Site"), aba(3));
+    Command3->setObjectName(QStringLiteral("Command3"));
+    Command3->setFocusPolicy(Qt::NoFocus);
+    poe(3, 2, 5, Command3);
+
+    // Hidden values: the company phone and receipt font size, the site-update address.
+    x2 = new QLineEdit(this);
+    x2->setObjectName(QStringLiteral("x2"));
+    X16 = new QLineEdit(this);
+    X16->setObjectName(QStringLiteral("X16"));
+    txtUrlAPI = new QLineEdit(this);
+    txtUrlAPI->setObjectName(QStringLiteral("txtUrlAPI"));
+    for (QLineEdit* e : {x2, X16, txtUrlAPI}) e->hide();
+
+    // Each box saves into its column; Enter and Tab follow this order through the tabs.
+    liga({{"A1", A1}, {"A2", A2}, {"A3", A3}, {"A4", A4}, {"A14", A14}, {"A6", A6}, {"A7", A7}, {"A8", A8},
+          {"A9", A9}, {"A10", A10}, {"A11", A11}, {"A5", A5}, {"s1", S1}, {"s2", S2}, {"s3", S3}, {"s4", S4}});
+    naOrdem(D1);
+    naOrdem(D2);
+    naOrdem(D3);
+    liga(QStringLiteral("vv4"), VV4, true, comoCarregado);
+    liga({{"s20", S20}, {"s21", S21}, {"s22", S22}, {"s23", S23}, {"s24", S24}, {"s25", S25}, {"s26", S26}});
+    liga(QStringLiteral("data"), data, true);
+    liga(QStringLiteral("vv1"), VV1, false, comoCarregado);
+    liga(QStringLiteral("vv2"), VV2, false, comoCarregado);
+    liga(QStringLiteral("vv3"), VV3, false, comoCarregado);
+    liga(QStringLiteral("vv5"), VV5, false, comoCarregado);
+    for (QObject* o : {static_cast<QObject*>(D2->lineEdit()), static_cast<QObject*>(S23->lineEdit()),
+                       static_cast<QObject*>(S25->lineEdit())})
+        o->installEventFilter(this);
+
+    connect(Image7, &QPushButton::clicked, this, &ordemdeservico_grava::cliente);
+    connect(Image10, &QPushButton::clicked, this, [this] { procuraCliente(A3, QStringLiteral("a3")); });
+    connect(Image11, &QPushButton::clicked, this, [this] { procuraCliente(A4, QStringLiteral("a4")); });
+    connect(Image14, &QPushButton::clicked, this, [this] { procuraCliente(A14, QStringLiteral("a14")); });
+    connect(Command1, &QPushButton::clicked, this, &ordemdeservico_grava::verServicos);
+    connect(Command2, &QPushButton::clicked, this, &ordemdeservico_grava::verProdutos);
+    connect(Image12, &QPushButton::clicked, this, &ordemdeservico_grava::lancaLinha);
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { removeLinha(r); });
+    connect(Image13, &QPushButton::clicked, this, &ordemdeservico_grava::serial);
+    connect(Command3, &QPushButton::clicked, this, &ordemdeservico_grava::atualizaSite);
+    connect(Image15, &QPushButton::clicked, this, &ordemdeservico_grava::statusRegistro);
+    connect(Image16, &QPushButton::clicked, this, &ordemdeservico_grava::imprime);
+    connect(Image18, &QPushButton::clicked, this, &ordemdeservico_grava::recebe);
+}
+
+void ordemdeservico_grava::carrega() {
+    EditorCadastro::carrega();
+    try {
+        const Registro e = leEmpresa();
+        if (!e.vazio()) {
+            nome->setText(e[QStringLiteral("nome")]);
+            x2->setText(e[QStringLiteral("x2")]);
+            X16->setText(e[QStringLiteral("x16")]);
+        }
+        txtUrlAPI->setText(enderecoServico(QStringLiteral("os_site")));
+        S23->addItems(os::statuses());
+        S25->addItems(nomesUsuarios());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+    S23->setEditText(QString());
+    S25->setEditText(QString());
+    valoresIniciais();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+const FileLayout& ordemdeservico_grava::arquivo() const { return arq::cavoro14(); }
+
+QWidget* ordemdeservico_grava::focoDaAba(int aba) const {
+    switch (aba) {
+    case 0: return A1;
+    case 1: return S1;
+    case 2: return D1;
+    case 3: return S20;
+    default: return nullptr;
+    }
+}
+
+void ordemdeservico_grava::valoresIniciais() {
+    for (QLineEdit* e : {VV1, VV2, VV3, VV4, VV5, D3}) e->setText(QStringLiteral("0,00"));
+    Grid1->limpa();
+    data->setText(hojeTexto());
+    SSTab1->setCurrentIndex(0);
+}
+
+void ordemdeservico_grava::aposCarregar() {
+    std::optional<os::OrdemLida> o;
+    try {
+        o = os::leOrdem(NR->text());
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler a ordem de serviço.\n") + e.mensagem, Icone::Exclamacao);
+    }
+    if (o) {
+        Grid1->limpa();
+        for (const os::LinhaOS& l : o->linhas) adicionaNaGrade(l);
+    }
+    Grid1->listra();
+}
+
+void ordemdeservico_grava::adicionaNaGrade(const os::LinhaOS& l) {
+    const int r = Grid1->adiciona({l.qtda, l.codigo, l.descricao, l.valor, l.subtotal, l.tp});
+    for (int c : {0, 3, 4})
+        if (auto* it = Grid1->item(r, c)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+}
+
+std::vector<os::LinhaOS> ordemdeservico_grava::linhas() const {
+    std::vector<os::LinhaOS> out;
+    for (int r = 0; r < Grid1->rowCount(); ++r)
+        out.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2), Grid1->texto(r, 3),
+                       Grid1->texto(r, 4), Grid1->texto(r, 5)});
+    return out;
+}
+
+os::Totais ordemdeservico_grava::totais() const {
+    return {VV1->text(), VV2->text(), VV3->text(), VV4->text(), VV5->text()};
+}
+
+void ordemdeservico_grava::poeTotais(const os::Totais& t) {
+    VV1->setText(t.VV1);
+    VV2->setText(t.VV2);
+    VV3->setText(t.VV3);
+    VV4->setText(t.VV4);
+    VV5->setText(t.VV5);
+}
+
+void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
+    if (dataValida(caixa)) return;
+    caixa->setText(caixa == data ? hojeTexto() : QString());
+}
+
+void ordemdeservico_grava::gravaOrdem() {
+    if (!direito(area(), QStringLiteral("GRAVAR"))) return;
+    if (S23->currentText().isEmpty()) {
+        msg(os::kMsgStatusVazio);
+        SSTab1->setCurrentIndex(3);
+        S23->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (A1->text().isEmpty()) {
+        msg(os::kMsgNomeVazio);
+        SSTab1->setCurrentIndex(0);
+        A1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    // A date box still being typed in gets its leaving rule first.
+    for (QLineEdit* e : {data, S20, S21}) conferedata(e);
+    try {
+        NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado.\n") + e.mensagem,
+                           Icone::Exclamacao);
+        return;
+    }
+    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
+    msg(os::kMsgSucesso);
+    if (confirma(os::kPerguntaLimpar)) limpa();
+}
+
+void ordemdeservico_grava::procuraCliente(QLineEdit* caixa, const QString& coluna) {
+    if (caixa->text().isEmpty()) {
+        msg(caixa == A14 ? os::kMsgCpfVazio : os::kMsgFoneVazio);
+        return;
+    }
+    try {
+        if (const auto r = os::clientePor(coluna, caixa->text())) poeCliente(*r);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
+    }
+}
+
+void ordemdeservico_grava::poeCliente(const Row& r) {
+    const std::pair<QLineEdit*, const char*> campos[] = {
+        {A1, "a1"}, {A2, "a2"}, {A3, "a3"}, {A4, "a4"}, {A5, "a5"},   {A6, "a6"},
+        {A7, "a7"}, {A8, "a8"}, {A9, "a9"}, {A10, "a10"}, {A11, "a11"}, {A14, "a14"}};
+    for (const auto& [box, coluna] : campos) box->setText(r.text(QString::fromLatin1(coluna)));
+}
+
+void ordemdeservico_grava::verServicos() {
+    D2->clear();
+    D2->setEditText(QString());
+    Label20->setText(os::kModoServico);
+    try {
+        D2->addItems(os::nomesServicos());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+    D2->setEditText(QString());
+    D2->setFocus(Qt::OtherFocusReason);
+}
+
+void ordemdeservico_grava::verProdutos() {
+    D2->clear();
+    D2->setEditText(QString());
+    Label20->setText(os::kModoProduto);
+    try {
+        D2->addItems(os::nomesProdutos());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+    D2->setEditText(QString());
+    D2->setFocus(Qt::OtherFocusReason);
+}
+
+void ordemdeservico_grava::saiItem() {
+    const QString modo = Label20->text();
+    if (modo != os::kModoProduto && modo != os::kModoServico) return;
+    try {
+        const auto p = modo == os::kModoProduto ? os::precoProduto(D2->currentText()) : os::precoServico(D2->currentText());
+        if (!p) return;
+        D3->setText(Money::fromText(p->valor).format(u"#,##0.00"));
+        codix->setText(p->codigo);
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+}
+
+void ordemdeservico_grava::saiValor() {
+    if (D3->text().trimmed().isEmpty()) D3->setText(QStringLiteral("0,00"));
+    if (D2->currentText().isEmpty() || Money::fromText(D3->text()).isZero()) return;
+    lancaLinha();
+}
+
+void ordemdeservico_grava::lancaLinha() {
+    const QString modo = Label20->text();
+    if (modo != os::kModoProduto && modo != os::kModoServico) {
+        msg(os::kMsgSemLista);
+        return;
+    }
+    if (!confirma(os::kPerguntaLanca)) return;
+    if (D2->currentText().isEmpty()) {
+        msg(os::kMsgSemItem);
+        D2->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const auto l = os::novaLinha(D1->text(), codix->text(), D2->currentText(), D3->text(),
+                                 modo == os::kModoProduto ? os::kProduto : os::kServico);
+    if (!l) {
+        msg(os::kMsgNumeroInvalido);
+        D1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    adicionaNaGrade(*l);
+    os::Totais t = totais();
+    os::somaLinha(t, *l);
+    poeTotais(t);
+    Grid1->listra();
+    D1->setText(QStringLiteral("1"));
+    D2->setEditText(QString());
+    codix->clear();
+    D3->setText(QStringLiteral("0,00"));
+    D1->setFocus(Qt::OtherFocusReason);
+}
+
+void ordemdeservico_grava::removeLinha(int linha) {
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
+    const os::LinhaOS l{Grid1->texto(linha, 0), Grid1->texto(linha, 1), Grid1->texto(linha, 2),
+                        Grid1->texto(linha, 3), Grid1->texto(linha, 4), Grid1->texto(linha, 5)};
+    os::Totais t = totais();
+    os::tiraLinha(t, l);
+    poeTotais(t);
+    Grid1->removeRow(linha);
+    Grid1->listra();
+}
+
+void ordemdeservico_grava::saiDesconto() {
+    os::Totais t = totais();
+    if (!os::aplicaDesconto(t)) {
+        msg(os::kMsgNumeroInvalido);
+        VV4->setText(QStringLiteral("0,00"));
+        t.VV4 = VV4->text();
+        os::aplicaDesconto(t);
+    }
+    poeTotais(t);
+}
+
+void ordemdeservico_grava::serial() {
+    if (S24->text().isEmpty()) return;
+    try {
+        const QString cd = os::ordemComSerial(S24->text());
+        if (!cd.isEmpty()) msg(os::kMsgMesmoSerial + cd);
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+}
+
+void ordemdeservico_grava::atualizaSite() {
+    ampulheta();
+    QString m;
+    try {
+        m = os::atualizaSite(A1->text(), A5->text(), NR->text());
+    } catch (const DbError& e) {
+        m = e.mensagem;
+    }
+    cursorNormal();
+    msg(m);
+}
+
+void ordemdeservico_grava::statusRegistro() { abreStatusOS(this); }
+
+void ordemdeservico_grava::recarregaStatus() {
+    S23->clear();
+    S23->setEditText(QString());
+    try {
+        S23->addItems(os::statuses());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+    S23->setEditText(QString());
+}
+
+void ordemdeservico_grava::imprime() {
+    if (NR->text().isEmpty()) {
+        msg(os::kMsgNaoLocalizada);
+        return;
+    }
+    abreSaidasOS(*this);
+}
+
+void ordemdeservico_grava::recebe() {
+    if (NR->text().isEmpty()) {
+        msg(os::kMsgGraveAntes);
+        return;
+    }
+    abrePagamentoOS(*this);
+}
+
+void ordemdeservico_grava::cliente() { abreClienteOS(); }
+
+void ordemdeservico_grava::saiuDe(QWidget* w) {
+    if (w == A1) {
+        const QString limpo = limpaNome(A1->text());
+        if (limpo != A1->text()) A1->setText(limpo);
+    } else if (w == data || w == S20 || w == S21) {
+        conferedata(static_cast<QLineEdit*>(w));
+    } else if (w == VV4) {
+        saiDesconto();
+    } else if (w == D3) {
+        saiValor();
+    }
+}
+
+bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        // The item, status and technician boxes complete what is typed from their lists.
+        if (D2->lineEdit() && o == D2->lineEdit() && completaDigitado(o, e, D2)) return true;
+        if (S23->lineEdit() && o == S23->lineEdit() && completaDigitado(o, e, S23)) return true;
+        if (S25->lineEdit() && o == S25->lineEdit() && completaDigitado(o, e, S25)) return true;
+    } else if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (o == D1) {
+            // The quantity starts at 1, ready to be typed over.
+            D1->setText(QStringLiteral("1"));
+            QTimer::singleShot(0, D1, [this] { D1->selectAll(); });
+        } else if (o == D3 || o == VV4 || o == data || o == S20 || o == S21) {
+            auto* le = static_cast<QLineEdit*>(o);
+            QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        }
+    } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e) && o == D2) {
+        saiItem();
+    }
+    return EditorCadastro::eventFilter(o, e);
+}
+
+bool ordemdeservico_grava::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        mostraPrincipal();
+        return true;
+    }
+    return false;
+}
+
+ordemdeservico_grava& mostraOrdemGrava() {
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.mostra();
+    return g;
+}
+
+}  // namespace cavoro

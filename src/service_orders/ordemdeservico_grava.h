@@ -1,0 +1,89 @@
+#pragma once
+// The service-order editor "Ordem de Serviço": the client (typed, found by phone or CPF, or chosen
+// in the picker), the equipment and the problem, the product and service lines with their totals
+// and discount, the dates, status, serial number and technician; stepping through the stored
+// orders, the serial search, the site update, the status register, the print and the payment.
+// The rules live in ordemdeservico_regras.h; the form moves their values between its controls.
+#include "common/ui/cadastro_telas.h"
+#include "service_orders/ordemdeservico_regras.h"
+
+#include <QComboBox>
+
+namespace cavoro {
+
+class ordemdeservico_grava : public EditorCadastro {
+    Q_OBJECT
+public:
+    ordemdeservico_grava();
+    void carrega() override;
+    bool teclaForm(QKeyEvent* e) override;
+
+    // The save picture (Image6): checks, numbers a new order, replaces its rows, refreshes the
+    // main window's service counter.
+    void gravaOrdem();
+    // Client look-ups by phone 1, phone 2 or CPF (Image10, Image11, Image14).
+    void procuraCliente(QLineEdit* caixa, const QString& coluna);
+    // Fills the client boxes from a client row (the look-ups and the picker).
+    void poeCliente(const Row& r);
+    // "Ver serviços" (Command1) and "Ver produtos" (Command2).
+    void verServicos();
+    void verProdutos();
+    // "Lança" (Image12): adds the line being entered.
+    void lancaLinha();
+    // A double click on a line: removes it.
+    void removeLinha(int linha);
+    // Leaving rules of the boxes that have one.
+    void saiItem();       // D2: the price look-up
+    void saiValor();      // D3: adds the line when it has a name and a price
+    void saiDesconto();   // VV4
+    void serial();        // Image13
+    void atualizaSite();  // Command3
+    void statusRegistro();  // Image15
+    void imprime();       // Image16
+    void recebe();        // Image18
+    void cliente();       // Image7: the client picker
+
+    // The lines of the grid and the totals, as the outputs read them.
+    std::vector<os::LinhaOS> linhas() const;
+    os::Totais totais() const;
+    // The status combo's list again (the status register after each change).
+    void recarregaStatus();
+
+    QLineEdit *A1, *A2, *A3, *A4, *A5, *A6, *A7, *A8, *A9, *A10, *A11, *A14;
+    Figura *Image7, *Image10, *Image11, *Image14;
+    QPlainTextEdit *S1, *S2, *S3, *S4, *S26;
+    QPushButton *Command1, *Command2, *Command3;
+    QLineEdit* D1;
+    QComboBox* D2;
+    QLineEdit* D3;
+    QLabel* Label20;
+    Figura* Image12;
+    Grade* Grid1;
+    QLineEdit *VV1, *VV2, *VV3, *VV4, *VV5;
+    QLineEdit* codix;
+    QLineEdit *data, *S20, *S21, *S22, *S24;
+    QComboBox *S23, *S25;
+    Figura *Image15, *Image13, *Image16, *Image18;
+    QLineEdit *x2, *X16, *txtUrlAPI;
+
+protected:
+    const FileLayout& arquivo() const override;
+    QString area() const override { return QStringLiteral("ORD.SERVIÇOS"); }
+    QLineEdit* caixaNome() const override { return A1; }
+    QWidget* focoDaAba(int aba) const override;
+    void saiuDe(QWidget* w) override;
+    void valoresIniciais() override;
+    void aposCarregar() override;
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void poeTotais(const os::Totais& t);
+    void adicionaNaGrade(const os::LinhaOS& l);
+    // The leaving rules of the date boxes: the opening date takes today, the other two are emptied.
+    void conferedata(QLineEdit* caixa);
+};
+
+// Shows the editor not modally, in front (loading it, for a new order, the first time).
+ordemdeservico_grava& mostraOrdemGrava();
+
+}  // namespace cavoro

@@ -1,0 +1,285 @@
+#include "service_orders/ordemdeservico_regras.h"
+
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "catalogue/arquivos.h"
+#include "common/http.h"
+#include "common/textfold.h"
+#include "registers/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "settings/configuracoes.h"
+
+#include <QSet>
+#include <algorithm>
+
+namespace cavoro::os {
+namespace {
+
+const QString kTabela = QStringLiteral("cada");
+const QString kFmt = QStringLiteral("###,##0.00");
+// How a load shows money: no zero before the comma (",50", ",00").
+const QString kFmtCarga = QStringLiteral("###,###.00");
+const QString kDescritivo = QStringLiteral("Serviço - ");
+
+Money valor(const QString& t) { return Money::fromText(t); }
+
+// The highest number of a column, read as text (six-digit codes sort as numbers).
+qint64 maiorNumero(const Db& db, const QString& sql, const Params& p = {}) {
+    const QVariant v = db.scalar(sql, p);
+    return v.isValid() && !v.isNull() ? v.toString().trimmed().toLongLong() : 0;
+}
+
+// A box of the date mask with no digit typed counts as empty.
+bool dataVazia(const QString& t) {
+    return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
+}
+
+Lista lista(const QString& onde, const Params& p) {
+    const Db db = Db::open(arq::cavoro14());
+    Lista l;
+    // Every row of an order carries the same header: one line per order number.
+    db.forEach(QStringLiteral("SELECT data, a1, s23, cd, vv2, vv1, vv5 FROM cada%1 GROUP BY cd ORDER BY data, cd")
+                   .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde),
+               p, [&](const Row& r) {
+                   l.linhas.push_back({r.text(QStringLiteral("data")), r.text(QStringLiteral("a1")),
+                                       r.text(QStringLiteral("s23")), r.text(QStringLiteral("cd"))});
+                   l.produtos += r.money(QStringLiteral("vv1"));
+                   l.servicos += r.money(QStringLiteral("vv2"));
+                   l.total += r.money(QStringLiteral("vv5"));
+               });
+    return l;
+}
+
+Params periodo(const QDate& de, const QDate& ate) { return {QVariant(de), QVariant(ate.addDays(1))}; }
+
+std::optional<Preco> preco(const FileLayout& arquivo, const QString& sql, const QString& nome) {
+    const Db db = Db::open(arquivo);
+    if (const auto r = db.first(sql, {nome})) return Preco{r->value(0).toString(), r->value(1).toString()};
+    return std::nullopt;
+}
+
+}  // namespace
+
+const QStringList& colunasCabecalho() {
+    static const QStringList c{"cd",  "A1",  "A2",  "A3",  "A4",   "A5",  "A6",  "A7",  "A8",  "A9",
+                               "A10", "A11", "A14", "s1",  "s2",   "s3",  "s4",  "s20", "s21", "data",
+                               "s22", "s23", "s24", "s25", "s26",  "vv1", "vv2", "vv3", "vv4", "vv5"};
+    return c;
+}
+
+QString proximoNumero(Db& ordens) {
+    qint64 maior = maiorNumero(ordens, QStringLiteral("SELECT MAX(cd) FROM cada"));
+    const Db pagos = Db::open(arq::cavoro24x());
+    maior = std::max(maior, maiorNumero(pagos, QStringLiteral("SELECT MAX(nrvenda) FROM cada")));
+    const Db livro = Db::open(arq::cavoro18());
+    maior = std::max(maior, maiorNumero(livro, QStringLiteral("SELECT MAX(DOCUMENTO) FROM cada WHERE parece(DESCRITIVO, ?)"),
+                                        {comeca(kDescritivo)}));
+    const Db contas = Db::open(arq::cavoro7());
+    maior = std::max(maior, maiorNumero(contas, QStringLiteral("SELECT MAX(A3) FROM cada WHERE parece(A11, ?)"),
+                                        {comeca(kDescritivo)}));
+    return QStringLiteral("%1").arg(maior + 1, 6, 10, QChar(u'0'));
+}
+
+QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas) {
+    Db db = Db::open(arq::cavoro14());
+    Transaction tx(db);
+    const QString cd = nr.isEmpty() ? proximoNumero(db) : nr;
+
+    Fields cab{{QStringLiteral("cd"), cd}};
+    for (const auto& [coluna, texto] : cabecalho) {
+        const QString c = coluna.toLower();
+        if (c == u"cd") continue;
+        const QString t = texto.toString();
+        if ((c == u"s20" || c == u"s21") && dataVazia(t)) continue;
+        cab.emplace_back(coluna, dataVazia(t) && c == u"data" ? QString() : t);
+    }
+
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    if (linhas.empty()) db.insert(kTabela, cab);
+    for (const LinhaOS& l : linhas) {
+        Fields r = cab;
+        if (!l.qtda.isEmpty()) {
+            r.emplace_back(QStringLiteral("qtda"), l.qtda);
+            r.emplace_back(QStringLiteral("codigo"), l.codigo);
+            r.emplace_back(QStringLiteral("descricao"), l.descricao);
+            r.emplace_back(QStringLiteral("valor"), l.valor);
+            r.emplace_back(QStringLiteral("tp"), l.tp);
+        }
+        db.insert(kTabela, r);
+    }
+    tx.commit();
+    return cd;
+}
+
+std::optional<OrdemLida> leOrdem(const QString& cd) {
+    if (cd.isEmpty()) return std::nullopt;
+    const Db db = Db::open(arq::cavoro14());
+    std::optional<OrdemLida> o;
+    db.forEach(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid"), {cd}, [&](const Row& r) {
+        if (!o) o = OrdemLida{r, {}};
+        const QString descricao = r.text(QStringLiteral("descricao"));
+        if (descricao.isEmpty()) return;
+        LinhaOS l;
+        l.qtda = r.text(QStringLiteral("qtda"));
+        l.codigo = r.text(QStringLiteral("codigo"));
+        l.descricao = descricao;
+        const Money unitario = r.money(QStringLiteral("valor"));
+        l.valor = unitario.format(kFmtCarga);
+        if (!l.qtda.isEmpty()) l.subtotal = (unitario * valor(l.qtda)).format(kFmtCarga);
+        l.tp = r.text(QStringLiteral("tp"));
+        o->linhas.push_back(l);
+    });
+    return o;
+}
+
+qint64 apagaOrdem(const QString& cd) {
+    Db db = Db::open(arq::cavoro14());
+    Transaction tx(db);
+    const qint64 n = db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    tx.commit();
+    return n;
+}
+
+// --- totals
+
+std::optional<LinhaOS> novaLinha(const QString& qtda, const QString& codigo, const QString& descricao,
+                                 const QString& valorTexto, const QString& tp) {
+    const QString q = qtda.trimmed().isEmpty() ? QStringLiteral("1") : qtda;
+    const auto quantidade = Money::parse(q);
+    const auto unitario = Money::parse(valorTexto.trimmed().isEmpty() ? QStringLiteral("0") : valorTexto);
+    if (!quantidade || !unitario) return std::nullopt;
+    return LinhaOS{q, codigo, descricao, unitario->format(kFmt), (*quantidade * *unitario).format(kFmt), tp};
+}
+
+namespace {
+void fecha(Totais& t) {
+    t.VV4 = QStringLiteral("0,00");
+    t.VV3 = (valor(t.VV1) + valor(t.VV2)).format(kFmt);
+    t.VV5 = t.VV3;
+}
+}  // namespace
+
+void somaLinha(Totais& t, const LinhaOS& l) {
+    if (l.tp == kProduto) t.VV1 = (valor(t.VV1) + valor(l.subtotal)).format(kFmt);
+    else if (l.tp == kServico) t.VV2 = (valor(t.VV2) + valor(l.subtotal)).format(kFmt);
+    fecha(t);
+}
+
+void tiraLinha(Totais& t, const LinhaOS& l) {
+    if (l.tp == kProduto) t.VV1 = (valor(t.VV1) - valor(l.subtotal)).format(kFmt);
+    else if (l.tp == kServico) t.VV2 = (valor(t.VV2) - valor(l.subtotal)).format(kFmt);
+    else return;
+    fecha(t);
+}
+
+bool aplicaDesconto(Totais& t) {
+    if (t.VV4.trimmed().isEmpty()) t.VV4 = QStringLiteral("0,00");
+    const auto desconto = Money::parse(t.VV4);
+    if (!desconto) return false;
+    t.VV4 = desconto->format(kFmt);
+    t.VV5 = (valor(t.VV3) - *desconto).format(kFmt);
+    return true;
+}
+
+// --- the list
+
+Lista listaPeriodo(const QDate& de, const QDate& ate) {
+    return lista(QStringLiteral("data >= ? AND data < ?"), periodo(de, ate));
+}
+
+Lista listaStatus(const QDate& de, const QDate& ate, const QString& status) {
+    Params p = periodo(de, ate);
+    p.push_back(status);
+    return lista(QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p);
+}
+
+Lista listaCliente(const QString& parte) { return lista(QStringLiteral("parece(a1, ?)"), {contem(parte)}); }
+
+Lista listaTodas() { return lista({}, {}); }
+
+// --- statuses
+
+QStringList statuses() {
+    const Db db = Db::open(arq::cavoro15());
+    QStringList out;
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"), {},
+               [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
+    return out;
+}
+
+bool gravaStatus(const QString& nome) {
+    Db db = Db::open(arq::cavoro15());
+    Transaction tx(db);
+    if (db.first(QStringLiteral("SELECT a1 FROM cada WHERE a1 = ? COLLATE TEXTO LIMIT 1"), {nome})) return false;
+    db.insert(kTabela, {{QStringLiteral("a1"), nome}});
+    tx.commit();
+    return true;
+}
+
+bool apagaStatus(const QString& nome) {
+    Db db = Db::open(arq::cavoro15());
+    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO ORDER BY rowid LIMIT 1)"),
+                   {nome}) > 0;
+}
+
+// --- look-ups
+
+std::optional<Row> clientePor(const QString& coluna, const QString& valor) {
+    static const QSet<QString> permitidas{QStringLiteral("a3"), QStringLiteral("a4"), QStringLiteral("a14")};
+    if (!permitidas.contains(coluna.toLower())) throw DbError(QStringLiteral("Coluna de pesquisa desconhecida: ") + coluna);
+    const Db db = Db::open(arq::cavoro2());
+    return db.first(QStringLiteral("SELECT * FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(arq::cavoro2().table(QStringLiteral("cada"))->igual(coluna)), {valor});
+}
+
+std::optional<Row> clienteDeCodigo(const QString& cd) {
+    if (cd.isEmpty()) return std::nullopt;
+    const Db db = Db::open(arq::cavoro2());
+    return db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+}
+
+QStringList nomesProdutos() {
+    const Db db = Db::open(arq::cavoro6());
+    QStringList out;
+    db.forEach(QStringLiteral("SELECT a3 FROM cada ORDER BY A1_k, rowid"), {},
+               [&](const Row& r) { out << r.text(QStringLiteral("a3")); });
+    return out;
+}
+
+QStringList nomesServicos() {
+    const Db db = Db::open(arq::cavoro4());
+    QStringList out;
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY A1_k, rowid"), {},
+               [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
+    return out;
+}
+
+std::optional<Preco> precoProduto(const QString& nome) {
+    return preco(arq::cavoro6(), QStringLiteral("SELECT a12, CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), nome);
+}
+
+std::optional<Preco> precoServico(const QString& nome) {
+    return preco(arq::cavoro4(), QStringLiteral("SELECT a5, CD FROM cada WHERE A1_k = chave(?) ORDER BY rowid LIMIT 1"), nome);
+}
+
+QString ordemComSerial(const QString& serial) {
+    if (serial.isEmpty()) return {};
+    const Db db = Db::open(arq::cavoro14());
+    const QVariant v = db.scalar(QStringLiteral("SELECT cd FROM cada WHERE s24_k = chave(?) ORDER BY rowid LIMIT 1"), {serial});
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
+// --- site update
+
+QString urlAtualizaSite(const QString& base, const QString& nome, const QString& email, const QString& nr) {
+    return montaUrl(base, QStringLiteral("grava_os.php"),
+                    {{QStringLiteral("nome"), nome}, {QStringLiteral("email"), email}, {QStringLiteral("nr"), nr}});
+}
+
+QString atualizaSite(const QString& nome, const QString& email, const QString& nr) {
+    const HttpResposta r = httpGet(urlAtualizaSite(enderecoServico(QStringLiteral("os_site")), nome, email, nr));
+    // Only a 2xx reply is an update that happened.
+    if (r.respondeu && r.status >= 200 && r.status < 300) return kMsgAtualizado;
+    return mensagemErroHttp(r);
+}
+
+}  // namespace cavoro::os

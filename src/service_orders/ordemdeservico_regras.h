@@ -1,0 +1,160 @@
+#pragma once
+// Service orders without any widget: the save (one transaction, the number taken inside it), the
+// load of an order, its totals, the list of orders with its sums, the deletion, the statuses, the
+// look-ups the editor makes (client by phone or CPF, items and prices, serial number) and the site
+// update. The forms of service_orders/ move these values between their controls.
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace cavoro::os {
+
+// The status that makes an order's product lines count against stock.
+inline const QString kFechada = QStringLiteral("Fechada");
+inline const QString kProduto = QStringLiteral("P");
+inline const QString kServico = QStringLiteral("S");
+
+inline const QString kMsgSucesso = QStringLiteral("Operação realizada com sucesso.");
+inline const QString kMsgStatusVazio = QStringLiteral("O campo [Status], não pode ficar em branco.");
+inline const QString kMsgNomeVazio = QStringLiteral("O campo [Nome], não pode ficar em branco.");
+inline const QString kPerguntaLimpar = QStringLiteral("Deseja limpar a tela para uma nova ordem de serviço?");
+inline const QString kMsgFoneVazio = QStringLiteral("Para pesquisar digite o número do telefone antes.");
+inline const QString kMsgCpfVazio = QStringLiteral("Para pesquisar digite o CPF antes.");
+inline const QString kMsgSemLista =
+    QStringLiteral("Clique em ver produtos ou serviços, selecione o mesmo para  depois  lançar.");
+inline const QString kPerguntaLanca = QStringLiteral("Confirma lançamento?");
+inline const QString kMsgSemItem = QStringLiteral("Selecione a peça/serviço antes.");
+inline const QString kMsgNumeroInvalido =
+    QStringLiteral("A quantidade e o valor devem ser números, verifique.");
+inline const QString kMsgMesmoSerial = QStringLiteral("Ordem de Serviço com o mesmo serial: ");
+inline const QString kMsgNaoLocalizada = QStringLiteral("Ordem de Serviço não localizada.");
+inline const QString kMsgGraveAntes = QStringLiteral("Grave a  Ordem de Serviço antes.");
+inline const QString kMsgAtualizado = QStringLiteral("Atualizado com sucesso. ");
+inline const QString kModoNenhum = QStringLiteral("Descritivo");
+inline const QString kModoProduto = QStringLiteral("Descritivo produto");
+inline const QString kModoServico = QStringLiteral("Descritivo serviço");
+
+// --- the order
+
+// One item line as the editor's grid holds it ("Qtda", "Código", "Descritivo", "Valor",
+// "Sub total", "T").
+struct LinhaOS {
+    QString qtda;
+    QString codigo;
+    QString descricao;
+    QString valor;
+    QString subtotal;
+    QString tp;
+};
+
+// The header columns in the order the save writes them.
+const QStringList& colunasCabecalho();
+
+// Saves an order: with an empty `nr` the next number is taken. Header columns come from
+// `cabecalho` (column, text as the control shows it; the dates "dd/mm/yyyy", s20 and s21 left unset
+// when empty); one row per line, or one header-only row for an order without lines. The old rows
+// of the number are replaced in one BEGIN IMMEDIATE transaction: a failure leaves them whole and
+// two copies of the program never take one number. Returns the number; throws DbError.
+QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas);
+
+// The number a new order takes inside the caller's transaction on the order file: above every
+// number the orders, their payments and their postings use, so a deleted order's payments and
+// postings never pass to a new order.
+QString proximoNumero(Db& ordens);
+
+// A stored order: the header (its first row) and its lines as the editor shows them after a load
+// (money "###,###.00", the line total recomputed).
+struct OrdemLida {
+    Row cabecalho;
+    std::vector<LinhaOS> linhas;
+};
+std::optional<OrdemLida> leOrdem(const QString& cd);
+
+// Deletes every row of the order; its payments and postings stay. Returns how many rows went.
+qint64 apagaOrdem(const QString& cd);
+
+// --- totals
+
+// The five total boxes.
+struct Totais {
+    QString VV1 = QStringLiteral("0,00");  // products
+    QString VV2 = QStringLiteral("0,00");  // services
+    QString VV3 = QStringLiteral("0,00");  // subtotal
+    QString VV4 = QStringLiteral("0,00");  // discount
+    QString VV5 = QStringLiteral("0,00");  // total
+};
+
+// A line as the item entry adds it: quantity (empty is 1) times unit price; nullopt when either
+// is not a number.
+std::optional<LinhaOS> novaLinha(const QString& qtda, const QString& codigo, const QString& descricao,
+                                 const QString& valor, const QString& tp);
+// A line added to or removed from the grid: its kind's total moves by its subtotal, the discount
+// goes back to 0 and the subtotal and total follow.
+void somaLinha(Totais& t, const LinhaOS& l);
+void tiraLinha(Totais& t, const LinhaOS& l);
+// The discount box left: empty becomes "0,00"; the total is the subtotal less the discount, also
+// when the discount is 0. False (nothing changed) when the discount is not a number.
+bool aplicaDesconto(Totais& t);
+
+// --- the list
+
+struct LinhaLista {
+    QString data;  // dd/mm/yyyy
+    QString cliente;
+    QString status;
+    QString cd;
+};
+struct Lista {
+    std::vector<LinhaLista> linhas;
+    Money produtos;  // sum of vv1
+    Money servicos;  // sum of vv2
+    Money total;     // sum of vv5
+};
+// One line per order, oldest date first, then by number.
+Lista listaPeriodo(const QDate& de, const QDate& ate);
+Lista listaStatus(const QDate& de, const QDate& ate, const QString& status);
+Lista listaCliente(const QString& parte);  // the name contains the text (a literal)
+Lista listaTodas();
+
+// --- statuses
+
+QStringList statuses();
+// Adds a status unless one of that name exists (letter case ignored). False when it existed.
+bool gravaStatus(const QString& nome);
+// Deletes the first status of that name. False when there was none.
+bool apagaStatus(const QString& nome);
+
+// --- look-ups of the editor
+
+// The first client whose column (a3, a4 or a14) equals the text.
+std::optional<Row> clientePor(const QString& coluna, const QString& valor);
+// A client by code (the picker's choice).
+std::optional<Row> clienteDeCodigo(const QString& cd);
+// The names the item box lists: every product name in the order of the internal codes, or every
+// service name in name order.
+QStringList nomesProdutos();
+QStringList nomesServicos();
+// The price and code of the first product or service of that name.
+struct Preco {
+    QString valor;
+    QString codigo;
+};
+std::optional<Preco> precoProduto(const QString& nome);
+std::optional<Preco> precoServico(const QString& nome);
+// The number of the first order with that serial number; "" when none.
+QString ordemComSerial(const QString& serial);
+
+// --- site update
+
+// The request address: base + "grava_os.php?nome=..&email=..&nr=..", each value percent-encoded.
+QString urlAtualizaSite(const QString& base, const QString& nome, const QString& email, const QString& nr);
+// Sends the update to the configured address; the message to show ("Atualizado com sucesso. " only
+// for a 2xx reply).
+QString atualizaSite(const QString& nome, const QString& email, const QString& nr);
+
+}  // namespace cavoro::os

@@ -1,0 +1,8 @@
+#include "service_orders/ordemdeservico_saidas.h"
+
+namespace cavoro {
+
+void abreSaidasOS(ordemdeservico_grava&) {}
+void abrePagamentoOS(ordemdeservico_grava&) {}
+
+}  // namespace cavoro

@@ -1,0 +1,171 @@
+// The agenda: saving, stepping, listing, deleting and counting appointments; the editor's calendar
+// moves; two programs saving at once.
+#include "agenda/agenda_regras.h"
+#include "agenda/arquivos.h"
+#include "common/contadores.h"
+#include "common/db.h"
+#include "common/programfolder.h"
+#include "testkit/testkit.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+using agenda::Compromisso;
+
+namespace {
+
+Compromisso novo(const QString& data, const QString& cliente, const QString& hora = {}) {
+    return {QString(), data, hora, cliente, QStringLiteral("(11) 5555-0000"), QStringLiteral("Ligar\npara confirmar")};
+}
+
+QStringList codigos(const std::vector<Compromisso>& l) {
+    QStringList c;
+    for (const Compromisso& x : l) c << x.cd;
+    return c;
+}
+
+// Records the counters that the rule asks for, as the main window and the menu would show them.
+struct Contadores {
+    QString hoje = "-", todos = "-";
+    Contadores() {
+        registraRecalculo("inicio", [this](const QString& r) {
+            if (r == "n1") hoje = QString::number(agenda::doDia(QDate(2026, 12, 17)));
+        });
+        registraRecalculo("operacional", [this](const QString& r) {
+            if (r == "n1") todos = QString::number(agenda::total());
+        });
+    }
+    ~Contadores() {
+        registraRecalculo("inicio", {});
+        registraRecalculo("operacional", {});
+    }
+};
+
+}  // namespace
+
+TEST(Agenda, SaveNumbersRewritesAndCountsTheDay) {
+    test::Ambiente amb;
+    Contadores n;
+    EXPECT_EQ(agenda::grava(novo("17/12/2026", "Ana", "09:30:99")), "000001");
+    EXPECT_EQ(n.hoje, "1");
+    EXPECT_EQ(n.todos, "1");
+    EXPECT_EQ(agenda::grava(novo("20/12/2026", " ")), "000002");  // a blank client is a client
+    EXPECT_EQ(n.hoje, "1");
+    EXPECT_EQ(n.todos, "2");
+
+    auto a = agenda::busca("000001");
+    ASSERT_TRUE(a);
+    EXPECT_EQ(a->data, "17/12/2026");
+    EXPECT_EQ(a->hora, "09:30");  // five characters at most
+    EXPECT_EQ(a->tarefa, "Ligar\npara confirmar");
+    // Rewritten to another day: one row still, today's counter one lower, the total unchanged.
+    a->data = "18/12/2026";
+    a->tarefa = "Outra";
+    EXPECT_EQ(agenda::grava(*a), "000001");
+    EXPECT_EQ(n.hoje, "0");
+    EXPECT_EQ(n.todos, "2");
+    EXPECT_EQ(agenda::busca("000001")->tarefa, "Outra");
+
+    // After 000009 comes 000010; deletion recounts; a vanished code deletes nothing.
+    Db::open(arq::cavoro16()).insert("cada", {{"cd", "000009"}, {"data", QDate(2026, 12, 17)}, {"cliente", "X"}, {"tarefa", "t"}});
+    EXPECT_EQ(agenda::grava(novo("17/12/2026", "Bia")), "000010");
+    EXPECT_EQ(n.hoje, "2");
+    agenda::apaga("000010");
+    EXPECT_EQ(n.hoje, "1");
+    EXPECT_EQ(n.todos, "3");
+    agenda::apaga("000777");
+    EXPECT_EQ(n.todos, "3");
+}
+
+TEST(Agenda, RefusesWhatTheEditorRefuses) {
+    struct Caso { Compromisso c; QString msg; };
+    const std::vector<Caso> casos{
+        {{"", "17/12/2026", "", "", "", "t"}, agenda::kMsgCliente},
+        {{"", "17/12/2026", "", "Ana", "", ""}, agenda::kMsgTarefa},
+        {{"", "31/02/2026", "", "Ana", "", "t"}, agenda::kMsgData},
+        {{"", "  /  /    ", "", "Ana", "", "t"}, agenda::kMsgData},
+        {{"", "29/02/2028", "", " ", "", " "}, ""},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(agenda::recusa(c.c), c.msg) << c.c.data.toStdString();
+}
+
+TEST(Agenda, StepsListsAndSearches) {
+    test::Ambiente amb;
+    EXPECT_FALSE(agenda::primeiro());
+    EXPECT_FALSE(agenda::ultimo());
+    agenda::grava(novo("20/12/2026", "Ana D'Ávila", "08:00"));  // 000001
+    agenda::grava(novo("17/12/2026", "JOÃO", "18:00"));         // 000002
+    agenda::grava(novo("17/12/2026", "Maria 100%", "07:00"));   // 000003
+    EXPECT_EQ(*agenda::primeiro(), "000001");
+    EXPECT_EQ(*agenda::ultimo(), "000003");
+    EXPECT_EQ(*agenda::proximo("000001"), "000002");
+    EXPECT_FALSE(agenda::proximo("000003"));
+    EXPECT_FALSE(agenda::anterior("000001"));
+    EXPECT_EQ(*agenda::anterior("000003"), "000002");
+    agenda::apaga("000002");
+    EXPECT_EQ(*agenda::proximo("000002"), "000001");  // deleted elsewhere: Next shows the first
+    EXPECT_FALSE(agenda::anterior("000002"));
+    agenda::grava(novo("17/12/2026", "João Pedro"));   // 000004
+
+    // By date, then code: the time plays no part.
+    EXPECT_EQ(codigos(agenda::doPeriodo(QDate(2026, 12, 17), QDate(2026, 12, 17))), (QStringList{"000003", "000004"}));
+    EXPECT_EQ(codigos(agenda::doPeriodo(QDate(2026, 12, 17), QDate(2026, 12, 20))), (QStringList{"000003", "000004", "000001"}));
+    EXPECT_TRUE(agenda::doPeriodo(QDate(2026, 12, 20), QDate(2026, 12, 17)).empty());
+    EXPECT_EQ(codigos(agenda::todos()), (QStringList{"000003", "000004", "000001"}));
+    EXPECT_EQ(codigos(agenda::porNome("")), (QStringList{"000003", "000004", "000001"}));
+    EXPECT_EQ(codigos(agenda::porNome("joao")), (QStringList{"000004"}));
+    EXPECT_EQ(codigos(agenda::porNome("d'á")), (QStringList{"000001"}));
+    EXPECT_EQ(codigos(agenda::porNome("0%")), (QStringList{"000003"}));
+    EXPECT_TRUE(agenda::porNome("%x").empty());
+    EXPECT_EQ(agenda::textoQuantidade(0), "0 agendamentos");
+}
+
+TEST(Agenda, CalendarMovesAcrossMonthsAndYears) {
+    struct Caso { QDate de; int tecla; QDate para; };
+    const std::vector<Caso> casos{
+        {{2026, 1, 31}, Qt::Key_PageDown, {2026, 2, 28}},
+        {{2028, 1, 31}, Qt::Key_PageDown, {2028, 2, 29}},
+        {{2026, 3, 31}, Qt::Key_PageUp, {2026, 2, 28}},
+        {{2024, 3, 31}, Qt::Key_PageUp, {2024, 2, 29}},
+        {{2026, 12, 31}, Qt::Key_Right, {2027, 1, 1}},
+        {{2027, 1, 1}, Qt::Key_Left, {2026, 12, 31}},
+        {{2026, 12, 28}, Qt::Key_Down, {2027, 1, 4}},
+        {{2026, 3, 3}, Qt::Key_Up, {2026, 2, 24}},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(agenda::moveCalendario(c.de, c.tecla), c.para) << c.de.toString().toStdString();
+    EXPECT_FALSE(agenda::moveCalendario(QDate(2026, 1, 1), Qt::Key_A));
+}
+
+// The child of the test below: saves appointments on the folder it is given.
+TEST(Agenda, FilhoGrava) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_AGENDA");
+    if (pasta.isEmpty()) GTEST_SKIP() << "run by Agenda.TwoProgramsNeverOverwriteEachOther";
+    definePastaPrograma(pasta);
+    for (int i = 0; i < 30; ++i) agenda::grava(novo("17/12/2026", qEnvironmentVariable("CAVORO_TESTE_QUEM")));
+}
+
+TEST(Agenda, TwoProgramsNeverOverwriteEachOther) {
+    test::Ambiente amb;
+    Db::open(arq::cavoro16());
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (const char* quem : {"A", "B"}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CAVORO_TESTE_PASTA_AGENDA", amb.pasta());
+        env.insert("CAVORO_TESTE_QUEM", quem);
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Agenda.FilhoGrava"});
+        filhos.push_back(std::move(p));
+    }
+    for (auto& p : filhos) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    const Db db = Db::open(arq::cavoro16());
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toInt(), 60);
+    EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT cd) FROM cada").toInt(), 60);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE cliente = 'A'").toInt(), 30);
+}

@@ -1,0 +1,242 @@
+// The service-order screens on a window: an order typed in the editor, saved and found in the
+// list; the list's edit and delete; the client look-ups and picker; the status register.
+#include "catalogue/arquivos.h"
+#include "common/contadores.h"
+#include "common/db.h"
+#include "common/ui/principal.h"
+#include "common/ui/rights.h"
+#include "registers/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
+#include "service_orders/ordemdeservico_cliente.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "service_orders/ordemdeservico_status.h"
+#include "common/ui/telas.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void espera() {
+    for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+}
+
+void sai(QWidget* w) {
+    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void entra(QWidget* w) {
+    QFocusEvent ev(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void descarregaTudo() {
+    descarrega<ordemdeservico>();
+    descarrega<ordemdeservico_grava>();
+    descarrega<ordemdeservico_cliente>();
+    descarrega<ordemdeservico_status>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Tela {
+    test::Ambiente amb;
+    int n3 = 0;
+    Tela() {
+        descarregaTudo();
+        defineMostraPrincipal([] {});
+        registraRecalculo("inicio", [this](const QString& r) { n3 += r == u"n3"; });
+        Db s = Db::open(arq::cavoro4());
+        s.insert("cada", {{"CD", "000003"}, {"A1", "Troca de tela"}, {"A5", "80,00"}});
+        Db p = Db::open(arq::cavoro6());
+        p.insert("cada", {{"CD", "000007"}, {"A1", "B1"}, {"A3", "Fonte"}, {"A12", "12,50"}});
+        p.insert("cada", {{"CD", "000008"}, {"A1", "A1"}, {"A3", "Cabo"}, {"A12", "3,00"}});
+        Db c = Db::open(arq::cavoro2());
+        c.insert("cada", {{"cd", "000001"}, {"A1", "Maria Souza"}, {"A2", "Loja da Maria"}, {"A3", "1999-0000"},
+                          {"A5", "maria@exemplo.com.br"}, {"A6", "Rua A"}, {"A11", "13000-000"}, {"A14", "123.456.789-09"}});
+        Db st = Db::open(arq::cavoro15());
+        st.insert("cada", {{"a1", "Aberta"}});
+        st.insert("cada", {{"a1", "Fechada"}});
+    }
+    ~Tela() {
+        descarregaTudo();
+        defineMostraPrincipal(nullptr);
+        registraRecalculo("inicio", {});
+    }
+};
+
+// One line entered as the user does: the list, the name, leaving the name (price) and the price box.
+void lanca(ordemdeservico_grava& g, bool servico, const QString& nome, const QString& qtda) {
+    servico ? g.verServicos() : g.verProdutos();
+    entra(g.D1);
+    g.D1->setText(qtda);
+    g.D2->setEditText(nome);
+    sai(g.D2);
+    sai(g.D3);
+}
+
+}  // namespace
+
+TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
+    Tela t;
+    ASSERT_TRUE(abreTela("ordemdeservico"));
+    ordemdeservico& lista = form<ordemdeservico>();
+    EXPECT_EQ(lista.NR->text(), "Total de  O.S. : 0");
+    EXPECT_EQ(lista.TP->text(), "Produtos R$ 0");
+    EXPECT_EQ(lista.A6->count(), 2);
+    lista.novaOrdem();
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    EXPECT_TRUE(g.isVisible());
+    EXPECT_EQ(g.data->text(), "17/12/2026");
+
+    // The client by phone; a name cleaned when left.
+    g.A3->setText("1999-0000");
+    g.procuraCliente(g.A3, "a3");
+    EXPECT_EQ(g.A1->text(), "Maria Souza");
+    EXPECT_EQ(g.A11->text(), "13000-000");
+    g.A1->setText("  Maria \"Souza\" ");
+    sai(g.A1);
+    EXPECT_EQ(g.A1->text(), "Maria Souza ");
+
+    // "Lança" before a list is chosen; then a service and a product line.
+    g.lancaLinha();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgSemLista);
+    t.amb.dialogos().respostas = {true, true};
+    lanca(g, true, "Troca de tela", "2");
+    lanca(g, false, "Fonte", "1,5");
+    ASSERT_EQ(g.Grid1->rowCount(), 2);
+    EXPECT_EQ(g.Grid1->texto(0, 1), "000003");
+    EXPECT_EQ(g.Grid1->texto(0, 4), "160,00");
+    EXPECT_EQ(g.Grid1->texto(1, 5), "P");
+    EXPECT_EQ(g.VV5->text(), "178,75");
+    entra(g.VV4);
+    g.VV4->setText("8,75");
+    sai(g.VV4);
+    EXPECT_EQ(g.VV5->text(), "170,00");
+
+    // The status is required first, on the closing tab.
+    g.gravaOrdem();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgStatusVazio);
+    EXPECT_EQ(g.SSTab1->currentIndex(), 3);
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    g.S23->setEditText("Aberta");
+    g.S20->setText("31/02/2026");  // an impossible planned date is emptied at the save
+    t.amb.dialogos().respostas = {false};
+    g.gravaOrdem();
+    EXPECT_EQ(g.NR->text(), "000001");
+    EXPECT_EQ(t.amb.dialogos().mensagens.back().texto, os::kPerguntaLimpar);
+    EXPECT_EQ(t.n3, 1);
+    EXPECT_TRUE(g.S20->text().remove('/').trimmed().isEmpty());
+
+    lista.periodo();
+    ASSERT_EQ(lista.Grid1->rowCount(), 1);
+    EXPECT_EQ(lista.Grid1->texto(0, 3), "Maria Souza ");
+    EXPECT_EQ(lista.Grid1->texto(0, 4), "Aberta");
+    EXPECT_EQ(lista.TS->text(), "Serviços R$ 160,00");
+    EXPECT_EQ(lista.tt->text(), "Total R$ 170,00");
+
+    // Opened from the list into a cleared editor: the lines and totals come back.
+    g.limpa();
+    EXPECT_EQ(g.Grid1->rowCount(), 0);
+    lista.duploClique(0, 0);
+    EXPECT_EQ(g.NR->text(), "000001");
+    EXPECT_EQ(g.Grid1->rowCount(), 2);
+    EXPECT_EQ(g.VV4->text(), "8,75");
+    EXPECT_EQ(g.VV5->text(), "170,00");
+    EXPECT_EQ(g.S23->currentText(), "Aberta");
+
+    // Deleted from the list, after the warning and the question.
+    t.amb.dialogos().respostas = {true};
+    lista.duploClique(0, 1);
+    EXPECT_EQ(lista.Grid1->rowCount(), 0);
+    EXPECT_EQ(Db::open(arq::cavoro14()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(t.n3, 2);
+}
+
+TEST(OrdemServicoTelas, DeletionNeedsTheRight) {
+    Tela t;
+    os::gravaOrdem({}, {{"A1", "Ana"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, {});
+    Sessao::atual().defineUsuario("ANA");
+    Sessao::atual().preencheGrade({{"ORD.SERVIÇOS", "APAGAR", "NÃO"}});
+    ordemdeservico& lista = form<ordemdeservico>();
+    ASSERT_EQ(lista.Grid1->rowCount(), 1);
+    lista.duploClique(0, 1);
+    EXPECT_EQ(t.amb.dialogos().mensagens.size(), 1u);
+    EXPECT_EQ(lista.A1->text(), "Ana");
+    EXPECT_EQ(lista.Grid1->rowCount(), 1);
+    Sessao::atual().limpa();
+}
+
+TEST(OrdemServicoTelas, NavigationStepsThroughTheOrders) {
+    Tela t;
+    for (const char* n : {"000003", "000004", "000007"})
+        for (int i = 0; i < 2; ++i)
+            Db::open(arq::cavoro14()).insert("cada", {{"cd", n}, {"a1", QString("Cliente %1").arg(n)},
+                                                      {"descricao", "Linha"}, {"qtda", "1"}, {"valor", "1"}, {"tp", "S"}});
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.Command11->click();  // next on a new order: nothing
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    g.Command12->click();
+    EXPECT_EQ(g.NR->text(), "000007");
+    EXPECT_EQ(g.Grid1->rowCount(), 2);
+    g.Command10->click();
+    EXPECT_EQ(g.NR->text(), "000004");
+    EXPECT_EQ(g.A1->text(), "Cliente 000004");
+    g.Command9->click();
+    EXPECT_EQ(g.NR->text(), "000003");
+    g.Command10->click();
+    EXPECT_EQ(g.NR->text(), "000003");
+}
+
+TEST(OrdemServicoTelas, PickerAndStatusRegister) {
+    Tela t;
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.show();
+    g.Image7->click();
+    ASSERT_TRUE(carregado<ordemdeservico_cliente>());
+    ordemdeservico_cliente& p = form<ordemdeservico_cliente>();
+    p.A1->setText("souza");
+    sai(p.A1);
+    ASSERT_EQ(p.Grid1->rowCount(), 1);
+    g.A14->setText("999");
+    p.escolheCliente(0);
+    EXPECT_EQ(g.A2->text(), "Loja da Maria");
+    EXPECT_EQ(g.A14->text(), "123.456.789-09");
+    espera();
+    EXPECT_FALSE(carregado<ordemdeservico_cliente>());
+
+    // A choice after the editor was closed never brings an editor back.
+    g.Image7->click();
+    ordemdeservico_cliente& p2 = form<ordemdeservico_cliente>();
+    p2.A1->setText("maria");
+    sai(p2.A1);
+    descarrega<ordemdeservico_grava>();
+    p2.escolheCliente(0);
+    EXPECT_FALSE(carregado<ordemdeservico_grava>());
+
+    // The status register refills the editor's status box after a change.
+    ordemdeservico_grava& g2 = form<ordemdeservico_grava>();
+    g2.S23->setEditText("Aberta");
+    t.amb.dialogos().aoModal = [&](QWidget* w) {
+        auto* s = qobject_cast<ordemdeservico_status*>(w);
+        ASSERT_TRUE(s);
+        EXPECT_EQ(s->Grid1->rowCount(), 2);
+        s->A1->setEditText("Em análise");
+        s->grava();
+        s->A1->setEditText("");
+        s->grava();
+        s->apaga(0);  // "Aberta"
+    };
+    g2.Image15->click();
+    EXPECT_EQ(t.amb.dialogos().textos(),
+              QStringList({os::kMsgSucesso, os::kMsgStatusVazio}));
+    QStringList lista;
+    for (int i = 0; i < g2.S23->count(); ++i) lista << g2.S23->itemText(i);
+    EXPECT_EQ(lista, QStringList({"Em análise", "Fechada"}));
+    EXPECT_TRUE(g2.S23->currentText().isEmpty());
+}
