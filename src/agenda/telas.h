@@ -1,6 +1,6 @@
 #pragma once
 // The agenda screens the others open by name: "agenda_inicial" (appointment list, not modal),
-// "niverx" (birthday list, modal).
+// "agenda_grava" (the editor, see telas.cpp for its arguments), "niverx" (birthday list, modal).
 namespace cavoro {
 
 void registraTelasAgenda();

@@ -44,7 +44,7 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
         return e;
     };
     const auto calendarioBotao = [this](const QString& n) {
-        auto* b = new QPushButton(QStringLiteral("📅"), this);
+        auto* b = new QPushButton(QStringLiteral("Data"), this);
         b->setObjectName(n);
         return b;
     };
@@ -52,7 +52,7 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     D2 = data(QStringLiteral("D2"));
     Command25 = calendarioBotao(QStringLiteral("Command25"));
     Command1 = calendarioBotao(QStringLiteral("Command1"));
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Busca"), this);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("F1 Nova Ord. Serviço"), this);
     Image6->setMinimumSize(200, 42);
     g->addWidget(legendaCadastro(QStringLiteral("Data inical"), this), 0, 0, 1, 2);
@@ -68,10 +68,10 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
     A1->setFont(fonteCaixaCadastro());
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("Busca"), this);
     A6 = comboEditavel(QStringLiteral("A6"), 15.75, this);
-    A6->lineEdit()->installEventFilter(this);
-    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("🔍"), this);
+    A6->installEventFilter(this);
+    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Busca"), this);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
     Image12->setMinimumSize(127, 42);
     g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome do cliente"), this), 2, 0, 1, 4);
@@ -83,7 +83,7 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     g->addWidget(Image12, 3, 7);
 
     Grid1 = gradeCadastro({pad(0, QStringLiteral("Edita"), 10), pad(0, QStringLiteral("Apaga"), 8),
-                           pad(0, QStringLiteral("Data"), 20), pad(0, QStringLiteral("Cliente"), 127),
+                           pad(0, QStringLiteral("Data"), 20), QStringLiteral("Cliente"),
                            pad(0, QStringLiteral("Status"), 34), pad(0, QStringLiteral("Nr. O.S."), 11)},
                           this);
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));

@@ -53,17 +53,17 @@ ordemdeservico_grava::ordemdeservico_grava()
 
     // Tab "01- Cliente".
     A1 = caixa(0, 0, 0, QStringLiteral("A1"), QStringLiteral("Nome / Razão Social"), 0, false, 4);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), aba(0));
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("Busca"), aba(0));
     poe(0, 0, 4, Image7);
     A2 = caixa(0, 0, 5, QStringLiteral("A2"), QStringLiteral("Nome fantasia"), 0, false, 3);
     A3 = caixa(0, 1, 0, QStringLiteral("A3"), QStringLiteral("Telefone 1"), 0, false, 2);
-    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("🔍"), aba(0));
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 2, Image10);
     A4 = caixa(0, 1, 3, QStringLiteral("A4"), QStringLiteral("Telefone 2"));
-    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("🔍"), aba(0));
+    Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 4, Image11);
     A14 = caixa(0, 1, 5, QStringLiteral("A14"), QStringLiteral("CPF"), 0, false, 2);
-    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("🔍"), aba(0));
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 7, Image14);
     A6 = caixa(0, 2, 0, QStringLiteral("A6"), QStringLiteral("Endereço"), 0, false, 4);
     A7 = caixa(0, 2, 4, QStringLiteral("A7"), QStringLiteral("Número"));
@@ -112,6 +112,8 @@ ordemdeservico_grava::ordemdeservico_grava()
                           aba(2));
     Grid1->verticalHeader()->setMinimumSectionSize(px(450));
     Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    for (const auto& [coluna, largura] : {std::pair{0, 80}, std::pair{1, 100}, std::pair{3, 120}, std::pair{4, 130}})
+        Grid1->setColumnWidth(coluna, largura);
     Grid1->setMinimumHeight(160);
     poe(2, 2, 0, Grid1, 7);
     VV1 = caixa(2, 3, 0, QStringLiteral("VV1"), QStringLiteral("Total produtos:"));
@@ -136,10 +138,10 @@ ordemdeservico_grava::ordemdeservico_grava()
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
-    Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("📁"), aba(3));
+    Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
     poe(3, 0, 5, Image15);
     S24 = caixa(3, 1, 0, QStringLiteral("S24"), QStringLiteral("Serial:"));
-    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("🔍"), aba(3));
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Busca"), aba(3));
     poe(3, 1, 1, Image13);
     S25 = comboEditavel(QStringLiteral("S25"), 15.75, aba(3));
     poe(3, 1, 2, comLegenda(QStringLiteral("Executado pelo técnico:"), S25, aba(3)), 2);
@@ -490,9 +492,8 @@ void ordemdeservico_grava::saiuDe(QWidget* w) {
 bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::KeyPress) {
         // The item, status and technician boxes complete what is typed from their lists.
-        if (D2->lineEdit() && o == D2->lineEdit() && completaDigitado(o, e, D2)) return true;
-        if (S23->lineEdit() && o == S23->lineEdit() && completaDigitado(o, e, S23)) return true;
-        if (S25->lineEdit() && o == S25->lineEdit() && completaDigitado(o, e, S25)) return true;
+        for (QComboBox* c : {D2, S23, S25})
+            if (completaDigitado(o, e, c)) return true;
     } else if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
         if (o == D1) {
             // The quantity starts at 1, ready to be typed over.

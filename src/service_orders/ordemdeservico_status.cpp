@@ -32,7 +32,7 @@ ordemdeservico_status::ordemdeservico_status()
     corpo->addWidget(Grid1, 1);
     corpo->addWidget(Label3 = legenda(QStringLiteral("Para apagar de um duplo clique sobre o nome")));
     Label3->setObjectName(QStringLiteral("Label3"));
-    A1->lineEdit()->installEventFilter(this);
+    A1->installEventFilter(this);
 
     connect(Image1, &QPushButton::clicked, this, &ordemdeservico_status::grava);
     connect(Grid1, &Grade::duploClique, this, [this](int r, int) { apaga(r); });

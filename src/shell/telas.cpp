@@ -4,6 +4,7 @@
 #include "catalogue/telas.h"
 #include "common/ui/telas.h"
 #include "fiscal/telas.h"
+#include "orders/telas.h"
 #include "registers/telas.h"
 #include "sales/telas.h"
 #include "service_orders/telas.h"
@@ -30,6 +31,7 @@ void registraTodasAsTelas() {
     registraTelasVendas();
     registraTelasFiscal();
     registraTelasAgenda();
+    registraTelasPedidos();
     registraTelasOrdensServico();
     registraTelasShell();
 }

@@ -1,10 +1,12 @@
 #include "stock/entrada_estoque.h"
 
 #include "catalogue/caixavalor.h"
+#include "common/ui/cadastro_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
 #include "stock/arquivos.h"
 
 #include <QGridLayout>
@@ -34,21 +36,25 @@ QString gravaMovimentoRapido(const QString& codigo, const QString& descricao, co
 }
 
 entrada_estoque::entrada_estoque() : Form(QStringLiteral("entrada_estoque")) {
-    setWindowFlag(Qt::FramelessWindowHint);
+    janelaSemMoldura(this, QColor(0xFF, 0xE0, 0xC0), 9300, 5400);
     setWindowFlag(Qt::Tool);
-    resize(620, 360);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("Estoque          Esc - volta          x"), this);
-    Image7->setFlat(true);
-    Image7->setMinimumHeight(60);
-    Image7->setStyleSheet(QStringLiteral("background: #1f3a68; color: white; text-align: left; padding-left: 30px; "
-                                         "font: bold 15pt Verdana; border: none"));
-    connect(Image7, &QPushButton::clicked, this, [this] { descarrega(); });
+    QFont ft(QStringLiteral("Verdana"));
+    ft.setPointSizeF(15);
+    ft.setBold(true);
+    const Faixa faixa = montaFaixa(this, QStringLiteral("Entrada Estoque"),
+                                   {QStringLiteral("#1f3a68"), ft, 60, 20, QStringLiteral("Esc - volta"), QStringLiteral("x")});
+    Image7 = faixa.Image1;
+    Image7->setObjectName(QStringLiteral("Image7"));
+    faixa.nome->hide();
+    doc = Image7->findChildren<QLabel*>().value(0);
+    doc->setObjectName(QStringLiteral("doc"));
     raiz->addWidget(Image7);
 
     auto* g = new QGridLayout;
     g->setContentsMargins(30, 16, 30, 16);
+    const QFont fonte = fonteCaixaCadastro();
     D4 = new QLineEdit(this);
     D4->setObjectName(QStringLiteral("D4"));
     D4->setEnabled(false);
@@ -57,24 +63,30 @@ entrada_estoque::entrada_estoque() : Form(QStringLiteral("entrada_estoque")) {
     D2->setEnabled(false);
     D1 = new CaixaValor(QStringLiteral("D1"), QString(), false, this);
     D1->defineTextoAoFocar(QStringLiteral("1"));
+    // Unlike the other money boxes, this one turns light yellow while it has the focus.
+    D1->setStyleSheet(QStringLiteral("QLineEdit { color: #404040; background-color: white }"
+                                     "QLineEdit:focus { background-color: #FFFFC0 }"));
+    for (QLineEdit* e : {D4, D2, static_cast<QLineEdit*>(D1)}) e->setFont(fonte);
     Option1 = new QRadioButton(QStringLiteral("ENTRADA"), this);
     Option1->setObjectName(QStringLiteral("Option1"));
     Option2 = new QRadioButton(QStringLiteral("SAÍDA"), this);
     Option2->setObjectName(QStringLiteral("Option2"));
     Option1->setChecked(true);
-    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Grava"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Lança"), this);
     Image12->setMinimumSize(140, 44);
+    nr = new QLineEdit(this);
+    nr->setObjectName(QStringLiteral("nr"));
+    nr->hide();
     connect(Image12, &QPushButton::clicked, this, [this] { grava(); });
-    g->addWidget(new QLabel(QStringLiteral("Código"), this), 0, 0);
-    g->addWidget(D4, 1, 0);
-    g->addWidget(new QLabel(QStringLiteral("Produto"), this), 0, 1);
-    g->addWidget(D2, 1, 1, 1, 2);
-    g->addWidget(new QLabel(QStringLiteral("Quantidade"), this), 2, 0);
-    g->addWidget(D1, 3, 0);
-    g->addWidget(Option1, 3, 1);
-    g->addWidget(Option2, 3, 2);
-    g->addWidget(Image12, 4, 2);
+    g->addWidget(comLegenda(QStringLiteral("Código"), D4, this), 0, 0);
+    g->addWidget(comLegenda(QStringLiteral("Produto"), D2, this), 0, 1, 1, 2);
+    g->addWidget(comLegenda(QStringLiteral("Quantidade"), D1, this), 1, 0);
+    g->addWidget(Image12, 1, 1, Qt::AlignBottom | Qt::AlignLeft);
+    g->addWidget(Option1, 2, 0);
+    g->addWidget(Option2, 2, 1);
+    g->setColumnStretch(2, 1);
     raiz->addLayout(g, 1);
+    setTabOrder(D1, Option1);
 }
 
 void entrada_estoque::carrega() { centraliza(this); }
@@ -96,9 +108,16 @@ void entrada_estoque::abre(const QString& codigo, const QString& descricao, std:
 }
 
 void entrada_estoque::grava() {
+    if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("GRAVAR"))) return;
     if (D1->text().isEmpty()) return;
+    // A quantity that is no number would count as nothing in every stock figure.
+    if (!Money::parse(D1->text())) {
+        msg(QStringLiteral("A quantidade digitada não é um número."));
+        D1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     try {
-        gravaMovimentoRapido(D4->text(), D2->text(), D1->text(), Option1->isChecked());
+        nr->setText(gravaMovimentoRapido(D4->text(), D2->text(), D1->text(), Option1->isChecked()));
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Não foi possível gravar o movimento; nada foi alterado.\n") + e.mensagem,
                            Icone::Exclamacao);

@@ -40,7 +40,9 @@ public:
     QRadioButton* Option1 = nullptr;  // ENTRADA
     QRadioButton* Option2 = nullptr;  // SAÍDA
     Figura* Image12 = nullptr;
-    Figura* Image7 = nullptr;   // the top strip: closes without saving
+    QLabel* Image7 = nullptr;   // the top band: closes without saving
+    QLabel* doc = nullptr;      // heading "Entrada Estoque"
+    QLineEdit* nr = nullptr;    // hidden: the code of the document just written
 };
 
 }  // namespace cavoro

@@ -125,8 +125,25 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
+    // A label does not size itself by its layout: without a fixed height the band takes its texts'.
+    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
     f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
     return f;
+}
+
+BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo) {
+    const auto botao = [&](const char* nomeBotao, const QString& seta, Movimento m) {
+        auto* b = new QPushButton(seta, pai);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(44);
+        QObject::connect(b, &QPushButton::clicked, pai, [passo, m] { passo(m); });
+        return b;
+    };
+    return {botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro),
+            botao("Command10", QStringLiteral("◀"), Movimento::Anterior),
+            botao("Command11", QStringLiteral("▶"), Movimento::Proximo),
+            botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo)};
 }
 
 // --- frame
@@ -188,18 +205,11 @@ EditorCadastro::EditorCadastro(const QString& nomeForm, const QString& titulo, c
     NR->setObjectName(QStringLiteral("NR"));
     NR->setMinimumWidth(120);
     NR->setFont(fonteCaixaCadastro());
-    const auto botao = [this](const char* nomeBotao, const QString& seta, Movimento m) {
-        auto* b = new QPushButton(seta, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(44);
-        connect(b, &QPushButton::clicked, this, [this, m] { navega(m); });
-        return b;
-    };
-    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
-    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
-    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
-    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); });
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
     Image6->setMinimumSize(140, 44);
     connect(Image6, &QPushButton::clicked, this, [this] { grava(); });

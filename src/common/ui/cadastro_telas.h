@@ -50,6 +50,13 @@ struct Faixa {
 };
 Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo);
 
+// The four small arrow buttons that step through a file's records (first, previous, next, last:
+// Command9 to Command12), taking no focus; a click calls `passo`.
+struct BotoesNavegacao {
+    QPushButton *Command9, *Command10, *Command11, *Command12;
+};
+BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo);
+
 // --- the side menu of the register forms: MenuLateral (common/ui/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().
 

@@ -137,7 +137,9 @@ QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
 }
 
 bool completaDigitado(QObject* o, QEvent* e, QComboBox* c) {
-    if (e->type() != QEvent::KeyPress || !c->lineEdit() || o != c->lineEdit()) return false;
+    // The combo box itself holds the focus and hands keys to its line without the line's filters:
+    // a filter on either sees the typed key.
+    if (e->type() != QEvent::KeyPress || !c->lineEdit() || (o != c->lineEdit() && o != c)) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     const QString t = k->text();
     if (t.isEmpty() || !t.at(0).isPrint() || (k->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) return false;

@@ -90,7 +90,7 @@ void autocompleta(QComboBox* combo, int& tecla);
 // An editable combo box (Verdana of `pontos`) that adds nothing typed to its list and completes
 // only through autocompleta.
 QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai);
-// For an event filter on the line of combo box `c`: a printable key typed there goes through
+// For an event filter on combo box `c` or its line: a printable key typed there goes through
 // autocompleta; true when the key was taken.
 bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
 // A focus change that the user made (Enter, Tab, a click, the program moving it), not the window

@@ -1,0 +1,237 @@
+#include "orders/pedido.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "orders/pedido_grava.h"
+#include "common/ui/cale.h"
+
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace cavoro {
+namespace {
+
+const QString kTotalPedidos = QStringLiteral("Total Pedidos = R$ ");
+const QString kTotalObras = QStringLiteral("Total em obras = R$ ");
+
+}  // namespace
+
+pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido"), false) {
+    auto* g = new QGridLayout;
+    corpo->addLayout(g);
+    const auto data = [this](const QString& n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(n);
+        e->setInputMask(QStringLiteral("99/99/9999; "));
+        e->setFont(fonteCaixaCadastro());
+        e->installEventFilter(this);
+        return e;
+    };
+    const auto botao = [this](const QString& n, const QString& t) {
+        auto* b = new QPushButton(t, this);
+        b->setObjectName(n);
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    g->addWidget(legendaCadastro(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 4);
+    D1 = data(QStringLiteral("D1"));
+    D2 = data(QStringLiteral("D2"));
+    Command25 = botao(QStringLiteral("Command25"), QStringLiteral("📅"));
+    Command1 = botao(QStringLiteral("Command1"), QStringLiteral("📅"));
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    g->addWidget(D1, 1, 0);
+    g->addWidget(Command25, 1, 1);
+    g->addWidget(D2, 1, 2);
+    g->addWidget(Command1, 1, 3);
+    g->addWidget(Image10, 1, 4);
+    g->addWidget(legendaCadastro(QStringLiteral("Número do pedido"), this), 0, 5, 1, 2);
+    cdc = new QLineEdit(this);
+    cdc->setObjectName(QStringLiteral("cdc"));
+    cdc->setFont(fonteCaixaCadastro());
+    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    g->addWidget(cdc, 1, 5);
+    g->addWidget(Image2, 1, 6);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("F1 Novo Pedido"), this);
+    g->addWidget(Image14, 1, 7);
+    g->addWidget(legendaCadastro(QStringLiteral("Busca por status"), this), 2, 0, 1, 3);
+    a1 = comboEditavel(QStringLiteral("a1"), 14.25, this);
+    a1->addItems(pedidos::kStatus);
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    g->addWidget(a1, 3, 0, 1, 3);
+    g->addWidget(Image7, 3, 3);
+    g->addWidget(legendaCadastro(QStringLiteral("Busca por cliente (digite uma parte do nome)"), this), 2, 4, 1, 3);
+    a7 = comboEditavel(QStringLiteral("a7"), 14.25, this);
+    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("🔍"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    g->addWidget(a7, 3, 4, 1, 2);
+    g->addWidget(Image3, 3, 6);
+    g->addWidget(Image12, 3, 7);
+    g->setColumnStretch(5, 1);
+    for (QComboBox* c : {a1, a7}) {
+        c->installEventFilter(this);
+        c->lineEdit()->installEventFilter(this);
+    }
+
+    Grid1 = gradeCadastro({QStringLiteral("  Edita   "), QStringLiteral(" Apaga  "), QStringLiteral(" Data              "),
+                           QStringLiteral(" Vendedor                          "),
+                           QStringLiteral(" Status                                   "),
+                           QStringLiteral(" Cliente                                               "),
+                           QStringLiteral("  Valor          "), QStringLiteral(" Controle ")},
+                          this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    corpo->addWidget(Grid1, 1);
+    nr = new QLabel(this);
+    nr->setObjectName(QStringLiteral("nr"));
+    nr->setFont(fonteCaixaCadastro());
+    corpo->addWidget(nr);
+
+    connect(Image10, &QPushButton::clicked, this, &pedido::listaPeriodo);
+    connect(Image12, &QPushButton::clicked, this, &pedido::listaTodos);
+    connect(Image2, &QPushButton::clicked, this, &pedido::listaNumero);
+    connect(Image7, &QPushButton::clicked, this, &pedido::listaStatus);
+    connect(Image3, &QPushButton::clicked, this, &pedido::listaCliente);
+    connect(Image14, &QPushButton::clicked, this, [this] { novo(true); });
+    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
+    connect(Grid1, &Grade::duploClique, this, &pedido::duploClique);
+}
+
+void pedido::carrega() {
+    TelaCadastro::carrega();
+    D1->setText(mostraData(hoje()));
+    D2->setText(mostraData(hoje()));
+    a1->setEditText(QString());
+    try {
+        mostraLista(pedidos::doPeriodo(hoje(), hoje()), kTotalPedidos);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+bool pedido::teclaForm(QKeyEvent* e) {
+    switch (e->key()) {
+    case Qt::Key_Escape: descarrega(); return true;
+    case Qt::Key_F1: novo(false); return true;
+    default: return false;
+    }
+}
+
+void pedido::mostraLista(const std::vector<pedidos::Listado>& l, const QString& prefixo) {
+    Grid1->limpa();
+    for (const pedidos::Listado& x : l) {
+        const int r = Grid1->adiciona({x.data, x.vendedor, x.status, x.cliente, x.valor, x.cd}, true);
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
+    }
+    Grid1->listra();
+    nr->setText(pedidos::linhaTotal(prefixo, l));
+}
+
+void pedido::busca(const std::function<std::vector<pedidos::Listado>()>& f) {
+    ampulheta();
+    try {
+        mostraLista(f(), kTotalObras);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+QDate pedido::data(QLineEdit* caixa) {
+    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
+    return leData(caixa->text());
+}
+
+void pedido::listaPeriodo() {
+    const QDate de = data(D1), ate = data(D2);
+    busca([&] { return pedidos::doPeriodo(de, ate); });
+}
+
+void pedido::listaTodos() { busca([] { return pedidos::todos(); }); }
+
+void pedido::listaNumero() {
+    if (cdc->text().isEmpty()) {
+        msg(QStringLiteral("Digite o número antes."));
+        cdc->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    cdc->setText(pedidos::numeroDigitado(cdc->text()));
+    const QString n = cdc->text();
+    busca([&] { return pedidos::porNumero(n); });
+}
+
+void pedido::listaStatus() {
+    if (a1->currentText().isEmpty()) {
+        msg(QStringLiteral("Digite o status antes."));
+        a1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString s = a1->currentText();
+    busca([&] { return pedidos::porStatus(s, hoje()); });
+}
+
+void pedido::listaCliente() {
+    if (a7->currentText().isEmpty()) {
+        msg(QStringLiteral("Digite o nome antes."));
+        a7->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString s = a7->currentText();
+    busca([&] { return pedidos::porCliente(s, hoje()); });
+}
+
+void pedido::novo(bool fechaLista) {
+    mostraPedidoGrava(true);
+    if (fechaLista) descarrega();
+}
+
+void pedido::duploClique(int linha, int coluna) {
+    const QString numero = Grid1->texto(linha, 7);
+    if (coluna == 1) {
+        if (!direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do pedido? ") + numero)) return;
+        const bool contas = confirma(QStringLiteral("Deseja excluir também as contas a receber em aberto deste pedido?"));
+        try {
+            pedidos::apaga(numero, contas);
+        } catch (const DbError& e) {
+            msg(e.mensagem);
+            return;
+        }
+        Grid1->removeRow(linha);
+    } else if (coluna == 0) {
+        if (!direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("EDITAR"))) return;
+        pedido_grava& g = form<pedido_grava>();
+        g.NR->setText(numero);
+        g.busca();
+        mostraPedidoGrava();
+    }
+}
+
+void pedido::calendario(QLineEdit* caixa) {
+    QDate d = leData(caixa->text());
+    if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(mostraData(d));
+}
+
+bool pedido::eventFilter(QObject* o, QEvent* e) {
+    if (completaDigitado(o, e, a1)) return true;
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        if (auto* le = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, le, [le] { le->selectAll(); });
+    }
+    if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) data(static_cast<QLineEdit*>(o));
+    return TelaCadastro::eventFilter(o, e);
+}
+
+void mostraPedido() {
+    pedido& l = form<pedido>();
+    l.show();
+    l.raise();
+    l.activateWindow();
+}
+
+}  // namespace cavoro

@@ -1,0 +1,335 @@
+#include "orders/pedido_regras.h"
+
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
+#include "catalogue/arquivos.h"
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/textfold.h"
+#include "orders/arquivos.h"
+#include "registers/arquivos.h"
+#include "reports/arquivos.h"
+#include "settings/configuracoes.h"
+
+#include <algorithm>
+
+namespace cavoro::pedidos {
+namespace {
+
+const QString kCada = QStringLiteral("cada");
+QString fmt(const Money& m) { return m.format(u"###,##0.00"); }
+// How a stored order shows its money when loaded: no digit before the comma for a zero.
+QString fmtCarga(const QString& t) { return Money::fromText(t).format(u"###,###.00"); }
+
+QString coluna(int i) { return QStringLiteral("OO%1").arg(i); }
+
+// The highest number an order uses anywhere: its three files and the receivables of schedules.
+// Numbers are six-digit texts, so the text order is the numeric order and the indexes serve.
+qint64 maiorNumero(const Db& cab, const Db& itens, const Db& pagtos, const Db& contas) {
+    const QString max = QStringLiteral("SELECT MAX(CD) FROM cada");
+    qint64 m = 0;
+    for (const Db* d : {&cab, &itens, &pagtos}) m = std::max(m, d->scalar(max).toString().toLongLong());
+    const auto r = contas.first(
+        QStringLiteral("SELECT A3 FROM cada WHERE A11 LIKE ? ESCAPE '\\' ORDER BY A3 DESC LIMIT 1"),
+        {comeca(QStringLiteral("Obra: "))});
+    if (r) m = std::max(m, r->text(QStringLiteral("A3")).toLongLong());
+    return m;
+}
+
+Listado listado(const Row& r) {
+    Listado l;
+    l.data = r.text(QStringLiteral("d1"));
+    l.vendedor = r.text(QStringLiteral("OO2"));
+    l.status = u' ' + r.text(QStringLiteral("OO1"));
+    l.cliente = r.text(QStringLiteral("OO3"));
+    l.total = r.money(QStringLiteral("V4"));
+    l.valor = fmt(l.total);
+    l.cd = r.text(QStringLiteral("CD"));
+    return l;
+}
+
+std::vector<Listado> lista(const QString& onde, const Params& p) {
+    std::vector<Listado> out;
+    Db::open(arq::cavoro70x())
+        .forEach(QStringLiteral("SELECT CD, d1, OO1, OO2, OO3, V4 FROM cada") +
+                     (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) + QStringLiteral(" ORDER BY CD"),
+                 p, [&](const Row& r) { out.push_back(listado(r)); });
+    return out;
+}
+
+std::vector<Cliente> clientes(const QString& coluna, const QString& parte) {
+    std::vector<Cliente> out;
+    Db::open(arq::cavoro2()).forEach(
+        QStringLiteral("SELECT cd, A1, A3, A4, A5, A6, A7, A8, A9, A10, A13, A14 FROM cada WHERE ") + coluna +
+            QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY A1, cd"),
+        {contem(parte)}, [&](const Row& r) {
+            const auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)); };
+            const QString doc = t("A13").isEmpty() ? t("A14") : t("A13");
+            out.push_back({t("A1"), t("A3"), t("A6"), t("cd"), t("A4"), t("A7"), t("A8"), t("A9"), t("A10"), doc, t("A5")});
+        });
+    return out;
+}
+
+}  // namespace
+
+std::optional<Item> item(const QString& quant, const QString& descricao, const QString& codigo, const QString& unid,
+                         const QString& preco) {
+    const QString q = quant.trimmed().isEmpty() ? QStringLiteral("1") : quant;
+    const auto mq = Money::parse(q);
+    const auto mp = Money::parse(preco);
+    if (!mq || !mp) return std::nullopt;
+    return Item{q, descricao, codigo, unid, fmt(*mp), fmt(*mq * *mp)};
+}
+
+QString total(const QString& V2, const QString& V3, const QString& V1) {
+    return fmt(Money::fromText(V2) + Money::fromText(V3) - Money::fromText(V1));
+}
+
+Money somaItens(const std::vector<Item>& itens) {
+    Money s;
+    for (const Item& i : itens) s += Money::fromText(i.subtotal);
+    return s;
+}
+
+std::optional<QString> formataDocumento(const QString& texto) {
+    QString d;
+    for (QChar c : texto)
+        if (c.isDigit()) d += c;
+    if (texto.trimmed().isEmpty()) return QString();
+    if (d.size() == 11) return d.left(3) + u'.' + d.mid(3, 3) + u'.' + d.mid(6, 3) + u'-' + d.mid(9, 2);
+    if (d.size() == 14)
+        return d.left(2) + u'.' + d.mid(2, 3) + u'.' + d.mid(5, 3) + u'/' + d.mid(8, 4) + u'-' + d.mid(12, 2);
+    return std::nullopt;
+}
+
+QString limpaNome(const QString& texto) {
+    QString t = texto;
+    t.remove(u'\'');
+    t.remove(u'"');
+    int i = 0;
+    while (i < t.size() && t.at(i) == u' ') ++i;
+    return t.mid(i);
+}
+
+Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar) {
+    return {data, fmt(Money::fromText(valor)), descricao, lancar == kReceber ? kReceber : kCaixa};
+}
+
+QStringList nomesProdutos() {
+    QStringList l;
+    Db::open(arq::cavoro6()).forEach(QStringLiteral("SELECT A3 FROM cada ORDER BY A3"), {},
+                                     [&](const Row& r) { l << r.text(QStringLiteral("A3")); });
+    return l;
+}
+
+std::optional<Produto> produto(const QString& nome) {
+    const auto r = Db::open(arq::cavoro6()).first(
+        QStringLiteral("SELECT CD, A4, A10 FROM cada WHERE A3 = ? ORDER BY rowid LIMIT 1"), {nome});
+    if (!r) return std::nullopt;
+    return Produto{r->text(QStringLiteral("CD")), r->text(QStringLiteral("A4")), r->text(QStringLiteral("A10"))};
+}
+
+QStringList cabecalhoEmpresa() {
+    const Registro e = leEmpresa();
+    if (e.vazio()) return {QString(), QString(), QString(), QString()};
+    const QString s = QStringLiteral(" -  ");
+    return {e[QStringLiteral("nome")], e[QStringLiteral("x4")] + s + e[QStringLiteral("x5")],
+            e[QStringLiteral("x7")] + s + e[QStringLiteral("x8")],
+            QStringLiteral("Telefone: ") + e[QStringLiteral("x2")] + s + e[QStringLiteral("x3")]};
+}
+
+QString recusa(const Pedido& p) {
+    if (p.itens.empty()) return kMsgSemItens;
+    if (p.OO[2].isEmpty()) return kMsgVendedor;
+    if (p.OO[1].isEmpty()) return kMsgStatus;
+    if (p.OO[3].isEmpty()) return kMsgCliente;
+    return {};
+}
+
+QString grava(Pedido& p) {
+    Db cab = Db::open(arq::cavoro70x());
+    Db itens = Db::open(arq::cavoro74());
+    Db pagtos = Db::open(arq::cavoro75());
+    Db contas = Db::open(arq::cavoro7());
+    // Always in this order, so that two copies saving at once wait for each other, never deadlock.
+    Transaction tc(cab);
+    Transaction ti(itens);
+    Transaction tp(pagtos);
+    Transaction tr(contas);
+    const QString nr = p.NR.isEmpty()
+                           ? QStringLiteral("%1").arg(maiorNumero(cab, itens, pagtos, contas) + 1, 6, 10, QChar(u'0'))
+                           : p.NR;
+    const QString cliente = p.OO[3];
+
+    cab.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
+    Fields f{{QStringLiteral("CD"), nr}, {QStringLiteral("d1"), p.D1}, {QStringLiteral("d2"), p.D2}, {QStringLiteral("d3"), p.D3}};
+    for (int i = 1; i <= 17; ++i) f.emplace_back(coluna(i), p.OO[size_t(i)]);
+    f.insert(f.end(), {{QStringLiteral("V1"), p.V1}, {QStringLiteral("V2"), p.V2}, {QStringLiteral("V3"), p.V3},
+                       {QStringLiteral("V4"), p.V4}});
+    cab.insert(kCada, f);
+
+    itens.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
+    for (const Item& i : p.itens)
+        itens.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("data"), hoje()},
+                             {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
+                             {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
+                             {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
+                             {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}});
+
+    pagtos.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
+    for (const Parcela& x : p.parcelas)
+        pagtos.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("cliente"), cliente},
+                              {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
+                              {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
+                              {QStringLiteral("A2"), x.lancar}});
+
+    // The open receivables follow the schedule; a settled one records money that came in and
+    // covers the schedule line of its date and amount.
+    receber::removeContasPedido(contas, nr);
+    struct Quitada { QDate data; Money valor; };
+    std::vector<Quitada> quitadas;
+    contas.forEach(QStringLiteral("SELECT A1, A4 FROM cada WHERE A3 = ? AND A11 LIKE ? ESCAPE '\\' AND A2 <> ?"),
+                   {nr, comeca(QStringLiteral("Obra: ")), receber::kAberta},
+                   [&](const Row& r) { quitadas.push_back({r.date(QStringLiteral("A1")), r.money(QStringLiteral("A4"))}); });
+    for (const Parcela& x : p.parcelas) {
+        if (x.lancar != kReceber) continue;
+        const QDate venc = leData(x.data);
+        const Money valor = Money::fromText(x.valor);
+        const auto q = std::find_if(quitadas.begin(), quitadas.end(),
+                                    [&](const Quitada& k) { return k.data == venc && k.valor == valor; });
+        if (q != quitadas.end()) {
+            quitadas.erase(q);
+            continue;
+        }
+        receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, venc, x.valor));
+    }
+
+    tc.commit();
+    ti.commit();
+    tp.commit();
+    tr.commit();
+    p.NR = nr;
+    return nr;
+}
+
+std::optional<Pedido> carrega(const QString& numero) {
+    const auto r = Db::open(arq::cavoro70x()).first(QStringLiteral("SELECT * FROM cada WHERE CD = ? LIMIT 1"), {numero});
+    if (!r) return std::nullopt;
+    Pedido p;
+    p.NR = r->text(QStringLiteral("CD"));
+    for (int i = 1; i <= 17; ++i) p.OO[size_t(i)] = r->text(coluna(i));
+    p.D1 = r->text(QStringLiteral("d1"));
+    p.D2 = r->text(QStringLiteral("d2"));
+    p.D3 = r->text(QStringLiteral("d3"));
+    p.V1 = fmtCarga(r->text(QStringLiteral("V1")));
+    p.V2 = fmtCarga(r->text(QStringLiteral("V2")));
+    p.V3 = fmtCarga(r->text(QStringLiteral("V3")));
+    p.V4 = fmtCarga(r->text(QStringLiteral("V4")));
+    Db::open(arq::cavoro74()).forEach(
+        QStringLiteral("SELECT A1, A2, A3, A4, V1, V2 FROM cada WHERE CD = ? ORDER BY rowid"), {numero}, [&](const Row& x) {
+            p.itens.push_back({x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2")), x.text(QStringLiteral("A3")),
+                               x.text(QStringLiteral("A4")), fmtCarga(x.text(QStringLiteral("V1"))),
+                               fmtCarga(x.text(QStringLiteral("V2")))});
+        });
+    Db::open(arq::cavoro75()).forEach(
+        QStringLiteral("SELECT data, v1, A1, A2 FROM cada WHERE CD = ? ORDER BY rowid"), {numero}, [&](const Row& x) {
+            p.parcelas.push_back({x.text(QStringLiteral("data")), fmtCarga(x.text(QStringLiteral("v1"))),
+                                  x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2"))});
+        });
+    return p;
+}
+
+void apaga(const QString& numero, bool comContasAbertas) {
+    Db cab = Db::open(arq::cavoro70x());
+    Db itens = Db::open(arq::cavoro74());
+    Db pagtos = Db::open(arq::cavoro75());
+    std::optional<Db> contas;
+    if (comContasAbertas) contas.emplace(Db::open(arq::cavoro7()));
+    Transaction tc(cab);
+    Transaction ti(itens);
+    Transaction tp(pagtos);
+    std::optional<Transaction> tr;
+    if (contas) tr.emplace(*contas);
+    for (Db* d : {&cab, &itens, &pagtos}) d->exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero});
+    if (contas) receber::removeContasPedido(*contas, numero);
+    tc.commit();
+    ti.commit();
+    tp.commit();
+    if (tr) tr->commit();
+}
+
+std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate) {
+    return lista(QStringLiteral("d1 >= ? AND d1 < ?"), {de, ate.addDays(1)});
+}
+std::vector<Listado> todos() { return lista({}, {}); }
+std::vector<Listado> porNumero(const QString& numero) { return lista(QStringLiteral("CD = ?"), {numero}); }
+std::vector<Listado> porStatus(const QString& status, const QDate& dia) {
+    return lista(QStringLiteral("d1 >= ? AND d1 < ? AND OO1 = ?"), {dia, dia.addDays(1), status});
+}
+std::vector<Listado> porCliente(const QString& parte, const QDate& dia) {
+    return lista(QStringLiteral("d1 >= ? AND d1 < ? AND OO3 LIKE ? ESCAPE '\\'"), {dia, dia.addDays(1), contem(parte)});
+}
+
+QString linhaTotal(const QString& prefixo, const std::vector<Listado>& l) {
+    if (l.empty()) return prefixo + u'0';
+    Money s;
+    for (const Listado& x : l) s += x.total;
+    return prefixo + fmt(s);
+}
+
+QString numeroDigitado(const QString& texto) {
+    bool ok = false;
+    const qint64 n = texto.trimmed().toLongLong(&ok);
+    if (!ok || n < 0) return texto;
+    return QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
+}
+
+void preencheRelatorio(const Pedido& p, const QStringList& cab) {
+    Db db = Db::open(arq::cavoro12());
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM cada"));
+    const auto& o = p.OO;
+    const Fields comum{{QStringLiteral("data"), leData(p.D1)},
+                       {QStringLiteral("empe1"), cab.value(0)},
+                       {QStringLiteral("empe2"), cab.value(3)},
+                       {QStringLiteral("empe3"), cab.value(1)},
+                       {QStringLiteral("empe4"), cab.value(2)},
+                       {QStringLiteral("doc"), p.NR},
+                       {QStringLiteral("cliente"), o[3]},
+                       {QStringLiteral("tel"), o[5] + QStringLiteral("  ") + o[6]},
+                       {QStringLiteral("n5"), o[14]},
+                       {QStringLiteral("n1"), o[8] + QStringLiteral(",  ") + o[11] + QStringLiteral("   ") + o[9]},
+                       {QStringLiteral("n2"), o[10] + QStringLiteral("  ") + o[13]},
+                       {QStringLiteral("n3"), o[7]},
+                       {QStringLiteral("a1"), o[15]},
+                       {QStringLiteral("a4"), o[16]},
+                       {QStringLiteral("vv1"), p.V1},
+                       {QStringLiteral("vv2"), p.V2},
+                       {QStringLiteral("vv5"), p.V3},
+                       {QStringLiteral("vv4"), p.V4}};
+    for (const Item& i : p.itens) {
+        Fields r = comum;
+        r.insert(r.end(), {{QStringLiteral("quantidade"), i.quant}, {QStringLiteral("produto"), i.descricao},
+                           {QStringLiteral("codigo"), i.codigo}, {QStringLiteral("unitario"), i.unitario},
+                           {QStringLiteral("total"), i.subtotal}});
+        db.insert(kCada, r);
+    }
+    t.commit();
+}
+
+std::vector<LinhaHistorico> historico(const QString& cliente) {
+    std::vector<LinhaHistorico> out;
+    Db::open(arq::cavoro74()).forEach(
+        QStringLiteral("SELECT data, CD, A1, A2, V1 FROM cada WHERE cliente = ? ORDER BY data DESC, CD DESC, rowid"),
+        {cliente}, [&](const Row& r) {
+            out.push_back({r.text(QStringLiteral("data")), r.text(QStringLiteral("CD")), r.text(QStringLiteral("A1")),
+                           r.text(QStringLiteral("A2")), fmt(r.money(QStringLiteral("V1")))});
+        });
+    return out;
+}
+
+std::vector<Cliente> clientesPorNome(const QString& parte) { return clientes(QStringLiteral("A1"), parte); }
+std::vector<Cliente> clientesPorRua(const QString& parte) { return clientes(QStringLiteral("A6"), parte); }
+
+}  // namespace cavoro::pedidos

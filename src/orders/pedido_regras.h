@@ -1,0 +1,129 @@
+#pragma once
+// Orders (quotes) without any window: the order as the editor holds it, its item and schedule
+// lines and totals, the save over the three order files and the order's receivables, the load,
+// the deletion, the list's searches, the print's scratch rows, the client's purchase history and
+// the client picker's searches.
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+#include <vector>
+
+namespace cavoro::pedidos {
+
+inline const QString kCaixa = QStringLiteral("Caixa");
+inline const QString kReceber = QStringLiteral("C. Receber");
+inline const QStringList kStatus{QStringLiteral("01- Emitido"), QStringLiteral("02- Enviado"),
+                                 QStringLiteral("03- Cancelado"), QStringLiteral("04- Outros")};
+
+inline const QString kMsgSemItens = QStringLiteral("Lance um produto antes de gravar.");
+inline const QString kMsgVendedor = QStringLiteral("O campo [Vendedor], não pode ficar em branco.");
+inline const QString kMsgStatus = QStringLiteral("O campo [Status], não pode ficar em branco.");
+inline const QString kMsgCliente = QStringLiteral("O campo [Nome do cliente], não pode ficar em branco.");
+inline const QString kMsgDocumento =
+    QStringLiteral("Verifique o CNPJ ou CPF digitado, a quantidade de dígitos esta errada.");
+inline const QString kMsgNumeroItem =
+    QStringLiteral("A quantidade e o valor unitário precisam ser números, verifique.");
+
+// One line of the item grid, as shown.
+struct Item {
+    QString quant, descricao, codigo, unid;
+    QString unitario;  // "###,##0.00"
+    QString subtotal;  // quantity times unit price, "###,##0.00"
+};
+// One line of the payment schedule, as shown.
+struct Parcela {
+    QString data;       // dd/mm/yyyy
+    QString valor;      // "###,##0.00"
+    QString descricao;  // "Sinal", "Entrada", "Parcela" or as typed
+    QString lancar;     // "Caixa" or "C. Receber"
+};
+
+// An order as the editor holds it; OO[1] to OO[17] are the boxes of the same names
+// (1 status, 2 seller, 3 client, 4 e-mail, 5 and 6 phones, 7 contact, 8 street, 9 district,
+// 10 city, 11 number, 12 origin, 13 state, 14 CNPJ/CPF, 15 payment terms, 16 delivery, 17 remarks).
+struct Pedido {
+    QString NR;              // six digits; empty for a new order
+    QString D1, D2, D3;      // order, return and finished dates, dd/mm/yyyy or empty
+    std::array<QString, 18> OO{};
+    QString V1 = QStringLiteral("0,00");  // discount
+    QString V2 = QStringLiteral("0,00");  // items subtotal
+    QString V3 = QStringLiteral("0,00");  // other charges
+    QString V4 = QStringLiteral("0,00");  // total
+    std::vector<Item> itens;
+    std::vector<Parcela> parcelas;
+};
+
+// --- the editor's rules
+// A line from the typed quantity (empty: 1) and unit price; nullopt when either is no number.
+std::optional<Item> item(const QString& quant, const QString& descricao, const QString& codigo, const QString& unid,
+                         const QString& preco);
+// V4 = V2 + V3 − V1, formatted "###,##0.00" (a box that is no number counts as zero).
+QString total(const QString& V2, const QString& V3, const QString& V1);
+// The sum of the lines' subtotals.
+Money somaItens(const std::vector<Item>& itens);
+// A CNPJ or CPF from what was typed or loaded: the digits, formatted when 11 (CPF) or 14 (CNPJ);
+// "" for an empty box; nullopt for any other number of digits.
+std::optional<QString> formataDocumento(const QString& texto);
+// The client name as the box keeps it: no apostrophes or double quotes, no leading blanks.
+QString limpaNome(const QString& texto);
+// A schedule line: the posting "Caixa" unless exactly "C. Receber", the amount formatted.
+Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar);
+
+struct Produto {
+    QString cd, unid, custo;
+};
+// Every product name, in name order.
+QStringList nomesProdutos();
+// The first product of exactly that name: code, unit and cost (the order's line price).
+std::optional<Produto> produto(const QString& nome);
+// Company lines of the print: name; street and number; city and state; phone and CNPJ/CPF.
+QStringList cabecalhoEmpresa();
+
+// --- load and save
+// What the save refuses first, in the editor's order; empty when it may be saved.
+QString recusa(const Pedido& p);
+// Saves the order (numbering a new one) over the three order files, replacing its rows, and its
+// open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the
+// order's settled receivables stay and cover the line of the same date and amount; with an
+// empty schedule the open ones go. All together or nothing. Returns the number. Throws DbError.
+QString grava(Pedido& p);
+std::optional<Pedido> carrega(const QString& numero);
+// Deletes the order's rows in the three files; its open receivables too when asked.
+void apaga(const QString& numero, bool comContasAbertas);
+
+// --- the list
+struct Listado {
+    QString data, vendedor, status, cliente, valor, cd;
+    Money total;
+};
+std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate);
+std::vector<Listado> todos();
+std::vector<Listado> porNumero(const QString& numero);
+std::vector<Listado> porStatus(const QString& status, const QDate& dia);
+std::vector<Listado> porCliente(const QString& parte, const QDate& dia);
+// The prefix and the sum ("0" when nothing was listed).
+QString linhaTotal(const QString& prefixo, const std::vector<Listado>& l);
+// A typed number as six digits ("12" → "000012"); a text that is no number stays as typed.
+QString numeroDigitado(const QString& texto);
+
+// --- print and history
+// Empties the scratch report table and writes one row per item line of the order on screen.
+void preencheRelatorio(const Pedido& p, const QStringList& cabecalho);
+struct LinhaHistorico {
+    QString data, numero, quant, produto, valor;
+};
+// Every stored item line of the client's orders, the newest first.
+std::vector<LinhaHistorico> historico(const QString& cliente);
+
+// --- client picker
+struct Cliente {
+    QString nome, fone, rua, cd, fone2, numero, bairro, cidade, uf, doc, email;
+};
+std::vector<Cliente> clientesPorNome(const QString& parte);
+std::vector<Cliente> clientesPorRua(const QString& parte);
+
+}  // namespace cavoro::pedidos

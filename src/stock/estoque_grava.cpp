@@ -1,0 +1,371 @@
+#include "stock/estoque_grava.h"
+
+#include "catalogue/caixavalor.h"
+#include "common/clock.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "settings/configuracoes.h"
+#include "stock/estoque_pagamento.h"
+#include "stock/frmnfe.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const QString kZero = QStringLiteral("0,00");
+
+QString pad(const QString& t, int largura) { return t.leftJustified(largura, u' '); }
+
+// The masked boxes of this form select their text on focus and keep a white background.
+CaixaValor* caixaNumero(const QString& nome, const QString& padrao, bool formata, QWidget* pai) {
+    auto* c = new CaixaValor(nome, padrao, formata, pai);
+    c->setFont(fonteCaixaCadastro());
+    c->setStyleSheet(QStringLiteral("QLineEdit { color: #404040; background-color: white }"));
+    return c;
+}
+
+}  // namespace
+
+estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), QStringLiteral("Estoque"), false) {
+    auto* cab = new QHBoxLayout;
+    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("Pagar"), this);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
+    for (Figura* f : {Image7, Image6}) f->setMinimumSize(140, 44);
+    Command1 = new QPushButton(QStringLiteral("NF-e\nImporta XML"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setMinimumSize(140, 44);
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setMinimumWidth(120);
+    NR->setFont(fonteCaixaCadastro());
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); });
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
+    cab->addWidget(Command1);
+    cab->addWidget(Image7);
+    cab->addWidget(Image6);
+    cab->addStretch();
+    cab->addWidget(NR);
+    for (QPushButton* b : {Command9, Command10, Command11, Command12}) cab->addWidget(b);
+    corpo->addLayout(cab);
+
+    const QFont fonte = fonteCaixaCadastro();
+    auto* g = new QGridLayout;
+    corpo->addLayout(g);
+    A1 = comboEditavel(QStringLiteral("A1"), fonte.pointSizeF(), this);
+    a2 = new QLineEdit(this);
+    a2->setObjectName(QStringLiteral("a2"));
+    a2->setFont(fonte);
+    A3 = comboEditavel(QStringLiteral("A3"), fonte.pointSizeF(), this);
+    A3->addItems({estoque::kEntrada, estoque::kSaida});
+    g->addWidget(comLegenda(QStringLiteral("Nome fornecedor"), A1, this), 0, 0, 1, 3);
+    g->addWidget(comLegenda(QStringLiteral("Número documento"), a2, this), 0, 3);
+    g->addWidget(comLegenda(QStringLiteral("Operação"), A3, this), 0, 4);
+
+    D1 = caixaNumero(QStringLiteral("D1"), QString(), false, this);
+    D1->defineTextoAoFocar(QStringLiteral("1"));
+    D4 = new QLineEdit(this);
+    D4->setObjectName(QStringLiteral("D4"));
+    D4->setFont(fonte);
+    D2 = comboEditavel(QStringLiteral("D2"), fonte.pointSizeF(), this);
+    D3 = caixaNumero(QStringLiteral("D3"), QString(), true, this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Lança"), this);
+    Image12->setMinimumSize(110, 40);
+    g->addWidget(comLegenda(QStringLiteral("Qtda"), D1, this), 1, 0);
+    g->addWidget(comLegenda(QStringLiteral("Código"), D4, this), 1, 1);
+    g->addWidget(comLegenda(QStringLiteral("Descritivo"), D2, this), 1, 2, 1, 2);
+    g->addWidget(comLegenda(QStringLiteral("Valor"), D3, this), 1, 4);
+    g->addWidget(Image12, 1, 5, Qt::AlignBottom);
+    g->setColumnStretch(2, 3);
+
+    Grid1 = gradeCadastro({pad(QStringLiteral("Qtda"), 17), pad(QStringLiteral("Código"), 25),
+                           pad(QStringLiteral("Descritivo"), 88), pad(QStringLiteral("Valor"), 18),
+                           pad(QStringLiteral("Sub total"), 19), pad(QStringLiteral("NCM"), 19),
+                           pad(QStringLiteral("Código de barras"), 21)},
+                          this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(450));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(450));
+    corpo->addWidget(Grid1, 1);
+
+    auto* t = new QGridLayout;
+    corpo->addLayout(t);
+    MM = caixaNumero(QStringLiteral("MM"), QString(), false, this);
+    VV1 = caixaNumero(QStringLiteral("VV1"), QString(), true, this);
+    VV3 = caixaNumero(QStringLiteral("VV3"), kZero, true, this);
+    VV2 = caixaNumero(QStringLiteral("VV2"), kZero, true, this);
+    VV4 = caixaNumero(QStringLiteral("VV4"), kZero, true, this);
+    VV5 = caixaNumero(QStringLiteral("VV5"), QString(), true, this);
+    for (CaixaValor* c : {VV1, VV5}) {
+        c->setReadOnly(true);
+        c->setFocusPolicy(Qt::NoFocus);
+    }
+    t->addWidget(comLegenda(QStringLiteral("Margem %:"), MM, this), 0, 0);
+    t->setColumnStretch(1, 1);
+    t->addWidget(comLegenda(QStringLiteral("Total produtos:"), VV1, this), 0, 2);
+    t->addWidget(comLegenda(QStringLiteral("Impostos:"), VV3, this), 0, 3);
+    t->addWidget(comLegenda(QStringLiteral("Frete:"), VV2, this), 0, 4);
+    t->addWidget(comLegenda(QStringLiteral("Desconto:"), VV4, this), 0, 5);
+    t->addWidget(comLegenda(QStringLiteral("Total:"), VV5, this), 0, 6);
+    nrx = new QLineEdit(this);
+    nrx->setObjectName(QStringLiteral("nrx"));
+    nrx->hide();
+
+    // Tab order, which Enter follows.
+    QWidget* ordem[] = {A1, a2, A3, D1, D4, D2, D3, Grid1, VV3, VV2, VV4, Command1, MM};
+    for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
+    for (QWidget* w : {static_cast<QWidget*>(A1->lineEdit()), static_cast<QWidget*>(a2),
+                       static_cast<QWidget*>(A3->lineEdit()), static_cast<QWidget*>(D4),
+                       static_cast<QWidget*>(D2->lineEdit()), static_cast<QWidget*>(D3), static_cast<QWidget*>(VV2),
+                       static_cast<QWidget*>(VV3), static_cast<QWidget*>(VV4)})
+        w->installEventFilter(this);
+
+    connect(Image12, &QPushButton::clicked, this, &estoque_grava::adicionaLinha);
+    connect(Grid1, &Grade::duploClique, this, [this](int linha, int) { tiraLinha(linha); });
+    connect(Image6, &QPushButton::clicked, this, &estoque_grava::grava);
+    connect(Image7, &QPushButton::clicked, this, &estoque_grava::paga);
+    connect(Command1, &QPushButton::clicked, this, &estoque_grava::importaXml);
+}
+
+void estoque_grava::carrega() {
+    centraliza(this);
+    try {
+        nome->setText(leEmpresa()[QStringLiteral("nome")]);
+        A1->addItems(estoque::nomesFornecedores());
+        D2->addItems(estoque::nomesProdutos());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    A1->setEditText(QString());
+    D2->setEditText(QString());
+    A3->setEditText(estoque::kEntrada);
+    MM->setText(QStringLiteral("0"));
+    for (CaixaValor* c : {VV1, VV2, VV3, VV4, VV5}) c->setText(kZero);
+    Grid1->limpa();
+}
+
+bool estoque_grava::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        descarrega();
+        return true;
+    }
+    return false;
+}
+
+void estoque_grava::mostra() {
+    show();
+    raise();
+    activateWindow();
+}
+
+estoque::Documento estoque_grava::documento() const {
+    estoque::Documento d;
+    d.cd = NR->text();
+    d.fornecedor = A1->currentText();
+    d.documento = a2->text();
+    d.operacao = A3->currentText();
+    d.vv1 = VV1->text();
+    d.vv2 = VV2->text();
+    d.vv3 = VV3->text();
+    d.vv4 = VV4->text();
+    d.vv5 = VV5->text();
+    for (int r = 0; r < Grid1->rowCount(); ++r)
+        d.linhas.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2), Grid1->texto(r, 3),
+                            Grid1->texto(r, 4), Grid1->texto(r, 5), Grid1->texto(r, 6)});
+    return d;
+}
+
+void estoque_grava::mostraDocumento(const estoque::Documento& d) {
+    NR->setText(d.cd);
+    A1->setEditText(d.fornecedor);
+    a2->setText(d.documento);
+    A3->setEditText(d.operacao);
+    VV1->setText(d.vv1);
+    VV2->setText(d.vv2);
+    VV3->setText(d.vv3);
+    VV4->setText(d.vv4);
+    VV5->setText(d.vv5);
+    Grid1->limpa();
+    for (const estoque::Linha& l : d.linhas)
+        Grid1->adiciona({l.qtda, l.codigo, l.descricao, l.valor, l.subtotal, l.ncm, l.barras});
+    Grid1->listra();
+}
+
+void estoque_grava::busca() {
+    try {
+        if (const auto d = estoque::leDocumento(NR->text())) {
+            mostraDocumento(*d);
+            return;
+        }
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível ler a movimentação.\n") + e.mensagem);
+    }
+    Grid1->listra();
+}
+
+void estoque_grava::limpa() {
+    for (CaixaValor* c : {VV1, VV2, VV3, VV4, VV5}) c->setText(kZero);
+    A3->setEditText(estoque::kEntrada);
+    Grid1->limpa();
+    A1->setEditText(QString());
+    a2->clear();
+    NR->clear();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+void estoque_grava::navega(Movimento m) {
+    try {
+        const Passo p = estoque::navegaDocumentos(m, NR->text());
+        if (!p.carrega) return;
+        NR->setText(p.nr);
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível ler as movimentações.\n") + e.mensagem);
+        return;
+    }
+    busca();
+}
+
+void estoque_grava::adicionaLinha() {
+    if (!confirma(QStringLiteral("Confirma lançamento?"))) return;
+    if (D1->text().isEmpty()) D1->setText(QStringLiteral("1"));
+    const QString valor = D3->text().isEmpty() ? kZero : D3->text();
+    // A quantity or a value that is no number would make a line no total can count.
+    if (!estoque::leNumero(D1->text())) {
+        msg(QStringLiteral("A quantidade digitada não é um número."));
+        D1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    if (!estoque::leNumero(valor)) {
+        msg(QStringLiteral("O valor digitado não é um número."));
+        D3->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    const QString sub = estoque::subtotal(D1->text(), valor);
+    Grid1->adiciona({D1->text(), D4->text(), D2->currentText(), estoque::leNumero(valor)->format(u"###,##0.00"), sub,
+                     QString(), QString()});
+    VV1->setText(estoque::somaTexto(VV1->text(), sub));
+    VV5->setText(estoque::somaTexto(VV5->text(), sub));
+    Grid1->listra();
+    D1->setText(QStringLiteral("1"));
+    D2->setEditText(QString());
+    D4->clear();
+    D3->setText(kZero);
+    D1->setFocus(Qt::OtherFocusReason);
+}
+
+void estoque_grava::tiraLinha(int linha) {
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
+    D1->setText(Grid1->texto(linha, 0));
+    D4->setText(Grid1->texto(linha, 1));
+    D2->setEditText(Grid1->texto(linha, 2));
+    D3->setText(Grid1->texto(linha, 3));
+    const QString sub = Grid1->texto(linha, 4);
+    VV1->setText(estoque::somaTexto(VV1->text(), sub, true));
+    VV5->setText(estoque::somaTexto(VV5->text(), sub, true));
+    Grid1->removeRow(linha);
+    Grid1->listra();
+}
+
+void estoque_grava::recalculaTotal() {
+    VV5->setText(estoque::totalDocumento(VV1->text(), VV2->text(), VV3->text(), VV4->text()));
+}
+
+void estoque_grava::produtoAchado(const std::optional<estoque::ProdutoAchado>& p, bool porNome) {
+    if (!p) return;
+    D3->setText(p->custo);
+    if (porNome) D4->setText(p->cd);
+    else D2->setEditText(p->nome);
+}
+
+void estoque_grava::saiuDe(QWidget* w) {
+    try {
+        if (w == A1) {
+            A1->setEditText(estoque::regraFornecedor(A1->currentText()));
+        } else if (w == A3) {
+            A3->setEditText(estoque::regraOperacao(A3->currentText()));
+        } else if (w == D4) {
+            produtoAchado(estoque::produtoPorCodigo(D4->text()), false);
+        } else if (w == D2) {
+            produtoAchado(estoque::produtoPorNome(D2->currentText()), true);
+        } else if (w == D3) {
+            if (D3->text().isEmpty()) D3->setText(kZero);
+            const auto v = estoque::leNumero(D3->text());
+            if (!D2->currentText().isEmpty() && !(v && v->isZero())) adicionaLinha();
+        } else if (w == VV2 || w == VV3 || w == VV4) {
+            auto* c = static_cast<CaixaValor*>(w);
+            if (c->text().isEmpty()) c->setText(kZero);
+            recalculaTotal();
+        }
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível ler os produtos.\n") + e.mensagem);
+    }
+}
+
+bool estoque_grava::eventFilter(QObject* o, QEvent* e) {
+    if (e->type() == QEvent::KeyPress) {
+        for (QComboBox* c : {A1, A3, D2})
+            if (completaDigitado(o, e, c)) return true;
+    }
+    if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
+        QWidget* w = static_cast<QWidget*>(o);
+        // A combo box is left when the focus leaves its line.
+        for (QComboBox* c : {A1, A3, D2})
+            if (o == c->lineEdit()) w = c;
+        saiuDe(w);
+    }
+    return TelaCadastro::eventFilter(o, e);
+}
+
+void estoque_grava::grava() {
+    if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("GRAVAR"))) return;
+    if (MM->text().isEmpty()) MM->setText(QStringLiteral("0"));
+    const auto margem = estoque::leNumero(MM->text());
+    if (A3->currentText() != estoque::kSaida && margem && margem->isZero())
+        msg(QStringLiteral("Não foi registrado a margem para o valor de venda."));
+    if (!confirma(QStringLiteral("Confirma movimentação?"))) return;
+    A3->setEditText(estoque::regraOperacao(A3->currentText()));
+    if (Grid1->rowCount() == 0) {
+        msg(QStringLiteral("Lance o produto antes de  gravar."));
+        return;
+    }
+    if (A1->currentText().isEmpty()) {
+        msg(QStringLiteral("O campo [Nome], não pode ficar em branco."));
+        A1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    try {
+        const estoque::Gravado g = estoque::grava(documento(), MM->text(), hoje());
+        NR->setText(g.cd);
+        if (!g.produtosCriados.isEmpty()) nrx->setText(g.produtosCriados.back());
+    } catch (const estoque::Recusa& r) {
+        msg(r.mensagem);
+        return;
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível gravar a movimentação; nada foi alterado.\n") + e.mensagem,
+                           Icone::Exclamacao);
+        return;
+    }
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    if (confirma(QStringLiteral("Deseja limpar a tela para uma nova movimentação?"))) limpa();
+}
+
+void estoque_grava::paga() {
+    cavoro::descarrega<estoque_pagamento>();
+    estoque_pagamento& p = form<estoque_pagamento>();
+    p.a2->setText(VV5->text());
+    p.total->setText(VV5->text());
+    dialogs().modal(&p);
+}
+
+void estoque_grava::importaXml() { dialogs().modal(&form<FrmNFe>()); }
+
+void estoque_grava::recebeImportacao(const estoque::Documento& d) { mostraDocumento(d); }
+
+}  // namespace cavoro

@@ -1,0 +1,210 @@
+#include "stock/estoque_inicial.h"
+
+#include "common/clock.h"
+#include "common/dates.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "common/ui/cale.h"
+#include "stock/estoque_grava.h"
+
+#include <QFocusEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QTimer>
+
+namespace cavoro {
+
+estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicial"), QStringLiteral("Estoque"), false) {
+    auto* g = new QGridLayout;
+    corpo->addLayout(g);
+    const QFont fonte = fonteCaixaCadastro();
+    const auto data = [&](const char* n) {
+        auto* e = new QLineEdit(this);
+        e->setObjectName(QString::fromLatin1(n));
+        e->setInputMask(QStringLiteral("99/99/9999; "));
+        e->setFont(fonte);
+        e->setMaximumWidth(180);
+        e->installEventFilter(this);
+        return e;
+    };
+    const auto botaoCalendario = [&](const char* n) {
+        auto* b = new QPushButton(QStringLiteral("📅"), this);
+        b->setObjectName(QString::fromLatin1(n));
+        b->setFocusPolicy(Qt::NoFocus);
+        return b;
+    };
+    D1 = data("D1");
+    D2 = data("D2");
+    Command25 = botaoCalendario("Command25");
+    Command1 = botaoCalendario("Command1");
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    cdc = new QLineEdit(this);
+    cdc->setObjectName(QStringLiteral("cdc"));
+    cdc->setFont(fonte);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Pesquisa"), this);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Nova entrada"), this);
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    A1->setFont(fonte);
+    A1->installEventFilter(this);
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Pesquisa"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    for (Figura* f : {Image10, Image6, Image14, Image13, Image12}) f->setMinimumSize(120, 40);
+
+    g->addWidget(legendaCadastro(QStringLiteral("Data inical"), this), 0, 0);
+    g->addWidget(legendaCadastro(QStringLiteral("Data final"), this), 0, 2);
+    g->addWidget(D1, 1, 0);
+    g->addWidget(Command25, 1, 1);
+    g->addWidget(D2, 1, 2);
+    g->addWidget(Command1, 1, 3);
+    g->addWidget(Image10, 1, 4);
+    g->addWidget(legendaCadastro(QStringLiteral("Código do produto"), this), 0, 6);
+    g->addWidget(cdc, 1, 6);
+    g->addWidget(Image6, 1, 7);
+    g->addWidget(Image14, 1, 9);
+    g->setColumnStretch(5, 1);
+    g->setColumnStretch(8, 1);
+    g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome e clique em pesquisa"), this), 2, 0, 1, 6);
+    g->addWidget(A1, 3, 0, 1, 6);
+    g->addWidget(Image13, 3, 6);
+    g->addWidget(Image12, 3, 7);
+
+    Grid1 = gradeCadastro({QStringLiteral("  Edita   "), QStringLiteral(" Apaga  "), QStringLiteral(" Data          "),
+                           QStringLiteral("  Operação        "),
+                           QStringLiteral(" Fornecedor                                                                          "),
+                           QStringLiteral("  Documento    "), QStringLiteral(" Controle")},
+                          this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    corpo->addWidget(Grid1, 1);
+
+    setTabOrder(D1, D2);
+    setTabOrder(D2, A1);
+    setTabOrder(A1, Grid1);
+    setTabOrder(Grid1, cdc);
+
+    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
+    connect(Image10, &QPushButton::clicked, this, &estoque_inicial::listaPeriodo);
+    connect(Image12, &QPushButton::clicked, this, &estoque_inicial::listaTodos);
+    connect(Image13, &QPushButton::clicked, this, &estoque_inicial::listaFornecedor);
+    connect(Image6, &QPushButton::clicked, this, &estoque_inicial::listaProduto);
+    connect(Image14, &QPushButton::clicked, this, &estoque_inicial::novaEntrada);
+    connect(Grid1, &Grade::duploClique, this, &estoque_inicial::duploClique);
+}
+
+void estoque_inicial::carrega() {
+    TelaCadastro::carrega();
+    D1->setText(mostraData(hoje()));
+    D2->setText(mostraData(hoje()));
+    Grid1->limpa();
+    executa([] { return estoque::listaPeriodo(hoje(), hoje()); }, true, false);
+}
+
+void estoque_inicial::mostra(const std::vector<estoque::Listado>& l, bool listrada) {
+    Grid1->limpa();
+    for (const estoque::Listado& d : l) {
+        const int r = Grid1->adiciona({d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true);
+        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+    }
+    if (listrada) Grid1->listra();
+}
+
+void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>()>& lista, bool listrada,
+                              bool comAmpulheta) {
+    if (comAmpulheta) {
+        Grid1->limpa();
+        ampulheta();
+    }
+    try {
+        mostra(lista(), listrada);
+    } catch (const DbError& e) {
+        cursorNormal();
+        msg(QStringLiteral("Não foi possível ler as movimentações.\n") + e.mensagem);
+    }
+    if (comAmpulheta) cursorNormal();
+}
+
+void estoque_inicial::regraData(QLineEdit* caixa) {
+    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
+}
+
+void estoque_inicial::listaPeriodo() {
+    // A date half typed when the picture was clicked takes the box's leaving rule first.
+    regraData(D1);
+    regraData(D2);
+    const QDate de = leData(D1->text()), ate = leData(D2->text());
+    executa([de, ate] { return estoque::listaPeriodo(de, ate); }, true, true);
+}
+
+void estoque_inicial::listaTodos() { executa(&estoque::listaTodos, true, true); }
+
+void estoque_inicial::listaFornecedor() {
+    const QString t = A1->text();
+    executa([t] { return estoque::listaFornecedor(t); }, false, true);
+}
+
+void estoque_inicial::listaProduto() {
+    const QString t = cdc->text();
+    executa([t] { return estoque::listaProduto(t); }, false, true);
+}
+
+void estoque_inicial::novaEntrada() {
+    // A saved document on the editor is cleared first, so a new one is never saved over it.
+    const bool aberto = carregado<estoque_grava>();
+    estoque_grava& e = form<estoque_grava>();
+    if (aberto && !e.NR->text().isEmpty()) e.limpa();
+    e.mostra();
+}
+
+void estoque_inicial::duploClique(int linha, int coluna) {
+    const QString cd = Grid1->texto(linha, 6);
+    A1->setText(Grid1->texto(linha, 4));
+    if (coluna == 1) {
+        if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("APAGAR"))) return;
+        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da movimentação? ") + A1->text())) return;
+        try {
+            estoque::apaga(cd);
+        } catch (const DbError& e) {
+            dialogs().mensagem(QStringLiteral("Não foi possível excluir a movimentação; nada foi excluído.\n") + e.mensagem,
+                               Icone::Exclamacao);
+            return;
+        }
+        D1->setFocus(Qt::OtherFocusReason);
+        Grid1->removeRow(linha);
+    } else if (coluna == 0) {
+        if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("EDITAR"))) return;
+        estoque_grava& e = form<estoque_grava>();
+        e.NR->setText(cd);
+        e.busca();
+        e.mostra();
+    }
+}
+
+void estoque_inicial::calendario(QLineEdit* caixa) {
+    QDate d = leData(caixa->text());
+    if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(mostraData(d));
+}
+
+bool estoque_inicial::eventFilter(QObject* o, QEvent* e) {
+    if ((o == D1 || o == D2) && e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        auto* c = static_cast<QLineEdit*>(o);
+        QTimer::singleShot(0, c, [c] { c->selectAll(); });
+    } else if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
+        regraData(static_cast<QLineEdit*>(o));
+    } else if (o == A1 && e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+        QTimer::singleShot(0, A1, [this] { A1->setSelection(A1->cursorPosition(), int(A1->text().size())); });
+    }
+    return TelaCadastro::eventFilter(o, e);
+}
+
+void mostraEstoqueInicial() {
+    estoque_inicial& l = form<estoque_inicial>();
+    l.show();
+    l.raise();
+    l.activateWindow();
+    l.D1->setFocus(Qt::OtherFocusReason);
+}
+
+}  // namespace cavoro

@@ -1,0 +1,282 @@
+#include "stock/estoque_regras.h"
+
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "catalogue/arquivos.h"
+#include "catalogue/produtos.h"
+#include "common/dates.h"
+#include "common/db.h"
+#include "common/textfold.h"
+#include "registers/arquivos.h"
+#include "stock/arquivos.h"
+
+namespace cavoro::estoque {
+namespace {
+
+const QString kTabela = QStringLiteral("cada");
+
+// How a loaded document shows its money: no leading zero, ",00" for zero.
+QString comoCarregado(const QString& armazenado) { return Money::fromText(armazenado).format(u"###,###.00"); }
+
+std::vector<Listado> lista(const QString& onde, const Params& valores) {
+    const Db db = Db::open(arq::cavoro17());
+    std::vector<Listado> out;
+    // One line per document: its rows all carry the same header, so any row of the code gives it.
+    const QString sql = QStringLiteral("SELECT data, operacao, fornecedor, documento, cd FROM cada") +
+                        (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
+                        QStringLiteral(" GROUP BY cd ORDER BY data, cd");
+    db.forEach(sql, valores, [&](const Row& r) {
+        out.push_back({r.text(QStringLiteral("data")).left(10), r.text(QStringLiteral("operacao")),
+                       r.text(QStringLiteral("fornecedor")), r.text(QStringLiteral("documento")),
+                       r.text(QStringLiteral("cd"))});
+    });
+    return out;
+}
+
+std::optional<ProdutoAchado> produto(const QString& onde, const QString& valor) {
+    const Db db = Db::open(arq::cavoro6());
+    const auto r = db.first(QStringLiteral("SELECT CD, A3, A10 FROM cada WHERE ") + onde +
+                                QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                            {valor});
+    if (!r) return std::nullopt;
+    return ProdutoAchado{r->text(QStringLiteral("CD")), r->text(QStringLiteral("A3")), r->text(QStringLiteral("A10"))};
+}
+
+QString numeroLinha(size_t i) { return QString::number(i + 1); }
+
+}  // namespace
+
+std::optional<Money> leNumero(const QString& texto) { return Money::parse(texto); }
+
+QString subtotal(const QString& qtda, const QString& valor) {
+    const auto q = leNumero(qtda), v = leNumero(valor);
+    if (!q || !v) return {};
+    return (*q * *v).format(u"###,##0.00");
+}
+
+QString totalDocumento(const QString& vv1, const QString& vv2, const QString& vv3, const QString& vv4) {
+    return (Money::fromText(vv1) + Money::fromText(vv2) + Money::fromText(vv3) - Money::fromText(vv4))
+        .format(u"###,##0.00");
+}
+
+QString somaTexto(const QString& total, const QString& parcela, bool subtrai) {
+    const Money p = Money::fromText(parcela);
+    return (Money::fromText(total) + (subtrai ? -p : p)).format(u"###,##0.00");
+}
+
+QString regraFornecedor(const QString& nome) {
+    QString t = nome;
+    t.remove(u'\'');
+    t.remove(u'"');
+    int i = 0;
+    while (i < t.size() && t.at(i) == u' ') ++i;
+    return t.mid(i);
+}
+
+QString regraOperacao(const QString& op) { return op == kSaida ? kSaida : kEntrada; }
+
+std::optional<Documento> leDocumento(const QString& cd) {
+    if (cd.isEmpty()) return std::nullopt;
+    const Db db = Db::open(arq::cavoro17());
+    const std::vector<Row> rows = db.query(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid"), {cd});
+    if (rows.empty()) return std::nullopt;
+    const Row& c = rows.front();
+    Documento d;
+    d.cd = c.text(QStringLiteral("cd"));
+    d.fornecedor = c.text(QStringLiteral("fornecedor"));
+    d.documento = c.text(QStringLiteral("documento"));
+    d.operacao = c.text(QStringLiteral("operacao"));
+    d.vv1 = comoCarregado(c.text(QStringLiteral("vv1")));
+    d.vv2 = comoCarregado(c.text(QStringLiteral("vv2")));
+    d.vv3 = comoCarregado(c.text(QStringLiteral("vv3")));
+    d.vv4 = comoCarregado(c.text(QStringLiteral("vv4")));
+    d.vv5 = comoCarregado(c.text(QStringLiteral("vv5")));
+    for (const Row& r : rows) {
+        Linha l;
+        l.qtda = r.text(QStringLiteral("qtda"));
+        l.codigo = r.text(QStringLiteral("codigo"));
+        l.descricao = r.text(QStringLiteral("descricao"));
+        l.valor = comoCarregado(r.text(QStringLiteral("valor")));
+        if (!l.qtda.isEmpty())
+            l.subtotal = (Money::fromText(l.qtda) * Money::fromText(r.text(QStringLiteral("valor")))).format(u"###,###.00");
+        d.linhas.push_back(std::move(l));
+    }
+    return d;
+}
+
+Passo navegaDocumentos(Movimento m, const QString& nr) { return navega(arq::cavoro17(), m, nr); }
+
+std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), cd); }
+std::optional<ProdutoAchado> produtoPorNome(const QString& nome) { return produto(QStringLiteral("A3 = ?"), nome); }
+
+QStringList nomesFornecedores() {
+    const Db db = Db::open(arq::cavoro3());
+    QStringList out;
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1"), {}, [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
+    return out;
+}
+
+QStringList nomesProdutos() {
+    const Db db = Db::open(arq::cavoro6());
+    QStringList out;
+    db.forEach(QStringLiteral("SELECT A3 FROM cada ORDER BY A1"), {}, [&](const Row& r) { out << r.text(QStringLiteral("A3")); });
+    return out;
+}
+
+Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia) {
+    const bool entrada = doc.operacao != kSaida;
+    const QString margem = margemTexto.isEmpty() ? QStringLiteral("0") : margemTexto;
+    // Everything that could stop the save half-way is checked before anything is written.
+    if (entrada && !leNumero(margem))
+        throw Recusa{QStringLiteral("A margem \"%1\" não é um número; corrija a margem e grave de novo.").arg(margem)};
+    std::vector<QString> precos(doc.linhas.size());
+    for (size_t i = 0; i < doc.linhas.size(); ++i) {
+        const Linha& l = doc.linhas[i];
+        if (l.qtda.trimmed().isEmpty() || !leNumero(l.qtda))
+            throw Recusa{QStringLiteral("A quantidade \"%1\" da linha %2 não é um número; retire a linha, corrija e lance de novo.")
+                             .arg(l.qtda, numeroLinha(i))};
+        if (!leNumero(l.valor))
+            throw Recusa{QStringLiteral("O valor \"%1\" da linha %2 não é um número; retire a linha, corrija e lance de novo.")
+                             .arg(l.valor, numeroLinha(i))};
+        if (!entrada) continue;
+        if (l.descricao.trimmed().isEmpty())
+            throw Recusa{QStringLiteral("A linha %1 não tem descritivo; numa entrada cada linha precisa do nome do produto.")
+                             .arg(numeroLinha(i))};
+        const auto p = precoPorMargem(l.valor, margem);
+        if (!p) throw Recusa{QStringLiteral("O preço de venda da linha %1 não pôde ser calculado.").arg(numeroLinha(i))};
+        precos[i] = *p;
+    }
+
+    Db produtos = Db::open(arq::cavoro6());
+    Db movimentos = Db::open(arq::cavoro17());
+    // The product file first, then the movements, always in this order.
+    Transaction tp(produtos);
+    Transaction tm(movimentos);
+    Gravado g;
+    g.cd = doc.cd.isEmpty() ? movimentos.nextCode(kTabela, QStringLiteral("cd")) : doc.cd;
+    movimentos.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
+    for (size_t i = 0; i < doc.linhas.size(); ++i) {
+        const Linha& l = doc.linhas[i];
+        QString codigo = l.codigo;
+        if (entrada) {
+            // The product of the same name, or a new one; a later line of the same name finds it.
+            const QVariant achado =
+                produtos.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3 = ? ORDER BY rowid LIMIT 1"), {l.descricao});
+            if (achado.isValid() && !achado.isNull()) {
+                codigo = achado.toString();
+            } else {
+                codigo = produtos.nextCode(kTabela, QStringLiteral("CD"));
+                produtos.insert(kTabela, {{"CD", codigo},
+                                          {"A1", l.codigo},
+                                          {"A2", l.barras},
+                                          {"A3", l.descricao},
+                                          {"A4", ""}, {"A5", ""}, {"A6", ""}, {"A7", ""}, {"A8", ""},
+                                          {"A9", "Ativo"},
+                                          {"A10", l.valor},
+                                          {"A11", margem},
+                                          {"A12", precos[i]},
+                                          {"A13", precos[i]},
+                                          {"A14", l.ncm},
+                                          {"A15", QStringLiteral("Cadastro automatico pela entrada nr: ") + doc.documento +
+                                                      QStringLiteral("  -   ") + doc.fornecedor},
+                                          {"A16", "1"},
+                                          {"f1", ""},
+                                          {"data", dia},
+                                          {"estoque", "0"},
+                                          {"Check1", "0"},
+                                          {"Check2", "0"}});
+                g.produtosCriados << codigo;
+            }
+        }
+        movimentos.insert(kTabela, {{"CD", g.cd},
+                                    {"fornecedor", doc.fornecedor},
+                                    {"documento", doc.documento},
+                                    {"operacao", entrada ? kEntrada : kSaida},
+                                    {"data", dia},
+                                    {"vv1", doc.vv1},
+                                    {"vv2", doc.vv2},
+                                    {"vv3", doc.vv3},
+                                    {"vv4", doc.vv4},
+                                    {"vv5", doc.vv5},
+                                    {"qtda", l.qtda},
+                                    {"codigo", codigo},
+                                    {"descricao", l.descricao},
+                                    {"valor", l.valor}});
+    }
+    tp.commit();
+    tm.commit();
+    return g;
+}
+
+void apaga(const QString& cd) {
+    Db db = Db::open(arq::cavoro17());
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    tx.commit();
+}
+
+std::vector<Listado> listaPeriodo(const QDate& de, const QDate& ate) {
+    // A day kept with a time of day still counts: the end is the start of the day after.
+    return lista(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)});
+}
+
+std::vector<Listado> listaTodos() { return lista({}, {}); }
+
+std::vector<Listado> listaFornecedor(const QString& parte) {
+    return lista(QStringLiteral("fornecedor LIKE ? ESCAPE '\\'"), {contem(parte)});
+}
+
+std::vector<Listado> listaProduto(const QString& parte) {
+    return lista(QStringLiteral("cd IN (SELECT cd FROM cada WHERE codigo LIKE ? ESCAPE '\\')"), {contem(parte)});
+}
+
+bool jaLancado(const QString& fornecedor, const QString& documento) {
+    const Db livro = Db::open(arq::cavoro18());
+    const Db contas = Db::open(arq::cavoro8());
+    const QVariant debito = livro.scalar(
+        QStringLiteral("SELECT 1 FROM cada WHERE tp = 'DÉBITO' AND DESCRITIVO = ? AND DOCUMENTO = ? LIMIT 1"),
+        {fornecedor, documento});
+    if (debito.isValid()) return true;
+    return contas.scalar(QStringLiteral("SELECT 1 FROM cada WHERE A5 = ? AND A3 = ? LIMIT 1"), {fornecedor, documento})
+        .isValid();
+}
+
+int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas,
+                   const QDate& dia) {
+    Db livro = Db::open(arq::cavoro18());
+    Db contas = Db::open(arq::cavoro8());
+    // The cash book first, then the payables, always in this order.
+    Transaction tl(livro);
+    Transaction tc(contas);
+    int n = 0;
+    for (const LinhaPagamento& l : linhas) {
+        if (l.destino == kCaixa) {
+            livro.insert(kTabela, {{"cd", livro.nextCode(kTabela, QStringLiteral("cd"))},
+                                   {"tp", QStringLiteral("DÉBITO")},
+                                   {"DESCRITIVO", fornecedor},
+                                   {"DOCUMENTO", documento},
+                                   {"FORMA", ""},
+                                   {"valor", l.valor},
+                                   {"data", dia}});
+            ++n;
+        } else if (l.destino == kContasAPagar) {
+            contas.insert(kTabela, {{"cd", contas.nextCode(kTabela, QStringLiteral("cd"))},
+                                    {"a1", l.data},
+                                    {"a2", QStringLiteral("Pagar")},
+                                    {"A3", documento},
+                                    {"a4", l.valor},
+                                    {"A5", fornecedor},
+                                    {"A6", ""},
+                                    {"A7", ""},
+                                    {"A9", "0"},
+                                    {"A10", ""},
+                                    {"A11", QStringLiteral("Pgto. fornecedor")}});
+            ++n;
+        }
+    }
+    tl.commit();
+    tc.commit();
+    return n;
+}
+
+}  // namespace cavoro::estoque

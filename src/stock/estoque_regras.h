@@ -1,0 +1,138 @@
+#pragma once
+// Stock movement documents without any widget: a document is every row of the movement file that
+// carries its code, the header repeated on each row, one row per product line. Here: reading a
+// document back as the editor shows it, the totals of the editor, the save (movement rows and, on
+// an entry, the products tied to or created from its lines), the movement list's queries and the
+// deletion, and the payment of a document into the cash book and the payables.
+#include "common/cadastro.h"
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace cavoro::estoque {
+
+inline const QString kEntrada = QStringLiteral("Entrada");
+inline const QString kSaida = QStringLiteral("Saída");
+
+// One product line as the editor's grid holds it (every cell text).
+struct Linha {
+    QString qtda;       // "2", "2,5"
+    QString codigo;     // product code (on entries replaced by the save)
+    QString descricao;  // product name
+    QString valor;      // unit value (cost)
+    QString subtotal;   // quantity x value, shown only
+    QString ncm;        // only lines from a supplier's NF-e
+    QString barras;     // likewise
+};
+
+struct Documento {
+    QString cd;  // "" while the document is new
+    QString fornecedor;
+    QString documento;
+    QString operacao = kEntrada;
+    QString vv1 = QStringLiteral("0,00");  // products
+    QString vv2 = QStringLiteral("0,00");  // freight
+    QString vv3 = QStringLiteral("0,00");  // taxes
+    QString vv4 = QStringLiteral("0,00");  // discount
+    QString vv5 = QStringLiteral("0,00");  // total
+    std::vector<Linha> linhas;
+};
+
+// --- the editor's arithmetic
+
+// A money or quantity text as the editor reads it: Brazilian text, "." also taken as a decimal
+// separator when the text has no comma; nullopt when it is not a number (empty reads as zero).
+std::optional<Money> leNumero(const QString& texto);
+// Quantity x value of a line, "###,##0.00"; "" when one of them is not a number.
+QString subtotal(const QString& qtda, const QString& valor);
+// VV1 + VV2 + VV3 - VV4, "###,##0.00" (texts that are not numbers count as zero).
+QString totalDocumento(const QString& vv1, const QString& vv2, const QString& vv3, const QString& vv4);
+// A total moved by a line total (adding or taking back a line), "###,##0.00".
+QString somaTexto(const QString& total, const QString& parcela, bool subtrai = false);
+// The supplier box's leaving rule: no apostrophe, no double quote, no leading blank.
+QString regraFornecedor(const QString& nome);
+// The operation box's leaving rule: anything but "Entrada" or "Saída" is "Entrada".
+QString regraOperacao(const QString& op);
+
+// --- reading
+
+// The document of a code as the editor loads it: header from its first row, totals and values
+// formatted "###,###.00", one line per row in the order written, line totals computed.
+std::optional<Documento> leDocumento(const QString& cd);
+// The browse buttons: the step from the document shown (code order).
+Passo navegaDocumentos(Movimento m, const QString& nr);
+
+// A product found by the editor's code or name box.
+struct ProdutoAchado {
+    QString cd;
+    QString nome;
+    QString custo;  // A10 as stored
+};
+std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd);
+// The first product whose name equals the text (case and accents ignored).
+std::optional<ProdutoAchado> produtoPorNome(const QString& nome);
+// Supplier names (in name order) and product names (in internal-code order) of the editor's lists.
+QStringList nomesFornecedores();
+QStringList nomesProdutos();
+
+// --- the save
+
+// Why a save was refused before anything was written (the message is the user's).
+struct Recusa {
+    QString mensagem;
+};
+
+// Writes the document: a new one (empty cd) takes the next code of the movement file, an old one
+// keeps its code and has its rows replaced. Every row is dated `dia`. On an entry each line is tied
+// to the first product of the same name, or a product is created from the line (priced from its
+// cost and `margem`); on an exit the line's code is kept. The movement rows and the products are
+// written together or not at all. Returns the code; throws Recusa for a margin or a quantity that
+// is not a number, DbError when a file cannot be written.
+struct Gravado {
+    QString cd;
+    QStringList produtosCriados;  // codes of the products created
+};
+Gravado grava(const Documento& doc, const QString& margem, const QDate& dia);
+
+// Deletes every row of a document (products, cash-book rows and payables it led to stay).
+void apaga(const QString& cd);
+
+// --- the movement list
+
+struct Listado {
+    QString data;  // dd/mm/yyyy
+    QString operacao;
+    QString fornecedor;
+    QString documento;
+    QString cd;
+};
+// One line per document, ordered by date then code, no row limit.
+std::vector<Listado> listaPeriodo(const QDate& de, const QDate& ate);
+std::vector<Listado> listaTodos();
+// Documents whose supplier contains the text (as typed, case and accents ignored).
+std::vector<Listado> listaFornecedor(const QString& parte);
+// Documents with at least one line whose product code contains the text.
+std::vector<Listado> listaProduto(const QString& parte);
+
+// --- the payment of a document
+
+inline const QString kCaixa = QStringLiteral("CAIXA");
+inline const QString kContasAPagar = QStringLiteral("CONTAS A PAGAR");
+
+struct LinhaPagamento {
+    QString destino;  // kCaixa or kContasAPagar (anything else is skipped)
+    QString data;     // dd/mm/yyyy: the due date of a payable
+    QString valor;    // "###,##0.00"
+};
+// Whether a debit of the cash book or a payable already carries this supplier and document number.
+bool jaLancado(const QString& fornecedor, const QString& documento);
+// Posts every line: a cash-book debit of `dia` for "CAIXA", an open payable due on the line's day
+// for "CONTAS A PAGAR"; all of them or none. Returns how many records were written. Throws DbError.
+int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas,
+                   const QDate& dia);
+
+}  // namespace cavoro::estoque

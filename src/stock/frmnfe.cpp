@@ -1,0 +1,96 @@
+#include "stock/frmnfe.h"
+
+#include "common/ui/dialogs.h"
+#include "common/programfolder.h"
+#include "stock/estoque_grava.h"
+#include "stock/nfe_importa.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace cavoro {
+
+EscolheArquivo& escolheXml() {
+    static EscolheArquivo f = [](const QString& pasta, const QString&) -> std::optional<QString> {
+        const QString p = QFileDialog::getOpenFileName(nullptr, QString(), pasta,
+                                                       QStringLiteral("Arqs. XML(*.xml);;Todos Arqs. (*.*)"));
+        if (p.isEmpty()) return std::nullopt;
+        return p;
+    };
+    return f;
+}
+
+FrmNFe::FrmNFe() : Form(QStringLiteral("FrmNFe")) {
+    setWindowTitle(QStringLiteral("Importa XML"));
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+    auto* raiz = new QVBoxLayout(this);
+    auto* topo = new QHBoxLayout;
+    auto* instrucoes = new QVBoxLayout;
+    QFont f(QStringLiteral("Arial"));
+    f.setPointSizeF(6.75);
+    f.setBold(true);
+    for (const QString& t : {QStringLiteral("01 - CLIQUE NO BOTÃO ABAIXO."),
+                             QStringLiteral("02- LOCALIZE NO SEU COMPUTADOR O ARQUIVO XML DE ENTRADA."),
+                             QStringLiteral("03- DE UM DUPLO CLIQUE SOBRE O ARQUIVO XML PARA IMPORTAR.")}) {
+        auto* l = new QLabel(t, this);
+        l->setFont(f);
+        instrucoes->addWidget(l);
+    }
+    topo->addLayout(instrucoes, 1);
+    Command15 = new QPushButton(QStringLiteral("↩"), this);
+    Command15->setObjectName(QStringLiteral("Command15"));
+    Command15->setToolTip(QStringLiteral("Volta"));
+    Command15->setFixedSize(36, 36);
+    topo->addWidget(Command15, 0, Qt::AlignTop);
+    raiz->addLayout(topo);
+    Command12 = new QPushButton(QStringLiteral("NF-e  Importar XML"), this);
+    Command12->setObjectName(QStringLiteral("Command12"));
+    Command12->setMinimumHeight(48);
+    raiz->addWidget(Command12);
+    setFixedSize(sizeHint().expandedTo(QSize(420, 150)));
+    connect(Command12, &QPushButton::clicked, this, &FrmNFe::escolhe);
+    connect(Command15, &QPushButton::clicked, this, [this] { descarrega(); });
+}
+
+void FrmNFe::carrega() { centraliza(this); }
+
+bool FrmNFe::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        descarrega();
+        return true;
+    }
+    return false;
+}
+
+void FrmNFe::escolhe() {
+    const std::optional<QString> p = escolheXml()(pastaPrograma(), QString());
+    if (!p || p->isEmpty()) {
+        descarrega();
+        return;
+    }
+    QApplication::processEvents();
+    LerArqNFe(*p);
+}
+
+void FrmNFe::LerArqNFe(const QString& caminho) {
+    ampulheta();
+    try {
+        // The whole note is read and checked before the editor changes.
+        const estoque::Documento d = estoque::documentoDaNota(estoque::leArquivoNota(caminho));
+        form<estoque_grava>().recebeImportacao(d);
+        cursorNormal();
+    } catch (const estoque::Recusa& r) {
+        cursorNormal();
+        msg(r.mensagem);
+    } catch (const DbError& e) {
+        cursorNormal();
+        dialogs().mensagem(QStringLiteral("Não foi possível ler os produtos para importar a nota.\n") + e.mensagem,
+                           Icone::Exclamacao);
+    }
+    descarrega();
+}
+
+}  // namespace cavoro

@@ -1,0 +1,50 @@
+#pragma once
+// A supplier's NF-e XML file (the signed note, or the note with its authorisation) read into a new
+// stock entry: the issuer's name, the invoice number, one line per item (quantity, the product's
+// code when a product of that name exists, else the supplier's code, description, unit value,
+// line total, NCM, barcode), the products total, the IPI total as taxes and the freight.
+//
+// The file is outside input: it is read with libxml2 without network access, without loading a
+// DTD or substituting entities, and only up to a size limit; a document that declares a DTD, does
+// not parse, or holds no note is refused with a message, before anything on the screen changes.
+// Nothing of the document is checked beyond what is read (no signature, schema or authorisation).
+#include "stock/estoque_regras.h"
+
+#include <QByteArray>
+#include <QString>
+#include <vector>
+
+namespace cavoro::estoque {
+
+// Files larger than this are refused before they are read (a real note is a few hundred kB).
+inline constexpr qint64 kTamanhoMaximoNota = 5 * 1024 * 1024;
+
+// One item of the note, each value as the file writes it (decimal point).
+struct ItemNota {
+    QString qCom, cProd, xProd, vUnCom, NCM, cEAN, vIPI;
+};
+
+struct NotaFornecedor {
+    QString emitente;  // the issuer's name
+    QString numero;    // ide/nNF
+    QString frete;     // total/ICMSTot/vFrete
+    std::vector<ItemNota> itens;
+};
+
+// Reads a note from its bytes; throws Recusa with the user's message when the bytes are refused.
+NotaFornecedor leNota(const QByteArray& xml);
+// Reads a note from a file, refusing a missing, unreadable or too large file first.
+NotaFornecedor leArquivoNota(const QString& caminho);
+
+// The new stock entry made from a note: operation "Entrada", no code yet, the products total and
+// taxes summed over the lines, and the total of the document already VV1 + VV2 + VV3 - VV4.
+// Quantities and unit values keep up to four decimals; each line total is the quantity times the
+// unit value before rounding, shown with two decimals. Reads the product file for the codes.
+Documento documentoDaNota(const NotaFornecedor& nota);
+
+// Number texts of the import: a quantity "#,##0.00" with up to four decimals ("2,00", "1,2345");
+// a unit value likewise but with at least two integer digits ("05,50", "1.234,5678").
+QString textoQuantidadeNota(Money q);
+QString textoValorNota(Money v);
+
+}  // namespace cavoro::estoque

@@ -1,0 +1,290 @@
+// Orders: lines and totals, the save over the order files with the receivables of the schedule,
+// load, delete, the list's searches, the print, the history, the client picker, the stock rule.
+#include "accounts/arquivos.h"
+#include "catalogue/arquivos.h"
+#include "catalogue/estoque.h"
+#include "common/db.h"
+#include "common/programfolder.h"
+#include "orders/arquivos.h"
+#include "orders/pedido_regras.h"
+#include "registers/arquivos.h"
+#include "reports/arquivos.h"
+#include "reports/relatorio.h"
+#include "settings/configuracoes.h"
+#include "testkit/testkit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+using namespace cavoro::pedidos;
+
+namespace {
+
+Pedido pedido(const QString& cliente = "Ana D'Ávila") {
+    Pedido p;
+    p.D1 = "17/12/2026";
+    p.OO[1] = "01- Emitido";
+    p.OO[2] = "JOSÉ";
+    p.OO[3] = cliente;
+    p.OO[5] = "(11) 5555-0000";
+    p.OO[11] = "100";
+    p.OO[14] = "123.456.789-09";
+    p.itens = {*item("2", "Tijolo", "000001", "UN", "12,50"), *item("", "Cimento", "000002", "SC", "30,00")};
+    p.V2 = p.V4 = "55,00";
+    return p;
+}
+
+// The order's receivables: status, amount, due date, description.
+std::vector<QStringList> contas(const QString& nr) {
+    std::vector<QStringList> l;
+    Db::open(arq::cavoro7()).forEach("SELECT cd, A1, A2, A4, A11 FROM cada WHERE A3 = ? AND A11 LIKE 'Obra: %' ORDER BY cd", {nr}, [&](const Row& r) {
+        l.push_back({r.text("A2"), r.text("A4"), r.text("A1"), r.text("A11")});
+    });
+    return l;
+}
+
+int conta(const FileLayout& f, const QString& sql = "SELECT COUNT(*) FROM cada") { return Db::open(f).scalar(sql).toInt(); }
+
+QStringList numeros(const std::vector<Listado>& l) {
+    QStringList n;
+    for (const Listado& x : l) n << x.cd;
+    return n;
+}
+
+}  // namespace
+
+TEST(Pedido, LinesTotalsAndDocumentNumbers) {
+    const auto i = item("2", "Tijolo", "000001", "UN", "12,50");
+    ASSERT_TRUE(i);
+    EXPECT_EQ(i->unitario, "12,50");
+    EXPECT_EQ(i->subtotal, "25,00");
+    EXPECT_EQ(item(" ", "X", "", "", "1.000,5")->quant, "1");
+    EXPECT_EQ(item("2,5", "X", "", "", "4")->subtotal, "10,00");
+    for (const auto& [q, v] : std::vector<std::pair<QString, QString>>{{"dois", "1,00"}, {"2", "abc"}, {"1x", "1"}})
+        EXPECT_FALSE(item(q, "X", "", "", v)) << q.toStdString() << " " << v.toStdString();
+
+    struct Caso { QString V2, V3, V1, V4; };
+    for (const Caso& c : std::vector<Caso>{{"100,00", "10,00", "0,00", "110,00"},
+                                           {"100,00", "10,00", "5,00", "105,00"},
+                                           {"100,00", "0,00", "0,00", "100,00"},
+                                           {"100,00", "", ",00", "100,00"},
+                                           {"1.000,00", "0,01", "1.000,01", "0,00"}})
+        EXPECT_EQ(total(c.V2, c.V3, c.V1), c.V4) << c.V3.toStdString() << " " << c.V1.toStdString();
+
+    struct Doc { QString in; std::optional<QString> out; };
+    for (const Doc& d : std::vector<Doc>{{"12345678909", "123.456.789-09"},
+                                         {"123.456.789-09", "123.456.789-09"},
+                                         {"12345678000195", "12.345.678/0001-95"},
+                                         {"12.345.678/0001-95", "12.345.678/0001-95"},
+                                         {"", ""},
+                                         {"123456789012", std::nullopt},
+                                         {"12.345", std::nullopt}})
+        EXPECT_EQ(formataDocumento(d.in), d.out) << d.in.toStdString();
+    EXPECT_EQ(limpaNome("  D'Ávila \"Zé\""), "DÁvila Zé");
+    EXPECT_EQ(parcela("20/12/2026", "50", "Sinal", "c. receber").lancar, kCaixa);
+    EXPECT_EQ(parcela("20/12/2026", "50", "Sinal", "C. Receber").valor, "50,00");
+    EXPECT_EQ(numeroDigitado("7"), "000007");
+    EXPECT_EQ(numeroDigitado("7a"), "7a");
+}
+
+TEST(Pedido, ScheduleReceivablesFollowTheSavesAndSettledOnesStay) {
+    test::Ambiente amb;
+    // A sale's receivable sharing the number is never touched.
+    Db::open(arq::cavoro7()).insert("cada", {{"cd", "000001"}, {"A3", "000001"}, {"A2", "Receber"}, {"A4", "9,00"},
+                                             {"A11", "Venda - 000001"}});
+    Pedido p = pedido();
+    EXPECT_EQ(recusa(p), "");
+    p.parcelas = {parcela("17/12/2026", "15", "Sinal", kCaixa), parcela("17/01/2027", "20", "Parcela", kReceber),
+                  parcela("17/02/2027", "20", "Parcela", kReceber)};
+    // A deleted order's receivable still holds its number: the next order takes one above it.
+    Db::open(arq::cavoro7()).insert("cada", {{"cd", "000002"}, {"A3", "000001"}, {"A2", "Recebido"}, {"A4", "1,00"},
+                                             {"A11", "Obra: Antigo"}});
+    EXPECT_EQ(grava(p), "000002");
+    EXPECT_EQ(conta(arq::cavoro75()), 3);
+    EXPECT_EQ(contas("000002"), (std::vector<QStringList>{{"Receber", "20,00", "17/01/2027", "Obra: Ana D'Ávila"},
+                                                         {"Receber", "20,00", "17/02/2027", "Obra: Ana D'Ávila"}}));
+
+    // The first parcel is settled; the second changes: one settled, one open at the new amount.
+    Db::open(arq::cavoro7()).exec("UPDATE cada SET A2 = 'Recebido', A9 = '20,00' WHERE A3 = '000002' AND A4 = '20,00' "
+                                  "AND A1 < '2027-02-01'");
+    p.parcelas[2] = parcela("17/02/2027", "25", "Parcela", kReceber);
+    EXPECT_EQ(grava(p), "000002");
+    EXPECT_EQ(contas("000002"), (std::vector<QStringList>{{"Recebido", "20,00", "17/01/2027", "Obra: Ana D'Ávila"},
+                                                         {"Receber", "25,00", "17/02/2027", "Obra: Ana D'Ávila"}}));
+    // An empty schedule: the open receivable goes, the settled one stays.
+    p.parcelas.clear();
+    grava(p);
+    EXPECT_EQ(contas("000002"), (std::vector<QStringList>{{"Recebido", "20,00", "17/01/2027", "Obra: Ana D'Ávila"}}));
+    EXPECT_EQ(conta(arq::cavoro75()), 0);
+    EXPECT_EQ(conta(arq::cavoro7(), "SELECT COUNT(*) FROM cada WHERE A11 = 'Venda - 000001'"), 1);
+    EXPECT_EQ(conta(arq::cavoro70x()), 1);
+    EXPECT_EQ(conta(arq::cavoro74()), 2);
+}
+
+TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
+    test::Ambiente amb;
+    Pedido p = pedido();
+    p.D2 = "20/12/2026";
+    p.OO[17] = "Entregar\nde manhã";
+    p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
+    EXPECT_EQ(recusa(Pedido{}), kMsgSemItens);
+    Pedido sem = p;
+    sem.OO[2].clear();
+    sem.OO[1].clear();
+    EXPECT_EQ(recusa(sem), kMsgVendedor);
+    grava(p);
+    const auto c = carrega("000001");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->OO[3], "Ana D'Ávila");
+    EXPECT_EQ(c->OO[14], "123.456.789-09");
+    EXPECT_EQ(c->OO[17], "Entregar\nde manhã");
+    EXPECT_EQ(c->D1, "17/12/2026");
+    EXPECT_EQ(c->D2, "20/12/2026");
+    EXPECT_EQ(c->D3, "");
+    EXPECT_EQ(c->V1, ",00");  // a zero loads without a digit before the comma
+    EXPECT_EQ(c->V4, "55,00");
+    ASSERT_EQ(c->itens.size(), 2u);
+    EXPECT_EQ(c->itens[1].quant, "1");
+    EXPECT_EQ(c->itens[0].subtotal, "25,00");
+    ASSERT_EQ(c->parcelas.size(), 1u);
+    EXPECT_EQ(c->parcelas[0].data, "20/12/2026");
+    EXPECT_EQ(c->parcelas[0].lancar, kReceber);
+    EXPECT_FALSE(carrega("000009"));
+
+    apaga("000001", false);
+    EXPECT_EQ(conta(arq::cavoro70x()) + conta(arq::cavoro74()) + conta(arq::cavoro75()), 0);
+    EXPECT_EQ(contas("000001").size(), 1u);
+    // The kept receivable holds number 000001: the next order is 000002.
+    p = pedido();
+    EXPECT_EQ(grava(p), "000002");
+    p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
+    grava(p);
+    apaga(p.NR, true);
+    EXPECT_TRUE(contas(p.NR).empty());
+}
+
+TEST(Pedido, ListSearchesHistoryAndPicker) {
+    test::Ambiente amb;
+    Pedido a = pedido("Ana");
+    grava(a);
+    Pedido b = pedido("JOÃO da Silva");
+    b.OO[1] = "02- Enviado";
+    b.OO[2].clear();
+    b.OO[2] = "Bia";
+    b.V4 = "1.000,50";
+    grava(b);
+    Pedido ontem = pedido("João Velho");
+    ontem.D1 = "16/12/2026";
+    grava(ontem);
+    const QDate hoje(2026, 12, 17);
+    EXPECT_EQ(numeros(doPeriodo(hoje, hoje)), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(numeros(doPeriodo(hoje.addDays(-1), hoje)), (QStringList{"000001", "000002", "000003"}));
+    EXPECT_EQ(numeros(todos()), (QStringList{"000001", "000002", "000003"}));
+    EXPECT_EQ(numeros(porNumero("000003")), (QStringList{"000003"}));
+    EXPECT_EQ(numeros(porStatus("02- enviado", hoje)), (QStringList{"000002"}));
+    EXPECT_TRUE(porStatus("02", hoje).empty());
+    EXPECT_EQ(numeros(porCliente("joao", hoje)), (QStringList{"000002"}));  // yesterday's never
+    const auto l = doPeriodo(hoje, hoje);
+    EXPECT_EQ(l[1].status, " 02- Enviado");
+    EXPECT_EQ(linhaTotal("Total Pedidos = R$ ", l), "Total Pedidos = R$ 1.055,50");
+    EXPECT_EQ(linhaTotal("Total em obras = R$ ", {}), "Total em obras = R$ 0");
+
+    const auto h = historico("joão DA silva");
+    ASSERT_EQ(h.size(), 2u);
+    EXPECT_EQ(h[0].numero, "000002");
+    EXPECT_EQ(h[0].data, "17/12/2026");
+    EXPECT_EQ(h[0].valor, "12,50");
+    EXPECT_TRUE(historico("Ninguém").empty());
+
+    Db c = Db::open(arq::cavoro2());
+    c.insert("cada", {{"cd", "000001"}, {"A1", "ZECA"}, {"A6", "Rua Ana Neri"}, {"A13", ""}, {"A14", "123.456.789-09"}});
+    c.insert("cada", {{"cd", "000002"}, {"A1", "ana d'ávila"}, {"A6", "Av. Brasil"}, {"A13", "12.345.678/0001-95"}, {"A14", "x"}});
+    const auto porNome = clientesPorNome("D'A");
+    ASSERT_EQ(porNome.size(), 1u);
+    EXPECT_EQ(porNome[0].doc, "12.345.678/0001-95");
+    const auto porRua = clientesPorRua("ana");
+    ASSERT_EQ(porRua.size(), 1u);
+    EXPECT_EQ(porRua[0].nome, "ZECA");
+    EXPECT_EQ(porRua[0].doc, "123.456.789-09");
+    EXPECT_EQ(clientesPorNome("a").size(), 2u);
+    EXPECT_EQ(clientesPorNome("a")[0].nome, "ana d'ávila");  // by name
+}
+
+TEST(Pedido, StockRuleCountsOrderLines) {
+    test::Ambiente amb;
+    Db::open(arq::cavoro6()).insert("cada", {{"CD", "000001"}, {"A3", "Tijolo"}, {"A4", "UN"}, {"A10", "12,50"}});
+    const auto pr = produto("tijolo");
+    ASSERT_TRUE(pr);
+    EXPECT_EQ(pr->custo, "12,50");
+    Pedido p = pedido();
+    grava(p);
+    Pedido q = pedido();
+    q.itens = {*item("3,5", "Tijolo", "000001", "UN", "12,50")};
+    grava(q);
+    EXPECT_EQ(estoqueAtual("000001"), -Money::parse(u"5,5").value());
+}
+
+TEST(Pedido, PrintsToPdf) {
+    test::Ambiente amb;
+    QString raiz = qEnvironmentVariable("CAVORO_SOURCE");
+    if (raiz.isEmpty()) raiz = QFileInfo(QString::fromUtf8(__FILE__)).absolutePath() + "/../..";
+    ASSERT_TRUE(QFile::copy(raiz + "/resources/programa/pedido.rpt", amb.arquivo("pedido.rpt")));
+    gravaEmpresa({{"nome", "Loja São João"}, {"x2", "(19) 3333-4444"}, {"x3", "12.345.678/0001-95"}, {"x4", "Rua A"},
+                  {"x5", "10"}, {"x7", "Campinas"}, {"x8", "SP"}});
+    Pedido p = pedido();
+    p.NR = "000042";
+    p.V3 = "10,00";
+    p.V4 = "65,00";
+    p.OO[15] = "Dinheiro";
+    preencheRelatorio(p, cabecalhoEmpresa());
+    EXPECT_EQ(conta(arq::cavoro12()), 2);
+    const QString pdf = amb.arquivo("pedido.pdf");
+    ASSERT_TRUE(Relatorio::abre("pedido.rpt").dados(arq::cavoro12(), "cada", "doc = ?", {p.NR}).pdf(pdf));
+    QProcess t;
+    t.start("pdftotext", {"-layout", pdf, "-"});
+    ASSERT_TRUE(t.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(t.readAllStandardOutput());
+    for (const char* s : {"Loja São João", "Telefone: (19) 3333-4444", "Pedido Nº", "000042",
+                          "Ana D'Ávila", "123.456.789-09", "Tijolo", "25,00", "Cimento", "Outros R$:", "10,00", "65,00",
+                          "Dinheiro"})
+        EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << s << "\n" << texto.toStdString();
+}
+
+// The child of the test below: saves orders on the folder it is given.
+TEST(Pedido, FilhoGrava) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_PEDIDOS");
+    if (pasta.isEmpty()) GTEST_SKIP() << "run by Pedido.TwoProgramsNeverShareANumber";
+    definePastaPrograma(pasta);
+    for (int i = 0; i < 20; ++i) {
+        Pedido p = pedido();
+        p.parcelas = {parcela("20/12/2026", "10", "Parcela", kReceber)};
+        grava(p);
+    }
+}
+
+TEST(Pedido, TwoProgramsNeverShareANumber) {
+    test::Ambiente amb;
+    for (const FileLayout* f : {&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75(), &arq::cavoro7()}) Db::open(*f);
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (int i = 0; i < 2; ++i) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CAVORO_TESTE_PASTA_PEDIDOS", amb.pasta());
+        p->setProcessEnvironment(env);
+        p->setProcessChannelMode(QProcess::ForwardedChannels);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Pedido.FilhoGrava"});
+        filhos.push_back(std::move(p));
+    }
+    for (auto& p : filhos) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0);
+    }
+    EXPECT_EQ(conta(arq::cavoro70x(), "SELECT COUNT(DISTINCT CD) FROM cada"), 40);
+    EXPECT_EQ(conta(arq::cavoro74(), "SELECT COUNT(*) FROM (SELECT CD FROM cada GROUP BY CD HAVING COUNT(*) <> 2)"), 0);
+    EXPECT_EQ(conta(arq::cavoro7(), "SELECT COUNT(DISTINCT A3) FROM cada"), 40);
+    EXPECT_EQ(conta(arq::cavoro7(), "SELECT COUNT(DISTINCT cd) FROM cada"), 40);
+}

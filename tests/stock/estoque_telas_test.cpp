@@ -1,0 +1,383 @@
+// The stock screens offscreen: the editor's lines and totals, its save with its questions and
+// refusals, the NF-e import onto it, the payment, the movement list and the quick movement.
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "catalogue/arquivos.h"
+#include "catalogue/caixavalor.h"
+#include "catalogue/estoque.h"
+#include "common/db.h"
+#include "common/ui/rights.h"
+#include "common/ui/telas.h"
+#include "stock/arquivos.h"
+#include "stock/entrada_estoque.h"
+#include "stock/estoque_grava.h"
+#include "stock/estoque_inicial.h"
+#include "stock/estoque_pagamento.h"
+#include "stock/frmnfe.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFocusEvent>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+void sai(QWidget* w) {
+    QFocusEvent ev(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &ev);
+}
+
+void descarregaTudo() {
+    descarrega<estoque_grava>();
+    descarrega<estoque_inicial>();
+    descarrega<estoque_pagamento>();
+    descarrega<FrmNFe>();
+    descarrega<entrada_estoque>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+struct Tela {
+    test::Ambiente amb;
+    Tela() { descarregaTudo(); }
+    ~Tela() {
+        descarregaTudo();
+        Sessao::atual().limpa();
+        escolheXml() = nullptr;
+    }
+    test::ScriptedDialogs& d() { return amb.dialogos(); }
+};
+
+// A user who may not do `operacao` of "ESTOQUE".
+void semDireito(const QString& operacao) {
+    Sessao::atual().defineUsuario("Ana");
+    Sessao::atual().preencheGrade({{"ESTOQUE", operacao, "NÃO"}});
+}
+
+void lanca(estoque_grava& e, const QString& q, const QString& nome, const QString& valor) {
+    e.D1->setText(q);
+    e.D2->setEditText(nome);
+    e.D3->setText(valor);
+    e.adicionaLinha();
+}
+
+int linhasMovimento() { return Db::open(arq::cavoro17()).scalar("SELECT COUNT(*) FROM cada").toInt(); }
+
+}  // namespace
+
+TEST(EstoqueGravaTela, LinesAndTotals) {
+    Tela t;
+    estoque_grava& e = form<estoque_grava>();
+    EXPECT_EQ(e.A3->currentText(), "Entrada");
+    EXPECT_EQ(e.MM->text(), "0");
+    t.d().respostas = {true, true, false};
+    lanca(e, "2", "Caneta", "10,00");
+    lanca(e, "", "Lápis", "5,50");  // an emptied quantity is 1
+    lanca(e, "1", "Não confirmado", "1,00");
+    EXPECT_EQ(t.d().textos(), (QStringList{"Confirma lançamento?", "Confirma lançamento?", "Confirma lançamento?"}));
+    ASSERT_EQ(e.Grid1->rowCount(), 2);
+    EXPECT_EQ(e.Grid1->texto(1, 0), "1");
+    EXPECT_EQ(e.Grid1->texto(1, 4), "5,50");
+    EXPECT_EQ(e.VV1->text(), "25,50");
+    EXPECT_EQ(e.VV5->text(), "25,50");
+    EXPECT_EQ(e.D2->currentText(), "Não confirmado");  // answered No: the entry fields keep their contents
+
+    // Leaving freight, taxes and discount applies the formula.
+    e.VV2->setText("3");
+    sai(e.VV2);
+    e.VV3->setText("1,5");
+    sai(e.VV3);
+    e.VV4->setText("2");
+    sai(e.VV4);
+    EXPECT_EQ(e.VV5->text(), "28,00");
+    e.VV2->setText("");
+    sai(e.VV2);
+    EXPECT_EQ(e.VV2->text(), "0,00");
+    EXPECT_EQ(e.VV5->text(), "25,00");
+
+    // A line taken back goes into the entry fields and out of both totals.
+    e.tiraLinha(0);
+    EXPECT_EQ(e.D1->text(), "2");
+    EXPECT_EQ(e.D2->currentText(), "Caneta");
+    EXPECT_EQ(e.D3->text(), "10,00");
+    EXPECT_EQ(e.VV1->text(), "5,50");
+    EXPECT_EQ(e.VV5->text(), "5,00");
+    ASSERT_EQ(e.Grid1->rowCount(), 1);
+
+    // Leaving the value with a product and a zero value asks nothing; a quantity that is no number
+    // is refused when the line is added.
+    t.d().mensagens.clear();
+    e.D2->setEditText("Caneta");
+    e.D3->setText("0,00");
+    sai(e.D3);
+    EXPECT_TRUE(t.d().mensagens.empty());
+    t.d().respostas = {true};
+    lanca(e, ",", "Caneta", "1,00");
+    EXPECT_EQ(t.d().ultima(), "A quantidade digitada não é um número.");
+    EXPECT_EQ(e.Grid1->rowCount(), 1);
+
+    // The header boxes' leaving rules.
+    e.A1->setEditText("  D'Ávila \"ME\" ");
+    sai(e.A1->lineEdit());
+    EXPECT_EQ(e.A1->currentText(), "DÁvila ME ");
+    e.A3->setEditText("Devolução");
+    sai(e.A3->lineEdit());
+    EXPECT_EQ(e.A3->currentText(), "Entrada");
+}
+
+TEST(EstoqueGravaTela, ProductLookupsFillTheLine) {
+    Tela t;
+    {
+        Db db = Db::open(arq::cavoro6());
+        db.insert("cada", {{"CD", "000007"}, {"A1", "2"}, {"A3", "Caderno"}, {"A10", "12,30"}});
+        db.insert("cada", {{"CD", "000008"}, {"A1", "1"}, {"A3", "Borracha"}, {"A10", "1,10"}});
+    }
+    estoque_grava& e = form<estoque_grava>();
+    EXPECT_EQ(e.D2->itemText(0), "Borracha");  // products in internal-code order
+    e.D4->setText("000007");
+    sai(e.D4);
+    EXPECT_EQ(e.D2->currentText(), "Caderno");
+    EXPECT_EQ(e.D3->text(), "12,30");
+    e.D2->setEditText("BORRACHA");
+    sai(e.D2->lineEdit());
+    EXPECT_EQ(e.D4->text(), "000008");
+    EXPECT_EQ(e.D3->text(), "1,10");
+    e.D4->setText("999999");
+    sai(e.D4);
+    EXPECT_EQ(e.D4->text(), "999999");
+    EXPECT_EQ(e.D3->text(), "1,10");
+}
+
+TEST(EstoqueGravaTela, SaveQuestionsRefusalsAndSuccess) {
+    Tela t;
+    estoque_grava& e = form<estoque_grava>();
+
+    // Refused right: nothing asked, nothing written, the margin box untouched.
+    semDireito("GRAVAR");
+    e.MM->setText("");
+    e.grava();
+    EXPECT_EQ(t.d().textos(), QStringList{mensagemRecusa("Ana")});
+    EXPECT_EQ(e.MM->text(), "");
+    Sessao::atual().limpa();
+
+    // Empty grid, zero margin: the margin notice, the question, then the refusal.
+    t.d().mensagens.clear();
+    t.d().respostas = {true};
+    e.grava();
+    EXPECT_EQ(t.d().textos(), (QStringList{"Não foi registrado a margem para o valor de venda.", "Confirma movimentação?",
+                                           "Lance o produto antes de  gravar."}));
+    EXPECT_EQ(e.MM->text(), "0");
+
+    // No supplier: refused after the question, no code taken.
+    t.d().respostas = {true};
+    lanca(e, "3", "Cola branca", "2,00");
+    e.MM->setText("30");
+    t.d().mensagens.clear();
+    t.d().respostas = {true};
+    e.grava();
+    EXPECT_EQ(t.d().textos(), (QStringList{"Confirma movimentação?", "O campo [Nome], não pode ficar em branco."}));
+    EXPECT_EQ(e.NR->text(), "");
+
+    // A margin that is no number is refused before anything is written.
+    e.A1->setEditText("Atacado");
+    e.MM->setText("3O");
+    t.d().mensagens.clear();
+    t.d().respostas = {true};
+    e.grava();
+    EXPECT_TRUE(t.d().ultima().contains("margem"));
+    EXPECT_EQ(linhasMovimento(), 0);
+
+    // Saved: the code shown, the stock counted, the screen kept when asked not to clear.
+    e.MM->setText("30");
+    t.d().mensagens.clear();
+    t.d().respostas = {true, false};
+    e.grava();
+    EXPECT_EQ(t.d().textos(), (QStringList{"Confirma movimentação?", "Operação realizada com sucesso.",
+                                           "Deseja limpar a tela para uma nova movimentação?"}));
+    EXPECT_EQ(e.NR->text(), "000001");
+    EXPECT_EQ(e.nrx->text(), "000001");
+    EXPECT_EQ(estoqueAtual("000001"), Money::fromInt(3));
+
+    // Saved again and cleared.
+    t.d().respostas = {true, true};
+    e.grava();
+    EXPECT_EQ(linhasMovimento(), 1);
+    EXPECT_EQ(e.NR->text(), "");
+    EXPECT_EQ(e.Grid1->rowCount(), 0);
+    EXPECT_EQ(e.VV5->text(), "0,00");
+    EXPECT_EQ(e.MM->text(), "30");
+
+    // Browsing loads it back as stored.
+    e.navega(Movimento::Ultimo);
+    EXPECT_EQ(e.NR->text(), "000001");
+    EXPECT_EQ(e.A1->currentText(), "Atacado");
+    EXPECT_EQ(e.Grid1->texto(0, 3), "2,00");
+}
+
+TEST(EstoqueGravaTela, ImportStartsANewDocumentOrChangesNothing) {
+    CAVORO_PRECISA_SHARED();
+    Tela t;
+    estoque_grava& e = form<estoque_grava>();
+    t.d().respostas = {true, true, false};
+    lanca(e, "1", "Item antigo", "1,00");
+    e.A1->setEditText("Fornecedor antigo");
+    e.MM->setText("10");
+    e.grava();
+    ASSERT_EQ(e.NR->text(), "000001");
+
+    // A damaged file: a message, the loaded document as it was, the import closed.
+    QFile::copy(test::pastaShared() + "/nfe-samples/nfe55-nfeProc-homologacao-RS-2018.xml", t.amb.arquivo("nota.xml"));
+    {
+        QFile f(t.amb.arquivo("quebrada.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<nfeProc><NFe><infNFe>");
+    }
+    QString escolhido = t.amb.arquivo("quebrada.xml");
+    escolheXml() = [&](const QString&, const QString&) -> std::optional<QString> { return escolhido; };
+    t.d().aoModal = [](QWidget* w) { qobject_cast<FrmNFe*>(w)->Command12->click(); };
+    t.d().mensagens.clear();
+    e.importaXml();
+    EXPECT_TRUE(t.d().ultima().contains("não é um XML válido"));
+    EXPECT_FALSE(carregado<FrmNFe>());
+    EXPECT_EQ(e.NR->text(), "000001");
+    EXPECT_EQ(e.Grid1->texto(0, 2), "Item antigo");
+
+    // A good note on a loaded document starts a new one: saving it never replaces the old.
+    escolhido = t.amb.arquivo("nota.xml");
+    e.importaXml();
+    EXPECT_EQ(e.NR->text(), "");
+    EXPECT_EQ(e.A1->currentText(), "UMA RAZAO SOCIAL DE TESTE QUALQUER");
+    EXPECT_EQ(e.a2->text(), "26");
+    ASSERT_EQ(e.Grid1->rowCount(), 1);
+    EXPECT_EQ(e.Grid1->texto(0, 6), "SEM GTIN");
+    EXPECT_EQ(e.VV5->text(), "500,00");
+    EXPECT_EQ(e.MM->text(), "10");
+    t.d().respostas = {true, false};
+    e.grava();
+    EXPECT_EQ(e.NR->text(), "000002");
+    EXPECT_EQ(estoque::leDocumento("000001")->linhas.at(0).descricao, "Item antigo");
+
+    // A cancelled file dialog changes nothing.
+    escolheXml() = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
+    e.importaXml();
+    EXPECT_EQ(e.NR->text(), "000002");
+}
+
+TEST(EstoquePagamentoTela, LinesPostAndASecondPaymentAsksFirst) {
+    Tela t;
+    estoque_grava& e = form<estoque_grava>();
+    e.A1->setEditText("Atacado");
+    e.a2->setText("NF 9");
+    e.VV5->setText("1.234,56");
+    int aberturas = 0;
+    t.d().aoModal = [&](QWidget* w) {
+        auto* p = qobject_cast<estoque_pagamento*>(w);
+        ASSERT_TRUE(p);
+        ++aberturas;
+        EXPECT_EQ(p->a2->text(), "1.234,56");
+        EXPECT_EQ(p->total->text(), "1.234,56");
+        p->A1->setEditText("CONTAS A PAGAR");
+        p->A8->setText("24/12/2026");
+        sai(p->a2);  // leaving the amount adds the line
+        p->A1->setEditText("CAIXA");
+        p->a2->setText("0,00");
+        p->adicionaLinha();  // a zero amount adds nothing
+        p->a2->setText("10,00");
+        p->adicionaLinha();
+        ASSERT_EQ(p->Grid1->rowCount(), 2);
+        EXPECT_EQ(p->Grid1->texto(0, 0), "CONTAS A PAGAR");
+        EXPECT_EQ(p->Grid1->texto(0, 1), "24/12/2026");
+        EXPECT_EQ(p->Grid1->texto(0, 2), "1.234,56");
+        p->finaliza();
+    };
+    e.paga();
+    EXPECT_TRUE(t.d().mensagens.empty());
+    EXPECT_EQ(Db::open(arq::cavoro8()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+
+    // The same supplier document again: asked first; No posts nothing.
+    t.d().respostas = {false};
+    e.paga();
+    ASSERT_EQ(t.d().mensagens.size(), 1u);
+    EXPECT_TRUE(t.d().mensagens[0].pergunta);
+    EXPECT_TRUE(t.d().ultima().contains("Atacado"));
+    EXPECT_EQ(Db::open(arq::cavoro8()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+    t.d().respostas = {true};
+    e.paga();
+    EXPECT_EQ(Db::open(arq::cavoro8()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+    EXPECT_EQ(aberturas, 3);
+}
+
+TEST(EstoqueInicialTela, ListsEditsAndDeletesByColumn) {
+    Tela t;
+    const estoque::Gravado a =
+        estoque::grava({"", "Atacado", "1", "Entrada", "1,00", "0,00", "0,00", "0,00", "1,00", {{"1", "", "X", "1,00"}}},
+                       "0", QDate(2026, 12, 17));
+    estoque::grava({"", "Antigo", "2", "Entrada", "1,00", "0,00", "0,00", "0,00", "1,00", {{"1", "", "X", "1,00"}}}, "0",
+                   QDate(2026, 12, 1));
+    ASSERT_TRUE(abreTela("estoque_inicial"));
+    estoque_inicial& l = form<estoque_inicial>();
+    EXPECT_TRUE(l.isVisible());
+    ASSERT_EQ(l.Grid1->rowCount(), 1);  // today's documents
+    EXPECT_EQ(l.Grid1->texto(0, 6), a.cd);
+    l.Image12->click();
+    ASSERT_EQ(l.Grid1->rowCount(), 2);
+    EXPECT_EQ(l.Grid1->texto(0, 4), "Antigo");
+
+    // Edit column: the document in the editor.
+    l.duploClique(0, 0);
+    ASSERT_TRUE(carregado<estoque_grava>());
+    EXPECT_EQ(form<estoque_grava>().NR->text(), "000002");
+    EXPECT_EQ(form<estoque_grava>().A1->currentText(), "Antigo");
+    // "Nova entrada" clears the saved document first.
+    l.novaEntrada();
+    EXPECT_EQ(form<estoque_grava>().NR->text(), "");
+
+    // Delete column: the warning, the question with the supplier; No keeps it, Yes deletes it.
+    t.d().respostas = {false};
+    l.duploClique(0, 1);
+    EXPECT_EQ(t.d().textos(), (QStringList{"ATENÇÃO - AVISO DE  EXCLUSÃO.", "Confirma EXCLUSÃO da movimentação? Antigo"}));
+    EXPECT_EQ(l.A1->text(), "Antigo");
+    EXPECT_EQ(l.Grid1->rowCount(), 2);
+    t.d().respostas = {true};
+    l.duploClique(0, 1);
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    EXPECT_FALSE(estoque::leDocumento("000002"));
+
+    // A refused right deletes nothing.
+    semDireito("APAGAR");
+    t.d().mensagens.clear();
+    l.duploClique(0, 1);
+    EXPECT_EQ(t.d().textos(), QStringList{mensagemRecusa("Ana")});
+    EXPECT_TRUE(estoque::leDocumento(a.cd));
+
+    // A half-typed date takes today's before the period list runs.
+    l.D1->setText("31/02/2026");
+    l.D2->setText("17/12/2026");
+    l.Image10->click();
+    EXPECT_EQ(l.D1->text(), "17/12/2026");
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+}
+
+TEST(EntradaEstoqueTela, RightsAndAQuantityThatIsNoNumber) {
+    Tela t;
+    entrada_estoque& f = form<entrada_estoque>();
+    f.D4->setText("000001");
+    f.D2->setText("Caneta");
+    semDireito("GRAVAR");
+    f.D1->setText("2");
+    f.grava();
+    EXPECT_EQ(t.d().textos(), QStringList{mensagemRecusa("Ana")});
+    EXPECT_TRUE(carregado<entrada_estoque>());
+    Sessao::atual().limpa();
+    f.D1->setText(",");
+    f.grava();
+    EXPECT_EQ(t.d().ultima(), "A quantidade digitada não é um número.");
+    EXPECT_EQ(linhasMovimento(), 0);
+    f.D1->setText("2,5");
+    f.grava();
+    EXPECT_EQ(t.d().ultima(), "Operação realizada com sucesso.");
+    EXPECT_EQ(estoqueAtual("000001"), Money::fromUnits(25000));
+}

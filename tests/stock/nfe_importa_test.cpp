@@ -1,0 +1,180 @@
+// A supplier's NF-e into a new stock entry: the public samples, a note built to the rules' own
+// example, fractional quantities, and damaged files refused with a message and nothing changed.
+#include "catalogue/arquivos.h"
+#include "common/db.h"
+#include "stock/nfe_importa.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+using namespace cavoro::estoque;
+
+namespace {
+
+QByteArray amostra(const char* nome) {
+    QFile f(test::pastaShared() + "/nfe-samples/" + nome);
+    if (!f.open(QIODevice::ReadOnly)) return {};
+    return f.readAll();
+}
+
+// A minimal note in the standard's namespace with the given items and totals.
+QByteArray nota(const QByteArray& itens, const QByteArray& total, const QByteArray& emitente =
+                    "<emit><CNPJ>12345678000195</CNPJ><xNome>Distribuidora Exemplo Ltda</xNome></emit>") {
+    return QByteArray("<?xml version=\"1.0\" encoding=\"UTF-8\"?><nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\">"
+                      "<NFe><infNFe Id=\"NFe1\"><ide><nNF>4711</nNF></ide>") + emitente + itens +
+           "<total><ICMSTot>" + total + "</ICMSTot></total></infNFe></NFe></nfeProc>";
+}
+
+QByteArray item(const char* q, const char* v, const char* nome, const char* ipi = nullptr) {
+    QByteArray s = QByteArray("<det nItem=\"1\"><prod><cProd>SUP-1</cProd><cEAN>7890000000017</cEAN><xProd>") + nome +
+                   "</xProd><NCM>22021000</NCM><qCom>" + q + "</qCom><vUnCom>" + v + "</vUnCom></prod><imposto>";
+    if (ipi) s += QByteArray("<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vIPI>") + ipi + "</vIPI></IPITrib></IPI>";
+    return s + "</imposto></det>";
+}
+
+// The invariant the editor keeps: total = products + freight + taxes - discount.
+void confereTotais(const Documento& d) {
+    EXPECT_EQ(d.vv5, totalDocumento(d.vv1, d.vv2, d.vv3, d.vv4));
+    Money soma;
+    for (const Linha& l : d.linhas) soma += Money::fromText(l.subtotal);
+    EXPECT_EQ(d.vv1, soma.format(u"###,##0.00"));
+}
+
+QString recusa(const QByteArray& xml) {
+    try {
+        leNota(xml);
+    } catch (const Recusa& r) {
+        return r.mensagem;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(NfeImporta, PublicSamples) {
+    CAVORO_PRECISA_SHARED();
+    test::Ambiente amb;
+    {
+        // The authorised note (nfeProc), pretty-printed as stored.
+        const Documento d = documentoDaNota(leNota(amostra("nfe55-nfeProc-homologacao-RS-2018.xml")));
+        EXPECT_EQ(d.cd, "");
+        EXPECT_EQ(d.operacao, "Entrada");
+        EXPECT_EQ(d.fornecedor, "UMA RAZAO SOCIAL DE TESTE QUALQUER");
+        EXPECT_EQ(d.documento, "26");
+        ASSERT_EQ(d.linhas.size(), 1u);
+        const Linha& l = d.linhas[0];
+        EXPECT_EQ(l.qtda, "10,00");
+        EXPECT_EQ(l.codigo, "11007");
+        EXPECT_EQ(l.descricao, "UM PRODUTO TESTE QUALQUER");
+        EXPECT_EQ(l.valor, "50,00");
+        EXPECT_EQ(l.subtotal, "500,00");
+        EXPECT_EQ(l.ncm, "64011000");
+        EXPECT_EQ(l.barras, "SEM GTIN");
+        confereTotais(d);
+    }
+    {
+        // The bare signed note (NFe without its protocol), two items.
+        const Documento d = documentoDaNota(leNota(amostra("nfce65-NFe-assinada-homologacao-BA-2018.compact.xml")));
+        ASSERT_EQ(d.linhas.size(), 2u);
+        EXPECT_EQ(d.linhas[0].valor, "96,22");
+        EXPECT_EQ(d.linhas[1].valor, "53,78");
+        EXPECT_EQ(d.vv1, "150,00");
+        confereTotais(d);
+    }
+    {
+        // Production shape: a unit value with ten decimals, freight in the totals.
+        const Documento d = documentoDaNota(leNota(amostra("nfe55-nfeProc-producao-ES-2019-anonimizada.xml")));
+        ASSERT_EQ(d.linhas.size(), 1u);
+        EXPECT_EQ(d.linhas[0].valor, "28,90");
+        EXPECT_EQ(d.vv2, "11,89");
+        EXPECT_EQ(d.vv5, "40,79");
+        confereTotais(d);
+    }
+}
+
+TEST(NfeImporta, LinesTotalsAndCodes) {
+    test::Ambiente amb;
+    {
+        Db db = Db::open(arq::cavoro6());
+        db.insert("cada", {{"CD", "000042"}, {"A3", "Refrigerante Cola 2L"}});
+    }
+    const NotaFornecedor n = leNota(nota(item("2.0000", "10.5000", "REFRIGERANTE COLA 2L", "1.05") +
+                                             item("1.2345", "3.33335", "Suco de uva", "2.00") +
+                                             item("3", "5.5", "Agua mineral"),
+                                         "<vProd>1</vProd><vFrete>15.50</vFrete>"));
+    const Documento d = documentoDaNota(n);
+    ASSERT_EQ(d.linhas.size(), 3u);
+    // The example of the rules: 2 x 10,50 with IPI 1,05 and freight 15,50.
+    EXPECT_EQ(d.linhas[0].qtda, "2,00");
+    EXPECT_EQ(d.linhas[0].codigo, "000042");  // a product of that name, whatever the case
+    EXPECT_EQ(d.linhas[0].valor, "10,50");
+    EXPECT_EQ(d.linhas[0].subtotal, "21,00");
+    EXPECT_EQ(d.linhas[0].ncm, "22021000");
+    EXPECT_EQ(d.linhas[0].barras, "7890000000017");
+    // Fractional quantity and unit value keep four decimals; the line total is taken from them.
+    EXPECT_EQ(d.linhas[1].qtda, "1,2345");
+    EXPECT_EQ(d.linhas[1].valor, "03,3334");
+    EXPECT_EQ(d.linhas[1].subtotal, "4,12");  // 1,2345 x 3,3334 = 4,11508...
+    EXPECT_EQ(d.linhas[1].codigo, "SUP-1");
+    // A unit value under ten shows two integer digits.
+    EXPECT_EQ(d.linhas[2].valor, "05,50");
+    EXPECT_EQ(d.linhas[2].subtotal, "16,50");
+    EXPECT_EQ(d.vv1, "41,62");
+    EXPECT_EQ(d.vv3, "3,05");
+    EXPECT_EQ(d.vv2, "15,50");
+    EXPECT_EQ(d.vv4, "0,00");
+    EXPECT_EQ(d.vv5, "60,17");
+    EXPECT_EQ(d.documento, "4711");
+    EXPECT_EQ(d.fornecedor, "Distribuidora Exemplo Ltda");
+    confereTotais(d);
+
+    // No items: no lines and zero totals; a number that is not one leaves the line's total empty.
+    const Documento vazio = documentoDaNota(leNota(nota("", "<vFrete>0.00</vFrete>")));
+    EXPECT_TRUE(vazio.linhas.empty());
+    EXPECT_EQ(vazio.vv5, "0,00");
+    const Documento torto = documentoDaNota(leNota(nota(item("abc", "1.00", "X"), "")));
+    EXPECT_EQ(torto.linhas[0].subtotal, "");
+    EXPECT_EQ(torto.vv1, "0,00");
+    confereTotais(torto);
+}
+
+TEST(NfeImporta, DamagedFilesAreRefused) {
+    CAVORO_PRECISA_SHARED();
+    test::Ambiente amb;
+    const QByteArray bom = amostra("nfe55-nfeProc-homologacao-RS-2018.xml");
+    ASSERT_FALSE(bom.isEmpty());
+    QByteArray entidade = bom;
+    entidade.replace("<?xml version=\"1.0\" encoding=\"UTF-8\"?>",
+                     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><!DOCTYPE nfeProc [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>");
+    entidade.replace("<xNome>UMA RAZAO SOCIAL DE TESTE QUALQUER</xNome>", "<xNome>&x;</xNome>");
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        const char* trecho;
+    } casos[] = {
+        {"truncated", bom.left(bom.size() / 2), "não é um XML válido"},
+        {"not XML", "PK\x03\x04 planilha", "não é um XML válido"},
+        {"empty", "", "não é um XML válido"},
+        {"another document", amostra("evento-canc-nfce65-homologacao-SP-2017.envEvento.xml"), "não é uma NF-e"},
+        {"external entity", entidade, "DOCTYPE"},
+    };
+    for (const Caso& c : casos) EXPECT_TRUE(recusa(c.xml).contains(QString::fromUtf8(c.trecho))) << c.nome;
+
+    // A 50 MB file is refused before it is read.
+    const QString grande = amb.arquivo("grande.xml");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bom);
+        f.resize(50LL * 1024 * 1024);
+    }
+    try {
+        leArquivoNota(grande);
+        ADD_FAILURE() << "a 50 MB file was read";
+    } catch (const Recusa& r) {
+        EXPECT_TRUE(r.mensagem.contains("MB"));
+    }
+}
