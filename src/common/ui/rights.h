@@ -47,4 +47,37 @@ QString mensagemRecusa(const QString& usuario);
 // The rights check before a guarded command: allowed, or the refusal message shown and false.
 bool direito(const QString& modulo, const QString& operacao);
 
+// The areas of the rights grid, exactly as stored (note the two blanks of CONTAS A  RECEBER), and
+// the operations.
+namespace area {
+inline const QString Orcamento = QStringLiteral("ORÇAMENTO");
+inline const QString Vendas = QStringLiteral("VENDAS");
+inline const QString OrdServicos = QStringLiteral("ORD.SERVIÇOS");
+inline const QString NotaFiscal = QStringLiteral("NOTA FISCAL");
+inline const QString Caixa = QStringLiteral("CAIXA");
+inline const QString FluxoDeCaixa = QStringLiteral("FLUXO DE CAIXA");
+inline const QString ContasAPagar = QStringLiteral("CONTAS A PAGAR");
+inline const QString ContasAReceber = QStringLiteral("CONTAS A  RECEBER");
+inline const QString ReciboAvulso = QStringLiteral("RECIBO AVULSO");
+inline const QString Resultados = QStringLiteral("RESULTADOS");
+inline const QString BoletoBancario = QStringLiteral("BOLETO BANCÁRIO");
+inline const QString Clientes = QStringLiteral("CLIENTES");
+inline const QString Fornecedores = QStringLiteral("FORNECEDORES");
+inline const QString Produtos = QStringLiteral("PRODUTOS");
+inline const QString Servicos = QStringLiteral("SERVIÇOS");
+inline const QString Usuarios = QStringLiteral("USUÁRIOS");
+inline const QString Empresa = QStringLiteral("EMPRESA");
+inline const QString Estoque = QStringLiteral("ESTOQUE");
+inline const QString Agenda = QStringLiteral("AGENDA");
+inline const QString Sms = QStringLiteral("SMS");
+inline const QString LojaVirtual = QStringLiteral("LOJA VIRTUAL");
+inline const QString Relatorios = QStringLiteral("RELATÓRIOS");
+}  // namespace area
+namespace operacao {
+inline const QString Acesso = QStringLiteral("ACESSO");
+inline const QString Gravar = QStringLiteral("GRAVAR");
+inline const QString Apagar = QStringLiteral("APAGAR");
+inline const QString Editar = QStringLiteral("EDITAR");
+}  // namespace operacao
+
 }  // namespace cavoro

@@ -1,0 +1,49 @@
+#include "common/ui/comandos.h"
+
+#include "common/ui/telas.h"
+
+namespace cavoro {
+
+bool executa(const Comando& c) {
+    if (c.acao) return abreComDireito(c.area, c.ampulheta, c.acao);
+    return abreComDireito(c.area, c.ampulheta, c.tela);
+}
+
+const Comando* comandoDaTecla(const Comandos& tabela, int tecla) {
+    if (tecla == 0) return nullptr;
+    for (const Comando& c : tabela)
+        if (c.tecla == tecla) return &c;
+    return nullptr;
+}
+
+const Comando* comandoDaFigura(const Comandos& tabela, const QString& figura) {
+    if (figura.isEmpty()) return nullptr;
+    for (const Comando& c : tabela)
+        if (c.figura == figura) return &c;
+    return nullptr;
+}
+
+const Comando* comandoDoContador(const Comandos& tabela, const QString& contador) {
+    if (contador.isEmpty()) return nullptr;
+    for (const Comando& c : tabela)
+        if (c.contador == contador) return &c;
+    return nullptr;
+}
+
+QString nomeDaTecla(int tecla) {
+    if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return QStringLiteral("F%1").arg(tecla - Qt::Key_F1 + 1);
+    return {};
+}
+
+Figura* figuraLateral(QWidget* pai, const QString& objeto, const QString& legenda, int tecla, int topoTwips,
+                      const QString& cor, const QString& corSob) {
+    auto* b = new Figura(objeto, legenda + QStringLiteral("   |  ") + nomeDaTecla(tecla), pai);
+    b->setGeometry(px(240), px(topoTwips), px(3885), px(870));
+    b->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border: none; text-align: left;"
+                                    " padding-left: 14px; font: bold 12pt 'Verdana'; }")
+                         .arg(cor) +
+                     (corSob.isEmpty() ? QString() : QStringLiteral("QPushButton:hover { background: %1; }").arg(corSob)));
+    return b;
+}
+
+}  // namespace cavoro
