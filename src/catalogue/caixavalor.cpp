@@ -5,6 +5,7 @@
 
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionFrame>
 #include <QTimer>
@@ -42,6 +43,9 @@ void CaixaValor::focusInEvent(QFocusEvent* e) {
     pintaFundo();  // the focus colour of the other boxes does not apply here
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
     if (!aoFocar_.isNull() && !aoFocar_.isEmpty()) setText(aoFocar_);
+    // A click places the caret when the button is pressed, after this event: the whole text is
+    // selected again once the button is released.
+    selecionaAoSoltar_ = e->reason() == Qt::MouseFocusReason;
     // The whole text selected with the caret at its start, so a typed digit replaces it; queued,
     // because a mouse click places the caret after the focus event.
     QTimer::singleShot(0, this, [this] {
@@ -59,6 +63,15 @@ void CaixaValor::focusOutEvent(QFocusEvent* e) {
         !padrao_.isEmpty())
         setText(padrao_);
     update();
+}
+
+void CaixaValor::mouseReleaseEvent(QMouseEvent* e) {
+    QLineEdit::mouseReleaseEvent(e);
+    if (!selecionaAoSoltar_) return;
+    selecionaAoSoltar_ = false;
+    if (hasSelectedText()) return;  // the user dragged over a part
+    setCursorPosition(int(text().size()));
+    cursorBackward(true, int(text().size()));
 }
 
 void CaixaValor::keyPressEvent(QKeyEvent* e) {

@@ -25,6 +25,7 @@ protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
 
 private:
@@ -32,6 +33,7 @@ private:
     QString padrao_;
     QString aoFocar_;
     bool formata_;
+    bool selecionaAoSoltar_ = false;  // the click that gave the focus selects the text when it ends
 };
 
 }  // namespace cavoro

@@ -307,7 +307,11 @@ QByteArray DocumentoNFe::xml() {
         xmlNode* dp = g.el(x, "detPag");
         if (p.indPag.trimmed() == u"0" || p.indPag.trimmed() == u"1") g.el(dp, "indPag", p.indPag.trimmed());
         g.el(dp, "tPag", soDigitos(p.tPag).rightJustified(2, u'0'));
+        const QString xPag = textoXml(p.xPag, 60);
+        if (xPag.size() >= 2) g.el(dp, "xPag", xPag);
         g.el(dp, "vPag", v2(g, p.vPag, QStringLiteral("pagamento")));
+        if (p.tpIntegra.trimmed() == u"1" || p.tpIntegra.trimmed() == u"2")
+            g.el(g.el(dp, "card"), "tpIntegra", p.tpIntegra.trimmed());
     }
     const QString troco = v2(g, n.vTroco, QStringLiteral("troco"));
     if (!zero(troco)) g.el(x, "vTroco", troco);

@@ -64,6 +64,8 @@ struct IssqnTot {
 
 struct DetPag {
     QString indPag, tPag, vPag;
+    QString xPag;       // description of an "other" method (tPag 99)
+    QString tpIntegra;  // card payments: the card group with this integration type ("2": not integrated)
 };
 
 struct RespTec {

@@ -20,7 +20,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <stdexcept>
 
 namespace cavoro::nfce {
@@ -29,11 +28,15 @@ namespace {
 
 const QString kSemValor = QStringLiteral("NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL");
 
-// The software maker's identity in the technical-responsible group.
-struct RespTecnico {
-    QString cnpj = QStringLiteral("11222333000181"), contato = QStringLiteral("Suporte Cavoro"),
-            email = QStringLiteral("suporte@cavoro.com.br"), fone = QStringLiteral("1140001234");
-};
+// The technical-responsible group: only the identity the software supplier typed into the
+// settings, all four values of it; otherwise the optional group is left out.
+nfe::RespTec responsavelTecnico(const Registro& r) {
+    const QString cnpj = nfe::soDigitos(r[QStringLiteral("rtcnpj")]);
+    const QString contato = r[QStringLiteral("rtcontato")].trimmed(), email = r[QStringLiteral("rtemail")].trimmed(),
+                  fone = nfe::soDigitos(r[QStringLiteral("rtfone")]);
+    if (cnpj.size() != 14 || contato.isEmpty() || email.isEmpty() || fone.size() < 6) return {};
+    return {cnpj, contato, email, fone, QString(), QString()};
+}
 
 QString pastaSchemas() { return caminho(QStringLiteral("Schemas/PL_009_A")); }
 QString arquivoLog() { return caminho(QStringLiteral("ErroLog.txt")); }
@@ -128,6 +131,12 @@ bool CadeiaNfce::carrega() {
 Fim CadeiaNfce::executa() {
     fim_ = Fim::NaoIniciada;
     if (!carrega()) return fim_;
+    // What the authority would refuse stops the note before it takes a number.
+    valores_ = valoresDaNota(lista_);
+    if (const QString erro = conferenciaAntesDeNumerar(lista_, SERIE, valores_); !erro.isEmpty()) {
+        msgErro(erro);
+        return fim_;
+    }
     try {
         passo1();
     } catch (const Parada& p) {
@@ -194,8 +203,9 @@ void CadeiaNfce::passo1() {
         soma += Money::fromText(l[cTributos]);
     }
     const QString totalTributos = soma.format(u"###,##0.00");
-    notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', '0', ?, ?)"),
-               {numero, dia, lista_.VLR, totalTributos, lista_.meucpf});
+    const QString desconto = valores_.desconto.isZero() ? QStringLiteral("0") : valores_.desconto.format(u"###,##0.00");
+    notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', ?, ?, ?)"),
+               {numero, dia, lista_.VLR, desconto, totalTributos, lista_.meucpf});
     t.commit();
     A1 = numero;
     IDLote = lote;
@@ -230,14 +240,8 @@ void CadeiaNfce::passo2() {
     nfe::NFe& n = d.documento();
     n.versao = QStringLiteral("4.00");
     n.ide.cUF = r[QStringLiteral("cod2")];
-    n.ide.cNF = IDLote;
-    if (IDLote.toLongLong() == A1.toLongLong()) {
-        // The numeric code must differ from the note number.
-        qint64 c;
-        do c = QRandomGenerator::system()->bounded(10000000, 100000000);
-        while (c == A1.toLongLong());
-        n.ide.cNF = QString::number(c);
-    }
+    // Random, so that no access key can be guessed from the batch counter.
+    n.ide.cNF = codigoNumericoAleatorio(A1);
     n.ide.natOp = QStringLiteral("VENDA");
     n.ide.indPag = QStringLiteral("0");
     n.ide.mod = QStringLiteral("65");
@@ -274,7 +278,8 @@ void CadeiaNfce::passo2() {
     n.dest.enderDest.cPais = QStringLiteral("1058");
     n.dest.enderDest.xPais = QStringLiteral("BRASIL");
 
-    for (QStringList& l : lista_.linhas) {
+    for (size_t i = 0; i < lista_.linhas.size(); ++i) {
+        QStringList& l = lista_.linhas[i];
         nfe::Det& it = d.documento().adicionaItem();
         if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
         it.nItem = QString::number(l[cItem].trimmed().toInt());
@@ -285,13 +290,15 @@ void CadeiaNfce::passo2() {
         it.prod.CFOP = limpadoc(l[cCfop]);
         it.prod.uCom = l[cUnid];
         it.prod.qCom = l[cQuant];
-        it.prod.vUnCom = valorponto(l[cValor]);
-        it.prod.vProd = valorponto(l[cSubTotal]);
+        // The unit price with all its decimals; the item's total is quantity x unit price.
+        it.prod.vUnCom = l[cValor];
+        it.prod.vProd = valores_.vProd[i].toPoint(2);
         it.prod.cEANTrib = QStringLiteral("SEM GTIN");
         it.prod.uTrib = QStringLiteral("UN");
         it.prod.qTrib = l[cQuant];
-        it.prod.vUnTrib = valorponto(l[cValor]);
-        it.prod.vFrete = it.prod.vSeg = it.prod.vDesc = it.prod.vOutro = QStringLiteral("0");
+        it.prod.vUnTrib = l[cValor];
+        it.prod.vFrete = it.prod.vSeg = it.prod.vOutro = QStringLiteral("0");
+        it.prod.vDesc = valores_.vDesc[i].toPoint(2);
         it.prod.indTot = QStringLiteral("1");
         it.vTotTrib = valorponto(Money::fromText(l[cTributos]).format(u"###,##0.00"));
         it.ICMS.orig = QStringLiteral("0");
@@ -304,13 +311,17 @@ void CadeiaNfce::passo2() {
         it.PIS = zero;
         it.COFINS = zero;
     }
-    const QString total = valorponto(lista_.VLR);
-    n.pag = {{QString(), QStringLiteral("01"), total}};
+    n.pag.clear();
+    for (const PagamentoNota& p : valores_.pagamentos)
+        n.pag.push_back({QString(), p.tipo.tPag, p.valor.toPoint(2), p.tipo.xPag,
+                         p.tipo.cartao ? QStringLiteral("2") : QString()});
+    n.vTroco = valores_.troco.isZero() ? QString() : valores_.troco.toPoint(2);
     n.ISSQNtot = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-    const RespTecnico rt;
-    n.infRespTec = {rt.cnpj, rt.contato, rt.email, rt.fone, QString(), QString()};
+    n.infRespTec = responsavelTecnico(r);
     n.ICMSTot = {};
-    n.ICMSTot.vProd = n.ICMSTot.vNF = total;
+    n.ICMSTot.vProd = valores_.totalProdutos.toPoint(2);
+    n.ICMSTot.vDesc = valores_.desconto.toPoint(2);
+    n.ICMSTot.vNF = valores_.total.toPoint(2);
     n.ICMSTot.vTotTrib = valorponto(ttrib);
     n.modFrete = QStringLiteral("9");
 
@@ -355,7 +366,9 @@ void CadeiaNfce::passo2() {
 }
 
 QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
-    const QString csc = leNfce().segredo(QStringLiteral("nrcsc"));
+    const Registro r = leNfce();
+    const QString csc = r.segredo(QStringLiteral("nrcsc"));
+    const int idCsc = identificadorCsc(r.segredo(QStringLiteral("tk")));
     const int uf = chave.left(2).toInt();
     nfe::EnderecosNFCe e;
     const QString endereco = e.enderecoQrCode(uf, ambiente);
@@ -368,7 +381,7 @@ QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
         msgErro(QStringLiteral("O CSC da NFC-e não foi informado nas configurações: sem ele o QR-code não vale."));
         return {};
     }
-    return nfe::textoQrCode(endereco, chave, ambiente, 1, csc);
+    return nfe::textoQrCode(endereco, chave, ambiente, idCsc, csc);
 }
 
 // --- validations and batch

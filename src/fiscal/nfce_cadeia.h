@@ -9,6 +9,7 @@
 // that was sent keeps its rows whatever came back: its number may be known to the authority.
 #include "common/db.h"
 #include "fiscal/nfce_itens.h"
+#include "fiscal/nfce_valores.h"
 
 #include <QString>
 #include <functional>
@@ -45,6 +46,8 @@ public:
     Fim fim() const { return fim_; }
     // The item list the chain emits.
     const ListaItens& lista() const { return lista_; }
+    // The note's values (totals, discount, payments) as the chain computed them.
+    const ValoresNota& valores() const { return valores_; }
     // What the chain form's close does: empties the item list after an authorisation.
     void fecha();
 
@@ -72,6 +75,7 @@ private:
     Db& notas();
 
     ListaItens& lista_;
+    ValoresNota valores_;
     std::unique_ptr<Db> db_;
     Fim fim_ = Fim::NaoIniciada;
     bool loteGravado_ = false;
@@ -80,8 +84,9 @@ private:
 // Removes a note's item rows and its note row, and its batch row when one was written.
 void desfazNota(const QString& numeroNota, const QString& numeroLote = {});
 
-// The QR-code text of a signed note and, in `urlConsulta`, the consultation address. Empty when
-// the state has no QR address or the CSC is empty (with the message shown).
+// The QR-code text of a signed note and, in `urlConsulta`, the consultation address, hashed with
+// the settings' CSC under its identifier ("Token:"). Empty when the state has no QR address or the
+// CSC is empty (with the message shown).
 QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta);
 
 // The next note number ("000001" for an empty table) and the next batch number ("0000001").

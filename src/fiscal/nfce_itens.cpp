@@ -1,10 +1,13 @@
 #include "fiscal/nfce_itens.h"
 
+#include "cash/arquivos.h"
+#include "cash/formas_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
 #include "common/ui/procedures.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
+#include "fiscal/nfce_valores.h"
 #include "fiscal/nfe_comum.h"
 #include "sales/arquivos.h"
 
@@ -16,6 +19,8 @@ namespace cavoro::nfce {
 
 void ListaItens::esvazia() {
     linhas.clear();
+    desconto = QStringLiteral("0");
+    pagamentos.clear();
     VLR = QStringLiteral("0");
     tt = QStringLiteral("0");
 }
@@ -54,21 +59,43 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
     lista.esvazia();
     Db vendas = Db::open(arq::cavoro13());
     const auto linhas = vendas.query(
-        QStringLiteral("SELECT item, quantidade, produto, unitario, total, codigo FROM cada WHERE doc = ? ORDER BY rowid"),
+        QStringLiteral("SELECT item, quantidade, produto, unitario, total, codigo, dd2 FROM cada WHERE doc = ? ORDER BY rowid"),
         {numeroVenda});
     if (linhas.empty()) return;
     Db produtos = Db::open(arq::cavoro6());
+    Money totalVenda, totalProdutos;
+    bool temServico = false;
     for (const Row& v : linhas) {
         const QString codigo = v.text(QStringLiteral("codigo"));
-        if (codigo.startsWith(u'S')) continue;  // a service line
+        totalVenda += v.money(QStringLiteral("total"));
+        if (codigo.startsWith(u'S')) {  // a service line
+            temServico = true;
+            continue;
+        }
+        totalProdutos += v.money(QStringLiteral("total"));
         QStringList c;
         for (int i = 0; i < kColunas; ++i) c << QString();
         c[cItem] = v.text(QStringLiteral("item"));
         c[cQuant] = v.text(QStringLiteral("quantidade"));
         c[cProduto] = v.text(QStringLiteral("produto"));
         c[cCodigo] = codigo;
-        const Money total = v.money(QStringLiteral("total"));
-        c[cValor] = v.money(QStringLiteral("unitario")).format(u"###,###.00");
+        // The unit price keeps its decimals and the line total is the note's own: quantity x
+        // unit price to the cent.
+        QString unitario = v.text(QStringLiteral("unitario"));
+        const Money guardado = v.money(QStringLiteral("total")).rounded(2, Money::Rounding::HalfAwayFromZero);
+        std::optional<Money> calculado = totalDoItem(c[cQuant], unitario);
+        if (!calculado || *calculado != guardado) {
+            // A unit price rounded for display (a sale line priced below a cent): the note keeps
+            // the amount charged, with the unit price that gives it.
+            const QString exato = unitarioDoTotal(c[cQuant], guardado);
+            const auto t = exato.isEmpty() ? std::nullopt : totalDoItem(c[cQuant], exato);
+            if (t && *t == guardado) {
+                unitario = exato;
+                calculado = t;
+            }
+        }
+        const Money total = calculado.value_or(v.money(QStringLiteral("total")));
+        c[cValor] = formataUnitario(unitario);
         c[cSubTotal] = total.format(u"###,###.00");
         if (auto p = produtos.first(QStringLiteral("SELECT a4, a14, a2, x1, x2, A31 FROM cada WHERE cd = ? LIMIT 1"),
                                     {codigo})) {
@@ -84,6 +111,27 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
         if (auto soma = somaTaxasIbtp(c[cNcm])) c[cTributos] = impostoAproximado(total, *soma).format(u"###,##0.00");
         lista.adiciona(c);
     }
+    if (lista.linhas.empty()) return;
+
+    // The sale's discount (the header repeats it on every row); with service lines left out of
+    // the note, only the products' share of it.
+    const Row& cab = linhas.front();
+    const Money desconto = cab.money(QStringLiteral("dd2"));
+    if (desconto > Money()) {
+        Money parte = desconto;
+        if (temServico && totalVenda > Money())
+            parte = (desconto * totalProdutos / totalVenda).rounded(2, Money::Rounding::HalfAwayFromZero);
+        lista.desconto = parte.format(u"###,##0.00");
+    }
+    // The sale's payment methods, in the order they were booked.
+    Db pagamentos = Db::open(arq::cavoro24());
+    const Db formas = Db::open(arq::cavoro10());
+    pagamentos.forEach(QStringLiteral("SELECT forma, valor, recebido FROM cada WHERE nrvenda = ? ORDER BY rowid"), {numeroVenda},
+                       [&](const Row& p) {
+                           const QString forma = p.text(QStringLiteral("forma"));
+                           lista.pagamentos.push_back({forma, formas::creditoDaForma(formas, forma).value_or(QString()),
+                                                       p.text(QStringLiteral("valor")), p.text(QStringLiteral("recebido"))});
+                       });
 }
 
 void linhaDeTeste(ListaItens& lista) {

@@ -30,13 +30,24 @@ enum Coluna {
     kColunas
 };
 
+// One payment method of the sale the list was filled from: its name, its credit ("Caixa",
+// "Receber"), the amount it paid of the sale and, when the customer handed over more with it, the
+// amount handed over (the change is the difference).
+struct PagamentoVenda {
+    QString forma, credito, valor, recebido;
+};
+
 struct ListaItens {
     std::vector<QStringList> linhas;  // kColunas cells each
     QString VLR = QStringLiteral("0");  // note total, "###,###.00"
     QString tt;                         // approximate-tax total, "###,##0.00"
     QString meucpf, END1, END2, END3;   // consumer
+    // The sale's discount on the lines of this list ("0" when none) and the sale's payments; a
+    // list without payments (not filled from a sale) is paid in cash.
+    QString desconto = QStringLiteral("0");
+    std::vector<PagamentoVenda> pagamentos;
 
-    // Lines gone, both totals "0"; the consumer stays.
+    // Lines, discount and payments gone, both totals "0"; the consumer stays.
     void esvazia();
     // Appends a line and adds its total and tax to VLR and tt.
     void adiciona(const QStringList& celulas);

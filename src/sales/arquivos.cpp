@@ -55,7 +55,10 @@ const FileLayout& cavoro24() {
              {"totalorca", Kind::Text},
              {"dd1", Kind::Text},
              {"dd2", Kind::Text},
-             {"dd3", Kind::Text}},
+             {"dd3", Kind::Text},
+             // What the customer handed over with the method when it was more than its amount
+             // (the change is the difference); empty otherwise.
+             {"recebido", Kind::Text}},
             .indexes = {{"doc"}, {"nrvenda"}, {"data"}}}}};
     return f;
 }

@@ -102,11 +102,13 @@ ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& client
     r.lancado = true;
     if (quantia > devido) {
         f.grade[size_t(linha)].valor = devido.format(kFmt);
+        f.grade[size_t(linha)].recebido = quantia.format(kFmt);
         f.resta = QStringLiteral("0");
         r.mensagem = troco(devido, quantia);
         return r;
     }
     f.grade[size_t(linha)].valor = quantia.format(kFmt);
+    f.grade[size_t(linha)].recebido.clear();
     f.resta = (total - f.somaLancada()).format(kFmt);
     a2 = f.resta;
     return r;
@@ -118,6 +120,7 @@ void removeValor(Fechamento& f, int linha) {
     if (l.valor.isEmpty()) return;
     f.resta = (valor(f.resta) + valor(l.valor)).format(kFmt);
     l.valor.clear();
+    l.recebido.clear();
 }
 
 QString descontoPercentual(Fechamento& f) {

@@ -23,6 +23,7 @@ inline const QString kMsgDescontoMaior = QStringLiteral("O desconto não pode se
 struct LinhaPagamento {
     QString forma;
     QString valor;
+    QString recebido;  // the amount handed over when it was more than `valor` (change given)
 };
 
 // What the payment form holds: every amount is the text its control shows.

@@ -90,15 +90,18 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     // The payment rows carry the sale's totals and discount too: a reopened sale restores them
     // and the cash book's day view totals the discounts from them.
     pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
-    for (const caixa::Pagamento& p : pagamentos)
+    for (const LinhaPagamento& p : f.grade) {
+        if (p.valor.isEmpty()) continue;
         pagtos.insert(QStringLiteral("cada"), {{QStringLiteral("nrvenda"), g.numero},
                                                {QStringLiteral("data"), dia},
                                                {QStringLiteral("forma"), p.forma},
                                                {QStringLiteral("valor"), p.valor},
+                                               {QStringLiteral("recebido"), p.recebido},
                                                {QStringLiteral("totalorca"), f.tt},
                                                {QStringLiteral("dd1"), f.DD1},
                                                {QStringLiteral("dd2"), f.DD2},
                                                {QStringLiteral("dd3"), f.VLR}});
+    }
 
     Transaction tl(livro);
     Transaction tc(contas);

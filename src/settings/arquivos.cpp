@@ -48,7 +48,10 @@ const FileLayout& cavoro55() {
         "cavoro55.Mdb",
         {Table{"cada",
                cols({"nome", "fanta", "end", "numero", "bairro", "cidade", "uf", "cep", "fone", "cnpj", "ie", "amb",
-                     "tc", "nc", "sid", "id", "cod1", "cod2", "tk", "nrcsc", "seri", "CboUTC"}),
+                     "tc", "nc", "sid", "id", "cod1", "cod2", "tk", "nrcsc", "seri", "CboUTC",
+                     // The technical responsible the notes name: the software supplier's CNPJ,
+                     // contact, e-mail and phone, typed by the supplier at the installation.
+                     "rtcnpj", "rtcontato", "rtemail", "rtfone"}),
                {},
                true,
                {{"amb", "Homologação"}, {"tc", "A1"}}}}};

@@ -212,6 +212,12 @@ empresa::empresa()
     seri = caixa(QStringLiteral("seri"), nfce);
     nf = caixa(QStringLiteral("nf"), nfce, 6);
     N2 = caixa(QStringLiteral("N2"), nfce, 1);
+    rtcnpj = caixa(QStringLiteral("rtcnpj"), nfce, 18);
+    rtcontato = caixa(QStringLiteral("rtcontato"), nfce, 60);
+    rtemail = caixa(QStringLiteral("rtemail"), nfce, 60);
+    rtfone = caixa(QStringLiteral("rtfone"), nfce, 20);
+    seri->setMaxLength(3);
+    seri->setToolTip(QStringLiteral("Série da NFC-e: de 0 a 889."));
     for (QLineEdit* s : {sid, nrcsc, tk}) s->setEchoMode(QLineEdit::Password);
     auto* codigos = new QHBoxLayout;
     codigos->addWidget(cod1);
@@ -223,11 +229,28 @@ empresa::empresa()
     fn->addRow(QStringLiteral("Número ID NFc-e:"), id);
     fn->addRow(QStringLiteral("Código munício:"), codigos);
     fn->addRow(QStringLiteral("CSC:"), nrcsc);
-    fn->addRow(QStringLiteral("Token:"), tk);
+    // The token box holds the CSC's identifier, which the QR code of every note carries.
+    auto* linhaToken = new QHBoxLayout;
+    linhaToken->addWidget(tk);
+    auto* dicaToken = new QLabel(QStringLiteral("Identificador do CSC (Id Token), ex.: 000001"), nfce);
+    dicaToken->setObjectName(QStringLiteral("dicaToken"));
+    linhaToken->addWidget(dicaToken);
+    tk->setToolTip(dicaToken->text());
+    fn->addRow(QStringLiteral("Token:"), linhaToken);
     fn->addRow(QStringLiteral("Série Nfc-e:"), seri);
     fn->addRow(QStringLiteral("Horário na UF:"), CboUTC);
     fn->addRow(QStringLiteral("Última  Nfc-e:"), nf);
     fn->addRow(QStringLiteral("Com SAT:"), N2);
+    auto* tituloRt = new QLabel(QStringLiteral("Responsável técnico (preenchido pelo fornecedor do sistema; "
+                                               "em branco, a nota sai sem esse grupo)"),
+                                nfce);
+    tituloRt->setObjectName(QStringLiteral("tituloRt"));
+    tituloRt->setWordWrap(true);
+    fn->addRow(tituloRt);
+    fn->addRow(QStringLiteral("CNPJ resp. técnico:"), rtcnpj);
+    fn->addRow(QStringLiteral("Contato:"), rtcontato);
+    fn->addRow(QStringLiteral("E-mail:"), rtemail);
+    fn->addRow(QStringLiteral("Telefone:"), rtfone);
     SSTab1->addTab(nfce, QStringLiteral("NFC-e"));
 
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Gravar"), this);
@@ -238,7 +261,7 @@ empresa::empresa()
     for (QLineEdit* e : {X3, X16}) e->setProperty(kSoDigitos, true);
     // These boxes keep Enter to themselves: it does not move on.
     for (QWidget* w : std::initializer_list<QWidget*>{x13, x14, CEP, N2, nf, nc, id, sid, cod1, cod2, nrcsc, tk, seri, amb,
-                                                      tc, CboUTC})
+                                                      tc, CboUTC, rtcnpj, rtcontato, rtemail, rtfone})
         enterNormal(w);
     for (QLineEdit* e : {X1, X3, X16}) e->installEventFilter(this);
 
@@ -289,6 +312,10 @@ void empresa::carrega() {
         sid->setText(n.segredo(QStringLiteral("sid")));
         tk->setText(n.segredo(QStringLiteral("tk")));
         nrcsc->setText(n.segredo(QStringLiteral("nrcsc")));
+        rtcnpj->setText(n[QStringLiteral("rtcnpj")]);
+        rtcontato->setText(n[QStringLiteral("rtcontato")]);
+        rtemail->setText(n[QStringLiteral("rtemail")]);
+        rtfone->setText(n[QStringLiteral("rtfone")]);
     }
 }
 
@@ -336,6 +363,13 @@ void empresa::grava() {
         X1->setFocus();
         return;
     }
+    if (!serieNfceValida(seri->text())) {
+        dialogs().mensagem(kMsgSerieNfce);
+        SSTab1->setCurrentWidget(seri->parentWidget());
+        seri->setFocus();
+        seri->selectAll();
+        return;
+    }
     if (marcado(Check2))
         dialogs().mensagem(QStringLiteral("AVISO IMPORTANTE:\r\nA opção pedir senha foi marcada. \r\nÉ preciso cadastrar um "
                                           "usuário com senha e permissão completa para conseguir acessar o software."));
@@ -362,7 +396,9 @@ void empresa::grava() {
         {QStringLiteral("sid"), sid->text()},   {QStringLiteral("tk"), tk->text()},   {QStringLiteral("fanta"), X1->text()},
         {QStringLiteral("nrcsc"), nrcsc->text()}, {QStringLiteral("seri"), seri->text()},
         {QStringLiteral("CboUTC"), CboUTC->currentText()}, {QStringLiteral("bairro"), X6->text()},
-        {QStringLiteral("numero"), X5->text()}};
+        {QStringLiteral("numero"), X5->text()}, {QStringLiteral("rtcnpj"), rtcnpj->text().trimmed()},
+        {QStringLiteral("rtcontato"), rtcontato->text().trimmed()}, {QStringLiteral("rtemail"), rtemail->text().trimmed()},
+        {QStringLiteral("rtfone"), rtfone->text().trimmed()}};
     try {
         if (!gravaEmpresa(registro)) {
             dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));

@@ -41,6 +41,8 @@ public:
     // "NFC-e"
     QComboBox *amb, *tc, *CboUTC;
     QLineEdit *nc, *id, *sid, *cod1, *cod2, *nrcsc, *tk, *seri, *nf, *N2;
+    // The technical responsible the notes name (the software supplier fills these).
+    QLineEdit *rtcnpj, *rtcontato, *rtemail, *rtfone;
     Figura* Image10;  // save
 
     void grava();

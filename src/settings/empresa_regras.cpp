@@ -87,4 +87,12 @@ void esvaziaArquivos(const QStringList& arquivos) {
     }
 }
 
+bool serieNfceValida(const QString& serie) {
+    const QString s = serie.trimmed();
+    if (s.size() > 3) return false;
+    for (QChar c : s)
+        if (c < u'0' || c > u'9') return false;
+    return s.toInt() <= 889;
+}
+
 }  // namespace cavoro

@@ -15,6 +15,12 @@ std::optional<QString> formataCnpjCpf(const QString& texto);
 // "000001" when there is none (or no notes file yet).
 QString proximaNfce();
 
+// The NFC-e series the tax authority takes: 0 to 889 (series of 890 on are not for NFC-e); an
+// empty box counts as series 0.
+bool serieNfceValida(const QString& serie);
+inline const QString kMsgSerieNfce =
+    QStringLiteral("A série da NFC-e deve ser um número de 0 a 889: a SEFAZ recusa a NFC-e nas séries de 890 em diante.");
+
 // Largest logo file accepted, in bytes.
 inline constexpr qint64 kTamanhoMaximoLogo = 1000000;
 

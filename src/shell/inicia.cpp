@@ -13,6 +13,8 @@
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QTranslator>
 
 namespace cavoro {
 namespace {
@@ -63,6 +65,10 @@ void inicia::carrega() {
 }
 
 int iniciaPrograma(QApplication& app) {
+    // Qt's own windows (the file dialog, the print preview, the standard buttons) in Portuguese.
+    auto* traducao = new QTranslator(&app);
+    if (traducao->load(QStringLiteral("qtbase_pt_BR"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(traducao);
     instalaComportamentoDosForms();
     registraTodasAsTelas();
     registraContadoresDosMenus();

@@ -47,7 +47,6 @@ entrada_estoque::entrada_estoque() : Form(QStringLiteral("entrada_estoque")) {
                                    {QStringLiteral("#1f3a68"), ft, 60, 20, QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
-    faixa.nome->hide();
     doc = Image7->findChildren<QLabel*>().value(0);
     doc->setObjectName(QStringLiteral("doc"));
     raiz->addWidget(Image7);

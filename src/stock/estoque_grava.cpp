@@ -91,6 +91,8 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
                            pad(QStringLiteral("Sub total"), 19), pad(QStringLiteral("NCM"), 19),
                            pad(QStringLiteral("Código de barras"), 21)},
                           this);
+    // The description takes what the other columns leave, so every column stays in sight.
+    Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     Grid1->verticalHeader()->setMinimumSectionSize(px(450));
     Grid1->verticalHeader()->setDefaultSectionSize(px(450));
     corpo->addWidget(Grid1, 1);
@@ -121,10 +123,11 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
     // Tab order, which Enter follows.
     QWidget* ordem[] = {A1, a2, A3, D1, D4, D2, D3, Grid1, VV3, VV2, VV4, Command1, MM};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
-    for (QWidget* w : {static_cast<QWidget*>(A1->lineEdit()), static_cast<QWidget*>(a2),
-                       static_cast<QWidget*>(A3->lineEdit()), static_cast<QWidget*>(D4),
-                       static_cast<QWidget*>(D2->lineEdit()), static_cast<QWidget*>(D3), static_cast<QWidget*>(VV2),
-                       static_cast<QWidget*>(VV3), static_cast<QWidget*>(VV4)})
+    // The combo boxes are watched themselves: they have the focus and hand keys and focus changes to
+    // their lines directly.
+    for (QWidget* w : {static_cast<QWidget*>(A1), static_cast<QWidget*>(a2), static_cast<QWidget*>(A3),
+                       static_cast<QWidget*>(D4), static_cast<QWidget*>(D2), static_cast<QWidget*>(D3),
+                       static_cast<QWidget*>(VV2), static_cast<QWidget*>(VV3), static_cast<QWidget*>(VV4)})
         w->installEventFilter(this);
 
     connect(Image12, &QPushButton::clicked, this, &estoque_grava::adicionaLinha);
@@ -313,13 +316,7 @@ bool estoque_grava::eventFilter(QObject* o, QEvent* e) {
         for (QComboBox* c : {A1, A3, D2})
             if (completaDigitado(o, e, c)) return true;
     }
-    if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        QWidget* w = static_cast<QWidget*>(o);
-        // A combo box is left when the focus leaves its line.
-        for (QComboBox* c : {A1, A3, D2})
-            if (o == c->lineEdit()) w = c;
-        saiuDe(w);
-    }
+    if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) saiuDe(static_cast<QWidget*>(o));
     return TelaCadastro::eventFilter(o, e);
 }
 
@@ -331,6 +328,8 @@ void estoque_grava::grava() {
         msg(QStringLiteral("Não foi registrado a margem para o valor de venda."));
     if (!confirma(QStringLiteral("Confirma movimentação?"))) return;
     A3->setEditText(estoque::regraOperacao(A3->currentText()));
+    // A supplier typed and not left yet (the picture takes no focus) goes through the box's rule.
+    A1->setEditText(estoque::regraFornecedor(A1->currentText()));
     if (Grid1->rowCount() == 0) {
         msg(QStringLiteral("Lance o produto antes de  gravar."));
         return;

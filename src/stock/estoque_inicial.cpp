@@ -27,16 +27,10 @@ estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicia
         e->installEventFilter(this);
         return e;
     };
-    const auto botaoCalendario = [&](const char* n) {
-        auto* b = new QPushButton(QStringLiteral("📅"), this);
-        b->setObjectName(QString::fromLatin1(n));
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
     D1 = data("D1");
     D2 = data("D2");
-    Command25 = botaoCalendario("Command25");
-    Command1 = botaoCalendario("Command1");
+    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
+    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     cdc = new QLineEdit(this);
     cdc->setObjectName(QStringLiteral("cdc"));
@@ -188,7 +182,7 @@ void estoque_inicial::calendario(QLineEdit* caixa) {
 }
 
 bool estoque_inicial::eventFilter(QObject* o, QEvent* e) {
-    if ((o == D1 || o == D2) && e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
+    if ((o == D1 || o == D2) && e->type() == QEvent::FocusIn) {
         auto* c = static_cast<QLineEdit*>(o);
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
     } else if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {

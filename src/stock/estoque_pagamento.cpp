@@ -28,7 +28,6 @@ estoque_pagamento::estoque_pagamento() : Form(QStringLiteral("estoque_pagamento"
                                                                        QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
-    faixa.nome->hide();
     doc = Image7->findChildren<QLabel*>().value(0);
     doc->setObjectName(QStringLiteral("doc"));
     raiz->addWidget(Image7);
@@ -79,7 +78,7 @@ estoque_pagamento::estoque_pagamento() : Form(QStringLiteral("estoque_pagamento"
 
     setTabOrder(A1, A8);
     setTabOrder(A8, a2);
-    for (QWidget* w : {static_cast<QWidget*>(A1->lineEdit()), static_cast<QWidget*>(A8), static_cast<QWidget*>(a2)})
+    for (QWidget* w : {static_cast<QWidget*>(A1), static_cast<QWidget*>(A8), static_cast<QWidget*>(a2)})
         w->installEventFilter(this);
     connect(Image12, &QPushButton::clicked, this, &estoque_pagamento::adicionaLinha);
     connect(Image2, &QPushButton::clicked, this, &estoque_pagamento::finaliza);
@@ -113,6 +112,9 @@ void estoque_pagamento::adicionaLinha() {
         QTimer::singleShot(0, A1, [this] { A1->setFocus(Qt::OtherFocusReason); });
         return;
     }
+    // A kind typed and not left yet (the picture takes no focus) goes through the box's rule.
+    if (A1->currentText() != estoque::kCaixa && A1->currentText() != estoque::kContasAPagar)
+        A1->setEditText(estoque::kCaixa);
     if (!leData(A8->text()).isValid()) A8->setText(mostraData(hoje()));
     Grid1->adiciona({A1->currentText(), A8->text(), valor->format(u"###,##0.00")});
     Grid1->listra();
@@ -154,7 +156,7 @@ bool estoque_pagamento::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusIn && o == A8 && focoDoUsuario(e))
         QTimer::singleShot(0, A8, [this] { A8->selectAll(); });
     if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        if (o == A1->lineEdit()) {
+        if (o == A1) {
             if (A1->currentText() != estoque::kCaixa && A1->currentText() != estoque::kContasAPagar)
                 A1->setEditText(estoque::kCaixa);
         } else if (o == A8) {

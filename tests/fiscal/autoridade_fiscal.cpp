@@ -4,11 +4,13 @@
 #include "fiscal/sefaz.h"
 #include "testkit/testkit.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUuid>
+#include <QXmlStreamReader>
 
 namespace cavoro::test {
 
@@ -54,12 +56,155 @@ QByteArray soap(const char* servico, const QByteArray& corpo) {
 }
 
 const QByteArray kDh = "2026-12-17T10:00:05-03:00";
+
+// A decimal of the layout ("2.999") as an integer of 10^casas units; -1 when it is not one.
+__int128 escala(const QString& t, int casas) {
+    static const QRegularExpression re(QStringLiteral("^(\\d+)(?:\\.(\\d+))?$"));
+    const auto m = re.match(t.trimmed());
+    if (!m.hasMatch() || m.captured(2).size() > casas) return -1;
+    __int128 v = 0;
+    for (QChar c : m.captured(1) + m.captured(2).leftJustified(casas, u'0')) v = v * 10 + c.digitValue();
+    return v;
+}
+
+// What the rules read of one note.
+struct NotaLida {
+    QString chave, serie, nNF, cNF, tpAmb, qrCode, vTroco;
+    struct Item {
+        QString NCM, qCom, vUnCom, vProd, qTrib, vUnTrib, vDesc, vBC, indTot;
+    };
+    std::vector<Item> itens;
+    QHash<QString, QString> tot;
+    struct Pag {
+        QString tPag, vPag;
+        bool cartao = false;
+    };
+    std::vector<Pag> pags;
+};
+
+NotaLida leNota(const QByteArray& nfe) {
+    NotaLida n;
+    QXmlStreamReader x(nfe);
+    QStringList caminho;
+    while (!x.atEnd()) {
+        x.readNext();
+        if (x.isStartElement()) {
+            const QString nome = x.name().toString();
+            if (nome == u"infNFe") n.chave = x.attributes().value(QStringLiteral("Id")).toString().mid(3);
+            else if (nome == u"det") n.itens.emplace_back();
+            else if (nome == u"detPag") n.pags.emplace_back();
+            else if (nome == u"card" && !n.pags.empty()) n.pags.back().cartao = true;
+            caminho << nome;
+        } else if (x.isEndElement()) {
+            if (!caminho.isEmpty()) caminho.removeLast();
+        } else if (x.isCharacters() && !x.isWhitespace() && !caminho.isEmpty()) {
+            const QString nome = caminho.back(), v = x.text().toString();
+            auto dentro = [&](const char* g) { return caminho.contains(QLatin1String(g)); };
+            if (dentro("ide")) {
+                if (nome == u"serie") n.serie = v;
+                else if (nome == u"nNF") n.nNF = v;
+                else if (nome == u"cNF") n.cNF = v;
+                else if (nome == u"tpAmb") n.tpAmb = v;
+            } else if (nome == u"qrCode") n.qrCode = v;
+            else if (nome == u"vTroco") n.vTroco = v;
+            else if (dentro("prod") && !n.itens.empty()) {
+                auto& it = n.itens.back();
+                if (nome == u"NCM") it.NCM = v;
+                else if (nome == u"qCom") it.qCom = v;
+                else if (nome == u"vUnCom") it.vUnCom = v;
+                else if (nome == u"vProd") it.vProd = v;
+                else if (nome == u"qTrib") it.qTrib = v;
+                else if (nome == u"vUnTrib") it.vUnTrib = v;
+                else if (nome == u"vDesc") it.vDesc = v;
+                else if (nome == u"indTot") it.indTot = v;
+            } else if (dentro("ICMS") && nome == u"vBC" && !n.itens.empty()) n.itens.back().vBC = v;
+            else if (dentro("ICMSTot")) n.tot.insert(nome, v);
+            else if (dentro("detPag") && !n.pags.empty()) {
+                if (nome == u"tPag") n.pags.back().tPag = v;
+                else if (nome == u"vPag") n.pags.back().vPag = v;
+            }
+        }
+    }
+    return n;
+}
+
+QString recusa(int cStat, const char* motivo) { return QString::number(cStat) + u'|' + QLatin1String(motivo); }
+
+}  // namespace
+
+QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs) {
+    const NotaLida n = leNota(nfe);
+    if (n.serie.toInt() > 889) return recusa(266, "Rejeicao: Serie utilizada fora da faixa permitida no Web Service (0-889)");
+    {
+        static const QSet<QString> ruins = [] {
+            QSet<QString> r;
+            for (int d = 0; d <= 9; ++d) r.insert(QString(8, QChar(u'0' + d)));
+            for (const char* s : {"12345678", "23456789", "34567890", "45678901", "56789012", "67890123", "78901234",
+                                  "89012345", "90123456", "01234567"})
+                r.insert(QLatin1String(s));
+            return r;
+        }();
+        if (n.cNF.toLongLong() == n.nNF.toLongLong() || ruins.contains(n.cNF))
+            return recusa(897, "Rejeicao: Codigo numerico em formato invalido");
+    }
+    {
+        // The online QR code of version 2: p=key|2|environment|CSC id|SHA-1 of the four with the CSC.
+        const QStringList p = n.qrCode.section(QStringLiteral("p="), 1).split(u'|');
+        if (p.size() != 5) return recusa(396, "Rejeicao: Parametro do QR-Code inexistente");
+        if (p[0] != n.chave || p[2] != n.tpAmb) return recusa(397, "Rejeicao: Parametro do QR-Code divergente da Nota Fiscal");
+        const QString id = QString::number(p[3].toInt());
+        const QString csc = cscs.value(id);
+        const QByteArray hash = QCryptographicHash::hash((p.mid(0, 4).join(u'|') + csc).toLatin1(), QCryptographicHash::Sha1)
+                                    .toHex()
+                                    .toUpper();
+        if (p[3] != id || csc.isEmpty() || hash != p[4].toLatin1())
+            return recusa(464, "Rejeicao: Codigo de Hash no QR-Code difere do calculado");
+    }
+    __int128 somaProd = 0, somaDesc = 0, somaBC = 0;
+    for (const auto& it : n.itens) {
+        if (!(it.NCM.size() == 8 || it.NCM == u"00")) return recusa(777, "Rejeicao: Obrigatoria a informacao do NCM completo");
+        const __int128 vProd = escala(it.vProd, 2);
+        // Quantity x unit price within one cent of the item's total (10^14 units against cents).
+        const __int128 cent = __int128(1000000000000LL);
+        const __int128 com = escala(it.qCom, 4) * escala(it.vUnCom, 10), trib = escala(it.qTrib, 4) * escala(it.vUnTrib, 10);
+        auto longe = [&](__int128 p) { const __int128 d = p - vProd * cent; return d > cent || d < -cent; };
+        if (longe(com)) return recusa(629, "Rejeicao: Valor do Produto difere do produto Valor Unitario de Comercializacao e Quantidade Comercial");
+        if (longe(trib)) return recusa(630, "Rejeicao: Valor do Produto difere do produto Valor Unitario de Tributacao e Quantidade Tributavel");
+        if (it.indTot != u"0") somaProd += vProd;
+        somaDesc += it.vDesc.isEmpty() ? 0 : escala(it.vDesc, 2);
+        somaBC += it.vBC.isEmpty() ? 0 : escala(it.vBC, 2);
+    }
+    auto tot = [&](const char* c) { return escala(n.tot.value(QLatin1String(c), QStringLiteral("0")), 2); };
+    if (tot("vBC") != somaBC) return recusa(531, "Rejeicao: Total da BC ICMS difere do somatorio dos itens");
+    if (tot("vProd") != somaProd) return recusa(564, "Rejeicao: Total do Produto / Servico difere do somatorio dos itens");
+    if (tot("vDesc") != somaDesc) return recusa(537, "Rejeicao: Total do Desconto difere do somatorio dos itens");
+    const __int128 vNF = tot("vNF");
+    if (vNF != tot("vProd") - tot("vDesc") - tot("vICMSDeson") + tot("vST") + tot("vFCPST") + tot("vFrete") + tot("vSeg") +
+                   tot("vOutro") + tot("vII") + tot("vIPI") + tot("vIPIDevol"))
+        return recusa(610, "Rejeicao: Total da NF difere do somatorio dos Valores compoe o valor Total da NF");
+    __int128 pago = 0;
+    for (const auto& p : n.pags) {
+        if ((p.tPag == u"03" || p.tPag == u"04") && !p.cartao)
+            return recusa(391, "Rejeicao: Nao informados os dados do cartao de credito / debito nas Formas de Pagamento da Nota Fiscal");
+        pago += escala(p.vPag, 2);
+    }
+    const __int128 troco = n.vTroco.isEmpty() ? 0 : escala(n.vTroco, 2);
+    if (pago < vNF) return recusa(865, "Rejeicao: Total dos pagamentos menor que o total da nota");
+    if (pago > vNF && troco == 0)
+        return recusa(866, "Rejeicao: Ausencia de troco quando o valor dos pagamentos informados for maior que o total da nota");
+    if (troco != pago - vNF) return recusa(869, "Rejeicao: Valor do troco incorreto");
+    return {};
+}
+
+namespace {
 const QByteArray kVer = "SVRS-TESTE-1";
 
 }  // namespace
 
 AutoridadeFiscal::AutoridadeFiscal(const Pki& pki, const QString& schemas, const QString& pastaTrabalho)
     : schemas_(schemas), pasta_(pastaTrabalho) {
+    cscs.insert(QStringLiteral("1"), kCsc);
+    cscs.insert(QStringLiteral("2"), kCsc2);
     QDir().mkpath(pasta_);
     caPem_ = pki.salvaCa(pasta_);
     TlsServidor tls{pki.emite(QStringLiteral("127.0.0.1"), {QStringLiteral("127.0.0.1")}), pki.ca().certPem};
@@ -91,6 +236,11 @@ void AutoridadeFiscal::roteiro(std::initializer_list<Resposta> r) {
 QStringList AutoridadeFiscal::problemas() const {
     std::lock_guard l(mutex_);
     return problemas_;
+}
+
+QStringList AutoridadeFiscal::recusas() const {
+    std::lock_guard l(mutex_);
+    return recusas_;
 }
 
 std::vector<PedidoHttp> AutoridadeFiscal::pedidos() const { return servidor_->pedidos(); }
@@ -195,7 +345,23 @@ RespostaHttp AutoridadeFiscal::trata(const PedidoHttp& p) {
         const QByteArray chave = captura(msg, QStringLiteral("Id=\"NFe(\\d{44})\"")).toLatin1();
         const QByteArray dig = captura(msg, QStringLiteral("<DigestValue>([^<]+)</DigestValue>")).toLatin1();
         QByteArray cStat = "100", motivo = "Autorizado o uso da NF-e", nProt = "<nProt>" + prot + "</nProt>";
-        if (r == Resposta::Rejeita539) {
+        if (r == Resposta::Padrao || r == Resposta::Autoriza100) {
+            // The value rules the authority applies to the note itself.
+            const int ini = msg.indexOf("<NFe"), fim = msg.indexOf("</NFe>");
+            QHash<QString, QString> c;
+            {
+                std::lock_guard l(mutex_);
+                c = cscs;
+            }
+            const QString falha = ini >= 0 && fim > ini ? regrasDaNota(msg.mid(ini, fim + 6 - ini), c) : QStringLiteral("225|Rejeicao: Falha no Schema XML da NFe");
+            if (!falha.isEmpty()) {
+                cStat = falha.section(u'|', 0, 0).toLatin1();
+                motivo = falha.section(u'|', 1).toLatin1();
+                nProt.clear();
+                std::lock_guard l(mutex_);
+                recusas_ << QString::fromLatin1(cStat + " - " + motivo);
+            }
+        } else if (r == Resposta::Rejeita539) {
             cStat = "539";
             motivo = "Rejeicao: Duplicidade de NF-e, com diferenca na Chave de Acesso";
             nProt.clear();

@@ -5,6 +5,7 @@
 // service from a script.
 #include "testkit/servidor.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <deque>
@@ -46,6 +47,11 @@ public:
     QStringList problemas() const;
     std::vector<PedidoHttp> pedidos() const;
     int atrasoMs = 3000;
+    // The taxpayer's CSCs by identifier ("1" -> the CSC), as the authority keeps them: the QR
+    // code's hash of every note is checked against the CSC of the identifier it names.
+    QHash<QString, QString> cscs;
+    // The refusals answered so far ("629 - Rejeicao: ..."), in order.
+    QStringList recusas() const;
 
 private:
     RespostaHttp trata(const PedidoHttp& p);
@@ -54,10 +60,16 @@ private:
     QString schemas_, pasta_, caPem_;
     mutable std::mutex mutex_;
     std::deque<Resposta> roteiro_;
-    QStringList problemas_;
+    QStringList problemas_, recusas_;
     int sequencia_ = 0;
     std::unique_ptr<ServidorHttp> servidor_;
 };
+
+// The authority's value rules for one NFC-e (the NFe element of a batch): "" when the note passes,
+// else the refusal as "cStat|xMotivo" (629/630 quantity x unit price, 531/564/537/610 totals, 464
+// QR-code hash, 777 NCM, 266 series, 897 numeric code, 391 card group, 865/866/869 payments and
+// change). Independent of the code under test: its own parsing and arithmetic.
+QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs);
 
 // Runs a program with arguments; its exit status (and output in `saida`).
 int executa(const QString& programa, const QStringList& args, QString* saida = nullptr);

@@ -4,15 +4,21 @@
 #include "common/db.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/autoridade_fiscal.h"
+#include "fiscal/documento.h"
+#include "fiscal/enderecos.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_fixture.h"
 #include "fiscal/nfce_saidas.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
+#include "cash/arquivos.h"
+#include "cash/formas_regras.h"
 #include "settings/configuracoes.h"
 
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -163,6 +169,12 @@ TEST_F(Cadeia, DuasNotasSeguidasTemNumerosEChavesDistintos) {
         chaves << c->RNFE.left(44);
     }
     EXPECT_NE(chaves[0], chaves[1]);
+    // The numeric code of each key is random: never the note or batch number, never the same twice.
+    const QString cNF1 = chaves[0].mid(35, 8), cNF2 = chaves[1].mid(35, 8);
+    EXPECT_NE(cNF1, cNF2);
+    EXPECT_NE(cNF1.toInt(), 1);
+    EXPECT_NE(cNF2.toInt(), 2);
+    EXPECT_TRUE(codigoNumericoValido(cNF1, QStringLiteral("1")) && codigoNumericoValido(cNF2, QStringLiteral("2")));
     EXPECT_EQ(proximaNota(), QStringLiteral("000003"));
     EXPECT_EQ(proximoLote(), QStringLiteral("0000003"));
 }
@@ -227,8 +239,8 @@ TEST_F(Cadeia, FalhaDeTransporteEPrazoGuardamANotaSemEmitir) {
 }
 
 TEST_F(Cadeia, NotaInvalidaEDesfeitaEONumeroVolta) {
-    // A product with an invalid NCM: the note fails its validation before anything is sent.
-    test::gravaProduto(QStringLiteral("000002"), QStringLiteral("2202"));
+    // A product with an invalid CFOP: the note fails its validation before anything is sent.
+    test::gravaProduto(QStringLiteral("000002"), QStringLiteral("22021000"), QStringLiteral("51"));
     ListaItens l;
     preencheDaVenda(l, QStringLiteral("000010"));
     ASSERT_EQ(emite(l), Fim::Desfeita);
@@ -260,7 +272,7 @@ TEST_F(Cadeia, QuantidadeFracionadaEPrecoAbaixoDeUmReal) {
     ListaItens l;
     preencheDaVenda(l, QStringLiteral("000011"));
     EXPECT_EQ(l.VLR, QStringLiteral(",45"));
-    EXPECT_EQ(l.linhas[0][cValor], QStringLiteral(",89"));
+    EXPECT_EQ(l.linhas[0][cValor], QStringLiteral("0,89"));
     std::unique_ptr<CadeiaNfce> c;
     ASSERT_EQ(emite(l, nullptr, &c), Fim::Autorizada) << e.amb.dialogos().textos().join(u'|').toStdString();
     const QByteArray x = le(e.amb.arquivo(QStringLiteral("NFCE_autorizadas/NFCE_") + c->RNFE.left(44) + QStringLiteral(".xml")));
@@ -316,4 +328,224 @@ TEST_F(Cadeia, NumeracaoParaAntesDoFimEUmaNotaCanceladaConta) {
     EXPECT_EQ(conta(arq::cavoro56(), QStringLiteral("SELECT count(*) FROM NF")), 2);
     EXPECT_EQ(conta(arq::cavoro58(), QStringLiteral("SELECT count(*) FROM GR")), 0);
     EXPECT_TRUE(e.autoridade->pedidos().empty());
+}
+
+namespace {
+
+// One note of the table: the sale (and settings) it starts from, and either what the authorised
+// document must hold or the local refusal that stops it before numbering.
+struct CasoNota {
+    const char* nome;
+    std::function<QString()> venda;               // prepares and saves the sale; its number
+    const char* recusa;                           // nullptr: authorised; else part of the message
+    std::function<void(const QByteArray&)> confere;  // the authorised document
+};
+
+void contem(const QByteArray& x, std::initializer_list<const char*> pedacos) {
+    for (const char* p : pedacos) EXPECT_TRUE(x.contains(p)) << p << "\n" << x.toStdString();
+}
+
+}  // namespace
+
+TEST_F(Cadeia, TabelaDeNotasDasVendasSalvasContraAsRegrasDaSefaz) {
+    using test::ItemVendido;
+    using test::salvaVenda;
+    {
+        Db formas = Db::open(arq::cavoro10());
+        formas::gravaForma(formas, QStringLiteral("Cartão de Crédito"), QStringLiteral("Caixa"));
+    }
+    const QString dinheiro = QStringLiteral("Dinheiro");
+    const CasoNota casos[] = {
+        {"fractional quantities and prices below a cent",
+         [&] {
+             return salvaVenda({{QStringLiteral("000003"), QStringLiteral("Queijo"), QStringLiteral("0,3333"), QStringLiteral("2,999")},
+                                {QStringLiteral("000001"), QStringLiteral("Bala"), QStringLiteral("1000"), QStringLiteral("0,0049")}},
+                               {{dinheiro, QStringLiteral("5,90")}});
+         },
+         nullptr,
+         [](const QByteArray& x) {
+             contem(x, {"<qCom>0.3333</qCom><vUnCom>2.999</vUnCom><vProd>1.00</vProd>",
+                        "<qCom>1000</qCom><vUnCom>0.0049</vUnCom><vProd>4.90</vProd>", "<vNF>5.90</vNF>",
+                        "<detPag><tPag>01</tPag><vPag>5.90</vPag></detPag>"});
+         }},
+        {"10 % discount on three items",
+         [&] {
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("10,00")},
+                                {QStringLiteral("000002"), QStringLiteral("Suco"), QStringLiteral("1"), QStringLiteral("3,33")},
+                                {QStringLiteral("000003"), QStringLiteral("Queijo"), QStringLiteral("1"), QStringLiteral("3,34")}},
+                               {{dinheiro, QStringLiteral("15,00")}}, QStringLiteral("10%"));
+         },
+         nullptr,
+         [](const QByteArray& x) {
+             // 1,67 in proportion to 3,34 / 3,33 / 10,00 (the sale's grid order, newest line first);
+             // the cent left over goes to the last item.
+             contem(x, {"<vUnTrib>3.34</vUnTrib><vDesc>0.33</vDesc>", "<vUnTrib>3.33</vUnTrib><vDesc>0.33</vDesc>",
+                        "<vUnTrib>10</vUnTrib><vDesc>1.01</vDesc>",
+                        "<vProd>16.67</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>1.67</vDesc>", "<vNF>15.00</vNF>",
+                        "<vPag>15.00</vPag>"});
+         }},
+        {"Dinheiro and a card with change",
+         [&] {
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("3"), QStringLiteral("10,00")}},
+                               {{QStringLiteral("Cartão de Crédito"), QStringLiteral("20,00")}, {dinheiro, QStringLiteral("50,00")}});
+         },
+         nullptr,
+         [](const QByteArray& x) {
+             contem(x, {"<detPag><tPag>03</tPag><vPag>20.00</vPag><card><tpIntegra>2</tpIntegra></card></detPag>",
+                        "<detPag><tPag>01</tPag><vPag>50.00</vPag></detPag><vTroco>40.00</vTroco>", "<vNF>30.00</vNF>"});
+         }},
+        {"FIADO",
+         [&] {
+             return salvaVenda({{QStringLiteral("000002"), QStringLiteral("Suco"), QStringLiteral("2"), QStringLiteral("7,50")}},
+                               {{QStringLiteral("FIADO"), QStringLiteral("15,00")}}, {}, QStringLiteral("João da Silva"));
+         },
+         nullptr, [](const QByteArray& x) { contem(x, {"<detPag><tPag>05</tPag><vPag>15.00</vPag></detPag>"}); }},
+        {"CSC identifier 2",
+         [&] {
+             gravaNfce({{QStringLiteral("tk"), QStringLiteral("000002")}, {QStringLiteral("nrcsc"), test::kCsc2}});
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("4,00")}},
+                               {{dinheiro, QStringLiteral("4,00")}});
+         },
+         nullptr,
+         [](const QByteArray& x) { EXPECT_TRUE(QString::fromUtf8(x).contains(QRegularExpression(QStringLiteral("\\|2\\|2\\|2\\|[0-9A-F]{40}</qrCode>")))); }},
+        {"NCM 22",
+         [&] {
+             test::gravaProduto(QStringLiteral("000004"), QStringLiteral("22"));
+             return salvaVenda({{QStringLiteral("000004"), QStringLiteral("Água"), QStringLiteral("1"), QStringLiteral("2,00")}},
+                               {{dinheiro, QStringLiteral("2,00")}});
+         },
+         "O produto Água (código 000004) está com o NCM \"22\"", nullptr},
+        {"NCM 00 on a line that is not goods",
+         [&] {
+             test::gravaProduto(QStringLiteral("000005"), QStringLiteral("00"));
+             return salvaVenda({{QStringLiteral("000005"), QStringLiteral("Taxa de embalagem"), QStringLiteral("1"), QStringLiteral("1,50")},
+                                {QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("4,00")}},
+                               {{dinheiro, QStringLiteral("5,50")}});
+         },
+         nullptr, [](const QByteArray& x) { contem(x, {"<NCM>00</NCM>", "<NCM>19052090</NCM>"}); }},
+        {"empty NCM",
+         [&] {
+             test::gravaProduto(QStringLiteral("000006"), QString());
+             return salvaVenda({{QStringLiteral("000006"), QStringLiteral("Bolo"), QStringLiteral("1"), QStringLiteral("9,00")}},
+                               {{dinheiro, QStringLiteral("9,00")}});
+         },
+         "O produto Bolo (código 000006) está sem NCM", nullptr},
+        {"series 889",
+         [&] {
+             gravaNfce({{QStringLiteral("seri"), QStringLiteral("889")}});
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("4,00")}},
+                               {{dinheiro, QStringLiteral("4,00")}});
+         },
+         nullptr, [](const QByteArray& x) { contem(x, {"<serie>889</serie>"}); }},
+        {"series 890",
+         [&] {
+             gravaNfce({{QStringLiteral("seri"), QStringLiteral("890")}});
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("4,00")}},
+                               {{dinheiro, QStringLiteral("4,00")}});
+         },
+         "A série da NFC-e \"890\" não é aceita pela SEFAZ", nullptr},
+        {"300 items",
+         [&] {
+             std::vector<ItemVendido> itens;
+             for (int i = 0; i < 300; ++i)
+                 itens.push_back({QStringLiteral("000001"), QStringLiteral("Pão %1").arg(i + 1), QStringLiteral("1,5"), QStringLiteral("0,34")});
+             return salvaVenda(itens, {{dinheiro, QStringLiteral("153,00")}});
+         },
+         nullptr, [](const QByteArray& x) { contem(x, {"<det nItem=\"300\">", "<vNF>153.00</vNF>"}); }},
+    };
+    int numero = 0;
+    for (const CasoNota& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        test::preparaEmitente(e.amb.pasta());
+        const QString venda = caso.venda();
+        ListaItens l;
+        preencheDaVenda(l, venda);
+        const size_t pedidos = e.autoridade->pedidos().size();
+        const QString proxima = proximaNota();
+        std::unique_ptr<CadeiaNfce> c;
+        const Fim fim = emite(l, nullptr, &c);
+        if (caso.recusa) {
+            EXPECT_EQ(fim, Fim::NaoIniciada);
+            const auto& m = e.amb.dialogos().mensagens.back();
+            EXPECT_TRUE(m.texto.contains(QString::fromUtf8(caso.recusa))) << m.texto.toStdString();
+            EXPECT_EQ(m.titulo, QStringLiteral("Erro"));
+            EXPECT_EQ(proximaNota(), proxima);
+            EXPECT_EQ(e.autoridade->pedidos().size(), pedidos);
+            continue;
+        }
+        ++numero;
+        ASSERT_EQ(fim, Fim::Autorizada) << e.amb.dialogos().textos().join(u'|').toStdString() << "\n"
+                                        << e.autoridade->recusas().join(u'|').toStdString();
+        const QString proc = e.amb.arquivo(QStringLiteral("NFCE_autorizadas/NFCE_") + c->RNFE.left(44) + QStringLiteral(".xml"));
+        EXPECT_EQ(test::validaComXmllint(proc, test::schemasNFe() + QStringLiteral("/procNFe_v4.00.xsd")), QString());
+        EXPECT_EQ(test::verificaAssinatura(proc, e.ca, QStringLiteral("infNFe")), QString());
+        const QByteArray x = le(proc);
+        EXPECT_FALSE(x.contains("<infRespTec>"));  // no supplier identity in the settings
+        caso.confere(x);
+    }
+    EXPECT_EQ(numero, 8);
+    EXPECT_EQ(e.autoridade->recusas(), QStringList());
+}
+
+TEST_F(Cadeia, RecusaDaSefazMostraOMotivoEGuardaANota) {
+    // The authority does not know the CSC that the settings give as identifier 2.
+    e.autoridade->cscs.remove(QStringLiteral("2"));
+    gravaNfce({{QStringLiteral("tk"), QStringLiteral("2")}, {QStringLiteral("nrcsc"), test::kCsc2}});
+    ListaItens l;
+    preencheDaVenda(l, QStringLiteral("000010"));
+    std::unique_ptr<CadeiaNfce> c;
+    ASSERT_EQ(emite(l, nullptr, &c), Fim::NaoAutorizada);
+    EXPECT_EQ(e.amb.dialogos().ultima(), QStringLiteral("464 - Rejeicao: Codigo de Hash no QR-Code difere do calculado"));
+    auto r = nota(QStringLiteral("000001"));
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text(QStringLiteral("ECF1")), QStringLiteral("464"));
+    EXPECT_TRUE(r->text(QStringLiteral("NNN")).isEmpty());
+    EXPECT_EQ(conta(arq::cavoro58(), QStringLiteral("SELECT count(*) FROM GR WHERE Codigo = '000001'")), 2);
+    EXPECT_EQ(proximaNota(), QStringLiteral("000002"));
+}
+
+TEST(AutoridadeFiscal, RegrasDeValorRecusamComOCodigoDaSefaz) {
+    // A valid note (three items of 2,5 x 0,20, paid 1,50 in cash) and one fault at a time.
+    nfe::DocumentoNFe d;
+    test::preencheNota(d);
+    const QByteArray base = d.xml();
+    ASSERT_FALSE(base.isEmpty()) << d.erro().toStdString();
+    auto comQr = [&](QByteArray x, int id, const QString& csc) {
+        nfe::EnderecosNFCe e;
+        const QString qr = nfe::textoQrCode(e.enderecoQrCode(35, 2), d.chave(), 2, id, csc);
+        return x.replace("</NFe>", "<infNFeSupl><qrCode>" + qr.toUtf8() + "</qrCode><urlChave>x</urlChave></infNFeSupl></NFe>");
+    };
+    const QHash<QString, QString> cscs{{QStringLiteral("1"), test::kCsc}, {QStringLiteral("2"), test::kCsc2}};
+    const QByteArray boa = comQr(base, 1, test::kCsc);
+    EXPECT_EQ(test::regrasDaNota(boa, cscs), QString());
+    EXPECT_EQ(test::regrasDaNota(comQr(base, 2, test::kCsc2), cscs), QString());
+    struct Caso {
+        const char* de;
+        const char* para;
+        int codigo;
+    } casos[] = {
+        {"<serie>1</serie>", "<serie>890</serie>", 266},
+        {"<cNF>00000012</cNF>", "<cNF>00000042</cNF>", 897},
+        {"<cNF>00000012</cNF>", "<cNF>12345678</cNF>", 897},
+        {"<NCM>19052090</NCM>", "<NCM>22</NCM>", 777},
+        {"<vUnCom>0.2</vUnCom>", "<vUnCom>0.21</vUnCom>", 629},
+        {"<vUnTrib>0.2</vUnTrib>", "<vUnTrib>0.19</vUnTrib>", 630},
+        {"<ICMSTot><vBC>0.00</vBC>", "<ICMSTot><vBC>1.00</vBC>", 531},
+        {"<vProd>1.50</vProd>", "<vProd>1.49</vProd>", 564},
+        {"<vNF>1.50</vNF>", "<vNF>1.60</vNF>", 610},
+        {"<tPag>01</tPag>", "<tPag>03</tPag>", 391},
+        {"<vPag>1.50</vPag>", "<vPag>1.00</vPag>", 865},
+        {"<vPag>1.50</vPag>", "<vPag>2.00</vPag>", 866},
+        {"<vPag>1.50</vPag></detPag>", "<vPag>2.00</vPag></detPag><vTroco>0.40</vTroco>", 869},
+    };
+    for (const auto& c : casos) {
+        QByteArray x = boa;
+        ASSERT_TRUE(x.contains(c.de)) << c.de;
+        x.replace(c.de, c.para);
+        EXPECT_TRUE(test::regrasDaNota(x, cscs).startsWith(QString::number(c.codigo) + u'|')) << c.para << " gave "
+                                                                                               << test::regrasDaNota(x, cscs).toStdString();
+    }
+    // The QR code hashed with the CSC of identifier 2 under identifier 1, or an identifier unknown.
+    EXPECT_TRUE(test::regrasDaNota(comQr(base, 1, test::kCsc2), cscs).startsWith(QStringLiteral("464|")));
+    EXPECT_TRUE(test::regrasDaNota(comQr(base, 3, test::kCsc), cscs).startsWith(QStringLiteral("464|")));
 }

@@ -5,11 +5,16 @@
 #include "fiscal/arquivos.h"
 #include "fiscal/nfe_teste.h"
 #include "fiscal/sefaz.h"
+#include "cash/formas_regras.h"
 #include "sales/arquivos.h"
+#include "sales/venda_fecha_regras.h"
+#include "sales/venda_grava.h"
+#include "sales/venda_regras.h"
 #include "settings/configuracoes.h"
 
 #include <QDir>
 #include <QFile>
+#include <gtest/gtest.h>
 
 namespace cavoro::test {
 
@@ -32,7 +37,8 @@ void preparaEmitente(const QString& pastaPrograma, const QString& ambiente) {
                {QStringLiteral("sid"), kSenhaA1},
                {QStringLiteral("cod1"), QStringLiteral("3550308")},
                {QStringLiteral("cod2"), QStringLiteral("35")},
-               {QStringLiteral("nrcsc"), QStringLiteral("CSC-DE-TESTE-0123456789")},
+               {QStringLiteral("nrcsc"), kCsc},
+               {QStringLiteral("tk"), QString()},
                {QStringLiteral("seri"), QStringLiteral("1")},
                {QStringLiteral("CboUTC"), QStringLiteral("-03:00 (Brasília)")}});
     gravaProduto(QStringLiteral("000001"), QStringLiteral("19052090"));
@@ -86,6 +92,31 @@ void gravaVenda(const QString& doc, const QDate& data, const QString& cliente, c
                                        {QStringLiteral("data"), data},
                                        {QStringLiteral("forma"), QStringLiteral("Dinheiro")},
                                        {QStringLiteral("valor"), total.format(u"###,##0.00")}});
+}
+
+QString salvaVenda(const std::vector<ItemVendido>& itens, const std::vector<PagamentoVendido>& pagamentos,
+                   const QString& desconto, const QString& cliente) {
+    Venda v;
+    v.cli = cliente;
+    for (const ItemVendido& i : itens) {
+        v.adicionaLinha(i.codigo, i.nome, i.codigo, i.quantidade, Money::fromText(i.preco));
+        v.alteraLinha(QString::number(v.item), i.quantidade, i.preco);
+    }
+    Fechamento f = Fechamento::novo(v.vlr, formas::nomesDasFormas());
+    f.a7 = QStringLiteral("MARIA");
+    if (desconto.endsWith(u'%')) {
+        f.DD1 = desconto.chopped(1);
+        EXPECT_EQ(descontoPercentual(f), QString());
+    } else if (!desconto.isEmpty()) {
+        f.DD2 = desconto;
+        EXPECT_EQ(descontoValor(f), QString());
+    }
+    for (const PagamentoVendido& p : pagamentos) {
+        f.A1 = p.forma;
+        QString a2 = p.valor;
+        EXPECT_TRUE(lancaValor(f, a2, v.cli, true).lancado) << p.forma.toStdString();
+    }
+    return cavoro::gravaVenda(v, f).numero;
 }
 
 bool EmissaoNfce::prepara(QString* motivo) {

@@ -24,6 +24,19 @@ void gravaProduto(const QString& cd, const QString& ncm, const QString& cfop = Q
 // A sale saved as the sale screen saves it: one cavoro13 row per line, one cavoro24 row.
 void gravaVenda(const QString& doc, const QDate& data, const QString& cliente, const std::vector<LinhaVenda>& linhas);
 
+// A sale saved by the sale's own save (number, rows, payments, postings): each line as the item
+// editor takes it (quantity and unit price as typed), the discount as typed into the payment form
+// (a value, or a percent ending in "%"), the payments as typed there (an amount above what is
+// due gives change).
+struct ItemVendido {
+    QString codigo, nome, quantidade, preco;
+};
+struct PagamentoVendido {
+    QString forma, valor;
+};
+QString salvaVenda(const std::vector<ItemVendido>& itens, const std::vector<PagamentoVendido>& pagamentos,
+                   const QString& desconto = {}, const QString& cliente = QStringLiteral("Consumidor"));
+
 // The whole setting for the chain, with the fake authority on 127.0.0.1.
 struct EmissaoNfce {
     Ambiente amb;

@@ -28,7 +28,7 @@ TEST(NfceItens, PreencheDaVendaSoProdutosComImpostoAproximado) {
                      {{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("10,00")},
                       {QStringLiteral("S7"), QStringLiteral("Serviço"), QStringLiteral("1"), QStringLiteral("9,00"), QStringLiteral("9,00")},
                       {QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("10,00"), QStringLiteral("10,00")},
-                      {QStringLiteral("s1"), QStringLiteral("sem cadastro"), QStringLiteral("3"), QStringLiteral("0,5"), QStringLiteral("1234,5")},
+                      {QStringLiteral("s1"), QStringLiteral("sem cadastro"), QStringLiteral("2469"), QStringLiteral("0,5"), QStringLiteral("1234,5")},
                       {QStringLiteral("000002"), QStringLiteral("Suco"), QStringLiteral("2"), QStringLiteral("1,50"), QStringLiteral("3,00")}});
     ListaItens l;
     l.meucpf = QStringLiteral("52998224725");
@@ -42,7 +42,7 @@ TEST(NfceItens, PreencheDaVendaSoProdutosComImpostoAproximado) {
     EXPECT_EQ(l.linhas[0][cCst], QStringLiteral("060"));
     // A code with a small s is a product; missing from the catalogue: no fiscal codes, no CFOP.
     EXPECT_EQ(l.linhas[2][cCodigo], QStringLiteral("s1"));
-    EXPECT_EQ(l.linhas[2][cValor], QStringLiteral(",50"));
+    EXPECT_EQ(l.linhas[2][cValor], QStringLiteral("0,50"));
     EXPECT_EQ(l.linhas[2][cSubTotal], QStringLiteral("1.234,50"));
     EXPECT_EQ(l.linhas[2][cCfop], QString());
     EXPECT_EQ(l.linhas[2][cTributos], QStringLiteral("0"));
@@ -273,7 +273,7 @@ TEST(NfceForms, FalhaDeValidacaoMostraOLogEMantemALista) {
     test::EmissaoNfce e;
     QString motivo;
     if (!e.prepara(&motivo)) GTEST_SKIP() << motivo.toStdString();
-    test::gravaProduto(QStringLiteral("000001"), QStringLiteral("1905"));
+    test::gravaProduto(QStringLiteral("000001"), QStringLiteral("19052090"), QStringLiteral("51"));  // a CFOP of two digits
     test::gravaVenda(QStringLiteral("000021"), QDate(2026, 12, 17), QStringLiteral("Consumidor"),
                      {{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("2"), QStringLiteral("0,75"), QStringLiteral("1,50")}});
     nfce_inicio& l = form<nfce_inicio>();

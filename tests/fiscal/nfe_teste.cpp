@@ -119,7 +119,7 @@ QString loteDaNota(const QString& pastaNotas, const QString& chave, const QStrin
     using namespace cavoro::nfe;
     const QString arq = QDir(pastaNotas).filePath(chave + QStringLiteral(".xml"));
     EnderecosNFCe e;
-    const QString qr = textoQrCode(e.enderecoQrCode(35, 2), chave, 2, 1, QStringLiteral("CSC-DE-TESTE"));
+    const QString qr = textoQrCode(e.enderecoQrCode(35, 2), chave, 2, 1, kCsc);
     if (qrCode) *qrCode = qr;
     DocumentoNFe q;
     if (!q.adicionaQrCode(arq, qr, e.enderecoConsulta(35, 2, 2))) {

@@ -9,6 +9,9 @@
 namespace cavoro::test {
 
 inline const QString kSenhaA1 = QStringLiteral("senha-do-a1");
+// The test taxpayer's CSCs: identifier 1 and identifier 2.
+inline const QString kCsc = QStringLiteral("CSC-DE-TESTE-0123456789");
+inline const QString kCsc2 = QStringLiteral("CSC-ID2-TESTE-9876543210");
 inline const QString kCnpj = QStringLiteral("11222333000181");
 
 struct PkiNFe {

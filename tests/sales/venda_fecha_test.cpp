@@ -66,8 +66,13 @@ TEST(VendaFecha, ChangeIsShownAndNothingBookedAboveTheTotal) {
     r = lanca(g, "Dinheiro", "100,00");
     EXPECT_EQ(g.grade[1].valor, "70,00");
     EXPECT_EQ(r.mensagem, "Valor Total R$ 70,00\nValor Recebido R$ 100,00\nValor de troco: R$ 30,00");
+    // What was handed over is kept beside the amount (the fiscal note declares the change).
+    EXPECT_EQ(g.grade[1].recebido, "100,00");
+    EXPECT_TRUE(g.grade[0].recebido.isEmpty());
     EXPECT_EQ(g.somaLancada(), Money::fromInt(100));
     EXPECT_EQ(g.resta, ",00");
+    removeValor(g, 1);
+    EXPECT_TRUE(g.grade[1].recebido.isEmpty());
 }
 
 TEST(VendaFecha, FiadoNeedsANamedClient) {

@@ -120,6 +120,20 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     e.x14->setText(QStringLiteral("123.456"));
     e.Check2->setChecked(true);
     e.nrcsc->setText(QStringLiteral("CSC-NOVO-999"));
+    // A series the authority does not take for an NFC-e is refused before anything is written.
+    e.seri->setText(QStringLiteral("890"));
+    e.grava();
+    ASSERT_EQ(f.d().mensagens.size(), 1u);
+    EXPECT_EQ(f.d().ultima(), kMsgSerieNfce);
+    EXPECT_EQ(e.SSTab1->currentWidget(), e.seri->parentWidget());
+    EXPECT_NE(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Loja Nova dÁvila"));
+    f.d().mensagens.clear();
+    e.seri->setText(QStringLiteral("889"));
+    e.tk->setText(QStringLiteral("000002"));
+    e.rtcnpj->setText(QStringLiteral("99.888.777/0001-66"));
+    e.rtcontato->setText(QStringLiteral("Suporte da Revenda"));
+    e.rtemail->setText(QStringLiteral("suporte@revenda.com.br"));
+    e.rtfone->setText(QStringLiteral("(11) 4000-1234"));
     e.grava();
     ASSERT_EQ(f.d().mensagens.size(), 2u);
     EXPECT_EQ(f.d().mensagens[0].texto,
@@ -148,6 +162,10 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     EXPECT_EQ(n.segredo(QStringLiteral("nrcsc")), QStringLiteral("CSC-NOVO-999"));
     EXPECT_NE(n[QStringLiteral("nrcsc")], QStringLiteral("CSC-NOVO-999"));
     EXPECT_EQ(n.segredo(QStringLiteral("sid")), QStringLiteral("certpass"));
+    EXPECT_EQ(n[QStringLiteral("seri")], QStringLiteral("889"));
+    EXPECT_EQ(n.segredo(QStringLiteral("tk")), QStringLiteral("000002"));
+    EXPECT_EQ(n[QStringLiteral("rtcnpj")], QStringLiteral("99.888.777/0001-66"));
+    EXPECT_EQ(n[QStringLiteral("rtfone")], QStringLiteral("(11) 4000-1234"));
 }
 
 TEST(Empresa, RefusesAnEmptyNameAndAWrongDocument) {

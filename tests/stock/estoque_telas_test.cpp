@@ -120,10 +120,10 @@ TEST(EstoqueGravaTela, LinesAndTotals) {
 
     // The header boxes' leaving rules.
     e.A1->setEditText("  D'Ávila \"ME\" ");
-    sai(e.A1->lineEdit());
+    sai(e.A1);
     EXPECT_EQ(e.A1->currentText(), "DÁvila ME ");
     e.A3->setEditText("Devolução");
-    sai(e.A3->lineEdit());
+    sai(e.A3);
     EXPECT_EQ(e.A3->currentText(), "Entrada");
 }
 
@@ -141,7 +141,7 @@ TEST(EstoqueGravaTela, ProductLookupsFillTheLine) {
     EXPECT_EQ(e.D2->currentText(), "Caderno");
     EXPECT_EQ(e.D3->text(), "12,30");
     e.D2->setEditText("BORRACHA");
-    sai(e.D2->lineEdit());
+    sai(e.D2);
     EXPECT_EQ(e.D4->text(), "000008");
     EXPECT_EQ(e.D3->text(), "1,10");
     e.D4->setText("999999");

@@ -28,6 +28,10 @@ bool diaEmNegrito(const QDate& mostrado, int dia, const QDate& hoje);
 // inside the screen's work area (above the box when there is no room below). All in screen pixels.
 QPoint posicaoCalendario(const QRect& caixaNaTela, const QSize& calendario, const QRect& areaDaTela);
 
+// The small button beside a date box that opens the calendar: a calendar drawn as its picture
+// (no font is needed for it), taking no focus.
+QPushButton* botaoCalendario(const QString& nome, QWidget* pai);
+
 class GradeDias;
 
 class Cale : public Form {
