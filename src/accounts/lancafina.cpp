@@ -92,17 +92,19 @@ Postagem relancaVenda(const QString& numero) {
     return lancafina(numero, cliente, pagamentos);
 }
 
-Postagem lancaServico(Db& livro, Db& contas, const Db& formas, const QString& numeroOS,
+Postagem lancaServico(Db& livro, Db& contas, const Db& formas, const QString& numeroOS, const QString& cliente,
                       const std::vector<Pagamento>& pagamentos) {
     if (numeroOS.isEmpty()) throw DbError(QStringLiteral("Ordem de serviço sem número: nada foi lançado."));
     const std::vector<Pagamento> usados = comValor(pagamentos);
     Escrita noCaixa(livro);
     Escrita nasContas(contas);
     Postagem feito;
+    feito.removidosCaixa = removeLancamentosServico(livro, numeroOS);
+    feito.removidosReceber = receber::removeContasServico(contas, numeroOS);
     posta(
         livro, contas, formas, usados,
         [&](const Pagamento& p) { return lancamentoServico(numeroOS, p.forma, p.valor); },
-        [&](const Pagamento& p) { return receber::contaDoServico(numeroOS, p.valor); }, feito);
+        [&](const Pagamento& p) { return receber::contaDoServico(numeroOS, cliente, p.valor); }, feito);
     noCaixa.commit();
     nasContas.commit();
     return feito;

@@ -54,9 +54,10 @@ Postagem lancafina(const QString& numero, const QString& cliente, const std::vec
 // sale whose postings could not be committed. A sale without rows posts nothing.
 Postagem relancaVenda(const QString& numero);
 
-// The posting of a received service order: the same routing, "Serviço - " + its number, its
-// number as the receivable's client; nothing earlier is removed.
-Postagem lancaServico(Db& livro, Db& contas, const Db& formas, const QString& numeroOS,
+// The posting of a received service order: the same routing, "Serviço - " + its number, the
+// order's client on its receivables. A repeated confirmation first removes, once, what the earlier
+// one posted (its cash-book credits and its open receivables); a settled receivable stays.
+Postagem lancaServico(Db& livro, Db& contas, const Db& formas, const QString& numeroOS, const QString& cliente,
                       const std::vector<Pagamento>& pagamentos);
 
 }  // namespace cavoro::caixa

@@ -43,12 +43,12 @@ ContaReceber contaDaVenda(const QString& numero, const QString& cliente, const Q
     return c;
 }
 
-ContaReceber contaDoServico(const QString& numeroOS, const QString& valor) {
+ContaReceber contaDoServico(const QString& numeroOS, const QString& cliente, const QString& valor) {
     ContaReceber c;
     c.vencimento = hoje();
     c.documento = numeroOS;
     c.valor = valor;
-    c.cliente = numeroOS;
+    c.cliente = cliente;
     c.descritivo = caixa::descritivoServico(numeroOS);
     return c;
 }
@@ -99,6 +99,21 @@ qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
                                  {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
     escrita.commit();
     return n;
+}
+
+qint64 removeContasServico(Db& contas, const QString& numeroOS) {
+    Escrita escrita(contas);
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                                 {numeroOS, caixa::descritivoServico(numeroOS), kAberta});
+    escrita.commit();
+    return n;
+}
+
+int contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
+    return contas
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                {numeroOS, caixa::descritivoServico(numeroOS), kQuitada})
+        .toInt();
 }
 
 Money totalEmAberto(const Db& contas) {

@@ -32,8 +32,9 @@ QString clienteDaVenda(const QString& cliente);
 // A sale's receivable for one method credited to "Receber": due today, open, the sale number,
 // the amount, the client, "Venda - " followed by the number.
 ContaReceber contaDaVenda(const QString& numero, const QString& cliente, const QString& valor);
-// A service order's receivable: due today, the order's number in A3 and A5, "Serviço - " + number.
-ContaReceber contaDoServico(const QString& numeroOS, const QString& valor);
+// A service order's receivable: due today, the order's number in A3, its client in A5,
+// "Serviço - " + number.
+ContaReceber contaDoServico(const QString& numeroOS, const QString& cliente, const QString& valor);
 // An order's receivable for one schedule line: due on the line's date, "Obra: " + the client.
 ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, const QDate& data,
                            const QString& valor);
@@ -51,6 +52,11 @@ qint64 removeContasVenda(Db& contas, const QString& numero);
 // Removes every earlier open receivable of an order's schedule: its number in A3 and a description
 // "Obra: ..." (a sale or a service order that happens to share the number keeps its own).
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido);
+// Removes every earlier open receivable of a service-order payment (its number in A3 and
+// "Serviço - " + number in A11); settled ones stay.
+qint64 removeContasServico(Db& contas, const QString& numeroOS);
+// How many receivables of a service-order payment are already settled.
+int contasServicoQuitadas(const Db& contas, const QString& numeroOS);
 
 // The total of the open receivables (the finance menu's n1).
 Money totalEmAberto(const Db& contas);

@@ -36,7 +36,10 @@ W* caixa(const QString& nome, QWidget* pai) {
     auto* w = new W(pai);
     w->setObjectName(nome);
     w->setFont(fonte(QStringLiteral("Arial"), 14.25, true));
-    w->setStyleSheet(QStringLiteral("color: #808080"));
+    // The grey text through the palette: a style sheet would hide the focus colour.
+    QPalette p = w->palette();
+    p.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
+    w->setPalette(p);
     return w;
 }
 

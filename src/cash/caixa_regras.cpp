@@ -33,7 +33,7 @@ Lancamento lancamentoVenda(const QString& numero, const QString& forma, const QS
 }
 
 Lancamento lancamentoServico(const QString& numeroOS, const QString& forma, const QString& valor) {
-    return {kCredito, descritivoServico(numeroOS), numeroOS, forma, valor};
+    return {kCredito, descritivoServico(numeroOS), numeroOS, forma, valor, kOrigemServico};
 }
 
 Lancamento lancamentoAbertura(const QTime& hora, const QString& valor) {
@@ -92,6 +92,15 @@ qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
     const qint64 n = livro.exec(
         QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
         {numero, descritivoVenda(numero), kOrigemVenda});
+    escrita.commit();
+    return n;
+}
+
+qint64 removeLancamentosServico(Db& livro, const QString& numeroOS) {
+    Escrita escrita(livro);
+    const qint64 n = livro.exec(
+        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+        {numeroOS, descritivoServico(numeroOS), kOrigemServico});
     escrita.commit();
     return n;
 }

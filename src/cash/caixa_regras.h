@@ -17,6 +17,8 @@ inline const QString kDebito = QStringLiteral("DÉBITO");
 // The mark of the rows a sale posts: its re-save removes these and nothing else, so the credit
 // of a settled receivable (same description and document as the sale) is never taken with them.
 inline const QString kOrigemVenda = QStringLiteral("VENDA");
+// The mark of the rows a service-order payment posts, for the same reason.
+inline const QString kOrigemServico = QStringLiteral("SERVICO");
 
 // One movement as a writer hands it over; the code and the date are the posting's.
 struct Lancamento {
@@ -62,6 +64,9 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
 // Removes every earlier posting of a sale: the sale's own rows with its number in `DOCUMENTO`
 // and "Venda - " + number in `DESCRITIVO`. Returns how many rows went.
 qint64 removeLancamentosVenda(Db& livro, const QString& numero);
+// Removes every earlier posting of a service-order payment: its number in `DOCUMENTO`,
+// "Serviço - " + number in `DESCRITIVO`, posted by the payment (a settled receivable's credit stays).
+qint64 removeLancamentosServico(Db& livro, const QString& numeroOS);
 
 // The balance of the whole cash book: every credit minus every debit, each total taken as shown
 // (two decimals) before subtracting (the finance menu's N3).

@@ -10,6 +10,7 @@
 
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -129,6 +130,8 @@ void pedido::mostraLista(const std::vector<pedidos::Listado>& l, const QString& 
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     Grid1->listra();
+    // The stripes leave the last cell current: the list is still read from its first column.
+    Grid1->horizontalScrollBar()->setValue(0);
     nr->setText(pedidos::linhaTotal(prefixo, l));
 }
 

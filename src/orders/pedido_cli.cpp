@@ -43,7 +43,9 @@ pedido_cli::pedido_cli() : Form(QStringLiteral("pedido_cli")) {
     a2->setObjectName(QStringLiteral("a2"));
     for (QLineEdit* e : {A1, a2}) {
         e->setFont(fonteCaixaCadastro());
-        e->setStyleSheet(QStringLiteral("color: #808080"));
+        QPalette p = e->palette();
+        p.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
+        e->setPalette(p);
         e->installEventFilter(this);
     }
     g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome  tecle enter"), this), 0, 0);

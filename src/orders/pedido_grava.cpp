@@ -27,6 +27,12 @@ namespace {
 const QString kZero = QStringLiteral("0,00");
 const QColor kVerde(0xC0, 0xFF, 0xC0), kVermelho(0xFF, 0xC0, 0xC0), kLaranja(0xFF, 0xE0, 0xC0);
 
+// A money box left: empty becomes "0,00", a number shows as money; anything else stays as typed.
+void formataValor(QLineEdit* e) {
+    if (e->text().trimmed().isEmpty()) e->setText(QStringLiteral("0,00"));
+    else if (const auto m = Money::parse(e->text())) e->setText(m->format(u"#,##0.00"));
+}
+
 QString pad(const QString& t, int n) { return t.leftJustified(n, u' '); }
 
 void fundo(QWidget* w, const QColor& c) { w->setStyleSheet(QStringLiteral("background: %1").arg(c.name())); }
@@ -156,6 +162,9 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     g2->setColumnStretch(1, 4);
     p1->setMaximumWidth(90);
     p4->setMaximumWidth(80);
+    p2->setMaximumWidth(120);
+    p5->setMaximumWidth(150);
+    p6->setMaximumWidth(150);
     Gridma = gradeCadastro({pad(QStringLiteral("Quant."), 11), pad(QStringLiteral(" Descrição"), 112),
                             pad(QStringLiteral(" Código"), 17), pad(QStringLiteral(" Unid."), 8),
                             pad(QStringLiteral(" Valor  Unit."), 19), pad(QStringLiteral(" Sub total"), 20)},
@@ -180,6 +189,7 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     OO17->setObjectName(QStringLiteral("OO17"));
     OO17->setFont(fonteCaixaCadastro());
     enterNormal(OO17);
+    OO15->setMinimumWidth(260);
     poe(g3, QStringLiteral("Forma de pagamento"), OO15, 0, 0);
     poe(g3, QStringLiteral("Prazo de entrega"), OO16, 0, 1);
     g3->addWidget(legendaCadastro(QStringLiteral("Observações"), t3), 2, 0, 1, 2);
@@ -220,6 +230,11 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     fin->addWidget(ff3, 1, 3);
     fin->addWidget(ff4, 1, 4);
     fin->addWidget(Command3, 1, 5);
+    ff1->setMaximumWidth(160);
+    ff2->setMaximumWidth(160);
+    ff3->setMinimumWidth(180);
+    ff4->setMinimumWidth(180);
+    fin->setColumnStretch(6, 1);
     g3->addLayout(fin, 9, 0, 1, 3);
     Gridfina = gradeCadastro({pad(QStringLiteral("Data"), 31), pad(QStringLiteral(" Valor"), 32),
                               pad(QStringLiteral(" Descrição"), 50), pad(QStringLiteral(" Lançar em"), 22)},
@@ -589,16 +604,15 @@ void pedido_grava::saiDe(QObject* o) {
             msg(e.mensagem);
         }
     } else if (o == p5) {
-        if (p5->text().isEmpty()) p5->setText(kZero);
+        formataValor(p5);
         if (const auto i = pedidos::item(p1->text(), QString(), QString(), QString(), p5->text())) p6->setText(i->subtotal);
     } else if (o == V3 || o == V1) {
-        auto* v = static_cast<QLineEdit*>(o);
-        if (v->text().isEmpty()) v->setText(kZero);
+        formataValor(static_cast<QLineEdit*>(o));
         V4->setText(pedidos::total(V2->text(), V3->text(), V1->text()));
     } else if (o == ff1) {
         if (!leData(ff1->text()).isValid()) ff1->setText(mostraData(hoje()));
     } else if (o == ff2) {
-        if (ff2->text().isEmpty()) ff2->setText(kZero);
+        formataValor(ff2);
     }
 }
 
@@ -612,6 +626,14 @@ bool pedido_grava::eventFilter(QObject* o, QEvent* e) {
         if (o == OO1) cursorNormal();
     }
     if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) saiDe(o);
+    // Enter on an add button presses it (the entry row's Enter leads there).
+    if ((o == Command2 || o == Command3) && e->type() == QEvent::KeyPress) {
+        const int k = static_cast<QKeyEvent*>(e)->key();
+        if (k == Qt::Key_Return || k == Qt::Key_Enter) {
+            static_cast<QPushButton*>(o)->click();
+            return true;
+        }
+    }
     return TelaCadastro::eventFilter(o, e);
 }
 

@@ -17,6 +17,7 @@
 #include <QPainterPath>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -607,6 +608,8 @@ bool Relatorio::preview(QWidget* pai) {
     QPrintPreviewDialog dlg(pai);
     dlg.setWindowTitle(QStringLiteral("Relatório - %1").arg(d->layout.nome));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { pinta(pr); });
+    // Without a window manager "maximized" means nothing: the dialog takes the screen's size itself.
+    if (const QScreen* tela = dlg.screen()) dlg.resize(tela->availableGeometry().size());
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
     dialogs().modal(&dlg);
     return true;

@@ -218,8 +218,8 @@ TEST(Lancafina, PagamentoDeOrdemDeServico) {
     Db livroDb = Db::open(arq::cavoro18());
     Db contasDb = Db::open(arq::cavoro7());
     const Db formasDb = Db::open(arq::cavoro10());
-    lancaServico(livroDb, contasDb, formasDb, "000045", {{"Dinheiro", "30,00"}, {"FIADO", "70,00"}});
+    lancaServico(livroDb, contasDb, formasDb, "000045", "Maria", {{"Dinheiro", "30,00"}, {"FIADO", "70,00"}});
     EXPECT_EQ(livro(), Linhas({{"000001", "CRÉDITO", "Serviço - 000045", "000045", "Dinheiro", "30,00", "17/12/2026"}}));
-    EXPECT_EQ(receber(), Linhas({{"000001", "17/12/2026", "Receber", "000045", "70,00", "000045", "", "", "", "0", "",
+    EXPECT_EQ(receber(), Linhas({{"000001", "17/12/2026", "Receber", "000045", "70,00", "Maria", "", "", "", "0", "",
                                  "Serviço - 000045"}}));
 }

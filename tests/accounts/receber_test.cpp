@@ -31,8 +31,8 @@ TEST(ContasReceber, CadaEscritorGravaSuaLinhaSobOProximoCodigo) {
     EXPECT_TRUE(db.first("SELECT a8 FROM cada WHERE cd = '000001'")->value("a8").isNull());
 
     db.insert("cada", {{"cd", "000041"}, {"a2", "Recebido"}});
-    EXPECT_EQ(incluiConta(db, contaDoServico("000045", "70")), "000042");
-    EXPECT_EQ(linha(db, "000042"), QStringList({"000042", "17/12/2026", "Receber", "000045", "70", "000045", "", "", "",
+    EXPECT_EQ(incluiConta(db, contaDoServico("000045", "Maria", "70")), "000042");
+    EXPECT_EQ(linha(db, "000042"), QStringList({"000042", "17/12/2026", "Receber", "000045", "70", "Maria", "", "", "",
                                                 "0", "", "Serviço - 000045"}));
     EXPECT_EQ(incluiConta(contaDoPedido("000300", "Obras Silva", QDate(2027, 1, 15), "150,5")), "000043");
     EXPECT_EQ(linha(db, "000043"), QStringList({"000043", "15/01/2027", "Receber", "000300", "150,5", "Obras Silva", "",

@@ -39,7 +39,7 @@ TEST(LivroCaixa, CadaEscritorGravaAsSeteColunasSobOProximoCodigo) {
         {lancamentoVenda("000123", "Dinheiro", "1.234,56"),
          {"000001", "CRÉDITO", "Venda - 000123", "000123", "Dinheiro", "1.234,56", "17/12/2026", "VENDA"}},
         {lancamentoServico("000045", "Cartão", "80,00"),
-         {"000002", "CRÉDITO", "Serviço - 000045", "000045", "Cartão", "80,00", "17/12/2026", ""}},
+         {"000002", "CRÉDITO", "Serviço - 000045", "000045", "Cartão", "80,00", "17/12/2026", "SERVICO"}},
         {lancamentoAbertura(hora, "100,00"), {"000003", "CRÉDITO", "Abertura CX 09:05:07", "", "", "100,00", "17/12/2026", ""}},
         {lancamentoFechamento(hora, "0,00"), {"000004", "DÉBITO", "Fecha CX 09:05:07", "", "", "0,00", "17/12/2026", ""}},
         {lancamentoQuitacao("Venda - 000123", "000123", "7788", "150,5"),

@@ -146,3 +146,15 @@ TEST(PedidoTelas, QuoteTypedSavedPrintedListedAndReopened) {
     descarrega<pedido_grava>();
     descarrega<pedido>();
 }
+
+TEST(PedidoTelas, StatusAndScheduleCombosCompleteWhatIsTyped) {
+    test::Ambiente amb;
+    pedido_grava& g = mostraPedidoGrava();
+    g.OO1->setFocus();
+    QTest::keyClicks(g.OO1, "02");  // as the window system delivers it
+    EXPECT_EQ(g.OO1->currentText(), "02- Enviado");
+    g.ff4->setFocus();
+    QTest::keyClicks(g.ff4->lineEdit(), "c.");
+    EXPECT_EQ(g.ff4->currentText(), "C. Receber");
+    descarrega<pedido_grava>();
+}

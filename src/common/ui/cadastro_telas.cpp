@@ -128,6 +128,9 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
     // A label does not size itself by its layout: without a fixed height the band takes its texts'.
     if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
     f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
+    // A label sizes itself by its own text, not by the layout inside it: without this the band
+    // shrinks to a thin line and its title and close mark are cut away.
+    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
     return f;
 }
 

@@ -1,0 +1,213 @@
+#include "service_orders/ordemdeservico_fecha.h"
+
+#include "cash/arquivos.h"
+#include "cash/formas_regras.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "settings/usuarios.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTimer>
+
+namespace cavoro {
+
+ordemdeservico_fecha::ordemdeservico_fecha()
+    : JanelaVenda(QStringLiteral("ordemdeservico_fecha"), QStringLiteral("Receber"), 7080, 8415) {
+    const QFont grande(QStringLiteral("Verdana"), 16);
+    VLR = new QLabel(QStringLiteral("0"), this);
+    VLR->setObjectName(QStringLiteral("VLR"));
+    VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    VLR->setStyleSheet(QStringLiteral("background: #2e8b57; color: white; padding: 6px"));
+    QFont fv(QStringLiteral("Arial Narrow"), 20);
+    fv.setBold(true);
+    VLR->setFont(fv);
+    corpo->addWidget(VLR);
+
+    auto* g = new QGridLayout;
+    g->addWidget(legenda(QStringLiteral("Forma de pagamento")), 0, 0);
+    g->addWidget(legenda(QStringLiteral("Valor")), 0, 1);
+    a1 = comboEditavel(QStringLiteral("a1"), 16, this);
+    a2 = new QLineEdit(this);
+    a2->setObjectName(QStringLiteral("a2"));
+    a2->setFont(grande);
+    a2->setAlignment(Qt::AlignRight);
+    caixaNumerica(a2);
+    g->addWidget(a1, 1, 0);
+    g->addWidget(a2, 1, 1);
+    g->setColumnStretch(0, 2);
+    g->setColumnStretch(1, 1);
+    corpo->addLayout(g);
+    Grid1 = new Grade(QStringLiteral("Grid1"), {QStringLiteral("Forma de pagamento"), QStringLiteral(" Valor")}, this);
+    Grid1->horizontalHeader()->setSectionResizeMode(0, QHeaderView::Stretch);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(350));
+    Grid1->setFocusPolicy(Qt::NoFocus);
+    corpo->addWidget(Grid1, 1);
+    auto* r = new QHBoxLayout;
+    auto* lr = legenda(QStringLiteral("Resta - R$"));
+    lr->setObjectName(QStringLiteral("Label3"));
+    resta = new QLabel(QStringLiteral("0"), this);
+    resta->setObjectName(QStringLiteral("resta"));
+    QFont fr(QStringLiteral("Arial"), 12);
+    fr.setBold(true);
+    resta->setFont(fr);
+    auto* col = new QVBoxLayout;
+    col->addWidget(lr);
+    col->addWidget(resta);
+    r->addLayout(col, 1);
+    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("F2 Finalizar"), this);
+    Image2->setMinimumSize(px(1890), px(690));
+    Image2->setStyleSheet(QStringLiteral("background: #2e8b57; color: white; font: bold 12pt"));
+    r->addWidget(Image2);
+    corpo->addLayout(r);
+    corpo->addWidget(legenda(QStringLiteral("Recebido  por")));
+    A7 = comboEditavel(QStringLiteral("A7"), 16, this);
+    corpo->addWidget(A7);
+
+    setTabOrder(a1, a2);
+    setTabOrder(a2, A7);
+    for (QObject* o : {static_cast<QObject*>(a1), static_cast<QObject*>(a2), static_cast<QObject*>(A7)})
+        o->installEventFilter(this);
+    connect(Image2, &QPushButton::clicked, this, &ordemdeservico_fecha::confirma);
+    connect(Grid1, &Grade::duploClique, this, [this](int l, int) { removeLinha(l); });
+}
+
+void ordemdeservico_fecha::carrega() {
+    JanelaVenda::carrega();
+    try {
+        A7->addItems(nomesUsuarios());
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+    }
+    A7->setEditText(Sessao::atual().usuario());
+    a2->setText(QStringLiteral("0,00"));
+}
+
+void ordemdeservico_fecha::abrePara(const QString& numero, const QString& total) {
+    numero_ = numero;
+    QStringList nomes;
+    try {
+        nomes = formas::nomesDasFormas();
+        f_ = os::pagamentoDaOrdem(numero, total, nomes);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("Não foi possível ler as formas de pagamento.\n") + e.mensagem, Icone::Exclamacao);
+        f_ = Fechamento::novo(total, nomes);
+    }
+    a1->clear();
+    a1->addItems(nomes);
+    a1->setEditText(QString());
+    VLR->setText(total);
+    mostra();
+}
+
+void ordemdeservico_fecha::novoTotal(const QString& total) {
+    f_.VLR = total;
+    f_.tt = Money::fromText(total).format(u"###,##0.00");
+    VLR->setText(total);
+    f_.recalculaResta();
+    mostra();
+}
+
+void ordemdeservico_fecha::mostra() {
+    resta->setText(f_.resta);
+    Grid1->limpa();
+    for (const LinhaPagamento& l : f_.grade) {
+        const int r = Grid1->adiciona({l.forma, l.valor});
+        if (auto* it = Grid1->item(r, 1)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+    Grid1->listra();
+}
+
+void ordemdeservico_fecha::entraForma() {
+    f_.recalculaResta();
+    mostra();
+}
+
+void ordemdeservico_fecha::entraValor() {
+    a2->setText(resta->text());
+    QTimer::singleShot(0, a2, [this] { a2->selectAll(); });
+}
+
+void ordemdeservico_fecha::saiValor() {
+    f_.A1 = a1->currentText();
+    if (a2->text().trimmed().isEmpty()) a2->setText(QStringLiteral("0,00"));
+    if (!Money::fromText(f_.resta).isZero() && f_.A1.isEmpty()) return;
+    bool cadastrada = false;
+    try {
+        cadastrada = !f_.A1.isEmpty() && formas::formaCadastrada(Db::open(arq::cavoro10()), f_.A1);
+    } catch (const DbError& e) {
+        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
+        return;
+    }
+    const QString cliente = carregado<ordemdeservico_grava>() ? form<ordemdeservico_grava>().A1->text() : QString();
+    QString valor = a2->text();
+    const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada);
+    a2->setText(valor);
+    if (r.limpaForma) a1->setEditText(QString());
+    mostra();
+    if (!r.mensagem.isEmpty()) msg(r.mensagem);
+    a1->setFocus(Qt::OtherFocusReason);
+}
+
+void ordemdeservico_fecha::removeLinha(int linha) {
+    removeValor(f_, linha);
+    f_.recalculaResta();
+    mostra();
+    a1->setFocus(Qt::OtherFocusReason);
+}
+
+void ordemdeservico_fecha::confirma() {
+    f_.a7 = A7->currentText();
+    switch (podeFinalizar(f_)) {
+    case FaltaFinalizar::Vendedor:
+        msg(kMsgSemVendedor);
+        A7->setFocus(Qt::OtherFocusReason);
+        return;
+    case FaltaFinalizar::Pagamento:
+        msg(kMsgSemPagamento);
+        a1->setFocus(Qt::OtherFocusReason);
+        return;
+    case FaltaFinalizar::Nada:
+        break;
+    }
+    // The payment is for the order it was opened for: an editor closed or showing another order
+    // has no client for it.
+    if (!carregado<ordemdeservico_grava>() || form<ordemdeservico_grava>().NR->text() != numero_) {
+        msg(os::kMsgOutraOrdem);
+        return;
+    }
+    os::Recebimento r;
+    try {
+        r = os::confirmaPagamento(numero_, form<ordemdeservico_grava>().A1->text(), f_.grade);
+    } catch (const DbError& e) {
+        dialogs().mensagem(QStringLiteral("O recebimento não foi registrado; nada foi lançado.\n") + e.mensagem,
+                           Icone::Exclamacao);
+        return;
+    }
+    if (r.quitadas > 0) msg(os::kMsgQuitadas);
+    msg(os::kMsgRecebido);
+    descarrega();
+}
+
+bool ordemdeservico_fecha::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_F2) {
+        confirma();
+        return true;
+    }
+    return JanelaVenda::teclaForm(e);
+}
+
+bool ordemdeservico_fecha::eventFilter(QObject* o, QEvent* e) {
+    if (completaDigitado(o, e, a1) || completaDigitado(o, e, A7)) return true;
+    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && focoDoUsuario(e) && !descarregado()) {
+        const bool entra = e->type() == QEvent::FocusIn;
+        if (o == a1 && entra) entraForma();
+        else if (o == a2) entra ? entraValor() : saiValor();
+    }
+    return JanelaVenda::eventFilter(o, e);
+}
+
+}  // namespace cavoro

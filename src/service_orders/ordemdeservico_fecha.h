@@ -1,0 +1,48 @@
+#pragma once
+// "Receber": the payment of a saved service order, not modal. The total is split over the payment
+// methods; the rest and the change are shown; a receiver is required; F2 confirms. The rules live
+// in ordemdeservico_pagamento.h; the form moves their values between its controls.
+#include "sales/venda_janelas.h"
+#include "service_orders/ordemdeservico_pagamento.h"
+
+#include <QComboBox>
+
+namespace cavoro {
+
+class ordemdeservico_fecha : public JanelaVenda {
+    Q_OBJECT
+public:
+    ordemdeservico_fecha();
+    void carrega() override;
+    bool teclaForm(QKeyEvent* e) override;
+
+    // The order this payment is for: its number and total, as the editor hands them over.
+    void abrePara(const QString& numero, const QString& total);
+    const QString& numero() const { return numero_; }
+    // The editor's button clicked again for the same order: its total again, the lines kept.
+    void novoTotal(const QString& total);
+
+    void entraForma();            // a1 takes the focus: the rest again
+    void entraValor();            // a2 takes the focus
+    void saiValor();              // a2 loses the focus: the amount goes to its method
+    void removeLinha(int linha);  // double click on a method's line
+    void confirma();              // F2 and Image2
+
+    QLabel* VLR;
+    QComboBox* a1;
+    QLineEdit* a2;
+    Grade* Grid1;
+    QLabel* resta;
+    Figura* Image2;
+    QComboBox* A7;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    void mostra();
+    QString numero_;
+    Fechamento f_;
+};
+
+}  // namespace cavoro

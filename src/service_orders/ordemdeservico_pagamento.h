@@ -1,0 +1,36 @@
+#pragma once
+// The payment of a saved service order without any widget: the amounts split over the payment
+// methods (the sale's payment rules: each method capped at what is still open, the change), the
+// amounts of the last confirmation brought back, and the confirmation that stores the split and
+// posts it to the cash book and the receivables by each method's routing.
+#include "accounts/lancafina.h"
+#include "sales/venda_fecha_regras.h"
+
+#include <QString>
+#include <vector>
+
+namespace cavoro::os {
+
+inline const QString kMsgRecebido = QStringLiteral("Recebimento registrado.");
+inline const QString kMsgOutraOrdem = QStringLiteral(
+    "O editor não mostra mais a ordem de serviço deste recebimento. Abra o recebimento de novo pela "
+    "ordem que deseja receber; nada foi lançado.");
+inline const QString kMsgQuitadas = QStringLiteral(
+    "Esta ordem de serviço já tem contas recebidas: elas foram mantidas, verifique os valores lançados.");
+
+// A fresh payment of an order of `total` over the methods, with the amounts of the order's last
+// confirmation in their methods' lines ("###,###.00").
+Fechamento pagamentoDaOrdem(const QString& numero, const QString& total, const QStringList& formas);
+
+struct Recebimento {
+    caixa::Postagem postagem;
+    int quitadas = 0;  // settled receivables of the order, kept
+};
+
+// Confirms the payment of order `numero` for `cliente` with the grid's amounts: the order's rows of
+// the payments file are replaced, what an earlier confirmation posted is removed (settled
+// receivables stay) and each amount is posted by its method's routing. One write over the three
+// files: a failure leaves every one as it was (DbError).
+Recebimento confirmaPagamento(const QString& numero, const QString& cliente, const std::vector<LinhaPagamento>& grade);
+
+}  // namespace cavoro::os

@@ -1,0 +1,292 @@
+// A service order's payment, prints, text receipt and e-mail: the postings of a confirmation and
+// of a repeated one, the guard against an editor that moved on, both layouts to PDF, the receipt's
+// raw bytes through a private print server and the e-mail's text.
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
+#include "cash/formas_regras.h"
+#include "common/db.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/enviaemail.h"
+#include "common/ui/impressao.h"
+#include "reports/arquivos.h"
+#include "reports/servidor_cups.h"
+#include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico_fecha.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "service_orders/ordemdeservico_impe.h"
+#include "service_orders/ordemdeservico_pagamento.h"
+#include "service_orders/ordemdeservico_saidas.h"
+#include "testkit/testkit.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QFocusEvent>
+#include <QProcess>
+#include <QStandardPaths>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+using Linhas = std::vector<QStringList>;
+
+Linhas linhas(const FileLayout& arq, const QString& sql) {
+    Linhas out;
+    for (const Row& r : Db::open(arq).query(sql)) {
+        QStringList l;
+        for (int i = 0; i < r.size(); ++i) l << r.text(r.names().at(i));
+        out.push_back(l);
+    }
+    return out;
+}
+
+void cadastraFormas() {
+    Db db = Db::open(arq::cavoro10());
+    formas::gravaForma(db, "Cartão", "Caixa");
+    formas::gravaForma(db, "Boleto", "Receber");
+    db.insert("cada", {{"nome", "Permuta"}, {"a1", "Outro"}});  // credited to neither
+}
+
+QString roda(const QString& programa, const QStringList& args) {
+    QProcess p;
+    p.start(programa, args);
+    const bool ok = p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    return ok ? QString::fromUtf8(p.readAllStandardOutput()) : QString();
+}
+
+void instalaLayouts(const test::Ambiente& amb) {
+    for (const char* n : {"servico.rpt", "servico1.rpt"})
+        QFile::copy(test::pastaFonte() + "/resources/programa/" + n, amb.arquivo(n));
+}
+
+void empresa() {
+    gravaEmpresa({{"nome", "Assistência Zé"}, {"x2", "(19) 3333-4444"}, {"x3", "12.345.678/0001-99"},
+                  {"x4", "Rua das Flores"}, {"x5", "100"}, {"x7", "Campinas"}, {"x8", "SP"},
+                  {"x9", "loja@exemplo.com.br"}, {"x20", "Garantia de 90 dias"}, {"x21", ""}, {"x22", "Volte sempre"}});
+}
+
+// An order on the editor: two lines, saved under 000001.
+ordemdeservico_grava& ordemNaTela() {
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.A1->setText("Maria Souza");
+    g.A3->setText("1999-0000");
+    g.A5->setText("maria@exemplo.com.br");
+    g.A6->setText("Rua A");
+    g.A7->setText("10");
+    g.S1->setPlainText("Não liga\nDepois da queda");
+    g.S3->setPlainText("Celular X");
+    g.S23->setEditText("Aberta");
+    g.S20->setText("20/12/2026");
+    const std::vector<os::LinhaOS> l{*os::novaLinha("1", "000003", "Troca de tela", "80", os::kServico),
+                                     *os::novaLinha("2", "000007", "Película", "10", os::kProduto)};
+    for (const os::LinhaOS& x : l) g.Grid1->adiciona({x.qtda, x.codigo, x.descricao, x.valor, x.subtotal, x.tp});
+    g.VV1->setText("20,00");
+    g.VV2->setText("80,00");
+    g.VV3->setText("100,00");
+    g.VV5->setText("100,00");
+    g.NR->setText(os::gravaOrdem({}, {{"A1", "Maria Souza"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, g.linhas()));
+    return g;
+}
+
+struct Tela {
+    test::Ambiente amb;
+    Tela() { cadastraFormas(); }
+    ~Tela() {
+        for (auto f : {&descarrega<ordemdeservico_fecha>, &descarrega<ordemdeservico_impe>,
+                       &descarrega<ordemdeservico_grava>, &descarrega<enviaemail>})
+            f();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        defineConfigCupom({});
+        instalaSaidaImpressao(nullptr);
+        cupsSetServer(nullptr);
+    }
+};
+
+}  // namespace
+
+TEST(OrdemServicoPagamento, TwoMethodsGiveOneCreditAndOneReceivableOfTheClient) {
+    test::Ambiente amb;
+    cadastraFormas();
+    const os::Recebimento r = os::confirmaPagamento(
+        "000045", "Maria Souza", {{"Boleto", "70,00"}, {"Cartão", "30,00"}, {"Dinheiro", ""}, {"Permuta", "5,00"}});
+    EXPECT_EQ(r.postagem.caixa.size(), 1);
+    EXPECT_EQ(r.postagem.receber.size(), 1);
+    EXPECT_EQ(linhas(arq::cavoro18(), "SELECT tp, DESCRITIVO, DOCUMENTO, FORMA, valor, data FROM cada"),
+              Linhas({{"CRÉDITO", "Serviço - 000045", "000045", "Cartão", "30,00", "17/12/2026"}}));
+    EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A1, A2, A3, A4, A5, A9, A11 FROM cada"),
+              Linhas({{"17/12/2026", "Receber", "000045", "70,00", "Maria Souza", "0", "Serviço - 000045"}}));
+    // Every method with an amount is stored, also one that posts nothing.
+    EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT data, nrvenda, forma, valor FROM cada ORDER BY rowid"),
+              Linhas({{"17/12/2026", "000045", "Boleto", "70,00"},
+                      {"17/12/2026", "000045", "Cartão", "30,00"},
+                      {"17/12/2026", "000045", "Permuta", "5,00"}}));
+    // The next opening brings the amounts back.
+    const Fechamento f = os::pagamentoDaOrdem("000045", "105,00", {"Boleto", "Cartão", "Dinheiro", "Permuta"});
+    EXPECT_EQ(f.grade[1].valor, "30,00");
+    EXPECT_EQ(f.resta, ",00");
+}
+
+TEST(OrdemServicoPagamento, RepeatedConfirmationLeavesExactlyTheNewPostingsAndKeepsSettledOnes) {
+    test::Ambiente amb;
+    cadastraFormas();
+    os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}});
+    // A receivable of the same order already settled, with its credit; a sale sharing the number.
+    {
+        Db contas = Db::open(arq::cavoro7());
+        receber::ContaReceber q = receber::contaDoServico("000045", "Maria", "25,00");
+        q.status = receber::kQuitada;
+        receber::incluiConta(contas, q);
+        receber::incluiConta(contas, receber::contaDaVenda("000045", "João", "9,00"));
+        caixa::lancacaixa(caixa::lancamentoQuitacao("Serviço - 000045", "000045", "", "25,00"));
+    }
+    const os::Recebimento r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Dinheiro", "25,00"}});
+    EXPECT_EQ(r.quitadas, 1);
+    EXPECT_EQ(r.postagem.removidosCaixa, 1);
+    EXPECT_EQ(r.postagem.removidosReceber, 1);
+    EXPECT_EQ(linhas(arq::cavoro18(), "SELECT FORMA, valor FROM cada ORDER BY cd"),
+              Linhas({{"", "25,00"}, {"Dinheiro", "25,00"}}));
+    EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A2, A4, A5, A11 FROM cada ORDER BY cd"),
+              Linhas({{"Recebido", "25,00", "Maria", "Serviço - 000045"},
+                      {"Receber", "9,00", "João", "Venda - 000045"},
+                      {"Receber", "50,00", "Maria", "Serviço - 000045"}}));
+    EXPECT_EQ(Db::open(arq::cavoro24x()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+}
+
+TEST(OrdemServicoPagamento, FailedConfirmationWritesNothing) {
+    test::Ambiente amb;
+    cadastraFormas();
+    os::confirmaPagamento("000045", "Maria", {{"Cartão", "40,00"}});
+    Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Cartão", "10,00"}}), DbError);
+    EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "40,00"}}));
+    EXPECT_EQ(linhas(arq::cavoro18(), "SELECT FORMA, valor FROM cada"), Linhas({{"Cartão", "40,00"}}));
+}
+
+TEST(OrdemServicoPagamento, TheWindowSplitsConfirmsAndRefusesAnotherOrder) {
+    Tela t;
+    ordemdeservico_grava& g = ordemNaTela();
+    g.recebe();
+    ASSERT_TRUE(carregado<ordemdeservico_fecha>());
+    ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+    EXPECT_EQ(f.VLR->text(), "100,00");
+    EXPECT_EQ(f.resta->text(), "100,00");
+    // 150,00 on one method: capped at the total, with the change shown.
+    f.a1->setEditText("Cartão");
+    f.a2->setText("150");
+    f.saiValor();
+    EXPECT_EQ(t.amb.dialogos().ultima(),
+              "Valor Total R$ 100,00\nValor Recebido R$ 150,00\nValor de troco: R$ 50,00");
+    EXPECT_EQ(f.Grid1->texto(1, 1), "100,00");  // Boleto, Cartão, ...
+    f.removeLinha(1);
+    f.a1->setEditText("Boleto");
+    f.a2->setText("60");
+    f.saiValor();
+    f.a1->setEditText("Cartão");
+    f.a2->setText("40");
+    f.saiValor();
+    EXPECT_EQ(f.resta->text(), "0,00");
+
+    // Nobody signed in: the receiver is asked for.
+    f.confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), kMsgSemVendedor);
+    f.A7->setEditText("ANA");
+    // The editor moved on to another order: nothing is posted.
+    const QString antes = g.NR->text();
+    g.NR->setText("000099");
+    f.confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgOutraOrdem);
+    EXPECT_EQ(Db::open(arq::cavoro24x()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    g.NR->setText(antes);
+    f.confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT A5 FROM cada").toString(), "Maria Souza");
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(carregado<ordemdeservico_fecha>());
+}
+
+TEST(OrdemServicoSaidas, BothLayoutsToPdf) {
+    Tela t;
+    if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is missing";
+    instalaLayouts(t.amb);
+    empresa();
+    ordemdeservico_grava& g = ordemNaTela();
+    ordemdeservico_impe& impe = form<ordemdeservico_impe>();
+    impe.defineEditor(&g);
+    EXPECT_EQ(impe.doc->text(), "000001");
+    EXPECT_EQ(impe.empe4->text(), "Endereço: Rua das Flores  100");
+    for (const QString& layout : {os::kLayoutMeiaFolha, os::kLayoutFolhaInteira}) {
+        const QString pdf = t.amb.arquivo(layout + ".pdf");
+        ASSERT_TRUE(impe.relatorioPdf(layout, pdf)) << t.amb.dialogos().ultima().toStdString();
+        const QString texto = roda("pdftotext", {"-layout", pdf, "-"});
+        for (const char* s : {"Assistência Zé", "Tel: (19) 3333-4444", "CNPJ: 12.345.678/0001-99", "Campinas",
+                              "Ordem de Serviço", "000001", "Maria Souza", "Rua A, 10", "Troca de tela", "Película",
+                              "Não liga", "Depois da queda", "Celular X", "20/12/2026", "Total R$:", "100,00"})
+            EXPECT_TRUE(texto.contains(QString::fromUtf8(s))) << layout.toStdString() << ": " << s << "\n" << texto.toStdString();
+    }
+    // The scratch table holds the order's two lines once, however often it printed.
+    EXPECT_EQ(Db::open(arq::cavoro12()).scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001'").toInt(), 2);
+    const QString info = roda("pdfinfo", {t.amb.arquivo("servico.rpt.pdf")});
+    EXPECT_TRUE(info.contains(QRegularExpression("Page size:\\s+59[56][.\\d]* x 4(19|20)"))) << info.toStdString();
+}
+
+TEST(OrdemServicoSaidas, ReceiptBytesThroughAPrivatePrintServer) {
+    Tela t;
+    empresa();
+    ordemdeservico_grava& g = ordemNaTela();
+    g.nome->setText("Assistência Zé");
+    g.x2->setText("(19) 3333-4444");
+    ordemdeservico_impe& impe = form<ordemdeservico_impe>();
+    impe.defineEditor(&g);
+    const QStringList linhas = os::linhasCupomOS(impe.saida(), "000001", QDate(2026, 12, 17), leEmpresa());
+    const QByteArray esperado = montaCupom(linhas);
+    const QByteArray regua(47, '-');
+    EXPECT_TRUE(esperado.startsWith(" \r\n \r\n" + regua + "\r\n Assist\x88ncia Z\x82\r\n Telefone: (19) 3333-4444\r\n"));
+    EXPECT_TRUE(esperado.contains("        ORDEM DE SERVICO -  ENTRADA\r\n Nro: 000001 Data: 17/12/2026\r\n"));
+    EXPECT_TRUE(esperado.contains(" Problema relatado:  N\xc6o liga\r\nDepois da queda\r\n Identificacao do equipamento:  Celular X\r\n" +
+                                  regua + "\r\n Garantia de 90 dias\r\n \r\n Volte sempre\r\n"));
+    EXPECT_FALSE(esperado.contains("Troca de tela"));
+    EXPECT_TRUE(esperado.endsWith(" \r\n \r\n\x1bi\r\n"));
+
+    test::ImpressoraRede impressora;
+    test::ServidorCups cups(impressora.porta());
+    if (!cups.pronto()) {
+        instalaSaidaImpressao(std::make_unique<SaidaArquivo>(t.amb.arquivo("cupom.prn")));
+        impe.cupom();
+        QFile f(t.amb.arquivo("cupom.prn"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), esperado);
+        GTEST_SKIP() << "no private print server (" << cups.motivo() << "); checked through a file";
+    }
+    impe.cupom();
+    EXPECT_TRUE(t.amb.dialogos().mensagens.empty()) << t.amb.dialogos().ultima().toStdString();
+    EXPECT_EQ(impressora.recebido(), esperado);
+}
+
+TEST(OrdemServicoSaidas, EmailText) {
+    Tela t;
+    empresa();
+    ordemdeservico_grava& g = ordemNaTela();
+    g.VV4->setText("0,00");
+    ordemdeservico_impe& impe = form<ordemdeservico_impe>();
+    impe.defineEditor(&g);
+    t.amb.dialogos().aoModal = [](QWidget* w) {
+        auto* m = qobject_cast<enviaemail*>(w);
+        ASSERT_TRUE(m);
+        EXPECT_EQ(m->x2->text(), "maria@exemplo.com.br");
+        EXPECT_EQ(m->TxtAssunto->text(), "Ordem de Serviço: 000001");
+        const QString q = "\r\n", traco(88, u'_');
+        EXPECT_EQ(m->TxtMensagem->toPlainText(),
+                  QString(q + "Aos cuidados de: " + q + "Maria Souza" + q + "   " + q + "Ordem de Serviço: 000001" + q + " " + q +
+                          traco + q + "Problema relatado:" + q + "Não liga\nDepois da queda" + q + q + "Serviço a realizar:" +
+                          q + q + q + traco + q + "Itens" + q + "000003 -  Troca de tela" + q + "1  x  80,00 =  80,00" + q +
+                          "000007 -  Película" + q + "2  x  10,00 =  20,00" + q + traco + q + "Total produtos:20,00" + q + q +
+                          "Total serviços:80,00" + q + q + "Desconto:0,00" + q + q + "Total:100,00" + q + q + traco + q +
+                          " " + q + "Qualquer dúvida, estamos a disposição." + q + "E-mail: loja@exemplo.com.br")
+                      .replace("\r\n", "\n"));
+    };
+    impe.email();
+}
