@@ -24,6 +24,8 @@ struct EmissaoDanfe {
     QString VLR;       // note total
     QString tt;        // approximate-tax total ("" prints "0")
     QString meucpf;    // consumer's CPF or CNPJ, or ""
+    QString desconto;  // the note's discount ("" or zero: none)
+    QString total;     // the note's total after the discount
     QString END1, END2, END3;  // consumer street, municipality and name lines
     std::vector<ItemDanfe> itens;
 };
@@ -41,6 +43,15 @@ void gravaDanfe(const Fields& cabecalho, const std::vector<ItemDanfe>& itens);
 
 // The qrCode text of the note's signed document (authorised copy first), "" when none.
 QString qrCodeDaNota(const QString& chave);
+
+// What the layout prints from the note's signed document besides the print table: "qrCode", the
+// consultation address "urlChave", the key in groups of four "chaveAcesso", the payment lines
+// "formasPagamento" and "valoresPagamento" (one per line, the change last), the consumer line
+// "consumidor" ("CONSUMIDOR NÃO IDENTIFICADO" when the note names none) and, in homologation,
+// the notice "homologacao". Each is given, empty where the note (or its document) has none.
+std::vector<std::pair<QString, QString>> parametrosDanfe(const QString& chave);
+// The description a DANFE prints for a kind of payment (tPag), or `xPag` for "other" (99).
+QString descricaoPagamento(const QString& tPag, const QString& xPag);
 
 enum class DestinoDanfe { Impressora, Preview, Pdf };
 // Runs cupom.rpt over the print table. False (the renderer showed why) when it failed.

@@ -13,6 +13,8 @@ EmissaoDanfe emissaoDanfe(const CadeiaNfce& c) {
     e.VLR = l.VLR;
     e.tt = l.tt;
     e.meucpf = l.meucpf;
+    e.desconto = c.valores().desconto.format(u"###,##0.00");
+    e.total = c.valores().total.format(u"###,##0.00");
     e.END1 = l.END1;
     e.END2 = l.END2;
     e.END3 = l.END3;

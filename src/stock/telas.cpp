@@ -2,6 +2,7 @@
 
 #include "common/ui/dialogs.h"
 #include "common/ui/telas.h"
+#include "stock/consultafrm.h"
 #include "stock/entrada_estoque.h"
 #include "stock/estoque_grava.h"
 #include "stock/estoque_inicial.h"
@@ -23,6 +24,15 @@ void registraTelasEstoque() {
     });
     registraTela(QStringLiteral("estoque_grava"), [](const QVariantMap&) {
         form<estoque_grava>().mostra();
+        return true;
+    });
+    // The lookup puts the normal pointer back when it has listed its first products.
+    registraTela(QStringLiteral("consultafrm"), [](const QVariantMap&) {
+        mostraConsulta();
+        return true;
+    });
+    registraTela(QStringLiteral("consulta_indi"), [](const QVariantMap& a) {
+        form<consulta_indi>().abre(a.value(QStringLiteral("codigo")).toString(), a.value(QStringLiteral("nome")).toString());
         return true;
     });
     registraTela(QStringLiteral("FrmNFe"), [](const QVariantMap&) {

@@ -1,5 +1,7 @@
 // The DANFE (print table, layout, QR code), the e-mail of the authorised XML and the stored-note
 // window, on notes stored the way the emission chain stores them.
+#include "cash/arquivos.h"
+#include "cash/formas_regras.h"
 #include "common/db.h"
 #include "common/ui/rights.h"
 #include "fiscal/arquivos.h"
@@ -11,6 +13,7 @@
 #include "fiscal/nfce_regras.h"
 #include "fiscal/nfce_saidas.h"
 #include "fiscal/nfce_ver.h"
+#include "settings/configuracoes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -57,6 +60,12 @@ QStringList linhaDaLista(const QString& quant, const QString& codigo, const QStr
     return x;
 }
 
+QString chaveEmGrupos(const QString& chave) {
+    QStringList g;
+    for (int i = 0; i < 44; i += 4) g << chave.mid(i, 4);
+    return g.join(u' ');
+}
+
 bool temFerramentas() {
     for (const char* f : {"pdftotext", "pdftoppm", "zbarimg"})
         if (QStandardPaths::findExecutable(QLatin1String(f)).isEmpty()) return false;
@@ -92,8 +101,8 @@ TEST_F(NfceNotas, ReimpressaoDaNotaGuardadaViraPdfComQrCodeLegivel) {
     }
     const PdfLido p = lePdf(pdf, amb.arquivo(QStringLiteral("danfe")));
     for (const QString& t : {QStringLiteral("Padaria São João Ltda"), QStringLiteral("CNPJ: 11.222.333/0001-81"),
-                             QStringLiteral("DANFE NFC-e"), QStringLiteral("Pão francês 3"), QStringLiteral("12345678909"), n.chave,
-                             QStringLiteral("17/12/2026")})
+                             QStringLiteral("DANFE NFC-e"), QStringLiteral("Pão francês 3"),
+                             QStringLiteral("CONSUMIDOR - CPF 123.456.789-09"), chaveEmGrupos(n.chave), QStringLiteral("17/12/2026")})
         EXPECT_TRUE(p.texto.contains(t)) << t.toStdString() << "\n" << p.texto.toStdString();
     EXPECT_TRUE(p.texto.contains(QRegularExpression(QStringLiteral("VALOR TOTAL R\\$\\s+1,50")))) << p.texto.toStdString();
     EXPECT_TRUE(p.texto.contains(QRegularExpression(QStringLiteral("QTD. TOTAL DE ITENS\\s+3"))));
@@ -292,4 +301,61 @@ TEST(Danfe, LinhasDeCnpjEDeAutorizacao) {
     EXPECT_TRUE(emailValido(QStringLiteral("ana.souza+nfce@loja.com.br")));
     for (const char* e : {"", "ana", "ana@loja", "a@b.com,c@d.com", "Ana <a@b.com>", "a b@c.com", "a@b.com\r\nBcc: x@y.com"})
         EXPECT_FALSE(emailValido(QString::fromLatin1(e))) << e;
+}
+
+TEST_F(NfceNotas, DanfeDaEmissaoTrazChaveConsultaPagamentosConsumidorEAvisoDeHomologacao) {
+    if (!temFerramentas()) GTEST_SKIP() << "poppler-utils and zbar-tools are needed";
+    {
+        Db formas = Db::open(arq::cavoro10());
+        formas::gravaForma(formas, QStringLiteral("Cartão de Débito"), QStringLiteral("Caixa"));
+    }
+    struct Caso {
+        const char* ambiente;
+        const char* cpf;
+        bool homologacao;
+        const char* url;
+    } casos[] = {
+        {"Homologação", "52998224725", true, "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica"},
+        {"Produção", "", false, "https://www.nfce.fazenda.sp.gov.br/NFCeConsultaPublica"},
+    };
+    int n = 0;
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.ambiente);
+        gravaNfce({{QStringLiteral("amb"), QString::fromUtf8(caso.ambiente)}});
+        // 3 x 10,00 less 3,00 of discount; 10,00 by debit card and 50,00 handed over in cash.
+        const QString venda = test::salvaVenda(
+            {{QStringLiteral("000001"), QStringLiteral("Pão de mel"), QStringLiteral("3"), QStringLiteral("10,00")}},
+            {{QStringLiteral("Cartão de Débito"), QStringLiteral("10,00")}, {QStringLiteral("Dinheiro"), QStringLiteral("50,00")}},
+            QStringLiteral("3,00"));
+        nfce::ListaItens l;
+        nfce::preencheDaVenda(l, venda);
+        l.meucpf = QString::fromLatin1(caso.cpf);
+        nfce::CadeiaNfce c(l);
+        ASSERT_EQ(c.executa(), nfce::Fim::Autorizada) << amb.dialogos().textos().join(u'|').toStdString();
+        const QString pdf = amb.arquivo(QStringLiteral("danfe%1.pdf").arg(++n));
+        ASSERT_TRUE(imprimeDanfeEmissao(c.T2, nfce::emissaoDanfe(c), DestinoDanfe::Pdf, pdf)) << amb.dialogos().ultima().toStdString();
+        const PdfLido p = lePdf(pdf, amb.arquivo(QStringLiteral("danfe%1").arg(n)));
+        const QString chave = c.RNFE.left(44);
+        auto tem = [&](const QString& padrao) {
+            EXPECT_TRUE(p.texto.contains(QRegularExpression(padrao))) << padrao.toStdString() << "\n" << p.texto.toStdString();
+        };
+        tem(QRegularExpression::escape(chaveEmGrupos(chave)));
+        tem(QStringLiteral("Consulte pela Chave de Acesso em"));
+        tem(QRegularExpression::escape(QString::fromLatin1(caso.url)));
+        tem(QStringLiteral("VALOR TOTAL R\\$\\s+30,00"));
+        tem(QStringLiteral("Desconto R\\$\\s+3,00"));
+        tem(QStringLiteral("Valor a pagar R\\$\\s+27,00"));
+        tem(QStringLiteral("FORMA DE PAGAMENTO\\s+VALOR PAGO R\\$"));
+        tem(QStringLiteral("Cartão de Débito\\s+10,00"));
+        tem(QStringLiteral("Dinheiro\\s+50,00"));
+        tem(QStringLiteral("Troco R\\$\\s+33,00"));
+        tem(caso.homologacao ? QStringLiteral("CONSUMIDOR - CPF 529.982.247-25") : QStringLiteral("CONSUMIDOR NÃO IDENTIFICADO"));
+        EXPECT_EQ(p.texto.contains(QStringLiteral("EMITIDA EM AMBIENTE DE HOMOLOGAÇÃO - SEM VALOR FISCAL")), caso.homologacao);
+        tem(QRegularExpression::escape(c.T2) + QStringLiteral("\\s+17/12/2026"));
+        // The QR code read back from the picture is the note's, with the environment's address.
+        EXPECT_EQ(p.qr, qrCodeDaNota(chave));
+        EXPECT_TRUE(p.qr.startsWith(caso.homologacao ? QStringLiteral("https://www.homologacao.nfce.fazenda.sp.gov.br/")
+                                                     : QStringLiteral("https://www.nfce.fazenda.sp.gov.br/")))
+            << p.qr.toStdString();
+    }
 }
