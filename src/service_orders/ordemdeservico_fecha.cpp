@@ -124,6 +124,8 @@ void ordemdeservico_fecha::mostra() {
 void ordemdeservico_fecha::entraForma() {
     f_.recalculaResta();
     mostra();
+    // The next method typed replaces the last one.
+    if (a1->lineEdit()) QTimer::singleShot(0, a1, [this] { a1->lineEdit()->selectAll(); });
 }
 
 void ordemdeservico_fecha::entraValor() {
