@@ -1,6 +1,7 @@
 #include "shell/telas.h"
 
 #include "agenda/telas.h"
+#include "cash/telas.h"
 #include "catalogue/telas.h"
 #include "common/ui/telas.h"
 #include "fiscal/telas.h"
@@ -29,6 +30,7 @@ void registraTodasAsTelas() {
     registraTelasCatalogo();
     registraTelasEstoque();
     registraTelasVendas();
+    registraTelasCaixa();
     registraTelasFiscal();
     registraTelasAgenda();
     registraTelasPedidos();

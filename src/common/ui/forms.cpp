@@ -258,6 +258,30 @@ int Grade::adiciona(const QStringList& textos, bool figuras) {
 
 void Grade::limpa() { setRowCount(0); }
 
+void Grade::preenche(const std::vector<QStringList>& linhas, bool figuras, bool listrada) {
+    static const QIcon editar(caminho(QStringLiteral("e.jpg")));
+    static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
+    const QBrush fundo = palette().brush(QPalette::Base);
+    const QBrush listra(kCorZebra);
+    setUpdatesEnabled(false);
+    setRowCount(0);
+    setRowCount(int(linhas.size()));
+    const int colunas = columnCount();
+    for (int r = 0; r < int(linhas.size()); ++r) {
+        const QStringList& t = linhas[size_t(r)];
+        const int base = figuras ? 2 : 0;
+        for (int c = 0; c < colunas; ++c) {
+            QTableWidgetItem* it;
+            if (figuras && c < 2) it = new QTableWidgetItem(c == 0 ? editar : apagar, c == 0 ? QString() : QStringLiteral(" "));
+            else it = new QTableWidgetItem(c - base < t.size() ? t.at(c - base) : QString());
+            if (listrada) it->setBackground(r % 2 == 0 ? fundo : listra);
+            setItem(r, c, it);
+        }
+    }
+    if (listrada && !linhas.empty()) setCurrentCell(rowCount() - 1, colunas - 1, QItemSelectionModel::NoUpdate);
+    setUpdatesEnabled(true);
+}
+
 QString Grade::texto(int linha, int coluna) const {
     const QTableWidgetItem* it = item(linha, coluna);
     return it ? it->text() : QString();

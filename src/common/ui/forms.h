@@ -11,6 +11,7 @@
 #include <QWidget>
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QKeyEvent;
 
@@ -126,6 +127,10 @@ public:
     // Adds a data row; with pictures, columns 0 and 1 get e.jpg and a.jpg and `textos` fill the rest.
     int adiciona(const QStringList& textos, bool figuras = false);
     void limpa();
+    // Replaces every data row at once (a long list: the rows made in one go, each cell coloured
+    // before it is placed); `listrada` stripes the rows as listra() does. With pictures, the delete
+    // picture's cell holds one blank, the edit picture's nothing.
+    void preenche(const std::vector<QStringList>& linhas, bool figuras = false, bool listrada = false);
     QString texto(int linha, int coluna) const;
     void defineTexto(int linha, int coluna, const QString& t);
     // Stripes the rows again (call after a fill).

@@ -77,10 +77,11 @@ private:
 const ConfigCupom& configCupom() { return config(); }
 void defineConfigCupom(const ConfigCupom& c) { config() = c; }
 
-QByteArray montaCupom(const QStringList& linhas, const QString& codePage) {
+QByteArray montaCupom(const QStringList& linhas, const QString& codePage, EstiloCupom estilo) {
     Conversor conv(codePage);
     QByteArray job;
     job.reserve(linhas.size() * 50 + 8);
+    if (estilo.negrito) job.append("\x1b" "E\x01", 3);
     for (const QString& l : linhas) {
         // A line break inside a line would bypass the CR LF rule; each piece is a line.
         const QStringList partes = QString(l).remove(u'\r').split(u'\n');
@@ -89,7 +90,8 @@ QByteArray montaCupom(const QStringList& linhas, const QString& codePage) {
             job.append("\r\n");
         }
     }
-    job.append("\x1bi\r\n");
+    if (estilo.negrito) job.append("\x1b" "E\x00", 3);
+    if (estilo.corte) job.append("\x1bi\r\n");
     return job;
 }
 
@@ -140,11 +142,11 @@ std::unique_ptr<SaidaImpressao> instalaSaidaImpressao(std::unique_ptr<SaidaImpre
     return anterior;
 }
 
-bool imprimeCupom(const QStringList& linhas, const QString& titulo) {
+bool imprimeCupom(const QStringList& linhas, const QString& titulo, EstiloCupom estilo) {
     const ConfigCupom& c = configCupom();
     QByteArray job;
     try {
-        job = montaCupom(linhas, c.codePage);
+        job = montaCupom(linhas, c.codePage, estilo);
     } catch (const std::invalid_argument&) {
         msg(QStringLiteral("A página de código da impressora de cupom (\"%1\") não é conhecida. "
                            "Corrija-a nas configurações.")

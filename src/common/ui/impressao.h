@@ -24,10 +24,18 @@ const ConfigCupom& configCupom();
 // The settings form (or a test) puts the shop's values here.
 void defineConfigCupom(const ConfigCupom& c);
 
+// How a job prints: a receipt ends with the paper cut; a summary may print in bold (ESC "E" 1 at
+// the start, ESC "E" 0 at the end) and leave the paper uncut.
+struct EstiloCupom {
+    bool negrito = false;
+    bool corte = true;
+};
+
 // The bytes of one receipt job: each line in the code page followed by CR LF, then ESC "i" CR LF.
 // A character the code page cannot hold becomes "?". An unknown code page throws
 // std::invalid_argument (a settings mistake, reported by imprimeCupom).
-QByteArray montaCupom(const QStringList& linhas, const QString& codePage = QStringLiteral("CP850"));
+QByteArray montaCupom(const QStringList& linhas, const QString& codePage = QStringLiteral("CP850"),
+                      EstiloCupom estilo = {});
 
 // Where raw jobs go. `impressora` empty means the default printer. Returns "" on success, else
 // the Portuguese message to show.
@@ -60,6 +68,7 @@ std::unique_ptr<SaidaImpressao> instalaSaidaImpressao(std::unique_ptr<SaidaImpre
 
 // Prints a receipt with the receipt settings: builds the job and sends it. On failure shows the
 // message through dialogs() and returns false.
-bool imprimeCupom(const QStringList& linhas, const QString& titulo = QStringLiteral("Cupom"));
+bool imprimeCupom(const QStringList& linhas, const QString& titulo = QStringLiteral("Cupom"),
+                  EstiloCupom estilo = {});
 
 }  // namespace cavoro

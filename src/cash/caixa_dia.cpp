@@ -1,0 +1,146 @@
+#include "cash/caixa_dia.h"
+
+#include "cash/caixa_regras.h"
+#include "common/clock.h"
+
+#include <QSet>
+
+namespace cavoro::caixa {
+namespace {
+
+const QString kFmt = QStringLiteral("###,##0.00");
+const QString kTracos = QString(47, u'-');
+
+Money comoMostrado(const Money& m) { return m.rounded(2, Money::Rounding::HalfAwayFromZero); }
+
+ListaCaixa lista(const Db& livro, const QString& sql, const Params& p) {
+    ListaCaixa l;
+    livro.forEach(sql, p, [&](const Row& r) {
+        LinhaCaixa x{r.text(QStringLiteral("DESCRITIVO")), r.text(QStringLiteral("DOCUMENTO")), {}, {},
+                     r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd"))};
+        const QString tp = r.text(QStringLiteral("tp"));
+        const Money v = r.money(QStringLiteral("valor"));
+        if (tp == kCredito) {
+            x.credito = v.format(kFmt);
+            l.creditos = comoMostrado(l.creditos + v);
+        } else if (tp == kDebito) {
+            x.debito = v.format(kFmt);
+            l.debitos = comoMostrado(l.debitos + v);
+        }
+        l.linhas.push_back(std::move(x));
+    });
+    return l;
+}
+
+const QString kColunas = QStringLiteral("SELECT cd, tp, DESCRITIVO, DOCUMENTO, FORMA, valor FROM cada ");
+
+}  // namespace
+
+ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia) {
+    // Entries of one day share the day: the code keeps them in the order they were posted.
+    return lista(livro, kColunas + QStringLiteral("WHERE data >= ? AND data < ? ORDER BY data, cd"),
+                 {dia, dia.addDays(1)});
+}
+
+ListaCaixa todosOsLancamentos(const Db& livro) { return lista(livro, kColunas + QStringLiteral("ORDER BY cd"), {}); }
+
+Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDate& dia) {
+    Recebimentos r;
+    // The payments of the day by their method's exact name (letter case and accents counting),
+    // and each sale's discount once: the sale writes it on every one of its payment rows.
+    QHash<QString, Money> porNome;
+    QSet<QString> vendas;
+    Money descontos;
+    pagamentos.forEach(QStringLiteral("SELECT nrvenda, forma, valor, dd2 FROM cada WHERE data >= ? AND data < ?"),
+                       {dia, dia.addDays(1)}, [&](const Row& p) {
+                           porNome[p.text(QStringLiteral("forma"))] += p.money(QStringLiteral("valor"));
+                           const QString venda = p.text(QStringLiteral("nrvenda"));
+                           if (!vendas.contains(venda)) {
+                               vendas.insert(venda);
+                               descontos += p.money(QStringLiteral("dd2"));
+                           }
+                       });
+    for (const Row& f : formas.query(QStringLiteral("SELECT nome FROM cada ORDER BY nome"))) {
+        const QString nome = f.text(QStringLiteral("nome"));
+        const Money v = comoMostrado(porNome.value(nome));
+        r.porForma.push_back({nome, v});
+        r.totalVendas += v;
+    }
+    r.totalDescontos = comoMostrado(descontos);
+    return r;
+}
+
+bool apagaLancamento(Db& livro, const QString& codigo) {
+    return livro.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) > 0;
+}
+
+QString normalizaOperacao(const QString& texto) {
+    return texto == kCredito || texto == kDebito ? texto : kCredito;
+}
+
+Recusa confereEntrada(const Entrada& e) {
+    const auto v = Money::parse(e.valor.trimmed());
+    if (e.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
+    if (e.descritivo.isEmpty()) return Recusa::Descritivo;
+    return Recusa::Nenhuma;
+}
+
+QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e) {
+    const Lancamento l{normalizaOperacao(e.operacao), e.descritivo, e.documento, e.forma, e.valor};
+    if (codigo.isEmpty()) return lancacaixa(livro, l);
+    regravaLancamento(livro, codigo, l);
+    return codigo;
+}
+
+std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo) {
+    const auto r = livro.first(QStringLiteral("SELECT * FROM cada WHERE cd = ?"), {codigo});
+    if (!r) return std::nullopt;
+    return EntradaGravada{{r->text(QStringLiteral("tp")), r->text(QStringLiteral("DESCRITIVO")),
+                           r->text(QStringLiteral("DOCUMENTO")), r->text(QStringLiteral("FORMA")),
+                           r->text(QStringLiteral("valor"))},
+                          r->text(QStringLiteral("cd")),
+                          r->date(QStringLiteral("data"))};
+}
+
+std::optional<QString> passo(const Db& livro, Passo p, const QString& atual) {
+    const auto codigo = [&](const QString& sql, const Params& ps = {}) -> std::optional<QString> {
+        const QVariant v = livro.scalar(sql, ps);
+        if (!v.isValid() || v.isNull()) return std::nullopt;
+        return v.toString();
+    };
+    const QString primeiro = QStringLiteral("SELECT cd FROM cada ORDER BY cd LIMIT 1");
+    switch (p) {
+    case Passo::Primeiro: return codigo(primeiro);
+    case Passo::Ultimo: return codigo(QStringLiteral("SELECT cd FROM cada ORDER BY cd DESC LIMIT 1"));
+    case Passo::Anterior:
+    case Passo::Proximo: {
+        if (atual.isEmpty()) return std::nullopt;
+        const bool existe = codigo(QStringLiteral("SELECT cd FROM cada WHERE cd = ?"), {atual}).has_value();
+        if (!existe) return p == Passo::Proximo ? codigo(primeiro) : std::nullopt;
+        return p == Passo::Anterior
+                   ? codigo(QStringLiteral("SELECT cd FROM cada WHERE cd < ? ORDER BY cd DESC LIMIT 1"), {atual})
+                   : codigo(QStringLiteral("SELECT cd FROM cada WHERE cd > ? ORDER BY cd LIMIT 1"), {atual});
+    }
+    }
+    return std::nullopt;
+}
+
+QStringList linhasResumo(const ResumoDia& r) {
+    QStringList l{QStringLiteral(" "), QStringLiteral(" "), kTracos, QStringLiteral("  ") + r.empresa,
+                  QStringLiteral("  Caixa - Data: ") + r.data.toString(QStringLiteral("dd/MM/yyyy")), kTracos,
+                  QStringLiteral(" Total de creditos R$ ") + r.creditos,
+                  QStringLiteral(" Total de debitos  R$ ") + r.debitos,
+                  QStringLiteral(" Saldo do dia      R$ ") + r.saldo, kTracos,
+                  QStringLiteral(" Formas de recebimentos")};
+    for (const auto& [forma, valor] : r.recebimentos)
+        l << QStringLiteral(" ") + forma + QStringLiteral(" R$ ") + valor.format(kFmt);
+    l << kTracos << QStringLiteral(" ") + r.totalDescontos << QStringLiteral(" ") + r.totalVendas
+      << QStringLiteral(" ") << kTracos;
+    for (int i = 0; i < 4; ++i) l << QStringLiteral(" ");
+    return l;
+}
+
+QString rotuloTotalVendas(const Money& m) { return QStringLiteral("Total Vendas  R$: ") + m.format(kFmt); }
+QString rotuloTotalDescontos(const Money& m) { return QStringLiteral("Total Descontos  R$: ") + m.format(kFmt); }
+
+}  // namespace cavoro::caixa

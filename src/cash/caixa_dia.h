@@ -1,0 +1,109 @@
+#pragma once
+// The cash book of one day as its day view shows it: the entries with their credit and debit
+// cells, the credit, debit and balance totals, the sale takings per payment method with the sales
+// and discount totals, the deletion of an entry, the entry editor's save and stepping, and the
+// lines of the day's summary on the text printer. No widget code: the forms and the tests call it.
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace cavoro::caixa {
+
+// One listed entry: the texts of the day view's columns 2 to 7.
+struct LinhaCaixa {
+    QString descritivo;
+    QString documento;
+    QString credito;  // VALOR as "###,##0.00" when TP is "CRÉDITO", else empty
+    QString debito;   // VALOR as "###,##0.00" when TP is "DÉBITO", else empty
+    QString forma;
+    QString cd;
+};
+
+// A listing and its totals. Each total is taken as shown (two decimals) after every addition.
+struct ListaCaixa {
+    std::vector<LinhaCaixa> linhas;
+    Money creditos;
+    Money debitos;
+    Money saldo() const { return creditos - debitos; }
+};
+
+// The entries posted on one day, in posting order (the day, then the code).
+ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia);
+// Every entry of every day, in code order ("Ver todos").
+ListaCaixa todosOsLancamentos(const Db& livro);
+
+// The sale takings of one day: one row per payment method of the table, in name order, with
+// the sum of the sale payments of the day whose method is exactly that name ("0,00" without).
+struct Recebimentos {
+    std::vector<std::pair<QString, Money>> porForma;
+    Money totalVendas;      // the sum over the method rows
+    Money totalDescontos;   // each sale's discount of the day counted once
+};
+Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDate& dia);
+
+// Deletes the entry of that code; false when no row had it (deleted meanwhile elsewhere).
+bool apagaLancamento(Db& livro, const QString& codigo);
+
+// --- the entry editor ("Caixa Lançamento")
+
+// The kind box: anything but exactly "CRÉDITO" or "DÉBITO" becomes "CRÉDITO".
+QString normalizaOperacao(const QString& texto);
+
+// A typed entry as the editor's boxes hold it.
+struct Entrada {
+    QString operacao;    // A1
+    QString descritivo;  // a2
+    QString documento;   // A3
+    QString forma;       // A4
+    QString valor;       // A5, stored as typed
+};
+
+// What the editor's checks find, in their order.
+enum class Recusa { Nenhuma, Valor, Descritivo };
+// The value must be a number other than zero (an empty box, letters or a lone comma are refused
+// like zero), then the description must not be empty (blanks pass).
+Recusa confereEntrada(const Entrada& e);
+
+// Saves an entry: a new one (empty `codigo`) under the next code, an existing one rewritten under
+// its code with today's date, keeping the columns the editor does not carry. One transaction; a
+// failure leaves the file as it was and throws DbError. Returns the code.
+QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e);
+
+// What the editor loads for a code; nullopt when no row has it.
+struct EntradaGravada {
+    Entrada entrada;
+    QString codigo;
+    QDate data;
+};
+std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo);
+
+// Stepping through the cash book in code order. Each answers the code to show, or nullopt when
+// the screen stays as it is (an empty book, the first entry and previous, the last and next, an
+// empty current code for previous and next; next on a code that is gone shows the first).
+enum class Passo { Primeiro, Anterior, Proximo, Ultimo };
+std::optional<QString> passo(const Db& livro, Passo p, const QString& atual);
+
+// --- the day's summary on the text printer
+
+struct ResumoDia {
+    QString empresa;   // the heading's company name
+    QDate data;        // the date of the view
+    QString creditos;  // the tiles' texts as shown
+    QString debitos;
+    QString saldo;
+    std::vector<std::pair<QString, Money>> recebimentos;  // the takings grid, in grid order
+    QString totalVendas;     // the label texts as shown
+    QString totalDescontos;
+};
+QStringList linhasResumo(const ResumoDia& r);
+
+// "Total Vendas  R$: " and "Total Descontos  R$: " followed by the amount.
+QString rotuloTotalVendas(const Money& m);
+QString rotuloTotalDescontos(const Money& m);
+
+}  // namespace cavoro::caixa

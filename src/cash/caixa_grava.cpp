@@ -1,0 +1,197 @@
+#include "cash/caixa_grava.h"
+
+#include "cash/arquivos.h"
+#include "cash/caixa_pgto.h"
+#include "cash/caixa_regras.h"
+#include "cash/formas_regras.h"
+#include "catalogue/caixavalor.h"
+#include "common/ui/cadastro_telas.h"
+#include "common/clock.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/procedures.h"
+#include "common/ui/rights.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+const QString kFmtData = QStringLiteral("dd/MM/yyyy");
+}
+
+caixa_grava::caixa_grava()
+    : TelaFinanceira(QStringLiteral("caixa_grava"), QStringLiteral("Caixa Lançamento"), MenuFinanceiro::caixaGrava()) {
+    const QFont fonte = fonteCaixaCadastro();
+    auto* cab = new QHBoxLayout;
+    dt = new QLabel(this);
+    dt->setObjectName(QStringLiteral("dt"));
+    dt->setFont(fonte);
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setFont(fonte);
+    NR->setMinimumWidth(110);
+    cab->addWidget(dt);
+    cab->addSpacing(20);
+    cab->addWidget(NR);
+    cab->addStretch(1);
+    const auto botao = [this, cab](const char* nomeBotao, const QString& seta, caixa::Passo p) {
+        auto* b = new QPushButton(seta, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(44, 36);
+        connect(b, &QPushButton::clicked, this, [this, p] { navega(p); });
+        cab->addWidget(b);
+        return b;
+    };
+    Command9 = botao("Command9", QStringLiteral("|◀"), caixa::Passo::Primeiro);
+    Command10 = botao("Command10", QStringLiteral("◀"), caixa::Passo::Anterior);
+    Command11 = botao("Command11", QStringLiteral("▶"), caixa::Passo::Proximo);
+    Command12 = botao("Command12", QStringLiteral("▶|"), caixa::Passo::Ultimo);
+    corpo->addLayout(cab);
+
+    auto* quadro = new QFrame(this);
+    quadro->setFrameShape(QFrame::StyledPanel);
+    auto* g = new QGridLayout(quadro);
+    A1 = new QComboBox(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    A1->setEditable(true);
+    A1->setInsertPolicy(QComboBox::NoInsert);
+    A1->addItems({caixa::kCredito, caixa::kDebito});
+    a2 = new QLineEdit(this);
+    a2->setObjectName(QStringLiteral("a2"));
+    A3 = new QLineEdit(this);
+    A3->setObjectName(QStringLiteral("A3"));
+    A4 = comboEditavel(QStringLiteral("A4"), 14.25, this);
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), this);
+    Image13->setFixedSize(44, 36);
+    A5 = new CaixaValor(QStringLiteral("A5"), QStringLiteral("0,00"), true, this);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
+    Image6->setMinimumSize(110, 44);
+    for (QWidget* w : {static_cast<QWidget*>(A1), static_cast<QWidget*>(a2), static_cast<QWidget*>(A3)})
+        w->setFont(fonte);
+    g->addWidget(comLegenda(QStringLiteral("Operação"), A1, this), 0, 0);
+    g->addWidget(comLegenda(QStringLiteral("Descritivo"), a2, this), 0, 1, 1, 3);
+    g->addWidget(comLegenda(QStringLiteral("Nr.Documento"), A3, this), 0, 4);
+    g->addWidget(comLegenda(QStringLiteral("Forma"), A4, this), 1, 0, 1, 2);
+    g->addWidget(Image13, 1, 2, Qt::AlignBottom);
+    g->addWidget(comLegenda(QStringLiteral("Valor"), A5, this), 1, 3);
+    g->addWidget(Image6, 1, 4, Qt::AlignBottom);
+    g->setColumnStretch(1, 2);
+    corpo->addWidget(quadro);
+    corpo->addStretch(1);
+
+    setTabOrder(A1, a2);
+    setTabOrder(a2, A3);
+    setTabOrder(A3, A4);
+    setTabOrder(A4, A5);
+    for (QObject* o : {static_cast<QObject*>(A1->lineEdit()), static_cast<QObject*>(A1), static_cast<QObject*>(A4->lineEdit())})
+        o->installEventFilter(this);
+
+    connect(Image6, &QPushButton::clicked, this, &caixa_grava::grava);
+    connect(Image13, &QPushButton::clicked, this, &caixa_grava::formasDePagamento);
+}
+
+void caixa_grava::carrega() {
+    TelaFinanceira::carrega();
+    A1->setEditText(caixa::kCredito);
+    dt->setText(hoje().toString(kFmtData));
+    A5->setText(QStringLiteral("0,00"));
+    try {
+        A4->addItems(formas::nomesDasFormas());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    A4->setCurrentIndex(-1);
+    A4->setEditText(QString());
+}
+
+void caixa_grava::busca() {
+    try {
+        const Db livro = Db::open(arq::cavoro18());
+        const auto e = caixa::leEntrada(livro, NR->text());
+        if (!e) return;
+        NR->setText(e->codigo);
+        A1->setEditText(e->entrada.operacao);
+        a2->setText(e->entrada.descritivo);
+        A3->setText(e->entrada.documento);
+        A4->setEditText(e->entrada.forma);
+        A5->setText(e->entrada.valor);
+        dt->setText(e->data.toString(kFmtData));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+void caixa_grava::limpa() {
+    A1->setEditText(caixa::kCredito);
+    a2->clear();
+    A3->clear();
+    A4->setEditText(QString());
+    A5->setText(QStringLiteral("0,00"));
+    NR->clear();
+    dt->setText(hoje().toString(kFmtData));
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+void caixa_grava::grava() {
+    if (!direito(QStringLiteral("CAIXA"), QStringLiteral("GRAVAR"))) return;
+    A1->setEditText(caixa::normalizaOperacao(A1->currentText()));
+    const caixa::Entrada e{A1->currentText(), a2->text(), A3->text(), A4->currentText(), A5->text()};
+    switch (caixa::confereEntrada(e)) {
+    case caixa::Recusa::Valor:
+        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        A5->setFocus(Qt::OtherFocusReason);
+        return;
+    case caixa::Recusa::Descritivo:
+        msg(QStringLiteral("O campo [Descritivo], não pode ficar em branco."));
+        a2->setFocus(Qt::OtherFocusReason);
+        return;
+    case caixa::Recusa::Nenhuma: break;
+    }
+    try {
+        Db livro = Db::open(arq::cavoro18());
+        NR->setText(caixa::gravaEntrada(livro, NR->text(), e));
+    } catch (const DbError& err) {
+        msg(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado.\n") + err.mensagem);
+        return;
+    }
+    dt->setText(hoje().toString(kFmtData));
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void caixa_grava::navega(caixa::Passo p) {
+    try {
+        const Db livro = Db::open(arq::cavoro18());
+        const auto cd = caixa::passo(livro, p, NR->text());
+        if (!cd) return;
+        NR->setText(*cd);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+        return;
+    }
+    busca();
+}
+
+void caixa_grava::formasDePagamento() { abreFormasPagamento(A4); }
+
+bool caixa_grava::eventFilter(QObject* o, QEvent* e) {
+    if (o == A1->lineEdit() && e->type() == QEvent::KeyPress) {
+        // The kind is picked from the list: typed keys pass the money filter, so no letter gets in.
+        auto* k = static_cast<QKeyEvent*>(e);
+        const QString t = k->text();
+        if (t.size() == 1 && t.at(0).isPrint()) {
+            int tecla = t.at(0).unicode();
+            if (sonumero(A1->currentText(), tecla) == 0) return true;
+        }
+    }
+    if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::FocusOut && focoDoUsuario(e))
+        A1->setEditText(caixa::normalizaOperacao(A1->currentText()));
+    if (o == A4->lineEdit() && completaDigitado(o, e, A4)) return true;
+    return TelaFinanceira::eventFilter(o, e);
+}
+
+}  // namespace cavoro

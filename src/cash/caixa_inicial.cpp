@@ -1,0 +1,254 @@
+#include "cash/caixa_inicial.h"
+
+#include "cash/arquivos.h"
+#include "cash/caixa_abrecx.h"
+#include "cash/caixa_grava.h"
+#include "catalogue/caixavalor.h"
+#include "common/ui/cadastro_telas.h"
+#include "common/clock.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/impressao.h"
+#include "common/ui/rights.h"
+#include "sales/arquivos.h"
+#include "common/ui/cale.h"
+
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const QString kFmt = QStringLiteral("###,##0.00");
+
+QStringList colunas(const QString& formato) { return formato.split(u'|'); }
+
+// A coloured tile: its caption above, the amount in white.
+QLabel* ladrilho(QWidget* pai, QHBoxLayout* linha, const QString& nomeValor, const QString& legenda,
+                 const QString& cor) {
+    auto* caixa = new QWidget(pai);
+    caixa->setStyleSheet(QStringLiteral("background-color: %1;").arg(cor));
+    caixa->setFixedHeight(72);
+    auto* v = new QVBoxLayout(caixa);
+    v->setContentsMargins(10, 4, 10, 4);
+    auto* l = new QLabel(legenda, caixa);
+    l->setStyleSheet(QStringLiteral("color: white; font: bold 11pt 'Verdana';"));
+    auto* valor = new QLabel(QStringLiteral("0,00"), caixa);
+    valor->setObjectName(nomeValor);
+    valor->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    valor->setStyleSheet(QStringLiteral("color: white; font: bold 18pt 'Verdana';"));
+    v->addWidget(l);
+    v->addWidget(valor);
+    linha->addWidget(caixa, 1);
+    return valor;
+}
+
+}  // namespace
+
+caixa_inicial::caixa_inicial()
+    : TelaFinanceira(QStringLiteral("caixa_inicial"), QStringLiteral("Caixa"), MenuFinanceiro::caixaInicial()) {
+    auto* topo = new QHBoxLayout;
+    auto* legenda = legendaCadastro(QStringLiteral("Data Movimento"), this);
+    D1 = new CaixaData(QStringLiteral("D1"), this);
+    Command25 = new QPushButton(QStringLiteral("📅"), this);
+    Command25->setObjectName(QStringLiteral("Command25"));
+    Command25->setFocusPolicy(Qt::NoFocus);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Ver todos"), this);
+    auto* datas = new QVBoxLayout;
+    datas->addWidget(legenda);
+    auto* linhaData = new QHBoxLayout;
+    linhaData->addWidget(D1);
+    linhaData->addWidget(Command25);
+    linhaData->addWidget(Image10);
+    linhaData->addWidget(Image6);
+    datas->addLayout(linhaData);
+    topo->addLayout(datas);
+    topo->addSpacing(20);
+    T1 = ladrilho(this, topo, QStringLiteral("T1"), QStringLiteral("Crédito"), QStringLiteral("#1f5fa8"));
+    T2 = ladrilho(this, topo, QStringLiteral("T2"), QStringLiteral("Débito"), QStringLiteral("#c0392b"));
+    T3 = ladrilho(this, topo, QStringLiteral("T3"), QStringLiteral("Saldo"), QStringLiteral("#27ae60"));
+    corpo->addLayout(topo);
+
+    Grid1 = gradeCadastro(colunas(QStringLiteral(
+                              "  Edita   | Apaga  | Descritivo                                 | Documento  | Crédito          "
+                              "| Débito           | Forma                   |Controle  ")),
+                          this);
+    Grid1->setObjectName(QStringLiteral("Grid1"));
+    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->horizontalHeader()->setStretchLastSection(true);
+
+    auto* meio = new QHBoxLayout;
+    meio->addWidget(Grid1, 3);
+    auto* lado = new QVBoxLayout;
+    Gridrece = gradeCadastro(colunas(QStringLiteral("Forma de Recebimento         |  Valor                  ")), this);
+    Gridrece->setObjectName(QStringLiteral("Gridrece"));
+    Gridrece->verticalHeader()->setMinimumSectionSize(px(350));
+    Gridrece->verticalHeader()->setDefaultSectionSize(px(350));
+    Gridrece->horizontalHeader()->setStretchLastSection(true);
+    lado->addWidget(Gridrece, 1);
+    Label4 = legendaCadastro(caixa::rotuloTotalVendas(Money()), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label5 = legendaCadastro(caixa::rotuloTotalDescontos(Money()), this);
+    Label5->setObjectName(QStringLiteral("Label5"));
+    lado->addWidget(Label4);
+    lado->addWidget(Label5);
+    meio->addLayout(lado, 1);
+    corpo->addLayout(meio, 1);
+
+    auto* botoes = new QHBoxLayout;
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Abre Caixa"), this);
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Fecha Caixa"), this);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo Cadastro"), this);
+    Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Imprimir\nFORMATO CUPOM"), this);
+    for (Figura* f : {Image12, Image13, Image14, Image15}) {
+        f->setMinimumHeight(50);
+        botoes->addWidget(f);
+    }
+    botoes->addStretch(1);
+    corpo->addLayout(botoes);
+
+    connect(Command25, &QPushButton::clicked, this, &caixa_inicial::calendario);
+    connect(Image10, &QPushButton::clicked, this, &caixa_inicial::pesquisaComRecebimentos);
+    connect(Image6, &QPushButton::clicked, this, &caixa_inicial::verTodos);
+    connect(Grid1, &Grade::duploClique, this, &caixa_inicial::duploClique);
+    connect(Image12, &QPushButton::clicked, this, &caixa_inicial::abreCaixa);
+    connect(Image13, &QPushButton::clicked, this, &caixa_inicial::fechaCaixa);
+    connect(Image14, &QPushButton::clicked, this, &caixa_inicial::novoCadastro);
+    connect(Image15, &QPushButton::clicked, this, &caixa_inicial::imprime);
+    connect(D1, &CaixaData::recebeuFoco, this, [] { cursorNormal(); });
+}
+
+void caixa_inicial::carrega() {
+    TelaFinanceira::carrega();
+    D1->defineData(hoje());
+    try {
+        const Db livro = Db::open(arq::cavoro18());
+        mostraLista(caixa::lancamentosDoDia(livro, hoje()), true);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    recebimentos();
+}
+
+void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
+    std::vector<QStringList> linhas;
+    linhas.reserve(l.linhas.size());
+    for (const caixa::LinhaCaixa& x : l.linhas) linhas.push_back({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd});
+    Grid1->preenche(linhas, true, listrada);
+    T1->setText(l.creditos.format(kFmt));
+    T2->setText(l.debitos.format(kFmt));
+    T3->setText(l.saldo().format(kFmt));
+}
+
+void caixa_inicial::pesquisa() { lista(false); }
+
+void caixa_inicial::lista(bool listrada) {
+    ampulheta();
+    const QDate dia = D1->aplicaRegra();
+    try {
+        const Db livro = Db::open(arq::cavoro18());
+        mostraLista(caixa::lancamentosDoDia(livro, dia), listrada);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void caixa_inicial::pesquisaComRecebimentos() {
+    lista(true);
+    recebimentos();
+}
+
+void caixa_inicial::recebimentos() {
+    Gridrece->limpa();
+    recebidos_.clear();
+    caixa::Recebimentos r;
+    try {
+        const Db formas = Db::open(arq::cavoro10());
+        const Db pagamentos = Db::open(arq::cavoro24());
+        r = caixa::recebimentosDoDia(formas, pagamentos, D1->aplicaRegra());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    for (const auto& [forma, valor] : r.porForma) Gridrece->adiciona({forma, valor.format(kFmt)});
+    recebidos_ = r.porForma;
+    Gridrece->listra();
+    Label4->setText(caixa::rotuloTotalVendas(r.totalVendas));
+    Label5->setText(caixa::rotuloTotalDescontos(r.totalDescontos));
+}
+
+void caixa_inicial::verTodos() {
+    ampulheta();
+    try {
+        const Db livro = Db::open(arq::cavoro18());
+        mostraLista(caixa::todosOsLancamentos(livro), true);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void caixa_inicial::duploClique(int linha, int coluna) {
+    const QString descritivo = Grid1->texto(linha, 2);
+    const QString codigo = Grid1->texto(linha, 7);
+    if (codigo.isEmpty()) return;
+    if (coluna == 1) {
+        if (!direito(QStringLiteral("CAIXA"), QStringLiteral("APAGAR"))) return;
+        msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do lançamento? ") + descritivo)) return;
+        try {
+            Db livro = Db::open(arq::cavoro18());
+            caixa::apagaLancamento(livro, codigo);
+        } catch (const DbError& e) {
+            msg(QStringLiteral("Não foi possível apagar o lançamento; nada foi alterado.\n") + e.mensagem);
+            return;
+        }
+        pesquisa();
+        D1->setFocus(Qt::OtherFocusReason);
+    } else if (coluna == 0) {
+        if (!direito(QStringLiteral("CAIXA"), QStringLiteral("EDITAR"))) return;
+        caixa_grava& ed = form<caixa_grava>();
+        ed.NR->setText(codigo);
+        ed.busca();
+        ed.mostra();
+    }
+}
+
+// The till dialogs post their row, close and have this view list its date again.
+void caixa_inicial::abreCaixa() { dialogs().modal(&form<caixa_abrecx>()); }
+
+void caixa_inicial::fechaCaixa() {
+    // The withdrawal proposed is the balance on screen, as the tile shows it.
+    const QString saldo = T3->text();
+    caixa_fechacx& f = form<caixa_fechacx>();
+    f.A1->setText(saldo);
+    dialogs().modal(&f);
+}
+
+void caixa_inicial::novoCadastro() { form<caixa_grava>().mostra(); }
+
+void caixa_inicial::imprime() {
+    if (!confirma(QStringLiteral("Confirma impressão do Resumo de Caixa em formato cupom?"))) return;
+    caixa::ResumoDia r;
+    r.empresa = nome->text();
+    r.data = D1->aplicaRegra();
+    r.creditos = T1->text();
+    r.debitos = T2->text();
+    r.saldo = T3->text();
+    r.recebimentos = recebidos_;
+    r.totalVendas = Label4->text();
+    r.totalDescontos = Label5->text();
+    imprimeCupom(caixa::linhasResumo(r), QStringLiteral("Resumo de Caixa"), {.negrito = true, .corte = false});
+}
+
+void caixa_inicial::calendario() {
+    QDate d = D1->aplicaRegra();
+    if (form<Cale>().GetDate(d, QStringLiteral("Data"), D1)) D1->defineData(d);
+}
+
+void mostraCaixaInicial() { form<caixa_inicial>().mostra(); }
+
+}  // namespace cavoro

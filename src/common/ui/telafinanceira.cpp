@@ -1,0 +1,148 @@
+#include "common/ui/telafinanceira.h"
+
+#include "common/clock.h"
+#include "common/db.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/principal.h"
+#include "common/ui/rights.h"
+
+#include <QEvent>
+#include <QFocusEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const QString kFmtData = QStringLiteral("dd/MM/yyyy");
+
+// A click anywhere on the header band closes the form.
+class FechaAoClicar : public QObject {
+public:
+    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonPress) {
+            form_->descarrega();
+            return true;
+        }
+        return QObject::eventFilter(o, e);
+    }
+
+private:
+    Form* form_;
+};
+
+}  // namespace
+
+// --- the date box
+
+CaixaData::CaixaData(const QString& nome, QWidget* parent) : QLineEdit(parent) {
+    setObjectName(nome);
+    setInputMask(QStringLiteral("99/99/9999; "));
+    QFont f = font();
+    f.setPointSizeF(12);
+    setFont(f);
+    setMinimumWidth(130);
+    setMaximumWidth(160);
+    // A style sheet, so the focus colour of the other boxes never replaces the orange.
+    setStyleSheet(QStringLiteral("QLineEdit { background-color: #FFE0C0 }"));
+}
+
+QDate CaixaData::data() const { return QDate::fromString(text(), kFmtData); }
+
+void CaixaData::defineData(const QDate& d) { setText(d.toString(kFmtData)); }
+
+QDate CaixaData::aplicaRegra() {
+    if (!data().isValid()) defineData(hoje());
+    return data();
+}
+
+void CaixaData::focusInEvent(QFocusEvent* e) {
+    QLineEdit::focusInEvent(e);
+    // The whole text selected once the click that gave the focus has placed its caret.
+    if (focoDoUsuario(e))
+        QTimer::singleShot(0, this, [this] {
+            if (hasFocus()) selectAll();
+        });
+    emit recebeuFoco();
+}
+
+void CaixaData::focusOutEvent(QFocusEvent* e) {
+    QLineEdit::focusOutEvent(e);
+    if (focoDoUsuario(e)) aplicaRegra();
+}
+
+// --- the frame
+
+TelaFinanceira::TelaFinanceira(const QString& nomeForm, const QString& tituloForm, const MenuFinanceiro::Variante& v,
+                               int larguraTwips, int alturaTwips)
+    : Form(nomeForm) {
+    setWindowTitle(tituloForm);
+    janelaSemMoldura(this, QColor(0xF0, 0xF0, 0xF0), larguraTwips, alturaTwips);
+
+    auto* raiz = new QVBoxLayout(this);
+    raiz->setContentsMargins(0, 0, 0, 0);
+    raiz->setSpacing(0);
+
+    // The header band: the dark blue part as wide as the side panel, with the close mark at its
+    // right end; the title and the company name over the light grey rest.
+    Image1 = new QLabel(this);
+    Image1->setObjectName(QStringLiteral("Image1"));
+    Image1->setFixedHeight(px(1155));
+    Image1->setStyleSheet(QStringLiteral("background-color: #E1E1E1;"));
+    Image1->setCursor(Qt::PointingHandCursor);
+    auto* faixa = new QHBoxLayout(Image1);
+    faixa->setContentsMargins(0, 0, 12, 0);
+    auto* azul = new QLabel(QStringLiteral("x  "), Image1);
+    azul->setFixedWidth(px(4380));
+    azul->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    azul->setStyleSheet(QStringLiteral("background-color: #0F446C; color: white; font: bold 14pt 'Verdana';"));
+    faixa->addWidget(azul);
+    faixa->addSpacing(16);
+    titulo = new QLabel(tituloForm, Image1);
+    titulo->setObjectName(QStringLiteral("titulo"));
+    titulo->setStyleSheet(QStringLiteral("color: #0F446C; font: bold 18pt 'Verdana'; background: transparent;"));
+    faixa->addWidget(titulo);
+    faixa->addSpacing(40);
+    nome = new QLabel(Image1);
+    nome->setObjectName(QStringLiteral("nome"));
+    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 12pt 'Verdana'; background: transparent;"));
+    faixa->addWidget(nome, 1);
+    for (QLabel* l : {azul, titulo, nome}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Image1->installEventFilter(new FechaAoClicar(this, Image1));
+    raiz->addWidget(Image1);
+
+    auto* meio = new QHBoxLayout;
+    meio->setContentsMargins(0, 0, 0, 0);
+    meio->setSpacing(0);
+    lado = new MenuFinanceiro(this, v);
+    if (lado->Image2) {
+        lado->setFixedWidth(px(4380));
+        meio->addWidget(lado);
+    }
+    corpo = new QVBoxLayout;
+    corpo->setContentsMargins(12, 8, 12, 8);
+    meio->addLayout(corpo, 1);
+    raiz->addLayout(meio, 1);
+}
+
+void TelaFinanceira::carrega() {
+    centraliza(this);
+    try {
+        nome->setText(nomeDoPrincipal());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+void TelaFinanceira::mostra() {
+    show();
+    raise();
+    activateWindow();
+}
+
+bool TelaFinanceira::teclaForm(QKeyEvent* e) { return lado->tecla(e); }
+
+}  // namespace cavoro

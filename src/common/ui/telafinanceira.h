@@ -1,0 +1,57 @@
+#pragma once
+// The frame the finance screens share: the header band `Image1` (dark blue above the side panel
+// with the close mark, light grey beyond; the title and the company name `nome` over it; a click
+// closes the form), the finance side menu `lado` (common/ui/menufinanceiro.h) on the left with
+// its keys F1 to F7 and Esc acting wherever the focus is, and the area right of it that the form
+// fills. Also the finance forms' date box.
+#include "common/ui/forms.h"
+#include "common/ui/menufinanceiro.h"
+
+#include <QDate>
+#include <QLabel>
+#include <QLineEdit>
+
+class QVBoxLayout;
+
+namespace cavoro {
+
+// The finance date box: mask "##/##/####" with a blank prompt, light orange background, its text
+// selected on focus; left without a valid date it takes today's date.
+class CaixaData : public QLineEdit {
+    Q_OBJECT
+public:
+    CaixaData(const QString& nome, QWidget* parent = nullptr);
+    QDate data() const;
+    void defineData(const QDate& d);
+    // The leaving rule, run by a search or a save clicked while the box still holds a half-typed
+    // date (a picture takes no focus). Returns the date.
+    QDate aplicaRegra();
+
+signals:
+    void recebeuFoco();
+
+protected:
+    void focusInEvent(QFocusEvent* e) override;
+    void focusOutEvent(QFocusEvent* e) override;
+};
+
+class TelaFinanceira : public Form {
+    Q_OBJECT
+public:
+    TelaFinanceira(const QString& nomeForm, const QString& titulo, const MenuFinanceiro::Variante& v,
+                   int larguraTwips = 16590, int alturaTwips = 10755);
+    bool teclaForm(QKeyEvent* e) override;
+    void carrega() override;
+    // Shows the form, not modally, in front.
+    void mostra();
+
+    QLabel* Image1 = nullptr;  // header band: a click closes the form
+    QLabel* titulo = nullptr;
+    QLabel* nome = nullptr;    // company name
+    MenuFinanceiro* lado = nullptr;
+
+protected:
+    QVBoxLayout* corpo = nullptr;  // the area right of the side menu
+};
+
+}  // namespace cavoro

@@ -1,0 +1,411 @@
+// The cash book of a day, its entry editor and the till, on the offscreen platform: the day's
+// totals, takings per method and discount total on a day with sales, manual entries and the till;
+// an edit that keeps the entry's other columns; deletion behind its right; a failed save; the
+// summary's raw bytes through a private print server; two program processes posting at once.
+#include "cash/arquivos.h"
+#include "cash/caixa_abrecx.h"
+#include "cash/caixa_dia.h"
+#include "cash/caixa_grava.h"
+#include "cash/caixa_inicial.h"
+#include "cash/caixa_regras.h"
+#include "accounts/lancafina.h"
+#include "catalogue/caixavalor.h"
+#include "common/clock.h"
+#include "common/ui/impressao.h"
+#include "common/programfolder.h"
+#include "common/ui/rights.h"
+#include "common/ui/telafinanceira.h"
+#include "common/ui/telas.h"
+#include "reports/servidor_cups.h"
+#include "sales/arquivos.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QProcess>
+#include <QSet>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+using namespace cavoro::caixa;
+
+namespace {
+
+const QDate kHoje(2026, 12, 17);
+
+// A sale's payment rows as the sale's save writes them (the discount on every row).
+void pagamentoVenda(Db& pg, const QString& venda, const QString& forma, const QString& valor, const QString& desconto,
+                    const QDate& dia = kHoje) {
+    pg.insert("cada", {{"nrvenda", venda}, {"data", dia}, {"forma", forma}, {"valor", valor}, {"dd2", desconto}});
+}
+
+// The fixture day: two sales paid by three methods (one on credit), an older sale, a method no
+// longer in the table, manual entries, the till's opening. Posting as the sale does.
+void diaDeMovimento() {
+    Db formas = Db::open(arq::cavoro10());
+    formas.insert("cada", {{"nome", "Cartão"}, {"a1", "Caixa"}});
+    Db pg = Db::open(arq::cavoro24());
+    pagamentoVenda(pg, "000001", "Dinheiro", "100,00", "10,00");
+    pagamentoVenda(pg, "000001", "Cartão", "50,50", "10,00");
+    pagamentoVenda(pg, "000002", "FIADO", "30,00", "2,50");
+    pagamentoVenda(pg, "000002", "Cheque", "9,99", "2,50");  // no such method any more
+    pagamentoVenda(pg, "000003", "Dinheiro", "999,00", "5,00", kHoje.addDays(-1));
+    lancafina("000001", "Consumidor", {{"Dinheiro", "100,00"}, {"Cartão", "50,50"}});
+    lancafina("000002", "Ana", {{"FIADO", "30,00"}});
+    lancacaixa(lancamentoAbertura(QTime(8, 0), "200,00"));
+    lancacaixa(Lancamento{kDebito, "Café", "", "Dinheiro", "12,30"});
+}
+
+QStringList linhaGrade(const Grade* g, int r) {
+    QStringList l;
+    for (int c = 1; c < g->columnCount(); ++c) l << g->texto(r, c);
+    return l;
+}
+
+class CaixaTelas : public ::testing::Test {
+protected:
+    void TearDown() override {
+        descarrega<caixa_grava>();
+        descarrega<caixa_inicial>();
+        descarrega<caixa_abrecx>();
+        descarrega<caixa_fechacx>();
+        QApplication::processEvents();
+    }
+    test::Ambiente amb;
+};
+
+}  // namespace
+
+TEST_F(CaixaTelas, DiaComVendasLancamentosEAberturaEFechamentoDoCaixa) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    EXPECT_EQ(v.D1->text(), "17/12/2026");
+    ASSERT_EQ(v.Grid1->rowCount(), 4);
+    EXPECT_EQ(linhaGrade(v.Grid1, 0), QStringList({" ", "Venda - 000001", "000001", "100,00", "", "Dinheiro", "000001"}));
+    EXPECT_EQ(linhaGrade(v.Grid1, 3), QStringList({" ", "Café", "", "", "12,30", "Dinheiro", "000004"}));
+    EXPECT_EQ(v.T1->text(), "350,50");
+    EXPECT_EQ(v.T2->text(), "12,30");
+    EXPECT_EQ(v.T3->text(), "338,20");
+    // Every method has a row, in name order; the vanished method's payment counts nowhere.
+    std::vector<QStringList> recebe;
+    for (int r = 0; r < v.Gridrece->rowCount(); ++r) recebe.push_back({v.Gridrece->texto(r, 0), v.Gridrece->texto(r, 1)});
+    EXPECT_EQ(recebe, (std::vector<QStringList>{{"Cartão", "50,50"}, {"Dinheiro", "100,00"}, {"FIADO", "30,00"}}));
+    EXPECT_EQ(v.Label4->text(), "Total Vendas  R$: 180,50");
+    // Each sale's discount once, though it stands on each of its payment rows.
+    EXPECT_EQ(v.Label5->text(), "Total Descontos  R$: 12,50");
+
+    // The closing proposes the balance shown and posts it as a debit; the list is read again.
+    amb.dialogos().aoModal = [](QWidget* w) {
+        auto* f = qobject_cast<caixa_fechacx*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->A1->text(), "338,20");
+        QTest::mouseClick(f->Command28, Qt::LeftButton);
+    };
+    QTest::mouseClick(v.Image13, Qt::LeftButton);
+    ASSERT_EQ(v.Grid1->rowCount(), 5);
+    EXPECT_EQ(linhaGrade(v.Grid1, 4), QStringList({" ", "Fecha CX 10:00:00", "", "", "338,20", "", "000005"}));
+    EXPECT_EQ(v.T3->text(), "0,00");
+
+    // An opening typed by the user; the close box writes nothing.
+    amb.dialogos().aoModal = [](QWidget* w) {
+        auto* f = qobject_cast<caixa_abrecx*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->A1->text(), "0,00");
+        f->A1->setText("1.234,56");
+        QTest::mouseClick(f->Command28, Qt::LeftButton);
+    };
+    QTest::mouseClick(v.Image12, Qt::LeftButton);
+    amb.dialogos().aoModal = [](QWidget* w) { w->close(); };
+    QTest::mouseClick(v.Image12, Qt::LeftButton);
+    EXPECT_EQ(v.Grid1->rowCount(), 6);
+    EXPECT_EQ(v.T1->text(), "1.585,06");
+    EXPECT_EQ(v.T3->text(), "1.234,56");
+
+    // Another date lists only its entries; "Ver todos" every entry in code order.
+    v.D1->setText("16/12/2026");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    EXPECT_EQ(v.Grid1->rowCount(), 0);
+    EXPECT_EQ(v.T3->text(), "0,00");
+    EXPECT_EQ(v.Label4->text(), "Total Vendas  R$: 999,00");
+    QTest::mouseClick(v.Image6, Qt::LeftButton);
+    EXPECT_EQ(v.Grid1->rowCount(), 6);
+    EXPECT_EQ(v.Grid1->texto(5, 7), "000006");
+    // A half-typed date is taken as today by the search.
+    v.D1->setText("12/");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    EXPECT_EQ(v.D1->text(), "17/12/2026");
+    EXPECT_EQ(v.Grid1->rowCount(), 6);
+}
+
+// The finance side menu on the day view and the entry editor: every key and picture against the
+// one table of targets, the form's own target, the rights check and the hourglass.
+TEST_F(CaixaTelas, MenuLateralFinanceiro) {
+    QStringList abertos;
+    bool ampulhetaAoAbrir = false;
+    defineInterceptadorAbridores([&](const QString& tela) {
+        abertos << tela;
+        ampulhetaAoAbrir = QApplication::overrideCursor() != nullptr;
+        cursorNormal();
+        return true;
+    });
+    const QStringList alvos = {"caixa_inicial", "fluxo", "pagar_inicial", "receber_inicial",
+                               "recibo_inicial", "resultados", "boleto"};
+    struct Caso {
+        const char* forma;
+        std::function<TelaFinanceira&()> abre;
+        std::function<bool()> aberta;
+        QStringList figuras;
+    };
+    const std::vector<Caso> casos = {
+        {"caixa_inicial", []() -> TelaFinanceira& { return form<caixa_inicial>(); }, [] { return carregado<caixa_inicial>(); },
+         {"Image11", "Image4", "Image5", "Image7", "Image8", "Image9", "Image3"}},
+        {"caixa_grava", []() -> TelaFinanceira& { return form<caixa_grava>(); }, [] { return carregado<caixa_grava>(); },
+         {"Image3", "Image4", "Image5", "Image7", "Image8", "Image9", "Image12"}},
+    };
+    for (const Caso& c : casos) {
+        for (int i = 0; i < 7; ++i) {
+            for (bool porTecla : {true, false}) {
+                abertos.clear();
+                TelaFinanceira& f = c.abre();
+                Figura* fig = f.findChild<Figura*>(c.figuras[i]);
+                ASSERT_NE(fig, nullptr) << c.forma << " " << c.figuras[i].toStdString();
+                if (porTecla) QTest::keyClick(&f, Qt::Key(Qt::Key_F1 + i), i == 1 ? Qt::ShiftModifier : Qt::NoModifier);
+                else QTest::mouseClick(fig, Qt::LeftButton);
+                const std::string onde = std::string(c.forma) + " F" + std::to_string(i + 1) + (porTecla ? " key" : " picture");
+                if (i == 0) {
+                    // The form's own target: nothing on the day view, closes the editor.
+                    EXPECT_TRUE(abertos.isEmpty()) << onde;
+                    EXPECT_EQ(c.aberta(), QString(c.forma) == "caixa_inicial") << onde;
+                } else {
+                    EXPECT_EQ(abertos, QStringList{alvos[i]}) << onde;
+                    EXPECT_EQ(ampulhetaAoAbrir, i >= 2 && i <= 4) << onde;
+                    EXPECT_FALSE(c.aberta()) << onde;
+                }
+                QApplication::processEvents();
+            }
+        }
+    }
+    // A refused right keeps the form and opens nothing; a right spelt otherwise does not refuse.
+    Sessao::atual().defineUsuario("MARIA");
+    Sessao::atual().preencheGrade({{"RESULTADOS", "ACESSO", "NÃO"}, {"CONTAS A RECEBER", "ACESSO", "NÃO"}});
+    abertos.clear();
+    caixa_inicial& v = form<caixa_inicial>();
+    QTest::keyClick(&v, Qt::Key_F6);
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_TRUE(carregado<caixa_inicial>());
+    EXPECT_EQ(amb.dialogos().ultima(), mensagemRecusa("MARIA"));
+    QTest::keyClick(&v, Qt::Key_F4);
+    EXPECT_EQ(abertos, QStringList{"receber_inicial"});
+    // Esc leaves the form loaded; the header band closes it.
+    caixa_inicial& w = form<caixa_inicial>();
+    QTest::keyClick(&w, Qt::Key_Escape);
+    EXPECT_TRUE(carregado<caixa_inicial>());
+    QTest::mouseClick(w.Image1, Qt::LeftButton);
+    EXPECT_FALSE(carregado<caixa_inicial>());
+    defineInterceptadorAbridores(nullptr);
+}
+
+TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEMudaDeDia) {
+    lancafina("000009", "", {{"Dinheiro", "10,00"}});
+    Db::open(arq::cavoro18()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 1)});
+    caixa_inicial& v = form<caixa_inicial>();
+    v.D1->setText("01/12/2026");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    ASSERT_EQ(v.Grid1->rowCount(), 1);
+    emit v.Grid1->duploClique(0, 0);
+    caixa_grava& ed = form<caixa_grava>();
+    EXPECT_EQ(ed.NR->text(), "000001");
+    EXPECT_EQ(ed.dt->text(), "01/12/2026");
+    EXPECT_EQ(ed.a2->text(), "Venda - 000009");
+    ed.A5->setText("12,00");
+    ed.A1->setEditText("crédito");  // only the two exact words are kept
+    amb.dialogos().respostas = {false};
+    QTest::mouseClick(ed.Image6, Qt::LeftButton);
+    EXPECT_EQ(amb.dialogos().textos(),
+              QStringList({"Operação realizada com sucesso.", "Deseja limpar a tela para um novo cadastro?"}));
+    const Db livro = Db::open(arq::cavoro18());
+    const Row r = *livro.first("SELECT * FROM cada");
+    EXPECT_EQ(livro.scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+    EXPECT_EQ(r.text("valor"), "12,00");
+    EXPECT_EQ(r.text("tp"), "CRÉDITO");
+    EXPECT_EQ(r.text("DOCUMENTO"), "000009");
+    EXPECT_EQ(r.text("origem"), "VENDA");  // the sale still finds its posting on a re-save
+    EXPECT_EQ(r.date("data"), kHoje);
+    // Its old day no longer lists it.
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    EXPECT_EQ(v.Grid1->rowCount(), 0);
+}
+
+TEST_F(CaixaTelas, EditorRecusaValorAntesDoDescritivoEGravaNovoSobOProximoCodigo) {
+    lancacaixa(lancamentoAbertura(QTime(8, 0), "5,00"));
+    caixa_grava& ed = form<caixa_grava>();
+    struct Caso {
+        QString valor, descritivo, mensagem;
+    };
+    const std::vector<Caso> recusas = {
+        {"0,00", "", "O campo [Valor], não pode ficar em branco."},
+        {"", "x", "O campo [Valor], não pode ficar em branco."},
+        {",", "x", "O campo [Valor], não pode ficar em branco."},
+        {"3,00", "", "O campo [Descritivo], não pode ficar em branco."},
+    };
+    for (const Caso& c : recusas) {
+        amb.dialogos().mensagens.clear();
+        ed.A5->setText(c.valor);
+        ed.a2->setText(c.descritivo);
+        ed.grava();
+        EXPECT_EQ(amb.dialogos().textos(), QStringList{c.mensagem}) << c.valor.toStdString();
+    }
+    ed.a2->setText("  ");
+    ed.A4->setEditText("Vale");  // a method not in the list is stored as typed
+    ed.A1->setEditText("DÉBITO");
+    amb.dialogos().respostas = {true};
+    ed.grava();
+    EXPECT_EQ(ed.NR->text(), "");  // cleared for a new entry
+    const Row r = *Db::open(arq::cavoro18()).first("SELECT * FROM cada WHERE cd = '000002'");
+    EXPECT_EQ(r.text("tp"), "DÉBITO");
+    EXPECT_EQ(r.text("FORMA"), "Vale");
+    EXPECT_EQ(r.text("DESCRITIVO"), "  ");
+
+    // Stepping in code order; previous on the first and next on the last change nothing.
+    ed.Command9->click();
+    EXPECT_EQ(ed.NR->text(), "000001");
+    ed.Command10->click();
+    EXPECT_EQ(ed.NR->text(), "000001");
+    ed.Command11->click();
+    EXPECT_EQ(ed.NR->text(), "000002");
+    EXPECT_EQ(ed.A4->currentText(), "Vale");
+    ed.Command11->click();
+    EXPECT_EQ(ed.NR->text(), "000002");
+    // Next from an entry deleted meanwhile shows the first.
+    Db::open(arq::cavoro18()).exec("DELETE FROM cada WHERE cd = '000002'");
+    ed.Command11->click();
+    EXPECT_EQ(ed.NR->text(), "000001");
+}
+
+TEST_F(CaixaTelas, GravacaoQueFalhaDeixaALinhaAntigaEMostraOErro) {
+    const QString cd = lancacaixa(Lancamento{kCredito, "Troco", "", "", "10,00"});
+    {
+        Db livro = Db::open(arq::cavoro18());
+        livro.exec("CREATE TRIGGER falha BEFORE UPDATE ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    }
+    caixa_grava& ed = form<caixa_grava>();
+    ed.NR->setText(cd);
+    ed.busca();
+    ed.A5->setText("99,00");
+    ed.grava();
+    ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Não foi possível gravar o lançamento; nada foi alterado."));
+    const Db livro = Db::open(arq::cavoro18());
+    EXPECT_EQ(livro.scalar("SELECT valor FROM cada WHERE cd = ?", {cd}).toString(), "10,00");
+}
+
+TEST_F(CaixaTelas, ExclusaoPeloDireitoEPelaPergunta) {
+    lancacaixa(Lancamento{kCredito, "Troco", "", "", "10,00"});
+    lancacaixa(Lancamento{kDebito, "Gás", "", "", "4,00"});
+    caixa_inicial& v = form<caixa_inicial>();
+    ASSERT_EQ(v.Grid1->rowCount(), 2);
+    Sessao::atual().defineUsuario("MARIA");
+    Sessao::atual().preencheGrade({{"CAIXA", "APAGAR", "NÃO"}, {"CAIXA", "EDITAR", "NÃO"}});
+    emit v.Grid1->duploClique(0, 1);
+    emit v.Grid1->duploClique(0, 0);
+    EXPECT_EQ(amb.dialogos().textos(), QStringList({mensagemRecusa("MARIA"), mensagemRecusa("MARIA")}));
+    EXPECT_FALSE(carregado<caixa_grava>());
+    // Allowed: the warning, then the question; No keeps the entry, Yes deletes it.
+    Sessao::atual().preencheGrade({{"CAIXA", "APAGAR", "SIM"}});
+    amb.dialogos().mensagens.clear();
+    amb.dialogos().respostas = {false, true};
+    emit v.Grid1->duploClique(0, 1);
+    EXPECT_EQ(v.Grid1->rowCount(), 2);
+    emit v.Grid1->duploClique(0, 1);
+    EXPECT_EQ(amb.dialogos().textos(),
+              QStringList({"ATENÇÃO - AVISO DE  EXCLUSÃO.", "Confirma EXCLUSÃO do lançamento? Troco",
+                           "ATENÇÃO - AVISO DE  EXCLUSÃO.", "Confirma EXCLUSÃO do lançamento? Troco"}));
+    ASSERT_EQ(v.Grid1->rowCount(), 1);
+    EXPECT_EQ(v.T1->text(), "0,00");
+    EXPECT_EQ(v.T3->text(), "-4,00");
+    // A double click on a cell that is neither picture does nothing.
+    amb.dialogos().mensagens.clear();
+    emit v.Grid1->duploClique(0, 5);
+    EXPECT_TRUE(amb.dialogos().mensagens.empty());
+    EXPECT_FALSE(carregado<caixa_grava>());
+}
+
+TEST_F(CaixaTelas, ResumoDoDiaPelaFilaDeUmServidorDeImpressaoProprio) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    v.nome->setText("Padaria São João");
+    const QString tracos(47, u'-');
+    const QStringList esperado = {" ", " ", tracos, "  Padaria São João", "  Caixa - Data: 17/12/2026", tracos,
+                                  " Total de creditos R$ 350,50", " Total de debitos  R$ 12,30",
+                                  " Saldo do dia      R$ 338,20", tracos, " Formas de recebimentos",
+                                  " Cartão R$ 50,50", " Dinheiro R$ 100,00", " FIADO R$ 30,00", tracos,
+                                  " Total Descontos  R$: 12,50", " Total Vendas  R$: 180,50", " ", tracos,
+                                  " ", " ", " ", " "};
+    QByteArray bytes = "\x1b" "E\x01";
+    for (const QString& l : esperado) bytes += montaCupom({l}, "CP850", {.negrito = false, .corte = false});
+    bytes += QByteArray("\x1b" "E\x00", 3);  // bold off, and no paper cut
+    EXPECT_EQ(montaCupom(esperado, "CP850", {.negrito = true, .corte = false}), bytes);
+
+    struct Restaura {
+        ~Restaura() { instalaSaidaImpressao(nullptr); }
+    } restaura;
+    test::ImpressoraRede impressora;
+    test::ServidorCups cups(impressora.porta());
+    if (!cups.pronto()) {
+        instalaSaidaImpressao(std::make_unique<SaidaArquivo>(amb.arquivo("resumo.prn")));
+        amb.dialogos().respostas = {true};
+        v.imprime();
+        QFile f(amb.arquivo("resumo.prn"));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), bytes);
+        GTEST_SKIP() << "no private print server (" << cups.motivo() << "); checked through a file";
+    }
+    amb.dialogos().respostas = {false, true};
+    v.imprime();  // No prints nothing
+    v.imprime();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList({"Confirma impressão do Resumo de Caixa em formato cupom?",
+                                                    "Confirma impressão do Resumo de Caixa em formato cupom?"}));
+    EXPECT_EQ(impressora.recebido(), bytes);
+}
+
+// Run by the next test (never on its own) in two processes of its own: each posts 150 entries through the editor's
+// save into the folder it is given.
+TEST(CaixaProcessos, DISABLED_Filho) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA");
+    ASSERT_FALSE(pasta.isEmpty());
+    definePastaPrograma(pasta);
+    const QString forma = qEnvironmentVariable("CAVORO_TESTE_FORMA");
+    for (int i = 0; i < 150; ++i) {
+        Db livro = Db::open(arq::cavoro18());
+        gravaEntrada(livro, {}, Entrada{kCredito, "Entrada", QString::number(i), forma, "1,00"});
+    }
+}
+
+TEST(CaixaProcessos, DoisProcessosNuncaTomamOMesmoCodigo) {
+    test::Ambiente amb;
+    Db::open(arq::cavoro18());
+    std::vector<std::unique_ptr<QProcess>> filhos;
+    for (const char* forma : {"A", "B"}) {
+        auto p = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CAVORO_TESTE_PASTA", amb.pasta());
+        env.insert("CAVORO_TESTE_FORMA", forma);
+        p->setProcessEnvironment(env);
+        p->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CaixaProcessos.DISABLED_Filho", "--gtest_also_run_disabled_tests"});
+        filhos.push_back(std::move(p));
+    }
+    for (auto& p : filhos) {
+        ASSERT_TRUE(p->waitForFinished(120000));
+        EXPECT_EQ(p->exitCode(), 0) << p->readAll().toStdString();
+    }
+    const Db livro = Db::open(arq::cavoro18());
+    QSet<QString> codigos;
+    int a = 0;
+    for (const Row& r : livro.query("SELECT cd, FORMA FROM cada")) {
+        codigos.insert(r.text("cd"));
+        a += r.text("FORMA") == "A";
+    }
+    EXPECT_EQ(codigos.size(), 300);
+    EXPECT_EQ(a, 150);
+    EXPECT_TRUE(codigos.contains("000300"));
+}
