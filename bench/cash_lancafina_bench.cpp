@@ -1,6 +1,6 @@
 // Posting a sale paid with two methods ("Dinheiro" to the cash book, "FIADO" to the receivables)
-// into a cash book of 500,000 rows and a receivables file of 200,000 rows, as a sale's save does:
-// the earlier postings of the sale removed, the new ones added, each file committed.
+// into a cash book of 500,000 rows and a receivables file of 200,000 rows, as a sale's re-save
+// does: the earlier postings of the sale removed, the new ones added, both files committed as one.
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
@@ -60,7 +60,7 @@ Pasta& pasta() {
     return p;
 }
 
-// The one-call form: opens the three files and posts in transactions of its own.
+// The one-call form: its own unit of work over the two files.
 void BM_LancafinaDoisMetodos(benchmark::State& state) {
     pasta();
     int i = 0;
@@ -73,23 +73,19 @@ void BM_LancafinaDoisMetodos(benchmark::State& state) {
 }
 BENCHMARK(BM_LancafinaDoisMetodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-// Inside the caller's transactions, as a sale's save runs it (files already open).
-void BM_LancafinaNasTransacoesDoChamador(benchmark::State& state) {
+// Inside the caller's unit of work, as a sale's save runs it.
+void BM_LancafinaNaUnidadeDoChamador(benchmark::State& state) {
     pasta();
-    Db livro = Db::open(arq::cavoro18());
-    Db contas = Db::open(arq::cavoro7());
     const Db formas = Db::open(arq::cavoro10());
     int i = 0;
     for (auto _ : state) {
         const QString venda = numero(1 + (i++ * 104729) % 200000);
-        Transaction t1(livro);
-        Transaction t2(contas);
-        caixa::lancafina(livro, contas, formas, venda, "Cliente 2", {{"Dinheiro", "25,00"}, {"FIADO", "40,00"}});
-        t1.commit();
-        t2.commit();
+        UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+        caixa::lancafina(uow, formas, venda, "Cliente 2", {{"Dinheiro", "25,00"}, {"FIADO", "40,00"}}, true);
+        uow.commit();
     }
 }
-BENCHMARK(BM_LancafinaNasTransacoesDoChamador)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LancafinaNaUnidadeDoChamador)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

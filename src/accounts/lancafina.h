@@ -3,19 +3,10 @@
 // a method credited to "Caixa" becomes a cash-book credit, every amount taken with a method
 // credited to "Receber" an open receivable; any other method posts nothing.
 //
-// How a sale's save uses it. The sale lives in its own files (items, payments), the postings in
-// the cash book and the receivables, and a transaction covers one file only. The sound order is:
-//   1. open the sale files and begin a Transaction on each; take the number and write the rows;
-//   2. open the cash book (arq::cavoro18), the receivables (arq::cavoro7) and the payment methods
-//      (arq::cavoro10); begin a Transaction on the cash book, then on the receivables (always
-//      in this order, so two copies of the program never wait on each other);
-//   3. call lancafina(livro, contas, formas, ...) with the payment rows just written;
-//   4. commit the sale files, then the cash book, then the receivables.
-// A failure in steps 1 to 3 rolls every file back: nothing is half-written anywhere. Only a
-// failure of a commit itself (a full disk) can leave the sale stored with stale postings, and that
-// is recoverable: lancafina first removes every earlier posting of the sale, so posting again
-// (relancaVenda for the stored sale, or saving the sale again) gives exactly the right postings
-// however often it runs.
+// The postings are part of the save that makes them: they are written through the caller's unit
+// of work (common/db.h), which holds the cash book (arq::cavoro18) and the receivables
+// (arq::cavoro7) beside the document's own files, and they are committed with the document or
+// not at all.
 #include "common/db.h"
 
 #include <QString>
@@ -39,25 +30,21 @@ struct Postagem {
     qint64 removidosReceber = 0;
 };
 
-// The posting of a saved sale. It first removes every earlier posting of the sale (its cash-book
-// credits and its open receivables), once, then posts each payment with an amount that is not
-// zero. Runs inside the caller's open transactions on `livro` (cash book) and `contas`
-// (receivables); where the caller holds none it opens its own and commits the cash book, then the
-// receivables. An amount that is not a number refuses the whole posting (DbError) before
-// anything is written; so does an empty sale number.
-Postagem lancafina(Db& livro, Db& contas, const Db& formas, const QString& numero, const QString& cliente,
-                   const std::vector<Pagamento>& pagamentos);
-// Opens the three files and posts in transactions of its own.
+// The posting of a saved sale inside `uow` (which holds the cash book and the receivables).
+// A re-save of the same sale (`regravacao`) first removes every earlier posting of the sale (its
+// cash-book credits and its open receivables), once; a new sale removes nothing. Then each
+// payment with an amount that is not zero is posted. An amount that is not a number refuses the
+// whole posting (DbError) before anything is written; so does an empty sale number.
+Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& numero, const QString& cliente,
+                   const std::vector<Pagamento>& pagamentos, bool regravacao);
+// Posts a stored sale again (its earlier postings replaced) in a unit of work of its own.
 Postagem lancafina(const QString& numero, const QString& cliente, const std::vector<Pagamento>& pagamentos);
 
-// Posts a stored sale again from its own rows (its payment rows and its client): the repair of a
-// sale whose postings could not be committed. A sale without rows posts nothing.
-Postagem relancaVenda(const QString& numero);
-
-// The posting of a received service order: the same routing, "Serviço - " + its number, the
-// order's client on its receivables. A repeated confirmation first removes, once, what the earlier
-// one posted (its cash-book credits and its open receivables); a settled receivable stays.
-Postagem lancaServico(Db& livro, Db& contas, const Db& formas, const QString& numeroOS, const QString& cliente,
+// The posting of a received service order inside `uow`: the same routing, "Serviço - " + its
+// number, the order's client on its receivables. A repeated confirmation first removes, once, what
+// the earlier one posted (its cash-book credits and its open receivables); a settled receivable
+// stays.
+Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS, const QString& cliente,
                       const std::vector<Pagamento>& pagamentos);
 
 }  // namespace cavoro::caixa

@@ -2,7 +2,6 @@
 
 #include "accounts/arquivos.h"
 #include "cash/caixa_regras.h"
-#include "cash/escrita.h"
 #include "common/clock.h"
 #include "common/textfold.h"
 
@@ -65,7 +64,7 @@ ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, 
 }
 
 QString incluiConta(Db& contas, const ContaReceber& c) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     // Inside the write lock: no other copy of the program can take this code before the insert.
     const QString codigo = contas.nextCode(kTabela, QStringLiteral("cd"));
     contas.insert(kTabela, campos(codigo, c));
@@ -79,14 +78,14 @@ QString incluiConta(const ContaReceber& c) {
 }
 
 void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     contas.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo});
     contas.insert(kTabela, campos(codigo, c));
     escrita.commit();
 }
 
 qint64 removeContasVenda(Db& contas, const QString& numero) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
                                  {numero, caixa::descritivoVenda(numero), kAberta});
     escrita.commit();
@@ -94,7 +93,7 @@ qint64 removeContasVenda(Db& contas, const QString& numero) {
 }
 
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 = ?"),
                                  {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
     escrita.commit();
@@ -102,7 +101,7 @@ qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
 }
 
 qint64 removeContasServico(Db& contas, const QString& numeroOS) {
-    Escrita escrita(contas);
+    Transaction escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
                                  {numeroOS, caixa::descritivoServico(numeroOS), kAberta});
     escrita.commit();

@@ -1,7 +1,6 @@
 #include "cash/caixa_regras.h"
 
 #include "cash/arquivos.h"
-#include "cash/escrita.h"
 #include "common/clock.h"
 
 namespace cavoro::caixa {
@@ -60,7 +59,7 @@ Lancamento lancamentoEstoque(const QString& fornecedor, const QString& documento
 
 QString lancacaixa(Db& livro, const Lancamento& l) {
     confereTipo(l.tp);
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     // Inside the write lock: no other copy of the program can take this code before the insert.
     const QString codigo = livro.nextCode(kTabela, QStringLiteral("cd"));
     Fields f = campos(l);
@@ -78,7 +77,7 @@ QString lancacaixa(const Lancamento& l) {
 
 void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
     confereTipo(l.tp);
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     if (livro.update(kTabela, campos(l), QStringLiteral("cd = ?"), {codigo}) == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});
@@ -88,7 +87,7 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
 }
 
 qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     const qint64 n = livro.exec(
         QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
         {numero, descritivoVenda(numero), kOrigemVenda});
@@ -97,7 +96,7 @@ qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
 }
 
 qint64 removeLancamentosServico(Db& livro, const QString& numeroOS) {
-    Escrita escrita(livro);
+    Transaction escrita(livro);
     const qint64 n = livro.exec(
         QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
         {numeroOS, descritivoServico(numeroOS), kOrigemServico});

@@ -1,7 +1,6 @@
 #include "cash/formas_regras.h"
 
 #include "cash/arquivos.h"
-#include "cash/escrita.h"
 
 namespace cavoro::formas {
 namespace {
@@ -56,7 +55,7 @@ QString normalizaCredito(const QString& texto) { return texto == kReceber ? kRec
 
 Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito) {
     if (nome.isEmpty()) return Gravacao::NomeVazio;
-    Escrita escrita(formas);
+    Transaction escrita(formas);
     if (formaCadastrada(formas, nome)) return Gravacao::JaExistia;
     formas.insert(QStringLiteral("cada"), {{QStringLiteral("nome"), nome}, {QStringLiteral("a1"), normalizaCredito(credito)}});
     escrita.commit();

@@ -9,12 +9,13 @@
 #include <QScopeGuard>
 #include <QMutex>
 #include <QSet>
+#include <atomic>
 #include <sqlite3.h>
 
 namespace cavoro {
 namespace {
 
-constexpr int kBusyMs = 15000;
+constexpr int kBusyMs = interno::kEsperaMs;
 const char* const kDateDecl = "DATETEXT";
 
 QString quoted(const QString& ident) {
@@ -119,30 +120,13 @@ QSet<QString>& checkedLayouts() {
     static QSet<QString> s;
     return s;
 }
-
-void execRaw(sqlite3* db, const QString& path, const char* sql) {
-    char* err = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &err) != SQLITE_OK) {
-        const QString e = QString::fromUtf8(err ? err : "");
-        sqlite3_free(err);
-        throw DbError(QStringLiteral("Erro no arquivo de dados %1: %2").arg(QFileInfo(path).fileName(), e));
-    }
+QString chaveDoLayout(const QString& path, const FileLayout& layout) {
+    qsizetype colunas = 0;
+    for (const Table& t : layout.tables) colunas += qsizetype(t.columns.size());
+    return path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + QString::number(colunas);
 }
 
 void applyLayout(Db& db, const FileLayout& layout) {
-    sqlite3* h = db.handle();
-    // Switching a new file to WAL needs a moment alone with it; another copy creating the same
-    // file at once makes it busy, and the busy handler does not cover this pragma.
-    for (int tentativa = 0;; ++tentativa) {
-        try {
-            execRaw(h, db.path(), "PRAGMA journal_mode=WAL");
-            break;
-        } catch (const DbError&) {
-            if (sqlite3_errcode(h) != SQLITE_BUSY && sqlite3_errcode(h) != SQLITE_LOCKED) throw;
-            if (tentativa * 20 >= kBusyMs) throw;
-            sqlite3_sleep(20);
-        }
-    }
     Transaction tx(db);
     // An older file first takes the numbered steps it lacks; the layout then adds what is declared.
     interno::migra(db, db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0);
@@ -177,7 +161,7 @@ void applyLayout(Db& db, const FileLayout& layout) {
     tx.commit();
 }
 
-sqlite3* openHandle(const QString& path, bool create, const FileLayout* layout) {
+sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs, const FileLayout* layout = nullptr) {
     // No global memory statistics: they take one process-wide lock on every allocation, which
     // serialises connections that read side by side on several threads. Set before SQLite starts.
     static const bool semEstatistica = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
@@ -192,6 +176,17 @@ sqlite3* openHandle(const QString& path, bool create, const FileLayout* layout) 
                           .arg(QFileInfo(path).fileName(), e));
     }
     install(h, layout);
+    if (esperaDiarioMs >= 0) {
+        try {
+            interno::ajustaDiario(h, path, QByteArrayLiteral("main"), esperaDiarioMs);
+            // A commit of one file ends when its journal is deleted: the folder is flushed too,
+            // so a power failure right after it cannot bring the journal back and undo it.
+            sqlite3_exec(h, "PRAGMA synchronous=EXTRA", nullptr, nullptr, nullptr);
+        } catch (...) {
+            sqlite3_close_v2(h);
+            throw;
+        }
+    }
     return h;
 }
 
@@ -260,12 +255,192 @@ QDateTime Row::dateTime(const QString& name) const {
     return QDateTime::fromString(v.toString(), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
 }
 
+// ---- A file of a unit of work: its own tables named with its schema
+
+namespace {
+
+// Sets which schema the guard of a unit of work lets the statement touch while it is prepared
+// or stepped; the unit's own statements run with none set.
+class EsquemaEmUso {
+public:
+    EsquemaEmUso(GuardaEsquema* g, const QString& schema, const FileLayout* layout) : g_(g) {
+        if (g_) {
+            antes_ = g_->esperado;
+            layoutAntes_ = g_->layout;
+            g_->esperado = schema.toUtf8();
+            g_->layout = layout;
+        }
+    }
+    ~EsquemaEmUso() {
+        if (g_) {
+            g_->esperado = antes_;
+            g_->layout = layoutAntes_;
+        }
+    }
+    EsquemaEmUso(const EsquemaEmUso&) = delete;
+    EsquemaEmUso& operator=(const EsquemaEmUso&) = delete;
+
+private:
+    GuardaEsquema* g_;
+    QByteArray antes_;
+    const FileLayout* layoutAntes_ = nullptr;
+};
+
+bool palavra(const QString& p, std::initializer_list<const char*> lista) {
+    for (const char* l : lista)
+        if (p.compare(QLatin1String(l), Qt::CaseInsensitive) == 0) return true;
+    return false;
+}
+
+// Names every table of `tabelas` that stands where a statement names a table (after FROM, JOIN,
+// INTO, UPDATE, and in a FROM list after a comma) with `schema`, unless the statement already
+// named a schema there. Literals, quoted names and comments are copied as they are.
+QString qualificaTabelas(const QString& sql, const QString& schema, const QStringList& tabelas) {
+    QString out;
+    out.reserve(sql.size() + 32);
+    const int n = int(sql.size());
+    bool esperaTabela = false;          // the next name is in a table's place
+    std::vector<bool> listaFrom{false}; // per parenthesis level: inside a FROM list
+    QChar ultimo;                       // the last character that was not blank
+    auto seguinte = [&](int j) {
+        while (j < n && sql[j].isSpace()) ++j;
+        return j < n ? sql[j] : QChar();
+    };
+    int i = 0;
+    while (i < n) {
+        const QChar c = sql[i];
+        if (c.isSpace()) {
+            out += c;
+            ++i;
+            continue;
+        }
+        if (c == u'-' && i + 1 < n && sql[i + 1] == u'-') {
+            int j = int(sql.indexOf(u'\n', i));
+            if (j < 0) j = n;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'/' && i + 1 < n && sql[i + 1] == u'*') {
+            int j = int(sql.indexOf(QStringLiteral("*/"), i + 2));
+            j = j < 0 ? n : j + 2;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            continue;
+        }
+        if (c == u'\'') {
+            int j = i + 1;
+            while (j < n) {
+                if (sql[j] == u'\'') {
+                    if (j + 1 < n && sql[j + 1] == u'\'') {
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                ++j;
+            }
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            esperaTabela = false;
+            ultimo = u'\'';
+            continue;
+        }
+        if (c.isDigit()) {
+            int j = i;
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'.')) ++j;
+            out += QStringView(sql).mid(i, j - i);
+            i = j;
+            esperaTabela = false;
+            ultimo = u'0';
+            continue;
+        }
+        QString nome;
+        bool entreAspas = false;
+        int j = i;
+        if (c == u'"' || c == u'`' || c == u'[') {
+            const QChar fim = c == u'[' ? QChar(u']') : c;
+            entreAspas = true;
+            j = i + 1;
+            while (j < n) {
+                if (sql[j] == fim) {
+                    if (fim != u']' && j + 1 < n && sql[j + 1] == fim) {
+                        nome += fim;
+                        j += 2;
+                        continue;
+                    }
+                    ++j;
+                    break;
+                }
+                nome += sql[j++];
+            }
+        } else if (c.isLetter() || c == u'_') {
+            while (j < n && (sql[j].isLetterOrNumber() || sql[j] == u'_' || sql[j] == u'$')) ++j;
+            nome = sql.mid(i, j - i);
+        }
+        if (j > i) {
+            const bool jaQualificada = ultimo == u'.' || seguinte(j) == u'.';
+            if (esperaTabela && !jaQualificada && tabelas.contains(nome, Qt::CaseInsensitive)) {
+                QString q = nome;
+                q.replace(u'"', QStringLiteral("\"\""));
+                out += u'"' + schema + QStringLiteral("\".\"") + q + u'"';
+            } else {
+                out += QStringView(sql).mid(i, j - i);
+            }
+            esperaTabela = false;
+            if (!entreAspas) {
+                if (palavra(nome, {"FROM"})) {
+                    esperaTabela = true;
+                    listaFrom.back() = true;
+                } else if (palavra(nome, {"JOIN", "INTO", "UPDATE"})) {
+                    esperaTabela = true;
+                } else if (palavra(nome, {"WHERE", "GROUP", "ORDER", "LIMIT", "HAVING", "WINDOW", "UNION", "EXCEPT",
+                                          "INTERSECT", "ON", "USING", "SET", "VALUES", "RETURNING", "SELECT"})) {
+                    listaFrom.back() = false;
+                }
+            }
+            ultimo = u'a';
+            i = j;
+            continue;
+        }
+        if (c == u'(') {
+            listaFrom.push_back(false);
+            esperaTabela = false;
+        } else if (c == u')') {
+            if (listaFrom.size() > 1) listaFrom.pop_back();
+            esperaTabela = false;
+        } else if (c == u',') {
+            esperaTabela = listaFrom.back();
+        } else {
+            esperaTabela = false;
+        }
+        ultimo = c;
+        out += c;
+        ++i;
+    }
+    return out;
+}
+
+}  // namespace
+
+QString Db::doArquivo(const QString& sql) const {
+    if (schema_.isEmpty()) return sql;
+    return qualificaTabelas(sql, schema_, tabelas_);
+}
+
+sqlite3* interno::abreConexao(const QString& caminho, bool cria) { return openHandle(caminho, cria, -1); }
+
 // ---- Statement runner
 
 StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params) : db_(db) {
-    const QByteArray u = sql.toUtf8();
-    if (sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr) != SQLITE_OK)
-        throw DbError(errText(db.handle(), db.path()));
+    const QByteArray u = db.doArquivo(sql).toUtf8();
+    int rc;
+    {
+        const EsquemaEmUso guarda(db.guarda_, db.schema_, db.layout_);
+        rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
+    }
+    if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
     const int expected = sqlite3_bind_parameter_count(st_);
     if (expected != int(params.size())) {
         sqlite3_finalize(st_);
@@ -287,7 +462,11 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
 StatementRunner::~StatementRunner() { sqlite3_finalize(st_); }
 
 bool StatementRunner::next() {
-    const int rc = sqlite3_step(st_);
+    int rc;
+    {
+        const EsquemaEmUso guarda(db_.guarda_, db_.schema_, db_.layout_);
+        rc = sqlite3_step(st_);
+    }
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     throw DbError(errText(db_.handle(), db_.path()));
@@ -320,10 +499,7 @@ Row StatementRunner::row() const {
 Db Db::open(const FileLayout& layout) { return openPath(caminho(layout.fileName), layout); }
 
 Db Db::openPath(const QString& path, const FileLayout& layout) {
-    qsizetype colunas = 0;
-    for (const Table& t : layout.tables) colunas += qsizetype(t.columns.size());
-    const QString key = path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' +
-                        QString::number(colunas);
+    const QString key = chaveDoLayout(path, layout);
     const bool exists = QFileInfo::exists(path);
     bool check;
     {
@@ -331,7 +507,8 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         if (!exists) checkedLayouts().remove(key);
         check = !checkedLayouts().contains(key);
     }
-    Db db(openHandle(path, true, &layout), path, &layout);
+    // The first opening in the process waits for a file to leave write-ahead mode; later ones try once.
+    Db db(openHandle(path, true, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
     if (check) {
         applyLayout(db, layout);
         QMutexLocker lock(&layoutMutex());
@@ -340,25 +517,41 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
     return db;
 }
 
+void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {
+    if (QFileInfo::exists(caminho)) {
+        QMutexLocker lock(&layoutMutex());
+        if (checkedLayouts().contains(chaveDoLayout(caminho, layout))) return;
+    }
+    Db::openPath(caminho, layout);
+}
+
 Db Db::openExisting(const QString& path) {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + QFileInfo(path).fileName());
-    return Db(openHandle(path, false, nullptr), path, nullptr);
+    return Db(openHandle(path, false, 0), path, nullptr);
 }
 
-Db::Db(Db&& o) noexcept : db_(std::exchange(o.db_, nullptr)), path_(std::move(o.path_)), layout_(o.layout_) {}
+Db::Db(Db&& o) noexcept
+    : db_(std::exchange(o.db_, nullptr)), path_(std::move(o.path_)), layout_(o.layout_),
+      schema_(std::move(o.schema_)), guarda_(std::exchange(o.guarda_, nullptr)), tabelas_(std::move(o.tabelas_)) {}
 
 Db& Db::operator=(Db&& o) noexcept {
     if (this != &o) {
-        sqlite3_close_v2(db_);
+        if (schema_.isEmpty()) sqlite3_close_v2(db_);
         db_ = std::exchange(o.db_, nullptr);
         path_ = std::move(o.path_);
         layout_ = o.layout_;
+        schema_ = std::move(o.schema_);
+        guarda_ = std::exchange(o.guarda_, nullptr);
+        tabelas_ = std::move(o.tabelas_);
     }
     return *this;
 }
 
-Db::~Db() { sqlite3_close_v2(db_); }
+// A file of a unit of work leaves the connection to the unit.
+Db::~Db() {
+    if (schema_.isEmpty()) sqlite3_close_v2(db_);
+}
 
 std::vector<Row> Db::query(const QString& sql, const Params& params) const {
     std::vector<Row> out;
@@ -444,22 +637,7 @@ qint64 Db::update(const QString& table, const Fields& given, const QString& wher
 }
 
 QString Db::nextCode(const QString& table, const QString& column, int width) {
-    const QString t = quoted(table), c = quoted(column);
-    qint64 highest = 0;
-    const QString top = scalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(c, t)).toString();
-    bool ok = false;
-    const qint64 n = top.toLongLong(&ok);
-    if (top.isEmpty()) {
-        highest = 0;
-    } else if (ok && top.size() <= width) {
-        highest = n;
-    } else {
-        // Codes of other widths or with letters: the largest number among them.
-        highest = scalar(QStringLiteral("SELECT MAX(CAST(%1 AS INTEGER)) FROM %2 WHERE %1 NOT GLOB '*[^0-9]*'")
-                             .arg(c, t))
-                      .toLongLong();
-    }
-    return QString::number(highest + 1).rightJustified(width, u'0');
+    return proximoNumero({{this, table, column}}, width);
 }
 
 void Db::emptyAll() {
@@ -473,64 +651,38 @@ void Db::emptyAll() {
 
 // ---- Transaction
 
-Transaction::Transaction(Db& db) : db_(db) { db_.exec(QStringLiteral("BEGIN IMMEDIATE")); }
+Transaction::Transaction(Db& db) : db_(db) {
+    if (sqlite3_get_autocommit(db_.handle())) {
+        db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
+        return;
+    }
+    // Inside the caller's transaction (or a unit of work): a savepoint of its own, named apart
+    // from any other one open on the connection.
+    static std::atomic<quint64> serie{0};
+    savepoint_ = QStringLiteral("tx%1").arg(++serie);
+    db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+}
 
 Transaction::~Transaction() {
-    if (!done_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+    if (done_) return;
+    if (savepoint_.isEmpty()) {
+        sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+        return;
+    }
+    const QByteArray desfaz = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_).toUtf8();
+    sqlite3_exec(db_.handle(), desfaz.constData(), nullptr, nullptr, nullptr);
 }
 
 void Transaction::commit() {
-    db_.exec(QStringLiteral("COMMIT"));
+    if (savepoint_.isEmpty()) {
+        // A commit that fails throws before this line; the destructor then undoes what SQLite
+        // did not undo itself.
+        db_.exec(QStringLiteral("COMMIT"));
+        done_ = true;
+        return;
+    }
+    db_.exec(QStringLiteral("RELEASE ") + savepoint_);
     done_ = true;
-}
-
-void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs) {
-    const QString nome = QFileInfo(origem).fileName();
-    auto falha = [&](int rc) {
-        QString motivo;
-        switch (rc & 0xff) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED: motivo = QStringLiteral("o arquivo está bloqueado por outro programa"); break;
-        case SQLITE_CANTOPEN:
-        case SQLITE_PERM:
-        case SQLITE_AUTH: motivo = QStringLiteral("o arquivo não pôde ser aberto"); break;
-        case SQLITE_NOTADB:
-        case SQLITE_CORRUPT: motivo = QStringLiteral("o arquivo está danificado"); break;
-        case SQLITE_FULL: motivo = QStringLiteral("o disco está cheio"); break;
-        default: motivo = QString::fromUtf8(sqlite3_errstr(rc));
-        }
-        return DbError(QStringLiteral("Não foi possível copiar o arquivo de dados %1: %2.").arg(nome, motivo));
-    };
-    sqlite3* src = nullptr;
-    sqlite3* dst = nullptr;
-    const auto fecha = qScopeGuard([&] {
-        sqlite3_close_v2(src);
-        sqlite3_close_v2(dst);
-    });
-    int rc = sqlite3_open_v2(origem.toUtf8().constData(), &src, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) throw falha(rc);
-    sqlite3_busy_timeout(src, esperaMs);
-    rc = sqlite3_open_v2(destino.toUtf8().constData(), &dst,
-                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
-    if (rc != SQLITE_OK) throw falha(rc);
-    sqlite3_busy_timeout(dst, esperaMs);
-    sqlite3_backup* b = sqlite3_backup_init(dst, "main", src, "main");
-    if (!b) throw falha(sqlite3_errcode(dst));
-    // One step over every page: the source stays in one read transaction, so the copy is one
-    // state of the file. A busy source is waited for (its busy timeout), then tried again.
-    QElapsedTimer relogio;
-    relogio.start();
-    do {
-        rc = sqlite3_backup_step(b, -1);
-        if ((rc == SQLITE_BUSY || rc == SQLITE_LOCKED) && relogio.elapsed() < esperaMs) sqlite3_sleep(50);
-        else if (rc != SQLITE_OK) break;
-    } while (true);
-    sqlite3_backup_finish(b);
-    if (rc != SQLITE_DONE) throw falha(rc);
-    // The copy stands alone in one file (no write-ahead log to carry along), and it reads back.
-    if (sqlite3_exec(dst, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr) != SQLITE_OK ||
-        sqlite3_exec(dst, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_OK)
-        throw falha(sqlite3_errcode(dst));
 }
 
 QVariant paramData(const QString& ddmmyyyy) { return Db::toStored(Kind::Date, ddmmyyyy); }

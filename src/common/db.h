@@ -26,6 +26,8 @@ struct sqlite3_stmt;
 
 namespace cavoro {
 
+struct GuardaEsquema;
+
 enum class Kind {
     Text,     // text compared without regard to case and accents
     Memo,     // long text, compared like Text
@@ -155,6 +157,8 @@ public:
     const FileLayout* layout() const { return layout_; }
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
+    // Whether this is one file of a unit of work (see UnidadeDeTrabalho).
+    bool naUnidade() const { return !schema_.isEmpty(); }
 
     // A value as it is bound for a column of the given kind.
     static QVariant toStored(Kind kind, const QVariant& v);
@@ -163,14 +167,27 @@ private:
     Db(sqlite3* db, QString path, const FileLayout* layout) : db_(db), path_(std::move(path)), layout_(layout) {}
     struct Stmt;
     friend struct Stmt;
+    friend class StatementRunner;
+    friend class UnidadeDeTrabalho;
     Kind kindOf(const QString& table, const QString& column) const;
+    // The statement as it runs on the connection: inside a unit of work, the file's own tables
+    // named with the file's schema.
+    QString doArquivo(const QString& sql) const;
     sqlite3* db_ = nullptr;
     QString path_;
     const FileLayout* layout_ = nullptr;
+    // Inside a unit of work: the schema the file is attached under, the guard that keeps its
+    // statements to that schema, and the connection belongs to the unit.
+    QString schema_;
+    GuardaEsquema* guarda_ = nullptr;
+    QStringList tabelas_;
 };
 
-// One BEGIN IMMEDIATE transaction: the write lock is taken at once (waiting on a busy file), so
-// a code read inside it is ours. Rolled back unless commit() ran.
+// One transaction on a file. On a file with no transaction open it is BEGIN IMMEDIATE: the write
+// lock is taken at once (waiting on a busy file), so a code read inside it is ours. On a file
+// that already is inside one (the caller's Transaction, or a unit of work) it joins it as a
+// savepoint: its commit keeps its writes for the outer commit, its rollback undoes only its own.
+// Rolled back unless commit() ran.
 class Transaction {
 public:
     explicit Transaction(Db& db);
@@ -181,14 +198,103 @@ public:
 
 private:
     Db& db_;
+    QString savepoint_;
     bool done_ = false;
 };
 
-// Copies a whole data file into `destino` (created, or replaced) with SQLite's online backup: the
-// copy is one consistent state of the file, also while another copy of the program writes to it.
-// A file kept locked by another program longer than `esperaMs` is not copied. Throws DbError
-// naming the file and the reason.
+// ---- Writes across data files
+//
+// A write that spans data files goes through one unit of work: the files are attached to one
+// connection in rollback-journal mode, so SQLite commits them all or none (its super-journal)
+// whatever moment the process dies. Every unit takes its files in one global order (by file
+// name), so two copies of the program never wait on each other's locks.
+//
+//   UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});
+//   Db& itens = uow[arq::cavoro13()];        // the same API as Db
+//   itens.exec("DELETE FROM cada WHERE doc = ?", {numero});
+//   ...
+//   uow.commit();                            // one commit; destroyed before it: every file back
+//
+// A file's handle names that file's tables (those its layout declares) with the file's schema,
+// so "cada" means the handle's own file; a statement of a handle that reaches another file of
+// the unit is refused. A Transaction on a handle joins the unit (a savepoint). Files only read
+// during the write (product prices, payment methods) are opened as plain Db beside the unit.
+class UnidadeDeTrabalho {
+public:
+    // Opens the files (creating or completing each by its layout) and begins: the write lock of
+    // every file is taken at once, waiting on busy files. Throws DbError naming a file that
+    // cannot be opened or locked; nothing is then held.
+    explicit UnidadeDeTrabalho(std::initializer_list<const FileLayout*> arquivos);
+    explicit UnidadeDeTrabalho(const std::vector<const FileLayout*>& arquivos);
+    // Existing files by path, without a layout (emptying whole files).
+    static UnidadeDeTrabalho deCaminhos(const QStringList& caminhos);
+    UnidadeDeTrabalho(UnidadeDeTrabalho&&) noexcept;
+    UnidadeDeTrabalho(const UnidadeDeTrabalho&) = delete;
+    UnidadeDeTrabalho& operator=(const UnidadeDeTrabalho&) = delete;
+    UnidadeDeTrabalho& operator=(UnidadeDeTrabalho&&) = delete;
+    // Rolls every file back unless commit() succeeded.
+    ~UnidadeDeTrabalho();
+
+    // The handle of a file of the unit (DbError when the file is not one of them).
+    Db& operator[](const FileLayout& arquivo);
+    // The handle of a file by its path or name.
+    Db& arquivo(const QString& caminhoOuNome);
+    // The handles in the global order.
+    const std::vector<std::unique_ptr<Db>>& arquivos() const { return handles_; }
+
+    // Commits every file at once. On a failure (DbError) nothing of the unit is written.
+    void commit();
+
+    // The order every multi-file lock follows: by file name, without regard to case, then by path.
+    static bool antes(const QString& caminhoA, const QString& caminhoB);
+
+private:
+    struct Entrada {
+        QString caminho;
+        const FileLayout* layout;
+    };
+    UnidadeDeTrabalho() = default;
+    void abre(std::vector<Entrada> entradas);
+    sqlite3* db_ = nullptr;
+    std::unique_ptr<GuardaEsquema> guarda_;
+    std::vector<std::unique_ptr<Db>> handles_;
+    bool feito_ = false;
+};
+
+// ---- Numbering
+//
+// Where a document kind keeps numbers: a column of a table of an open file (a unit's handle or a
+// plain Db), optionally only the rows a condition picks (the postings a sale made, among others).
+struct FonteDeNumero {
+    const Db* arquivo;
+    QString tabela;
+    QString coluna;
+    QString condicao = {};  // the caller's constant SQL with "?" placeholders, or empty
+    Params valores = {};
+};
+
+// The next number of a document kind: one above every number its sources hold (numbers of
+// `largura` digits; texts with anything but digits are passed over), zero-padded to `largura`.
+// Call it inside the write that stores the number, so that no other copy takes it. A number
+// past the largest of `largura` digits is refused (DbError): a longer one would sort below it.
+QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura = 6);
+
+// ---- Copies and checks of whole files
+
+// Copies data files (pairs origin, destination; destinations created or replaced) as one
+// consistent set: each origin's read lock is taken in the global order of the unit of work and
+// all are held until every copy is made, so no write across files is half in the copies. Each
+// copy is checked (quick_check). Returns one sentence per file that failed, naming it (locked
+// longer than `esperaMs`, damaged, unreadable, disk full); empty when every copy is sound.
+QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& pares, int esperaMs = 15000);
+
+// One file (see above). Throws DbError naming the file and the reason.
 void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs = 15000);
+
+// Opens and reads every data file of a folder (names ending in ".Mdb", any case), bringing an
+// older file to the rollback journal. Returns one sentence per file that cannot be opened or read,
+// naming it; empty when all can.
+QStringList verificaArquivosDados(const QString& pasta);
 
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).

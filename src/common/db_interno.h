@@ -1,17 +1,56 @@
 #pragma once
-// Internal pieces of the data layer (db.cpp, db_texto.cpp, db_versoes.cpp); callers use db.h.
+// What the data layer's own files share and nothing else includes: opening a connection as every
+// data file is opened, the journal mode every file keeps, the guard that keeps the statements
+// of a unit of work's file handle to that file, the text and money functions, key columns and
+// layout versions (db.cpp, unidade.cpp, db_texto.cpp, db_versoes.cpp). Callers use db.h.
 #include "common/db.h"
 
+#include <QByteArray>
 #include <QSet>
+#include <QString>
 
 struct sqlite3;
 
-namespace cavoro::interno {
+namespace cavoro {
+
+struct FileLayout;
+
+// The schema the statement now being prepared or run may touch; empty while the unit of work
+// runs its own statements (attach, begin, commit).
+struct GuardaEsquema {
+    QByteArray esperado;
+    const FileLayout* layout = nullptr;  // the layout of that file, for the key-column guard
+};
+
+namespace interno {
+
+constexpr int kEsperaMs = 15000;        // busy timeout of every connection
+constexpr int kEsperaDiarioMs = 2000;   // longest wait for a file to leave write-ahead mode
+
+
+// Opens a data file's connection with the program's functions installed and its busy timeout.
+// Throws DbError naming the file.
+sqlite3* abreConexao(const QString& caminho, bool cria);
+
+// Brings a file (schema "main" or an attached one) to the rollback journal (mode DELETE) every data file keeps,
+// reading it first (a file left in write-ahead mode is only seen so). Leaving write-ahead mode
+// needs the file to itself: it is tried for up to `esperaMs`. Returns false when the file stays
+// in write-ahead mode (another program keeps it open); throws DbError when it cannot be read.
+bool ajustaDiario(sqlite3* db, const QString& caminho, const QByteArray& schema, int esperaMs);
+
+// Creates or completes a file by its layout unless this process already did.
+void preparaArquivo(const QString& caminho, const FileLayout& layout);
+
+// The reason of an SQLite result code in the words of the program's messages.
+QString motivo(int rc);
 
 // Installs the comparison and money functions of every data-file connection (TEXTO, chave(),
 // parece(), valor(), somavalor()) and, for a file opened by its layout, the guard that keeps
 // writes to tables with key columns inside Db::insert and Db::update.
 void instalaFuncoes(sqlite3* db, const FileLayout* layout);
+// That guard's rule for one authorizer call on a file of `layout` (SQLITE_OK or SQLITE_DENY); the
+// unit of work's authorizer asks it too.
+int guardaChaves(const FileLayout* layout, int acao, const char* tabela, const char* coluna);
 
 // A text column and the folded key column the data layer keeps beside it.
 struct Chave {
@@ -42,4 +81,5 @@ int versaoDosArquivos();
 // Key columns that a layout declares and the file lacks are added and filled.
 void completaChaves(Db& db, const Table& t, const QSet<QString>& colunasExistentes);
 
-}  // namespace cavoro::interno
+}  // namespace interno
+}  // namespace cavoro

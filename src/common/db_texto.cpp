@@ -107,20 +107,10 @@ bool temChaves(const Table& t) {
     return false;
 }
 
-// Prepare-time check: an INSERT into a table with key columns, or an UPDATE of a text column
-// that has a key or of a key itself, must come from Db::insert/update.
+// Prepare-time check of a plain connection (its own file, schema "main").
 int guarda(void* dados, int acao, const char* a1, const char* a2, const char* banco, const char*) {
-    if (escritaPermitida > 0 || (acao != SQLITE_INSERT && acao != SQLITE_UPDATE)) return SQLITE_OK;
     if (banco && qstrcmp(banco, "main") != 0) return SQLITE_OK;
-    const auto* layout = static_cast<const FileLayout*>(dados);
-    const Table* t = a1 ? layout->table(QString::fromUtf8(a1)) : nullptr;
-    if (!t || !temChaves(*t)) return SQLITE_OK;
-    if (acao == SQLITE_INSERT) return SQLITE_DENY;
-    const QString col = QString::fromUtf8(a2);
-    for (const interno::Chave& k : interno::chavesDe(*t))
-        if (k.coluna.compare(col, Qt::CaseInsensitive) == 0 || k.chave.compare(col, Qt::CaseInsensitive) == 0)
-            return SQLITE_DENY;
-    return SQLITE_OK;
+    return interno::guardaChaves(static_cast<const FileLayout*>(dados), acao, a1, a2);
 }
 
 QString aspas(const QString& ident) { return u'"' + ident + u'"'; }
@@ -137,6 +127,20 @@ void instalaFuncoes(sqlite3* db, const FileLayout* layout) {
     sqlite3_create_function(db, "valor", 1, flags, nullptr, valorFn, nullptr, nullptr);
     sqlite3_create_function(db, "somavalor", 1, flags, nullptr, nullptr, somaPasso, somaFim);
     if (layout) sqlite3_set_authorizer(db, guarda, const_cast<FileLayout*>(layout));
+}
+
+// An INSERT into a table with key columns, or an UPDATE of a text column that has a key or of a
+// key itself, must come from Db::insert/update.
+int guardaChaves(const FileLayout* layout, int acao, const char* tabela, const char* coluna) {
+    if (escritaPermitida > 0 || !layout || (acao != SQLITE_INSERT && acao != SQLITE_UPDATE)) return SQLITE_OK;
+    const Table* t = tabela ? layout->table(QString::fromUtf8(tabela)) : nullptr;
+    if (!t || !temChaves(*t)) return SQLITE_OK;
+    if (acao == SQLITE_INSERT) return SQLITE_DENY;
+    const QString col = QString::fromUtf8(coluna);
+    for (const Chave& k : chavesDe(*t))
+        if (k.coluna.compare(col, Qt::CaseInsensitive) == 0 || k.chave.compare(col, Qt::CaseInsensitive) == 0)
+            return SQLITE_DENY;
+    return SQLITE_OK;
 }
 
 std::vector<Chave> chavesDe(const Table& t) {

@@ -67,30 +67,18 @@ struct Parada : std::runtime_error {
     QString mensagem;
 };
 
-// The notes file with the items and batches files attached: one connection for the chain's rows,
-// so that a write touching the three commits once.
-std::unique_ptr<Db> abreNotas() {
-    // An existing file is attached as it is; a missing one is first made with its tables.
-    auto arquivo = [](const FileLayout& f) {
-        const QString c = caminho(f.fileName);
-        return QFileInfo::exists(c) ? c : Db::open(f).path();
-    };
-    const QString itens = arquivo(arq::cavoro58());
-    const QString lotes = arquivo(arq::cavoro57());
-    auto db = std::make_unique<Db>(Db::open(arq::cavoro56()));
-    db->exec(QStringLiteral("ATTACH DATABASE ? AS itens"), {itens});
-    db->exec(QStringLiteral("ATTACH DATABASE ? AS lotes"), {lotes});
-    return db;
-}
+// The notes, their items and their batches: the files a write of the chain's rows spans.
+UnidadeDeTrabalho notasItensLotes() { return UnidadeDeTrabalho({&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()}); }
 
-void desfazNaConexao(Db& db, const QString& numeroNota, const QString& numeroLote) {
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numeroNota});
+void desfazNaUnidade(const QString& numeroNota, const QString& numeroLote) {
+    UnidadeDeTrabalho uow = notasItensLotes();
+    uow[arq::cavoro58()].exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numeroNota});
     // An authorised note is never removed.
-    db.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"), {numeroNota});
+    uow[arq::cavoro56()].exec(QStringLiteral("DELETE FROM NF WHERE A1 = ? AND coalesce(NNN, '') = '' AND coalesce(NF1, '') = ''"),
+                              {numeroNota});
     if (!numeroLote.isEmpty())
-        db.exec(QStringLiteral("DELETE FROM lotes.lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
-    t.commit();
+        uow[arq::cavoro57()].exec(QStringLiteral("DELETE FROM lote WHERE A1 = ? AND a2 = ?"), {numeroLote, numeroNota});
+    uow.commit();
 }
 
 }  // namespace
@@ -100,7 +88,7 @@ CadeiaNfce::CadeiaNfce(ListaItens& lista) : lista_(lista) {}
 CadeiaNfce::~CadeiaNfce() = default;
 
 Db& CadeiaNfce::notas() {
-    if (!db_) db_ = abreNotas();
+    if (!db_) db_ = std::make_unique<Db>(Db::open(arq::cavoro56()));
     return *db_;
 }
 
@@ -165,7 +153,7 @@ void CadeiaNfce::fecha() {
 
 void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
     if (!erro.isEmpty()) msgErro(erro);
-    if (!A1.isEmpty()) desfazNaConexao(notas(), A1, loteGravado_ ? IDLote : QString());
+    if (!A1.isEmpty()) desfazNaUnidade(A1, loteGravado_ ? IDLote : QString());
     loteGravado_ = false;
     fim_ = Fim::Desfeita;
     if (mostraLog && mostraDesfazimento) mostraDesfazimento();
@@ -174,13 +162,15 @@ void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
 // --- numbering and the note's rows
 
 void CadeiaNfce::passo1() {
-    // The three files in one write transaction: two copies never take the same numbers.
-    Db& notas = this->notas();
-    Transaction t(notas);
+    // The three files in one unit of work: two copies never take the same numbers, and the note's
+    // row and its items are written together.
+    UnidadeDeTrabalho uow = notasItensLotes();
+    Db& notas = uow[arq::cavoro56()];
+    Db& itens = uow[arq::cavoro58()];
     const QString numero = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM NF")), 6);
     if (numero.isEmpty())
         throw Parada(QStringLiteral("A numeração da NFC-e chegou ao fim (999999): não é possível emitir outra nota."));
-    const QString lote = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM lotes.lote")), 7);
+    const QString lote = proximo(uow[arq::cavoro57()].scalar(QStringLiteral("SELECT max(A1) FROM lote")), 7);
     if (lote.isEmpty())
         throw Parada(QStringLiteral("A numeração dos lotes da NFC-e chegou ao fim (9999999): não é possível emitir outra nota."));
     // A row under the new number can only be one without a key, a batch or a protocol.
@@ -190,13 +180,13 @@ void CadeiaNfce::passo1() {
                 throw Parada(QStringLiteral("A nota %1 já existe com chave ou protocolo; a numeração não pode continuar.").arg(numero));
         notas.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ?"), {numero});
     }
-    notas.exec(QStringLiteral("DELETE FROM itens.GR WHERE Codigo = ?"), {numero});
+    itens.exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numero});
     const QVariant dia = Db::toStored(Kind::Date, hoje());
     Money soma;
     for (QStringList& l : lista_.linhas) {
         while (l.size() < kColunas) l << QString();
         if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
-        notas.exec(QStringLiteral("INSERT INTO itens.GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
+        itens.exec(QStringLiteral("INSERT INTO GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
                                   "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
                    {dia, numero, l[cCodigo], l[cProduto], l[cNcm], l[cUnid], l[cCfop], l[cQuant], l[cValor],
                     l[cSubTotal], l[cTributos]});
@@ -206,7 +196,7 @@ void CadeiaNfce::passo1() {
     const QString desconto = valores_.desconto.isZero() ? QStringLiteral("0") : valores_.desconto.format(u"###,##0.00");
     notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', ?, ?, ?)"),
                {numero, dia, lista_.VLR, desconto, totalTributos, lista_.meucpf});
-    t.commit();
+    uow.commit();
     A1 = numero;
     IDLote = lote;
     ttrib = totalTributos;
@@ -409,14 +399,16 @@ void CadeiaNfce::passo4() {
         return;
     }
     {
-        Db& db = notas();
-        Transaction t(db);
-        if (!db.first(QStringLiteral("SELECT A1 FROM lotes.lote WHERE A1 = ?"), {IDLote})) {
-            db.exec(QStringLiteral("INSERT INTO lotes.lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
-            loteGravado_ = true;
+        UnidadeDeTrabalho uow = notasItensLotes();
+        Db& lotes = uow[arq::cavoro57()];
+        bool novo = false;
+        if (!lotes.first(QStringLiteral("SELECT A1 FROM lote WHERE A1 = ?"), {IDLote})) {
+            lotes.exec(QStringLiteral("INSERT INTO lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
+            novo = true;
         }
-        db.update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
-        t.commit();
+        uow[arq::cavoro56()].update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
+        uow.commit();
+        if (novo) loteGravado_ = true;
     }
     passo5();
 }
@@ -505,7 +497,7 @@ void CadeiaNfce::transmite(bool a1, const QString& textoMotivo) {
 
 void desfazNota(const QString& numeroNota, const QString& numeroLote) {
     if (numeroNota.isEmpty()) return;
-    desfazNaConexao(*abreNotas(), numeroNota, numeroLote);
+    desfazNaUnidade(numeroNota, numeroLote);
 }
 
 QString proximaNota() {

@@ -72,6 +72,8 @@ private:
     void desfaz(const QString& erro, bool mostraLog = false);
     void falha(const QString& erro);
 
+    // The notes file, for the updates of the note's own row; writes that span the notes, items
+    // and batches files go through a unit of work.
     Db& notas();
 
     ListaItens& lista_;
@@ -81,7 +83,8 @@ private:
     bool loteGravado_ = false;
 };
 
-// Removes a note's item rows and its note row, and its batch row when one was written.
+// Removes a note's item rows and its note row, and its batch row when one was written, in one
+// commit.
 void desfazNota(const QString& numeroNota, const QString& numeroLote = {});
 
 // The QR-code text of a signed note and, in `urlConsulta`, the consultation address, hashed with

@@ -120,30 +120,39 @@ bool notaAutorizada(const Row& nota) {
     return false;
 }
 
-QString impedimentoExclusao(const QString& numero) {
-    Db db = Db::open(arq::cavoro56());
-    const auto r = db.first(QStringLiteral("SELECT * FROM NF WHERE A1 = ?"), {numero});
-    if (!r) return {};
-    const QString tp = r->text(QStringLiteral("TP"));
+namespace {
+
+QString impedimento(const Row& nota, const QString& numero) {
+    const QString tp = nota.text(QStringLiteral("TP"));
     if (tp.compare(u"Cancelada", Qt::CaseInsensitive) == 0)
         return QStringLiteral("A NFC-e %1 foi cancelada e não pode ser apagada.").arg(numero);
     if (tp.compare(u"Inutilizada", Qt::CaseInsensitive) == 0)
         return QStringLiteral("O número %1 foi inutilizado e não pode ser apagado.").arg(numero);
-    if (notaAutorizada(*r))
+    if (notaAutorizada(nota))
         return QStringLiteral("A NFC-e %1 foi autorizada e não pode ser apagada. Para anulá-la, use o cancelamento.").arg(numero);
     return {};
 }
 
+}  // namespace
+
+QString impedimentoExclusao(const QString& numero) {
+    Db db = Db::open(arq::cavoro56());
+    const auto r = db.first(QStringLiteral("SELECT * FROM NF WHERE A1 = ?"), {numero});
+    return r ? impedimento(*r, numero) : QString();
+}
+
 void apagaNota(const QString& numero) {
-    // Both files in one go: the items' deletion is kept only when the note's row went too.
-    Db gr = Db::open(arq::cavoro58());
-    Db nf = Db::open(arq::cavoro56());
-    Transaction tg(gr);
-    Transaction tn(nf);
-    gr.exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numero});
+    // The note's row and its item rows in one commit. What forbids the deletion is checked again
+    // inside it: another copy of the program may have sent the note since the question.
+    UnidadeDeTrabalho uow({&arq::cavoro56(), &arq::cavoro58()});
+    Db& nf = uow[arq::cavoro56()];
+    if (const auto r = nf.first(QStringLiteral("SELECT * FROM NF WHERE A1 = ?"), {numero})) {
+        const QString motivo = impedimento(*r, numero);
+        if (!motivo.isEmpty()) throw DbError(motivo);
+    }
+    uow[arq::cavoro58()].exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numero});
     nf.exec(QStringLiteral("DELETE FROM NF WHERE A1 = ?"), {numero});
-    tn.commit();
-    tg.commit();
+    uow.commit();
 }
 
 }  // namespace cavoro

@@ -76,7 +76,8 @@ bool notaAutorizada(const Row& nota);
 // Stored notes may be deleted only while they were never authorised, cancelled or voided.
 // "" when the note may go, else the reason it may not.
 QString impedimentoExclusao(const QString& numero);
-// Deletes the note's items and its row in one transaction. Throws DbError.
+// Deletes the note's items and its row in one commit (both files or neither), unless the note
+// was authorised, cancelled or voided meanwhile. Throws DbError when nothing was deleted.
 void apagaNota(const QString& numero);
 
 }  // namespace cavoro

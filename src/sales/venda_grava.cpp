@@ -1,17 +1,53 @@
 #include "sales/venda_grava.h"
 
 #include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
 #include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/clock.h"
 #include "common/contadores.h"
 #include "common/db.h"
 #include "sales/arquivos.h"
 
+#include <QHash>
+#include <QSet>
+
 namespace cavoro {
 namespace {
 
 QString ate50(const QString& t) { return t.left(50); }
+
+// The day's sales total of the main window follows the files. The sale is stored by then: a
+// counter that cannot be read now is read again at its next recount, and never turns a stored
+// sale into a reported failure.
+void avisaVendas() {
+    try {
+        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
+    } catch (const DbError&) {
+    }
+}
+
+// The cost of each product line's product (the first row of its code), read at once.
+QHash<QString, QString> custosDosProdutos(const Db& produtos, const std::vector<LinhaVenda>& linhas) {
+    QHash<QString, QString> custos;
+    QSet<QString> vistos;
+    Params codigos;
+    QStringList marcas;
+    for (const LinhaVenda& l : linhas) {
+        if (l.codigo.startsWith(u'S') || vistos.contains(l.codigo)) continue;
+        vistos.insert(l.codigo);
+        codigos.push_back(l.codigo);
+        marcas << QStringLiteral("?");
+    }
+    if (codigos.empty()) return custos;
+    produtos.forEach(QStringLiteral("SELECT CD, A10 FROM cada WHERE CD IN (%1) ORDER BY CD, rowid").arg(marcas.join(u',')),
+                     codigos, [&](const Row& r) {
+                         const QString cd = r.text(QStringLiteral("CD"));
+                         if (!custos.contains(cd)) custos.insert(cd, r.text(QStringLiteral("A10")));
+                     });
+    return custos;
+}
 
 }  // namespace
 
@@ -22,28 +58,42 @@ std::vector<caixa::Pagamento> pagamentosDaGrade(const std::vector<LinhaPagamento
     return out;
 }
 
+QString proximaVenda(UnidadeDeTrabalho& uow) {
+    // Above every number the sale files and the sale postings use: a number whose sale rows were
+    // lost (an emptied or older items file) is never given again, so no new sale takes over
+    // another sale's postings.
+    const QString venda = caixa::descritivoVenda(QString());
+    return proximoNumero({
+        {&uow[arq::cavoro13()], QStringLiteral("cada"), QStringLiteral("doc")},
+        {&uow[arq::cavoro24()], QStringLiteral("cada"), QStringLiteral("nrvenda")},
+        {&uow[arq::cavoro18()], QStringLiteral("cada"), QStringLiteral("DOCUMENTO"), QStringLiteral("origem = ?"),
+         {caixa::kOrigemVenda}},
+        {&uow[arq::cavoro7()], QStringLiteral("cada"), QStringLiteral("A3"), QStringLiteral("A11 = ? || A3"), {venda}},
+    });
+}
+
 VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     if (v.linhas.empty()) throw DbError(QStringLiteral("A venda não tem itens."));
-    Db itens = Db::open(arq::cavoro13());
-    Db pagtos = Db::open(arq::cavoro24());
     const Db produtos = Db::open(arq::cavoro6());
-    Db livro = Db::open(arq::cavoro18());
-    Db contas = Db::open(arq::cavoro7());
     const Db formas = Db::open(arq::cavoro10());
 
+    const QHash<QString, QString> custos = custosDosProdutos(produtos, v.linhas);
     const QDate dia = hoje();
     const QString cliente = v.cli.isEmpty() ? kConsumidor : v.cli;
     const std::vector<caixa::Pagamento> pagamentos = pagamentosDaGrade(f.grade);
 
-    // The sale files first, then the cash book and the receivables, always in this order.
-    Transaction ti(itens);
-    Transaction tp(pagtos);
+    // The sale files and its postings in one unit of work: all committed together, or none.
+    UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});
+    Db& itens = uow[arq::cavoro13()];
+    Db& pagtos = uow[arq::cavoro24()];
     VendaGravada g;
-    if (v.orca.isEmpty()) {
-        g.numero = itens.nextCode(QStringLiteral("cada"), QStringLiteral("doc"));
-    } else {
+    const bool regravacao = !v.orca.isEmpty();
+    if (regravacao) {
         g.numero = v.orca;
         itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {g.numero});
+        pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
+    } else {
+        g.numero = proximaVenda(uow);
     }
 
     const Fields cabecalho{
@@ -80,16 +130,13 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
         r.emplace_back(QStringLiteral("unitario"), l.unitario);
         r.emplace_back(QStringLiteral("total"), l.total);
         r.emplace_back(QStringLiteral("cd"), l.cd);
-        if (!servico) {
-            const auto p = produtos.first(QStringLiteral("SELECT A10 FROM cada WHERE CD = ? LIMIT 1"), {l.codigo});
-            if (p) r.emplace_back(QStringLiteral("custo"), p->text(QStringLiteral("A10")));
-        }
+        if (const auto c = custos.constFind(l.codigo); !servico && c != custos.constEnd())
+            r.emplace_back(QStringLiteral("custo"), c.value());
         itens.insert(QStringLiteral("cada"), r);
     }
 
     // The payment rows carry the sale's totals and discount too: a reopened sale restores them
     // and the cash book's day view totals the discounts from them.
-    pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
     for (const LinhaPagamento& p : f.grade) {
         if (p.valor.isEmpty()) continue;
         pagtos.insert(QStringLiteral("cada"), {{QStringLiteral("nrvenda"), g.numero},
@@ -103,14 +150,9 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
                                                {QStringLiteral("dd3"), f.VLR}});
     }
 
-    Transaction tl(livro);
-    Transaction tc(contas);
-    g.postagem = caixa::lancafina(livro, contas, formas, g.numero, cliente, pagamentos);
-    ti.commit();
-    tp.commit();
-    tl.commit();
-    tc.commit();
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
+    g.postagem = caixa::lancafina(uow, formas, g.numero, cliente, pagamentos, regravacao);
+    uow.commit();
+    avisaVendas();
     return g;
 }
 

@@ -1,9 +1,11 @@
 #pragma once
-// The save of a finished sale and its posting, without any widget. One save numbers the sale
-// (highest number plus one, taken inside the write lock of the sale items file), replaces the
-// item rows and the payment rows of that number, posts the payments to the cash book and to the
-// receivables by each method's routing, and commits everything together; then the main window's
-// sales counter is recomputed. A failure anywhere before the commits leaves every file as it was.
+// The save of a finished sale and its posting, without any widget. One unit of work over the sale
+// items, the sale payments, the cash book and the receivables numbers a new sale (one above every
+// number those files use for sales, taken inside the write locks), replaces the item rows and the
+// payment rows of that number, posts the payments to the cash book and to the receivables by each
+// method's routing (a re-save first removes the sale's earlier postings; a new sale removes
+// none), and commits everything at once; then the main window's sales counter is recomputed.
+// A failure, or the process dying at any moment, leaves every file as it was or all written.
 #include "accounts/lancafina.h"
 #include "sales/venda_fecha_regras.h"
 #include "sales/venda_regras.h"
@@ -19,6 +21,7 @@ struct VendaGravada {
 
 // Saves the sale on the screen (`v`; v.orca empty for a new sale) with the payment step `f`.
 // Throws DbError when a file cannot be opened or written; nothing is then written anywhere.
+// A returned sale is stored whole.
 VendaGravada gravaVenda(const Venda& v, const Fechamento& f);
 
 // The payment rows of a payment grid: the methods with an amount, in grid order.

@@ -1,5 +1,9 @@
 #include "sales/venda_pesquisa_regras.h"
 
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
 #include "common/contadores.h"
 #include "common/db.h"
 #include "common/textfold.h"
@@ -52,15 +56,18 @@ QString linhaTotal(const std::vector<VendaListada>& l) {
 }
 
 void apagaVenda(const QString& numero) {
-    Db pagtos = Db::open(arq::cavoro24());
-    Db itens = Db::open(arq::cavoro13());
-    Transaction tp(pagtos);
-    Transaction ti(itens);
-    pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
-    itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero});
-    ti.commit();
-    tp.commit();
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
+    // The sale's rows and the postings it made go in one commit, through the same files as its save.
+    UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});
+    uow[arq::cavoro24()].exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
+    uow[arq::cavoro13()].exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero});
+    caixa::removeLancamentosVenda(uow[arq::cavoro18()], numero);
+    receber::removeContasVenda(uow[arq::cavoro7()], numero);
+    uow.commit();
+    // The sale is gone by now: a counter that cannot be read is read again at its next recount.
+    try {
+        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
+    } catch (const DbError&) {
+    }
 }
 
 }  // namespace cavoro

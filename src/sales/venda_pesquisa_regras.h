@@ -32,8 +32,9 @@ std::vector<VendaListada> todasAsVendas();
 // "Total vendas = R$ " and the sum of the listed totals ("0" for an empty list).
 QString linhaTotal(const std::vector<VendaListada>& l);
 
-// Deletes a sale's payment rows and item rows together (both or neither), then asks the main
-// window to recompute its sales counter. Its postings stay. Throws DbError.
+// Deletes a sale: its item rows, its payment rows, its cash-book credits and its open receivables
+// in one commit (all or none; a settled receivable records money received and stays), then asks
+// the main window to recompute its sales counter. Throws DbError when nothing was deleted.
 void apagaVenda(const QString& numero);
 
 }  // namespace cavoro

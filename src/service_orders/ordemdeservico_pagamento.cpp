@@ -24,27 +24,21 @@ Fechamento pagamentoDaOrdem(const QString& numero, const QString& total, const Q
 Recebimento confirmaPagamento(const QString& numero, const QString& cliente, const std::vector<LinhaPagamento>& grade) {
     if (numero.isEmpty()) throw DbError(QStringLiteral("Ordem de serviço sem número: nada foi lançado."));
     const std::vector<caixa::Pagamento> pagamentos = pagamentosDaGrade(grade);
-    Db pagos = Db::open(arq::cavoro24x());
-    Db livro = Db::open(arq::cavoro18());
-    Db contas = Db::open(arq::cavoro7());
     const Db formas = Db::open(arq::cavoro10());
 
-    // The payments file first, then the cash book and the receivables, always in this order.
-    Transaction tp(pagos);
+    // The payments, the cash book and the receivables in one unit of work: all or none.
+    UnidadeDeTrabalho uow({&arq::cavoro24x(), &arq::cavoro18(), &arq::cavoro7()});
+    Db& pagos = uow[arq::cavoro24x()];
     pagos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
     for (const caixa::Pagamento& p : pagamentos)
         pagos.insert(QStringLiteral("cada"), {{QStringLiteral("data"), hoje()},
                                               {QStringLiteral("nrvenda"), numero},
                                               {QStringLiteral("forma"), p.forma},
                                               {QStringLiteral("valor"), p.valor}});
-    Transaction tl(livro);
-    Transaction tc(contas);
     Recebimento r;
-    r.postagem = caixa::lancaServico(livro, contas, formas, numero, cliente, pagamentos);
-    r.quitadas = receber::contasServicoQuitadas(contas, numero);
-    tp.commit();
-    tl.commit();
-    tc.commit();
+    r.postagem = caixa::lancaServico(uow, formas, numero, cliente, pagamentos);
+    r.quitadas = receber::contasServicoQuitadas(uow[arq::cavoro7()], numero);
+    uow.commit();
     return r;
 }
 

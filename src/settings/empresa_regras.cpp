@@ -70,20 +70,24 @@ QStringList arquivosDaManutencao(const QString& botao) {
 }
 
 void esvaziaArquivos(const QStringList& arquivos) {
+    // The files of one button are emptied together: a failure leaves every one of them as it was.
+    QStringList caminhos;
     for (const QString& nome : arquivos) {
         const QString p = caminho(nome);
-        if (!QFileInfo::exists(p)) continue;  // a file never created holds nothing
-        try {
-            Db db = Db::openExisting(p);
-            Transaction tx(db);
+        if (QFileInfo::exists(p)) caminhos << p;  // a file never created holds nothing
+    }
+    if (caminhos.isEmpty()) return;
+    try {
+        UnidadeDeTrabalho uow = UnidadeDeTrabalho::deCaminhos(caminhos);
+        for (const auto& db : uow.arquivos()) {
             const bool temTabela =
-                db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cada' COLLATE NOCASE"))
+                db->scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'cada' COLLATE NOCASE"))
                     .toInt() > 0;
-            if (temTabela) db.exec(QStringLiteral("DELETE FROM cada"));
-            tx.commit();
-        } catch (const DbError& e) {
-            throw DbError(QStringLiteral("Não foi possível apagar os dados de %1: %2").arg(nome, e.mensagem));
+            if (temTabela) db->exec(QStringLiteral("DELETE FROM cada"));
         }
+        uow.commit();
+    } catch (const DbError& e) {
+        throw DbError(QStringLiteral("Não foi possível apagar os dados: %1").arg(e.mensagem));
     }
 }
 

@@ -32,8 +32,8 @@ ResultadoLogo guardaLogo(const QString& origem);
 
 // The data files a maintenance button empties, in order ("Command1", "Command2"...).
 QStringList arquivosDaManutencao(const QString& botao);
-// Empties every table of the files, one after the other. Throws DbError naming the file that
-// failed; the files emptied before it stay empty.
+// Empties table `cada` of every file of the list that exists, all files in one commit. Throws
+// DbError naming the file that failed; every file then stays as it was.
 void esvaziaArquivos(const QStringList& arquivos);
 
 }  // namespace cavoro

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <fcntl.h>
@@ -15,12 +16,28 @@ namespace {
 
 const QStringList kSufixosSqlite{QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
 
-// SQLite's own side files of a data file in the same folder: the backup of the data file
-// already carries what they hold.
+// SQLite's own side files of a data file in the same folder (journals, and the super-journal of
+// a write across files: "-mj" and nine hexadecimal digits): the backup of the data file already
+// carries what they hold.
 bool ehArquivoLateral(const QFileInfo& fi) {
+    const QString n = fi.fileName();
     for (const QString& s : kSufixosSqlite)
-        if (fi.fileName().endsWith(s) && QFileInfo(fi.dir(), fi.fileName().chopped(s.size())).isFile()) return true;
-    return false;
+        if (n.endsWith(s) && QFileInfo(fi.dir(), n.chopped(s.size())).isFile()) return true;
+    static const QRegularExpression superDiario(QStringLiteral("^(.+)-mj[0-9A-Fa-f]{9}$"));
+    const QRegularExpressionMatch m = superDiario.match(n);
+    return m.hasMatch() && QFileInfo(fi.dir(), m.captured(1)).isFile();
+}
+
+// A file named as a data file (".Mdb") that is neither one of ours nor of the earlier system's
+// engine, nor empty: a data file whose beginning was destroyed. It is reported, never copied as
+// if it were sound.
+bool ehArquivoDadosIlegivel(const QFileInfo& fi) {
+    if (fi.suffix().compare(u"mdb", Qt::CaseInsensitive) != 0 || fi.size() == 0) return false;
+    QFile f(fi.filePath());
+    if (!f.open(QIODevice::ReadOnly)) return false;  // reported by the plain copy
+    const QByteArray inicio = f.read(32);
+    return !inicio.startsWith(QByteArray("SQLite format 3", 16)) && !inicio.contains("Standard Jet DB") &&
+           !inicio.contains("Standard ACE DB");
 }
 
 void sincroniza(const QString& caminho) {
@@ -88,18 +105,19 @@ ResultadoBackup fazBackup(const OpcoesBackup& op) {
     }
     const QString executavel = op.executavel.isEmpty() ? QString() : QFileInfo(op.executavel).canonicalFilePath();
 
-    // Plain files only: no folders, no hidden or system files, in the file system's order.
+    // Plain files only: no folders, no hidden or system files, in the file system's order. The
+    // other files are copied as they come; the data files all at the end, as one snapshot.
     const QFileInfoList lista = programa.entryInfoList(QDir::Files | QDir::NoDotAndDotDot, QDir::Unsorted);
+    std::vector<std::pair<QString, QString>> dados;
     for (const QFileInfo& fi : lista) {
         const bool pula = (!executavel.isEmpty() && fi.canonicalFilePath() == executavel) || ehArquivoLateral(fi);
         if (!pula) {
             const QString destino = QDir(nova.path()).filePath(fi.fileName());
             if (ehArquivoDados(fi.filePath())) {
-                try {
-                    copiaArquivoDados(fi.filePath(), destino, op.esperaMs);
-                } catch (const DbError& e) {
-                    r.falhas << e.mensagem;
-                }
+                dados.emplace_back(fi.filePath(), destino);
+            } else if (ehArquivoDadosIlegivel(fi)) {
+                r.falhas << QStringLiteral("Não foi possível copiar o arquivo de dados %1: o arquivo está danificado.")
+                                .arg(fi.fileName());
             } else {
                 const QString falha = copiaSimples(fi, destino);
                 if (!falha.isEmpty()) r.falhas << falha;
@@ -108,6 +126,9 @@ ResultadoBackup fazBackup(const OpcoesBackup& op) {
         ++r.arquivos;
         if (op.aCadaArquivo) op.aCadaArquivo(r.arquivos);
     }
+    // One consistent state of every data file: a sale is in the copies with its payments and
+    // postings, or not at all; every copy is checked.
+    r.falhas << copiaArquivosDados(dados, op.esperaMs);
     if (!r.ok()) return r;
 
     // Every copy made: the new folder takes the day's name, and only then does the earlier one go.

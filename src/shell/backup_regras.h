@@ -1,9 +1,11 @@
 #pragma once
 // The backup of the program folder: every plain file directly in it is copied into the folder
 // "Backup dd.mm.yyyy" of the day. Data files (recognised by their SQLite header, whatever their
-// name) are copied with SQLite's online backup, so each copy is one consistent state even while
-// another copy of the program writes. The copies go into a fresh folder that replaces the day's
-// earlier backup only when every file was copied; a failure leaves the earlier one as it was.
+// name) are copied with SQLite's online backup as one snapshot of them all (a write across files
+// is in every copy or in none), even while another copy of the program writes, and each copy is
+// checked; a damaged data file is reported by name. The copies go into a fresh folder that
+// replaces the day's earlier backup only when every file was copied; a failure leaves the earlier
+// one as it was.
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -43,6 +43,9 @@ void inicia::carrega() {
         encerraPrograma();
         return;
     }
+    // A data file that cannot be opened or read is named before anything else opens; the
+    // settings file among them.
+    QStringList ilegiveis = verificaArquivosDados(pastaPrograma());
     try {
         const Registro e = leEmpresa();
         if (!e.vazio()) {
@@ -50,10 +53,14 @@ void inicia::carrega() {
             if (opcao == QStringLiteral("1")) escolha = Entrada;
             else if (opcao == QStringLiteral("0")) escolha = Janela;
         }
-    } catch (const DbError&) {
+    } catch (const DbError& e) {
         // The option could not be read: signing in is the safe way on.
+        if (!ilegiveis.contains(e.mensagem)) ilegiveis << e.mensagem;
         escolha = Entrada;
     }
+    if (!ilegiveis.isEmpty())
+        dialogs().mensagem(ilegiveis.join(QStringLiteral("\r\n")) +
+                           QStringLiteral("\r\nRestaure o arquivo de um backup ou chame o suporte."));
     if (escolha == Entrada) {
         form<login>().show();
         descarrega();

@@ -5,7 +5,6 @@
 #include "cash/caixa_regras.h"
 #include "accounts/lancafina.h"
 #include "common/clock.h"
-#include "sales/arquivos.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -166,59 +165,49 @@ TEST(Lancafina, UmaFalhaNoMeioNaoDeixaNadaPelaMetade) {
     EXPECT_EQ(receber()[0][4], "40,00");
 }
 
-TEST(Lancafina, NasTransacoesDoChamadorNadaValeAntesDoCommitDele) {
+TEST(Lancafina, NaUnidadeDoChamadorNadaValeAntesDoCommitDela) {
     test::Ambiente amb;
-    Db livroDb = Db::open(arq::cavoro18());
-    Db contasDb = Db::open(arq::cavoro7());
     const Db formasDb = Db::open(arq::cavoro10());
     {
-        Transaction t1(livroDb);
-        Transaction t2(contasDb);
-        lancafina(livroDb, contasDb, formasDb, "000001", "Ana", {{"Dinheiro", "1,00"}, {"FIADO", "2,00"}});
-        EXPECT_TRUE(livro().empty());
-        EXPECT_TRUE(receber().empty());
+        UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+        lancafina(uow, formasDb, "000001", "Ana", {{"Dinheiro", "1,00"}, {"FIADO", "2,00"}}, false);
         // The caller's save fails later: everything goes back.
     }
     EXPECT_TRUE(livro().empty());
     EXPECT_TRUE(receber().empty());
     {
-        Transaction t1(livroDb);
-        Transaction t2(contasDb);
-        lancafina(livroDb, contasDb, formasDb, "000001", "Ana", {{"Dinheiro", "1,00"}, {"FIADO", "2,00"}});
-        t1.commit();
-        t2.commit();
+        UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+        lancafina(uow, formasDb, "000001", "Ana", {{"Dinheiro", "1,00"}, {"FIADO", "2,00"}}, false);
+        uow.commit();
     }
     EXPECT_EQ(livro().size(), 1u);
     EXPECT_EQ(receber().size(), 1u);
-}
-
-TEST(Lancafina, RelancarUmaVendaGravadaRefazOsLancamentosDelaSoUmaVez) {
-    test::Ambiente amb;
+    // A new sale under a number that already has postings removes none; a re-save replaces them.
     {
-        Db itens = Db::open(arq::cavoro13());
-        itens.insert("cada", {{"doc", "000050"}, {"cliente", "Carla"}, {"item", "1"}});
-        itens.insert("cada", {{"doc", "000050"}, {"cliente", "Carla"}, {"item", "2"}});
-        Db pagos = Db::open(arq::cavoro24());
-        pagos.insert("cada", {{"nrvenda", "000050"}, {"forma", "Dinheiro"}, {"valor", "15,00"}});
-        pagos.insert("cada", {{"nrvenda", "000050"}, {"forma", "FIADO"}, {"valor", "35,00"}});
-        pagos.insert("cada", {{"nrvenda", "000051"}, {"forma", "FIADO"}, {"valor", "99,00"}});
+        UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+        const Postagem p = lancafina(uow, formasDb, "000001", "Ana", {{"Dinheiro", "5,00"}}, false);
+        EXPECT_EQ(p.removidosCaixa + p.removidosReceber, 0);
+        uow.commit();
     }
-    // The posting of the save had only reached the cash book with an older payment.
-    lancacaixa(lancamentoVenda("000050", "Dinheiro", "50,00"));
-    relancaVenda("000050");
-    relancaVenda("000050");
-    EXPECT_EQ(livro(), Linhas({{"000001", "CRÉDITO", "Venda - 000050", "000050", "Dinheiro", "15,00", "17/12/2026"}}));
-    ASSERT_EQ(receber().size(), 1u);
-    EXPECT_EQ(receber()[0].mid(3, 3), QStringList({"000050", "35,00", "Carla"}));
-    EXPECT_TRUE(relancaVenda("000777").caixa.isEmpty());
+    EXPECT_EQ(livro().size(), 2u);
+    {
+        UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+        const Postagem p = lancafina(uow, formasDb, "000001", "Ana", {{"Dinheiro", "7,00"}}, true);
+        EXPECT_EQ(p.removidosCaixa, 2);
+        EXPECT_EQ(p.removidosReceber, 1);
+        uow.commit();
+    }
+    ASSERT_EQ(livro().size(), 1u);
+    EXPECT_EQ(livro()[0][5], "7,00");
+    EXPECT_TRUE(receber().empty());
 }
 
 TEST(Lancafina, PagamentoDeOrdemDeServico) {
     test::Ambiente amb;
-    Db livroDb = Db::open(arq::cavoro18());
-    Db contasDb = Db::open(arq::cavoro7());
     const Db formasDb = Db::open(arq::cavoro10());
-    lancaServico(livroDb, contasDb, formasDb, "000045", "Maria", {{"Dinheiro", "30,00"}, {"FIADO", "70,00"}});
+    UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+    lancaServico(uow, formasDb, "000045", "Maria", {{"Dinheiro", "30,00"}, {"FIADO", "70,00"}});
+    uow.commit();
     EXPECT_EQ(livro(), Linhas({{"000001", "CRÉDITO", "Serviço - 000045", "000045", "Dinheiro", "30,00", "17/12/2026"}}));
     EXPECT_EQ(receber(), Linhas({{"000001", "17/12/2026", "Receber", "000045", "70,00", "Maria", "", "", "", "0", "",
                                  "Serviço - 000045"}}));

@@ -272,7 +272,9 @@ TEST(VendaSaidas, ASaleFromPaymentToSearch) {
     EXPECT_EQ(p.NR->text(), "Total vendas = R$ 90,00");
     EXPECT_EQ(itens.scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
-    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);  // postings stay
+    // Its postings go with it: the cash credit and the open receivable.
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     p.descarrega();
     tela.descarrega();
 }

@@ -97,20 +97,18 @@ TEST(Backup, CopiaOsArquivosDaPastaENadaMais) {
 TEST(Backup, CopiaDeDadosEmUsoEConsistente) {
     Pasta p;
     const QString arq = p.amb.arquivo(QStringLiteral("cavoro2.Mdb"));
-    // Another copy of the program: rows committed but still only in the WAL, and a transaction
-    // under way that has written without committing.
+    // Another copy of the program: a row committed, and a transaction under way that has written
+    // without committing.
     Db outra = Db::openPath(arq, layoutTeste());
-    outra.exec(QStringLiteral("PRAGMA wal_autocheckpoint=0"));
     outra.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000002")}});
     Db escrevendo = Db::openPath(arq, layoutTeste());
     Transaction tx(escrevendo);
     escrevendo.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QStringLiteral("000003")}});
-    ASSERT_GT(QFileInfo(arq + QStringLiteral("-wal")).size(), 0);
 
     const ResultadoBackup r = fazBackup(p.op);
     EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
     EXPECT_EQ(linhas(p.backup() + QStringLiteral("/cavoro2.Mdb")), 2);
-    EXPECT_FALSE(QFileInfo::exists(p.backup() + QStringLiteral("/cavoro2.Mdb-wal")));
+    EXPECT_FALSE(QFileInfo::exists(p.backup() + QStringLiteral("/cavoro2.Mdb-journal")));
     // The copy is one self-contained file, readable from a medium that cannot be written.
     EXPECT_EQ(Db::openExisting(p.backup() + QStringLiteral("/cavoro2.Mdb")).scalar(QStringLiteral("PRAGMA journal_mode")).toString(),
               QStringLiteral("delete"));
