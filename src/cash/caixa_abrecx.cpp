@@ -8,6 +8,7 @@
 
 #include <QCloseEvent>
 #include <QFrame>
+#include <QTimer>
 
 namespace cavoro {
 
@@ -81,6 +82,16 @@ bool DialogoCaixa::confirma() {
     descarrega();
     if (carregado<caixa_inicial>()) form<caixa_inicial>().pesquisa();
     return true;
+}
+
+void DialogoCaixa::showEvent(QShowEvent* e) {
+    Form::showEvent(e);
+    // The amount box has the focus with its whole text selected, so typing replaces it.
+    QTimer::singleShot(0, this, [this] {
+        A1->setFocus(Qt::OtherFocusReason);
+        A1->setCursorPosition(int(A1->text().size()));
+        A1->cursorBackward(true, int(A1->text().size()));
+    });
 }
 
 void DialogoCaixa::closeEvent(QCloseEvent* e) {

@@ -30,6 +30,7 @@ protected:
     DialogoCaixa(const QString& nomeForm, const QString& titulo, const QString& instrucao, const QString& legenda,
                  bool abertura, int larguraTwips, int alturaTwips);
     void closeEvent(QCloseEvent* e) override;
+    void showEvent(QShowEvent* e) override;
 
 private:
     bool abertura_;

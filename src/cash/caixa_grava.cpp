@@ -87,7 +87,9 @@ caixa_grava::caixa_grava()
     setTabOrder(a2, A3);
     setTabOrder(A3, A4);
     setTabOrder(A4, A5);
-    for (QObject* o : {static_cast<QObject*>(A1->lineEdit()), static_cast<QObject*>(A1), static_cast<QObject*>(A4->lineEdit())})
+    // The combo boxes hold the focus and hand keys to their lines: a filter on both sees them.
+    for (QObject* o : {static_cast<QObject*>(A1->lineEdit()), static_cast<QObject*>(A1), static_cast<QObject*>(A4),
+                       static_cast<QObject*>(A4->lineEdit())})
         o->installEventFilter(this);
 
     connect(Image6, &QPushButton::clicked, this, &caixa_grava::grava);
@@ -179,7 +181,7 @@ void caixa_grava::navega(caixa::Passo p) {
 void caixa_grava::formasDePagamento() { abreFormasPagamento(A4); }
 
 bool caixa_grava::eventFilter(QObject* o, QEvent* e) {
-    if (o == A1->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::KeyPress) {
         // The kind is picked from the list: typed keys pass the money filter, so no letter gets in.
         auto* k = static_cast<QKeyEvent*>(e);
         const QString t = k->text();
@@ -190,7 +192,7 @@ bool caixa_grava::eventFilter(QObject* o, QEvent* e) {
     }
     if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::FocusOut && focoDoUsuario(e))
         A1->setEditText(caixa::normalizaOperacao(A1->currentText()));
-    if (o == A4->lineEdit() && completaDigitado(o, e, A4)) return true;
+    if ((o == A4 || o == A4->lineEdit()) && completaDigitado(o, e, A4)) return true;
     return TelaFinanceira::eventFilter(o, e);
 }
 

@@ -54,6 +54,7 @@ caixa_inicial::caixa_inicial()
     Command25 = new QPushButton(QStringLiteral("📅"), this);
     Command25->setObjectName(QStringLiteral("Command25"));
     Command25->setFocusPolicy(Qt::NoFocus);
+    Command25->setFixedWidth(36);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Ver todos"), this);
     auto* datas = new QVBoxLayout;
@@ -81,13 +82,16 @@ caixa_inicial::caixa_inicial()
     Grid1->horizontalHeader()->setStretchLastSection(true);
 
     auto* meio = new QHBoxLayout;
-    meio->addWidget(Grid1, 3);
+    meio->addWidget(Grid1, 1);
     auto* lado = new QVBoxLayout;
     Gridrece = gradeCadastro(colunas(QStringLiteral("Forma de Recebimento         |  Valor                  ")), this);
     Gridrece->setObjectName(QStringLiteral("Gridrece"));
     Gridrece->verticalHeader()->setMinimumSectionSize(px(350));
     Gridrece->verticalHeader()->setDefaultSectionSize(px(350));
     Gridrece->horizontalHeader()->setStretchLastSection(true);
+    Gridrece->setColumnWidth(0, 180);
+    Gridrece->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Gridrece->setFixedWidth(330);
     lado->addWidget(Gridrece, 1);
     Label4 = legendaCadastro(caixa::rotuloTotalVendas(Money()), this);
     Label4->setObjectName(QStringLiteral("Label4"));
@@ -95,7 +99,7 @@ caixa_inicial::caixa_inicial()
     Label5->setObjectName(QStringLiteral("Label5"));
     lado->addWidget(Label4);
     lado->addWidget(Label5);
-    meio->addLayout(lado, 1);
+    meio->addLayout(lado);
     corpo->addLayout(meio, 1);
 
     auto* botoes = new QHBoxLayout;

@@ -24,17 +24,15 @@ QString fmtCarga(const QString& t) { return Money::fromText(t).format(u"###,###.
 
 QString coluna(int i) { return QStringLiteral("OO%1").arg(i); }
 
-// The highest number an order uses anywhere: its three files and the receivables of schedules.
-// Numbers are six-digit texts, so the text order is the numeric order and the indexes serve.
-qint64 maiorNumero(const Db& cab, const Db& itens, const Db& pagtos, const Db& contas) {
-    const QString max = QStringLiteral("SELECT MAX(CD) FROM cada");
-    qint64 m = 0;
-    for (const Db* d : {&cab, &itens, &pagtos}) m = std::max(m, d->scalar(max).toString().toLongLong());
-    const auto r = contas.first(
-        QStringLiteral("SELECT A3 FROM cada WHERE parece(A11, ?) ORDER BY A3 DESC LIMIT 1"),
-        {comeca(QStringLiteral("Obra: "))});
-    if (r) m = std::max(m, r->text(QStringLiteral("A3")).toLongLong());
-    return m;
+// A new order's number: above every number the order files and the schedules' receivables use,
+// so a number whose order rows were lost is never given again (its receivables stay its own).
+QString proximoPedido(UnidadeDeTrabalho& uow) {
+    const QString c = QStringLiteral("CD");
+    return proximoNumero({{&uow[arq::cavoro70x()], kCada, c},
+                          {&uow[arq::cavoro74()], kCada, c},
+                          {&uow[arq::cavoro75()], kCada, c},
+                          {&uow[arq::cavoro7()], kCada, QStringLiteral("A3"), QStringLiteral("parece(A11, ?)"),
+                           {comeca(QStringLiteral("Obra: "))}}});
 }
 
 Listado listado(const Row& r) {
@@ -148,18 +146,13 @@ QString recusa(const Pedido& p) {
 }
 
 QString grava(Pedido& p) {
-    Db cab = Db::open(arq::cavoro70x());
-    Db itens = Db::open(arq::cavoro74());
-    Db pagtos = Db::open(arq::cavoro75());
-    Db contas = Db::open(arq::cavoro7());
-    // Always in this order, so that two copies saving at once wait for each other, never deadlock.
-    Transaction tc(cab);
-    Transaction ti(itens);
-    Transaction tp(pagtos);
-    Transaction tr(contas);
-    const QString nr = p.NR.isEmpty()
-                           ? QStringLiteral("%1").arg(maiorNumero(cab, itens, pagtos, contas) + 1, 6, 10, QChar(u'0'))
-                           : p.NR;
+    // The three order files and the receivables in one unit of work: all written, or none.
+    UnidadeDeTrabalho uow({&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75(), &arq::cavoro7()});
+    Db& cab = uow[arq::cavoro70x()];
+    Db& itens = uow[arq::cavoro74()];
+    Db& pagtos = uow[arq::cavoro75()];
+    Db& contas = uow[arq::cavoro7()];
+    const QString nr = p.NR.isEmpty() ? proximoPedido(uow) : p.NR;
     const QString cliente = p.OO[3];
 
     cab.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
@@ -205,10 +198,7 @@ QString grava(Pedido& p) {
         receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, venc, x.valor));
     }
 
-    tc.commit();
-    ti.commit();
-    tp.commit();
-    tr.commit();
+    uow.commit();
     p.NR = nr;
     return nr;
 }
@@ -241,22 +231,13 @@ std::optional<Pedido> carrega(const QString& numero) {
 }
 
 void apaga(const QString& numero, bool comContasAbertas) {
-    Db cab = Db::open(arq::cavoro70x());
-    Db itens = Db::open(arq::cavoro74());
-    Db pagtos = Db::open(arq::cavoro75());
-    std::optional<Db> contas;
-    if (comContasAbertas) contas.emplace(Db::open(arq::cavoro7()));
-    Transaction tc(cab);
-    Transaction ti(itens);
-    Transaction tp(pagtos);
-    std::optional<Transaction> tr;
-    if (contas) tr.emplace(*contas);
-    for (Db* d : {&cab, &itens, &pagtos}) d->exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero});
-    if (contas) receber::removeContasPedido(*contas, numero);
-    tc.commit();
-    ti.commit();
-    tp.commit();
-    if (tr) tr->commit();
+    std::vector<const FileLayout*> arquivos{&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()};
+    if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
+    UnidadeDeTrabalho uow(arquivos);
+    for (const FileLayout* f : {&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()})
+        uow[*f].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero});
+    if (comContasAbertas) receber::removeContasPedido(uow[arq::cavoro7()], numero);
+    uow.commit();
 }
 
 std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate) {

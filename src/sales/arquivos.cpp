@@ -39,7 +39,8 @@ const FileLayout& cavoro13() {
              {"total", Kind::Text},
              {"custo", Kind::Text},
              {"cd", Kind::Code}},
-            .indexes = {{"doc"}, {"data"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
+            // Day and line total together: the results screen sums a year of lines from the index alone.
+            .indexes = {{"doc"}, {"data", "total"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "fiscal/telas.h"
 #include "orders/telas.h"
 #include "registers/telas.h"
+#include "reports/telas.h"
 #include "sales/telas.h"
 #include "service_orders/telas.h"
 #include "settings/telas.h"
@@ -35,6 +36,7 @@ void registraTodasAsTelas() {
     registraTelasAgenda();
     registraTelasPedidos();
     registraTelasOrdensServico();
+    registraTelasRelatorios();
     registraTelasShell();
 }
 

@@ -142,7 +142,7 @@ void estoque_pagamento::finaliza() {
                           .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
                                documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
             return;
-        estoque::lancaPagamento(fornecedor, documento, linhas, hoje());
+        estoque::lancaPagamento(fornecedor, documento, linhas);
     } catch (const DbError& e) {
         dialogs().mensagem(QStringLiteral("Não foi possível lançar o pagamento; nada foi lançado.\n") + e.mensagem,
                            Icone::Exclamacao);

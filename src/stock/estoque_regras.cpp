@@ -2,6 +2,7 @@
 
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/produtos.h"
 #include "common/dates.h"
@@ -147,11 +148,10 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         precos[i] = *p;
     }
 
-    Db produtos = Db::open(arq::cavoro6());
-    Db movimentos = Db::open(arq::cavoro17());
-    // The product file first, then the movements, always in this order.
-    Transaction tp(produtos);
-    Transaction tm(movimentos);
+    // The movement rows and the products they create are written together or not at all.
+    UnidadeDeTrabalho uow({&arq::cavoro6(), &arq::cavoro17()});
+    Db& produtos = uow[arq::cavoro6()];
+    Db& movimentos = uow[arq::cavoro17()];
     Gravado g;
     g.cd = doc.cd.isEmpty() ? movimentos.nextCode(kTabela, QStringLiteral("cd")) : doc.cd;
     movimentos.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
@@ -203,8 +203,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                                     {"descricao", l.descricao},
                                     {"valor", l.valor}});
     }
-    tp.commit();
-    tm.commit();
+    uow.commit();
     return g;
 }
 
@@ -241,23 +240,15 @@ bool jaLancado(const QString& fornecedor, const QString& documento) {
         .isValid();
 }
 
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas,
-                   const QDate& dia) {
-    Db livro = Db::open(arq::cavoro18());
-    Db contas = Db::open(arq::cavoro8());
-    // The cash book first, then the payables, always in this order.
-    Transaction tl(livro);
-    Transaction tc(contas);
+int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas) {
+    // Every line is posted, or none: the cash book and the payables commit together.
+    UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro8()});
+    Db& livro = uow[arq::cavoro18()];
+    Db& contas = uow[arq::cavoro8()];
     int n = 0;
     for (const LinhaPagamento& l : linhas) {
         if (l.destino == kCaixa) {
-            livro.insert(kTabela, {{"cd", livro.nextCode(kTabela, QStringLiteral("cd"))},
-                                   {"tp", QStringLiteral("DÉBITO")},
-                                   {"DESCRITIVO", fornecedor},
-                                   {"DOCUMENTO", documento},
-                                   {"FORMA", ""},
-                                   {"valor", l.valor},
-                                   {"data", dia}});
+            caixa::lancacaixa(livro, caixa::lancamentoEstoque(fornecedor, documento, l.valor));
             ++n;
         } else if (l.destino == kContasAPagar) {
             contas.insert(kTabela, {{"cd", contas.nextCode(kTabela, QStringLiteral("cd"))},
@@ -274,8 +265,7 @@ int lancaPagamento(const QString& fornecedor, const QString& documento, const st
             ++n;
         }
     }
-    tl.commit();
-    tc.commit();
+    uow.commit();
     return n;
 }
 

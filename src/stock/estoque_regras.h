@@ -130,9 +130,8 @@ struct LinhaPagamento {
 };
 // Whether a debit of the cash book or a payable already carries this supplier and document number.
 bool jaLancado(const QString& fornecedor, const QString& documento);
-// Posts every line: a cash-book debit of `dia` for "CAIXA", an open payable due on the line's day
+// Posts every line: a cash-book debit of today for "CAIXA", an open payable due on the line's day
 // for "CONTAS A PAGAR"; all of them or none. Returns how many records were written. Throws DbError.
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas,
-                   const QDate& dia);
+int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas);
 
 }  // namespace cavoro::estoque

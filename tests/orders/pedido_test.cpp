@@ -125,6 +125,25 @@ TEST(Pedido, ScheduleReceivablesFollowTheSavesAndSettledOnesStay) {
     EXPECT_EQ(conta(arq::cavoro74()), 2);
 }
 
+TEST(Pedido, AFailedSaveLeavesEveryFileAsItWas) {
+    test::Ambiente amb;
+    Pedido p = pedido();
+    p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
+    grava(p);
+    Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    Pedido outro = p;
+    outro.itens.pop_back();
+    outro.OO[3] = "Outro cliente";
+    EXPECT_THROW(grava(outro), DbError);
+    EXPECT_EQ(carrega("000001")->OO[3], "Ana D'Ávila");
+    EXPECT_EQ(conta(arq::cavoro74()), 2);
+    EXPECT_EQ(contas("000001").size(), 1u);
+    Pedido novo = pedido();
+    novo.parcelas = p.parcelas;
+    EXPECT_THROW(grava(novo), DbError);  // a new order that fails takes no number
+    EXPECT_EQ(conta(arq::cavoro70x()), 1);
+}
+
 TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     test::Ambiente amb;
     Pedido p = pedido();

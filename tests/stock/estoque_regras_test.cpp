@@ -256,8 +256,7 @@ TEST(EstoquePagamento, PostsCashDebitsAndPayablesTogether) {
                                  {{kCaixa, "24/12/2026", "100,00"},
                                   {kContasAPagar, "24/12/2026", "1.234,56"},
                                   {kContasAPagar, "24/01/2027", "50,00"},
-                                  {"OUTRO", "24/12/2026", "9,00"}},
-                                 kHoje);
+                                  {"OUTRO", "24/12/2026", "9,00"}});
     EXPECT_EQ(n, 3);
     const auto caixa = Db::open(arq::cavoro18()).query("SELECT * FROM cada");
     ASSERT_EQ(caixa.size(), 1u);

@@ -231,6 +231,9 @@ Grade::Grade(const QString& nome, const QStringList& titulos, QWidget* parent) :
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSelectionMode(QAbstractItemView::SingleSelection);
+    // Moving the current cell (the stripes leave it on the last cell) never scrolls the list away
+    // from its first rows and columns.
+    setAutoScroll(false);
     connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
         if (r >= 0 && r < rowCount()) emit duploClique(r, c);
     });

@@ -61,8 +61,9 @@ QDate CaixaData::aplicaRegra() {
 
 void CaixaData::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
-    // The whole text selected once the click that gave the focus has placed its caret.
-    if (focoDoUsuario(e))
+    // The whole text selected once the click that gave the focus has placed its caret (also when
+    // the focus comes with the window).
+    if (e->reason() != Qt::PopupFocusReason)
         QTimer::singleShot(0, this, [this] {
             if (hasFocus()) selectAll();
         });
