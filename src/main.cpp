@@ -1,9 +1,9 @@
+#include "common/ui/erros.h"
 #include "shell/inicia.h"
 
-#include <QApplication>
-
 int main(int argc, char** argv) {
-    QApplication app(argc, argv);
+    // Aplicacao: an error no handler caught is logged and shown, and the program goes on.
+    cavoro::Aplicacao app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Cavoro"));
     return cavoro::iniciaPrograma(app);
 }

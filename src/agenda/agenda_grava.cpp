@@ -1,6 +1,7 @@
 #include "agenda/agenda_grava.h"
 
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -214,11 +215,7 @@ void agenda_grava::proposta(const agenda::Compromisso& c) {
 }
 
 void agenda_grava::busca() {
-    try {
-        if (const auto c = agenda::busca(NR->text())) mostra(*c);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { if (const auto c = agenda::busca(NR->text())) mostra(*c); });
 }
 
 void agenda_grava::limpa() {
@@ -237,58 +234,39 @@ void agenda_grava::grava() {
         else A1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        NR->setText(agenda::grava(c));
-    } catch (const DbError& e) {
-        msg(QStringLiteral("O agendamento não foi gravado: ") + e.mensagem);
-        return;
-    }
+    if (!tenta(QStringLiteral("O agendamento não foi gravado."), [&] { NR->setText(agenda::grava(c)); })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo agendamento?"))) limpa();
 }
 
 void agenda_grava::primeiro() {
-    try {
-        if (const auto cd = agenda::primeiro()) NR->setText(*cd);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { if (const auto cd = agenda::primeiro()) NR->setText(*cd); })) return;
     busca();
 }
 
 void agenda_grava::ultimo() {
-    try {
-        if (const auto cd = agenda::ultimo()) NR->setText(*cd);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { if (const auto cd = agenda::ultimo()) NR->setText(*cd); })) return;
     busca();
 }
 
 void agenda_grava::anterior() {
     if (NR->text().isEmpty()) return;
-    try {
+    tenta([&] {
         if (const auto cd = agenda::anterior(NR->text())) {
             NR->setText(*cd);
             busca();
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void agenda_grava::proximo() {
     if (NR->text().isEmpty()) return;
-    try {
+    tenta([&] {
         if (const auto cd = agenda::proximo(NR->text())) {
             NR->setText(*cd);
             busca();
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void agenda_grava::calendario() {

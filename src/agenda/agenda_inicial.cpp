@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/cale.h"
 
@@ -87,11 +88,7 @@ void agenda_inicial::carrega() {
     TelaCadastro::carrega();
     D1->setText(mostraData(hoje()));
     D2->setText(mostraData(hoje()));
-    try {
-        mostraLista(agenda::doPeriodo(hoje(), hoje()), true);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { mostraLista(agenda::doPeriodo(hoje(), hoje()), true); });
 }
 
 void agenda_inicial::mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada) {
@@ -110,33 +107,15 @@ QDate agenda_inicial::data(QLineEdit* caixa) {
 }
 
 void agenda_inicial::listaPeriodo() {
-    ampulheta();
-    try {
-        mostraLista(agenda::doPeriodo(data(D1), data(D2)), false);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(agenda::doPeriodo(data(D1), data(D2)), false); });
 }
 
 void agenda_inicial::listaTodos() {
-    ampulheta();
-    try {
-        mostraLista(agenda::todos(), true);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(agenda::todos(), true); });
 }
 
 void agenda_inicial::listaNome() {
-    ampulheta();
-    try {
-        mostraLista(agenda::porNome(A1->text()), false);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(agenda::porNome(A1->text()), false); });
 }
 
 void agenda_inicial::novo() {
@@ -157,12 +136,7 @@ void agenda_inicial::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("AGENDA"), QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do agendamento? ") + A1->text())) return;
-        try {
-            agenda::apaga(cd);
-        } catch (const DbError& e) {
-            msg(e.mensagem);
-            return;
-        }
+        if (!tenta([&] { agenda::apaga(cd); })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

@@ -2,6 +2,7 @@
 
 #include "agenda/niver_regras.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -111,14 +112,12 @@ void niverx::carrega() {
 void niverx::lista() {
     Grid1->limpa();
     NR->setText(QStringLiteral("0"));
-    try {
+    tenta([&] {
         for (const niver::Aniversariante& a : niver::doDia(d->text(), m->text())) {
             const int r = Grid1->adiciona({QString(), a.diaMes, a.nome, a.cd});
             Grid1->item(r, 0)->setIcon(QIcon(caminho(QStringLiteral("v.jpg"))));
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     NR->setText(QString::number(Grid1->rowCount()));
     Grid1->listra();
 }
@@ -137,7 +136,7 @@ void niverx::outroDia() {
 void niverx::abre(int linha) {
     niver_indi& s = form<niver_indi>();
     if (linha >= 0 && linha < Grid1->rowCount()) {
-        try {
+        tenta([&] {
             if (const auto c = niver::cliente(Grid1->texto(linha, 3))) {
                 s.d->setText(c->d);
                 s.m->setText(c->m);
@@ -145,9 +144,7 @@ void niverx::abre(int linha) {
                 s.A1->setText(c->nome);
                 s.A4->setText(c->fone);
             }
-        } catch (const DbError& e) {
-            msg(e.mensagem);
-        }
+        });
     }
     dialogs().modal(&s);
 }

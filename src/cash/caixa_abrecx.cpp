@@ -5,6 +5,7 @@
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 
 #include <QCloseEvent>
 #include <QFrame>
@@ -73,12 +74,9 @@ bool DialogoCaixa::confirma() {
     const QTime hora = agora().time();
     const caixa::Lancamento l =
         abertura_ ? caixa::lancamentoAbertura(hora, A1->text()) : caixa::lancamentoFechamento(hora, A1->text());
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o lançamento no caixa; nada foi gravado."), [&] {
         NN->setText(caixa::lancacaixa(l));
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível gravar o lançamento no caixa; nada foi gravado.\n") + e.mensagem);
-        return false;
-    }
+    })) return false;
     descarrega();
     if (carregado<caixa_inicial>()) form<caixa_inicial>().pesquisa();
     return true;

@@ -6,6 +6,7 @@
 #include "cash/formas_regras.h"
 #include "catalogue/caixavalor.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
@@ -101,17 +102,13 @@ void caixa_grava::carrega() {
     A1->setEditText(caixa::kCredito);
     dt->setText(hoje().toString(kFmtData));
     A5->setText(QStringLiteral("0,00"));
-    try {
-        A4->addItems(formas::nomesDasFormas());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { A4->addItems(formas::nomesDasFormas()); });
     A4->setCurrentIndex(-1);
     A4->setEditText(QString());
 }
 
 void caixa_grava::busca() {
-    try {
+    tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         const auto e = caixa::leEntrada(livro, NR->text());
         if (!e) return;
@@ -122,9 +119,7 @@ void caixa_grava::busca() {
         A4->setEditText(e->entrada.forma);
         A5->setText(e->entrada.valor);
         dt->setText(e->data.toString(kFmtData));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void caixa_grava::limpa() {
@@ -153,28 +148,19 @@ void caixa_grava::grava() {
         return;
     case caixa::Recusa::Nenhuma: break;
     }
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado."), [&] {
         Db livro = Db::open(arq::cavoro18());
         NR->setText(caixa::gravaEntrada(livro, NR->text(), e));
-    } catch (const DbError& err) {
-        msg(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado.\n") + err.mensagem);
-        return;
-    }
+    })) return;
     dt->setText(hoje().toString(kFmtData));
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
 void caixa_grava::navega(caixa::Passo p) {
-    try {
-        const Db livro = Db::open(arq::cavoro18());
-        const auto cd = caixa::passo(livro, p, NR->text());
-        if (!cd) return;
-        NR->setText(*cd);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    std::optional<QString> cd;
+    if (!tenta([&] { cd = caixa::passo(Db::open(arq::cavoro18()), p, NR->text()); }) || !cd) return;
+    NR->setText(*cd);
     busca();
 }
 

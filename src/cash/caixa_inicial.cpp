@@ -5,6 +5,7 @@
 #include "cash/caixa_grava.h"
 #include "catalogue/caixavalor.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/impressao.h"
@@ -128,12 +129,10 @@ caixa_inicial::caixa_inicial()
 void caixa_inicial::carrega() {
     TelaFinanceira::carrega();
     D1->defineData(hoje());
-    try {
+    tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::lancamentosDoDia(livro, hoje()), true);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     recebimentos();
 }
 
@@ -152,12 +151,10 @@ void caixa_inicial::pesquisa() { lista(false); }
 void caixa_inicial::lista(bool listrada) {
     ampulheta();
     const QDate dia = D1->aplicaRegra();
-    try {
+    tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::lancamentosDoDia(livro, dia), listrada);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     cursorNormal();
 }
 
@@ -170,13 +167,11 @@ void caixa_inicial::recebimentos() {
     Gridrece->limpa();
     recebidos_.clear();
     caixa::Recebimentos r;
-    try {
+    tenta([&] {
         const Db formas = Db::open(arq::cavoro10());
         const Db pagamentos = Db::open(arq::cavoro24());
         r = caixa::recebimentosDoDia(formas, pagamentos, D1->aplicaRegra());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     for (const auto& [forma, valor] : r.porForma) Gridrece->adiciona({forma, valor.format(kFmt)});
     recebidos_ = r.porForma;
     Gridrece->listra();
@@ -185,14 +180,10 @@ void caixa_inicial::recebimentos() {
 }
 
 void caixa_inicial::verTodos() {
-    ampulheta();
-    try {
+    comAmpulheta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::todosOsLancamentos(livro), true);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    });
 }
 
 void caixa_inicial::duploClique(int linha, int coluna) {
@@ -203,13 +194,10 @@ void caixa_inicial::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("CAIXA"), QStringLiteral("APAGAR"))) return;
         msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do lançamento? ") + descritivo)) return;
-        try {
+        if (!tenta(QStringLiteral("Não foi possível apagar o lançamento; nada foi alterado."), [&] {
             Db livro = Db::open(arq::cavoro18());
             caixa::apagaLancamento(livro, codigo);
-        } catch (const DbError& e) {
-            msg(QStringLiteral("Não foi possível apagar o lançamento; nada foi alterado.\n") + e.mensagem);
-            return;
-        }
+        })) return;
         pesquisa();
         D1->setFocus(Qt::OtherFocusReason);
     } else if (coluna == 0) {

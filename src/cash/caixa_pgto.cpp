@@ -3,6 +3,7 @@
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -147,7 +148,7 @@ void caixa_pgto::preenche(bool aposAlteracao) {
     Grid1->limpa();
     X->clear();
     if (aposAlteracao && A4_) A4_->clear();
-    try {
+    tenta([&] {
         const Db db = Db::open(arq::cavoro10());
         const auto lista = aposAlteracao ? formas::formasPorCredito(db) : formas::formasPorNome(db);
         for (const formas::FormaPagamento& f : lista) {
@@ -155,9 +156,7 @@ void caixa_pgto::preenche(bool aposAlteracao) {
             if (aposAlteracao && A4_) A4_->addItem(f.nome);
             Grid1->adiciona({f.nome, f.credito});
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     X->setCurrentIndex(-1);
     X->setEditText(QString());
     if (aposAlteracao && A4_) {
@@ -175,11 +174,10 @@ void caixa_pgto::grava() {
         X->setFocus();
         return;
     }
-    try {
-        Db db = Db::open(arq::cavoro10());
-        formas::gravaForma(db, nome, a1->currentText());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
+    if (!tenta([&] {
+            Db db = Db::open(arq::cavoro10());
+            formas::gravaForma(db, nome, a1->currentText());
+        })) {
         X->setFocus();
         return;
     }
@@ -193,12 +191,10 @@ void caixa_pgto::apaga(int linha) {
     X->setEditText(nome);
     a1->setEditText(Grid1->texto(linha, 1));
     if (!confirma(QStringLiteral("Confirma exclusão? - ") + nome)) return;
-    try {
+    tenta([&] {
         Db db = Db::open(arq::cavoro10());
         formas::apagaForma(db, nome);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     preenche(true);
     X->setFocus();
 }

@@ -3,6 +3,7 @@
 #include "catalogue/categorias.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -93,12 +94,7 @@ void RegistroDeNomes::mostra(const QStringList& nomes, const std::vector<QString
 }
 
 void RegistroDeNomes::altera(const std::function<void()>& acao, bool avisa) {
-    try {
-        acao();
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar no cadastro.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
+    if (!tenta(QStringLiteral("Não foi possível gravar no cadastro."), [&] { acao(); })) return;
     if (avisa) msg(QStringLiteral("Operação realizada com sucesso."));
     enche(true);
     a1->setFocus(Qt::OtherFocusReason);
@@ -121,11 +117,7 @@ void produtos_categoria::carrega() {
 
 void produtos_categoria::enche(bool refaz) {
     QStringList nomes;
-    try {
-        nomes = categorias();
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler as categorias.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    tenta(QStringLiteral("Não foi possível ler as categorias."), [&] { nomes = categorias(); });
     std::vector<QStringList> linhas;
     for (const QString& n : nomes) linhas.push_back({n});
     mostra(nomes, linhas, refaz);
@@ -183,20 +175,12 @@ produtos_subcategoria::produtos_subcategoria() : RegistroDeNomes(QStringLiteral(
 void produtos_subcategoria::carrega() {
     centraliza(this);
     enche(false);
-    try {
-        substituiLista(X, categorias());
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler as categorias.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    tenta(QStringLiteral("Não foi possível ler as categorias."), [&] { substituiLista(X, categorias()); });
 }
 
 void produtos_subcategoria::enche(bool refaz) {
     std::vector<Subcategoria> subs;
-    try {
-        subs = subcategorias();
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler as subcategorias.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    tenta(QStringLiteral("Não foi possível ler as subcategorias."), [&] { subs = subcategorias(); });
     QStringList nomes;
     std::vector<QStringList> linhas;
     for (const Subcategoria& s : subs) {

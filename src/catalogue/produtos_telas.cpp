@@ -11,6 +11,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
 #include "registers/registros.h"
@@ -43,9 +44,7 @@ QLineEdit* figura(const QString& nome, QWidget* pai, bool centro = false) {
     return e;
 }
 
-void erroLeitura(const DbError& e) {
-    dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-}
+const QString kFalhaLeitura = QStringLiteral("Não foi possível ler o cadastro.");
 
 // Where the photo dialog opens next: the program folder and the name last chosen.
 QString& ultimaFoto() {
@@ -190,11 +189,7 @@ void produtos_grava::carrega() {
     valoresIniciais();
     A9->setCurrentIndex(-1);
     a7->setCurrentIndex(-1);
-    try {
-        A5->addItems(categorias());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categorias()); });
     A5->setCurrentIndex(-1);
 }
 
@@ -275,19 +270,13 @@ QString produtos_grava::gravaNoArquivo() {
 void produtos_grava::aposGravar() { avisaContagemProdutos(); }
 
 void produtos_grava::veresto() {
-    ampulheta();
-    try {
+    if (!comAmpulheta(QStringLiteral("Não foi possível calcular o estoque."), [&] {
         const FigurasEstoque f = figurasEstoque(NR->text());
         esto1->setText(f.vendas);
         esto2->setText(f.entradas);
         esto3->setText(f.saidas);
         estoque->setText(f.atual);
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível calcular o estoque.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
-    cursorNormal();
+    })) return;
 }
 
 void produtos_grava::procuraInterno() {
@@ -368,11 +357,7 @@ void produtos_grava::saiuDe(QWidget* w) {
         const QString sub = A6->currentText();
         const bool mesma = cat == A5->property("aoEntrar").toString();
         A6->clear();
-        try {
-            A6->addItems(subcategoriasDe(cat));
-        } catch (const DbError& e) {
-            erroLeitura(e);
-        }
+        tenta(kFalhaLeitura, [&] { A6->addItems(subcategoriasDe(cat)); });
         A6->setCurrentIndex(-1);
         A6->setEditText(mesma ? sub : QString());
     }
@@ -450,11 +435,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
 
 void produtos_inicial::carrega() {
     TelaCadastro::carrega();
-    try {
-        A5->addItems(categorias());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categorias()); });
     A5->setCurrentIndex(-1);
 }
 
@@ -498,13 +479,7 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
     if (comAmpulheta) ampulheta();
-    try {
-        mostra(listaProdutos(v, texto), listrada);
-    } catch (const DbError& e) {
-        cursorNormal();
-        erroLeitura(e);
-        return;
-    }
+    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
     cursorNormal();
 }
 
@@ -554,12 +529,7 @@ void produtos_inicial::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
-        try {
-            apagaProduto(cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("Não foi possível excluir o produto.\n") + e.mensagem, Icone::Exclamacao);
-            return;
-        }
+        if (!tenta(QStringLiteral("Não foi possível excluir o produto."), [&] { apagaProduto(cd); })) return;
         avisaContagemProdutos();
         A1->clear();
         const int antes = preenchimentos_;

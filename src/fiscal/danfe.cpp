@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
@@ -195,15 +196,9 @@ bool imprimeDanfeEmissao(const QString& T2, const EmissaoDanfe& e, DestinoDanfe 
         return false;
     }
     if (e.RNFE.isEmpty()) msg(QStringLiteral("NFe sem o campo NFE- CHAVE."));
-    ampulheta();
-    try {
+    if (!comAmpulheta(QStringLiteral("Não foi possível preparar o DANFE."), [&] {
         gravaDanfe(cabecalhoEmissao(e), e.itens);
-    } catch (const DbError& x) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível preparar o DANFE: ") + x.mensagem);
-        return false;
-    }
-    cursorNormal();
+    })) return false;
     return mostraDanfe(destino, e.RNFE.left(44), arquivoPdf);
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_regras.h"
@@ -131,27 +132,23 @@ nfce_cancela::nfce_cancela() : JanelaNfce(QStringLiteral("nfce_cancela"), QStrin
 void nfce_cancela::carrega() {
     centraliza(this);
     DTCAC = hoje();
-    try {
+    tenta([&] {
         const ConfigNfce c = leConfigNfce();
         if (!c.vazio) {
             CNPJ = c.cnpj;
             CboUTC = c.cboUTC;
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void nfce_cancela::saiA1() {
     A1->setText(numeroNota(A1->text()));
-    try {
+    tenta([&] {
         const NotaCancelavel n = leNotaCancelavel(A1->text());
         RNFE->setText(n.rnfe);
         IDLote = n.lote;
         X1->setText(n.protocolo);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void nfce_cancela::cancela() {
@@ -173,14 +170,8 @@ void nfce_cancela::cancela() {
         return;
     }
     if (!confirma(QStringLiteral("Confirma operação?"))) return;
-    ampulheta();
     ResultadoCancelamento r;
-    try {
-        r = cancelaNfce(A1->text(), Z4->text(), agora());
-    } catch (const DbError& e) {
-        r.mensagem = e.mensagem;
-    }
-    cursorNormal();
+    if (!comAmpulheta([&] { r = cancelaNfce(A1->text(), Z4->text(), agora()); })) return;
     if (r.registrado) T2->setText(r.protocolo);
     if (!r.mensagem.isEmpty()) msg(r.mensagem);
 }

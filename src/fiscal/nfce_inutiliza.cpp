@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_cancela.h"
@@ -93,11 +94,7 @@ nfce_inutiliza::nfce_inutiliza() : JanelaNfce(QStringLiteral("nfce_inutiliza"), 
 void nfce_inutiliza::carrega() {
     centraliza(this);
     DTCAC = hoje();
-    try {
-        xc = leConfigNfce().cnpj;
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { xc = leConfigNfce().cnpj; });
 }
 
 void nfce_inutiliza::saiA1() { A1->setText(numeroNota(A1->text())); }
@@ -110,25 +107,15 @@ void nfce_inutiliza::inutiliza() {
         return;
     }
     saiA1();
-    try {
-        const QString erro = confereInutilizacao(A1->text(), A1->text());
-        if (!erro.isEmpty()) {
-            msg(erro);
-            return;
-        }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
+    QString erro;
+    if (!tenta([&] { erro = confereInutilizacao(A1->text(), A1->text()); })) return;
+    if (!erro.isEmpty()) {
+        msg(erro);
         return;
     }
     if (!confirma(QStringLiteral("Confirma operação?"))) return;
-    ampulheta();
     ResultadoInutilizacao r;
-    try {
-        r = inutilizaNfce(A1->text(), A1->text(), Z4->text(), hoje());
-    } catch (const DbError& e) {
-        r.mensagem = e.mensagem;
-    }
-    cursorNormal();
+    if (!comAmpulheta([&] { r = inutilizaNfce(A1->text(), A1->text(), Z4->text(), hoje()); })) return;
     msg(r.mensagem);
 }
 

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_cancela.h"
@@ -138,12 +139,7 @@ void nfce_pesquisa::pesquisa() {
     Grid1->limpa();
     t1->setText(QStringLiteral("0"));
     ListaNotas l;
-    try {
-        l = listaNotas(leData(D1->text()), leData(D2->text()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { l = listaNotas(leData(D1->text()), leData(D2->text())); })) return;
     const QIcon ver(caminho(QStringLiteral("v.jpg")));
     for (const LinhaNotaLista& n : l.linhas) {
         const int r = Grid1->adiciona(QStringList{QString()} + n.celulas);
@@ -173,12 +169,7 @@ void nfce_pesquisa::abreNota(int linha, int coluna) {
     v.tri->setText(QStringLiteral("0"));
     if (!Grid1->texto(linha, coluna).isEmpty()) return;
     const QString numero = Grid1->texto(linha, 1);
-    try {
-        v.preenche(leNotaGuardada(numero), numero);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { v.preenche(leNotaGuardada(numero), numero); })) return;
     dialogs().modal(&v);
 }
 

@@ -1,6 +1,7 @@
 #include "fiscal/nfce_ver.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/clock.h"
 #include "fiscal/email2.h"
@@ -121,7 +122,7 @@ Fields nfce_ver::cabecalhoReimpressao(const QString& serie) {
 }
 
 bool nfce_ver::reimprime(DestinoDanfe destino, const QString& arquivoPdf) {
-    try {
+    if (!tenta(QStringLiteral("Não foi possível preparar o DANFE."), [&] {
         const ConfigNfce c = leConfigNfce();
         if (!c.vazio) {
             DD1 = c.nome;
@@ -136,34 +137,22 @@ bool nfce_ver::reimprime(DestinoDanfe destino, const QString& arquivoPdf) {
             itens.push_back({Grid1->texto(i, 0), Grid1->texto(i, 5), Grid1->texto(i, 1), Grid1->texto(i, 2), Grid1->texto(i, 3),
                              Grid1->texto(i, 4)});
         gravaDanfe(cabecalhoReimpressao(c.serie), itens);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível preparar o DANFE: ") + e.mensagem);
-        return false;
-    }
+    })) return false;
     return mostraDanfe(destino, A7->text().left(44), arquivoPdf);
 }
 
 void nfce_ver::apaga() {
     const QString numero = A1->text();
-    try {
-        const QString impedimento = impedimentoExclusao(numero);
-        if (!impedimento.isEmpty()) {
-            msg(impedimento);
-            return;
-        }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
+    QString impedimento;
+    if (!tenta([&] { impedimento = impedimentoExclusao(numero); })) return;
+    if (!impedimento.isEmpty()) {
+        msg(impedimento);
         return;
     }
     if (!direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("APAGAR"))) return;
     msg(QStringLiteral("Atenção: Nunca apague uma  NFC-e emitida em ambiente de Produção."));
     if (!confirma(QStringLiteral("Confirma exclusão?"))) return;
-    try {
-        apagaNota(numero);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("A NFC-e não foi apagada: ") + e.mensagem);
-        return;
-    }
+    if (!tenta(QStringLiteral("A NFC-e não foi apagada."), [&] { apagaNota(numero); })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     descarrega();
 }

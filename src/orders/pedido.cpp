@@ -4,6 +4,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "orders/pedido_grava.h"
 #include "common/ui/cale.h"
@@ -108,11 +109,7 @@ void pedido::carrega() {
     D1->setText(mostraData(hoje()));
     D2->setText(mostraData(hoje()));
     a1->setEditText(QString());
-    try {
-        mostraLista(pedidos::doPeriodo(hoje(), hoje()), kTotalPedidos);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { mostraLista(pedidos::doPeriodo(hoje(), hoje()), kTotalPedidos); });
 }
 
 bool pedido::teclaForm(QKeyEvent* e) {
@@ -136,13 +133,7 @@ void pedido::mostraLista(const std::vector<pedidos::Listado>& l, const QString& 
 }
 
 void pedido::busca(const std::function<std::vector<pedidos::Listado>()>& f) {
-    ampulheta();
-    try {
-        mostraLista(f(), kTotalObras);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(f(), kTotalObras); });
 }
 
 QDate pedido::data(QLineEdit* caixa) {
@@ -200,12 +191,7 @@ void pedido::duploClique(int linha, int coluna) {
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do pedido? ") + numero)) return;
         const bool contas = confirma(QStringLiteral("Deseja excluir também as contas a receber em aberto deste pedido?"));
-        try {
-            pedidos::apaga(numero, contas);
-        } catch (const DbError& e) {
-            msg(e.mensagem);
-            return;
-        }
+        if (!tenta([&] { pedidos::apaga(numero, contas); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("EDITAR"))) return;

@@ -1,6 +1,7 @@
 #include "orders/pedido_cli.h"
 
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
 #include "common/programfolder.h"
@@ -85,20 +86,14 @@ void pedido_cli::pesquisa(bool porNome) {
     const QString t = porNome ? A1->text() : a2->text();
     if (t.isEmpty()) return;
     Grid1->limpa();
-    ampulheta();
-    try {
+    if (!comAmpulheta([&] {
         const QIcon ver(caminho(QStringLiteral("v.jpg")));
         for (const pedidos::Cliente& c : porNome ? pedidos::clientesPorNome(t) : pedidos::clientesPorRua(t)) {
             const int r = Grid1->adiciona(
                 {QString(), c.nome, c.fone, c.rua, c.cd, c.fone2, c.numero, c.bairro, c.cidade, c.uf, c.doc, c.email});
             Grid1->item(r, 0)->setIcon(ver);
         }
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(e.mensagem);
-        return;
-    }
-    cursorNormal();
+    })) return;
 }
 
 void pedido_cli::escolhe(int linha) {

@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "orders/pedido_cli.h"
@@ -286,14 +287,12 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
 
 void pedido_grava::carrega() {
     TelaCadastro::carrega();
-    try {
+    tenta([&] {
         n = pedidos::cabecalhoEmpresa();
         nome->setText(n.value(0));
         OO15->addItems(formas::nomesDasFormas());
         OO2->addItems(nomesUsuarios());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     for (QComboBox* c : {OO1, OO2, OO15, ff3, ff4}) c->setEditText(QString());
     p1->setText(QStringLiteral("1"));
     ff1->setText(mostraData(hoje()));
@@ -369,7 +368,7 @@ void pedido_grava::adicionaItem(const pedidos::Item& i) {
 void pedido_grava::adicionaParcela(const pedidos::Parcela& x) { Gridfina->adiciona({x.data, x.valor, x.descricao, x.lancar}); }
 
 void pedido_grava::busca() {
-    try {
+    tenta([&] {
         if (auto p = pedidos::carrega(NR->text())) {
             mostra(*p);
         } else {
@@ -378,9 +377,7 @@ void pedido_grava::busca() {
             Gridfina->limpa();
             tm->setText(QStringLiteral("0"));
         }
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void pedido_grava::limpa() {
@@ -415,13 +412,11 @@ bool pedido_grava::recebePedido(const pedidos::Pedido& recebido) {
 }
 
 void pedido_grava::produtos() {
-    try {
+    tenta([&] {
         p3->clear();
         p3->addItems(pedidos::nomesProdutos());
         p3->setEditText(QString());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     SSTab1->setCurrentIndex(1);
     p3->setFocus(Qt::OtherFocusReason);
 }
@@ -516,12 +511,7 @@ void pedido_grava::grava() {
         else if (recusa == pedidos::kMsgCliente) OO3->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        pedidos::grava(p);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("O pedido não foi gravado: ") + e.mensagem);
-        return;
-    }
+    if (!tenta(QStringLiteral("O pedido não foi gravado."), [&] { pedidos::grava(p); })) return;
     NR->setText(p.NR);
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (!p.D2.isEmpty() && confirma(QStringLiteral("Deseja deixar agendando o envio deste pedido?"))) {
@@ -539,12 +529,7 @@ void pedido_grava::grava() {
 
 void pedido_grava::imprime() {
     aplicaSaidas();
-    try {
-        pedidos::preencheRelatorio(tela(), n);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { pedidos::preencheRelatorio(tela(), n); })) return;
     Relatorio::abre(QStringLiteral("pedido.rpt"))
         .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {NR->text()})
         .preview(this);
@@ -552,12 +537,7 @@ void pedido_grava::imprime() {
 
 bool pedido_grava::imprimePdf(const QString& caminho) {
     aplicaSaidas();
-    try {
-        pedidos::preencheRelatorio(tela(), n);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return false;
-    }
+    if (!tenta([&] { pedidos::preencheRelatorio(tela(), n); })) return false;
     return Relatorio::abre(QStringLiteral("pedido.rpt"))
         .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {NR->text()})
         .pdf(caminho);
@@ -566,14 +546,10 @@ bool pedido_grava::imprimePdf(const QString& caminho) {
 void pedido_grava::historico() {
     ampulheta();
     std::vector<LinhaHistoricoVenda> linhas;
-    try {
+    if (!tenta([&] {
         for (const pedidos::LinhaHistorico& h : pedidos::historico(OO3->text()))
             linhas.push_back({h.data, h.numero, h.quant, h.produto, h.valor});
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(e.mensagem);
-        return;
-    }
+    })) return;
     venda_ver& v = form<venda_ver>();
     v.preenche(OO3->text(), linhas);
     cursorNormal();
@@ -594,15 +570,13 @@ void pedido_grava::saiDe(QObject* o) {
     } else if (o == D3) {
         if (!leData(D3->text()).isValid()) D3->clear();
     } else if (o == p3 && !p3->currentText().isEmpty()) {
-        try {
+        tenta([&] {
             if (const auto pr = pedidos::produto(p3->currentText())) {
                 p5->setText(pr->custo);
                 p2->setText(pr->cd);
                 p4->setText(pr->unid);
             }
-        } catch (const DbError& e) {
-            msg(e.mensagem);
-        }
+        });
     } else if (o == p5) {
         formataValor(p5);
         if (const auto i = pedidos::item(p1->text(), QString(), QString(), QString(), p5->text())) p6->setText(i->subtotal);

@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/forms.h"
 #include "common/money.h"
 #include "sales/arquivos.h"
@@ -71,13 +72,10 @@ void mostraHistorico(QLineEdit* nome, Grade* grade, bool comEstoque) {
     }
     ampulheta();
     grade->limpa();
-    try {
+    tenta(QStringLiteral("Não foi possível ler o histórico."), [&] {
         for (const LinhaHistorico& l : historicoCompras(nome->text(), comEstoque))
             grade->adiciona({l.data, l.numero, l.descricao, l.valor, l.tipo});
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o histórico.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    });
     cursorNormal();
     grade->listra();
     grade->scrollToTop();

@@ -3,9 +3,9 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/cale.h"
+#include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/impressao.h"
-#include "common/ui/principal.h"
 
 #include <QBarCategoryAxis>
 #include <QBarSeries>
@@ -52,7 +52,8 @@ int anoDeHoje() { return mostraData(hoje()).mid(6, 4).toInt(); }
 
 }  // namespace
 
-resultados::resultados() : TelaCadastro(QStringLiteral("resultados"), QStringLiteral("Resultados"), false) {
+resultados::resultados()
+    : TelaFinanceira(QStringLiteral("resultados"), QStringLiteral("Resultados"), MenuFinanceiro::resultados()) {
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     corpo->addWidget(SSTab1, 1);
@@ -151,21 +152,13 @@ QWidget* resultados::abaGrafico(const QString& titulo, QPushButton*& botao, cons
 }
 
 void resultados::carrega() {
-    TelaCadastro::carrega();
+    TelaFinanceira::carrega();
     Grid1->limpa();
     Grid1->verticalHeader()->setMinimumSectionSize(px(350));
     DD1->setText(mostraData(hoje()));
     DD2->setText(mostraData(hoje()));
     for (QLabel* l : {TL1, tl2, tl3}) l->setText(QStringLiteral("0"));
     listado_ = {hoje(), hoje(), {}};
-}
-
-bool resultados::teclaForm(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
-        return true;
-    }
-    return false;
 }
 
 void resultados::desenha(QChartView* v, const QString& titulo, const QString& serie, const resultado::Ano& a) {
@@ -206,26 +199,20 @@ void resultados::desenha(QChartView* v, const QString& titulo, const QString& se
 }
 
 void resultados::mostraVendas() {
-    ampulheta();
     const int ano = anoDeHoje();
-    try {
+    comAmpulheta(QStringLiteral("Não foi possível ler as vendas."), [&] {
         const resultado::Ano a = resultado::vendasDoAno(ano);
         desenha(MS, QStringLiteral("Vendas - Ano %1").arg(ano), QStringLiteral("Vendas"), a);
         t1->setText(QStringLiteral("Total Vendas Anual R$: ") + a.total);
         const resultado::Periodo dez = resultado::periodoDoMes(ano, 12);
         D1->setText(mostraData(dez.de));
         D2->setText(mostraData(dez.ate));
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler as vendas.\n") + e.mensagem);
-    }
-    cursorNormal();
+    });
 }
 
 void resultados::mostraServicos() {
-    ampulheta();
     const int ano = anoDeHoje();
-    try {
+    comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         const resultado::Ano a = resultado::servicosDoAno(ano);
         // The title keeps the spelling the users know.
         desenha(MS1, QStringLiteral("Seviços - Ano %1").arg(ano), QStringLiteral("Serviços"), a);
@@ -233,11 +220,7 @@ void resultados::mostraServicos() {
         const resultado::Periodo dez = resultado::periodoDoMes(ano, 12);
         D1->setText(mostraData(dez.de));
         D2->setText(mostraData(dez.ate));
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler as ordens de serviço.\n") + e.mensagem);
-    }
-    cursorNormal();
+    });
 }
 
 void resultados::regraData(QLineEdit* caixa) {
@@ -252,7 +235,7 @@ void resultados::mostraRanking() {
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     for (QLabel* l : {TL1, tl2, tl3}) l->setText(QStringLiteral("0"));
     const QDate de = leData(DD1->text()), ate = leData(DD2->text());
-    try {
+    tenta(QStringLiteral("Não foi possível ler as vendas."), [&] {
         const resultado::Ranking r = resultado::ranking(de, ate);
         for (const resultado::LinhaRanking& l : r.linhas) Grid1->adiciona({l.quantidade, l.produto, l.custo, l.venda});
         Grid1->listra();
@@ -261,9 +244,7 @@ void resultados::mostraRanking() {
         tl2->setText(r.venda);
         tl3->setText(r.resultado);
         listado_ = {de, ate, r.linhas};
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler as vendas.\n") + e.mensagem);
-    }
+    });
 }
 
 void resultados::imprimeRanking() {
@@ -284,7 +265,7 @@ bool resultados::eventFilter(QObject* o, QEvent* e) {
     } else if ((o == DD1 || o == DD2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         regraData(static_cast<QLineEdit*>(o));
     }
-    return TelaCadastro::eventFilter(o, e);
+    return TelaFinanceira::eventFilter(o, e);
 }
 
 }  // namespace cavoro

@@ -4,6 +4,7 @@
 // sold in a period with its print on the text printer ("Ranking"). The figures are in
 // reports/resultados_regras.h.
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/telafinanceira.h"
 #include "reports/resultados_regras.h"
 
 #include <QLabel>
@@ -15,12 +16,11 @@ class QChartView;
 
 namespace cavoro {
 
-class resultados : public TelaCadastro {
+class resultados : public TelaFinanceira {
     Q_OBJECT
 public:
     resultados();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     void mostraVendas();    // Command1
     void mostraServicos();  // Command2

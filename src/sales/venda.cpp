@@ -2,6 +2,7 @@
 
 #include "catalogue/fotos.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/principal.h"
 #include "common/programfolder.h"
@@ -26,6 +27,7 @@
 namespace cavoro {
 namespace {
 
+const QString kFalhaLeitura = QStringLiteral("Não foi possível ler os dados da venda.");
 
 std::function<bool(venda&)>& pagamento() {
     static std::function<bool(venda&)> f;
@@ -304,22 +306,15 @@ void venda::ajustaColunas() {
 
 void venda::carrega() {
     centraliza(this);
-    try {
+    tenta(kFalhaLeitura, [&] {
         const EmpresaVenda e = leEmpresaVenda();
         nome->setText(e.nome);
         x2 = e.x2;
         X16 = e.x16;
-    } catch (const DbError& e) {
-        erroDados(e);
-    }
+    });
     A1->setText(QStringLiteral("1"));
     mostra();
     A1->setFocus(Qt::OtherFocusReason);
-}
-
-void venda::erroDados(const DbError& e) {
-    cursorNormal();
-    dialogs().mensagem(QStringLiteral("Não foi possível ler os dados da venda.\n") + e.mensagem, Icone::Exclamacao);
 }
 
 // --- showing the state
@@ -376,11 +371,7 @@ void venda::mostra() {
 // --- procedures
 
 void venda::busca() {
-    try {
-        buscaVenda(venda_);
-    } catch (const DbError& e) {
-        erroDados(e);
-    }
+    tenta(kFalhaLeitura, [&] { buscaVenda(venda_); });
     A1->setText(QStringLiteral("1"));
     mostra();
 }
@@ -401,11 +392,7 @@ void venda::limpa1() {
 void venda::entraItem() {
     const QString codigo = a2->text();
     ResultadoEntrada r;
-    try {
-        r = cavoro::entraItem(venda_, codigo, A1->text());
-    } catch (const DbError& e) {
-        erroDados(e);
-    }
+    tenta(kFalhaLeitura, [&] { r = cavoro::entraItem(venda_, codigo, A1->text()); });
     if (!codigo.isEmpty()) {
         if (tb->text() != venda_.tb) tb->setText(venda_.tb);
         if (r.adicionada) mostraNovaLinha();
@@ -418,14 +405,9 @@ void venda::entraItem() {
 }
 
 void venda::navega(Movimento m) {
-    try {
-        const Passo p = navegaVenda(m, venda_.orca);
-        if (!p.carrega) return;
-        venda_.orca = p.nr;
-    } catch (const DbError& e) {
-        erroDados(e);
-        return;
-    }
+    Passo p;
+    if (!tenta(kFalhaLeitura, [&] { p = navegaVenda(m, venda_.orca); }) || !p.carrega) return;
+    venda_.orca = p.nr;
     busca();
 }
 
@@ -489,11 +471,7 @@ void venda::editaLinha(int linha) {
 
 void venda::entrega() {
     EntregaVenda endereco;
-    try {
-        endereco = enderecoParaEntrega(venda_);
-    } catch (const DbError& e) {
-        erroDados(e);
-    }
+    tenta(kFalhaLeitura, [&] { endereco = enderecoParaEntrega(venda_); });
     venda_entrega& f = form<venda_entrega>();
     f.preenche(endereco);
     f.defineDestino([this](const EntregaVenda& e) { venda_.entrega = e; });
@@ -503,12 +481,7 @@ void venda::entrega() {
 void venda::historico() {
     ampulheta();
     std::vector<LinhaHistoricoVenda> linhas;
-    try {
-        linhas = historicoVenda(venda_.cli);
-    } catch (const DbError& e) {
-        erroDados(e);
-        return;
-    }
+    if (!tenta(kFalhaLeitura, [&] { linhas = historicoVenda(venda_.cli); })) return;
     venda_ver& f = form<venda_ver>();
     f.preenche(venda_.cli, linhas);
     cursorNormal();
@@ -529,14 +502,12 @@ void venda::alternaMaximizado() {
 
 void venda::saiuTelefone() {
     if (tel->text().isEmpty()) return;
-    try {
+    tenta(kFalhaLeitura, [&] {
         if (const auto c = clientePorTelefone(tel->text())) {
             aplicaClientePorTelefone(venda_, *c);
             mostraCaixas();
         }
-    } catch (const DbError& e) {
-        erroDados(e);
-    }
+    });
 }
 
 void venda::saiuDocumento() {
@@ -548,14 +519,12 @@ void venda::saiuDocumento() {
     }
     cpf->setText(*f);
     if (f->isEmpty()) return;
-    try {
+    tenta(kFalhaLeitura, [&] {
         if (const auto c = clientePorDocumento(*f)) {
             aplicaClientePorDocumento(venda_, *c);
             mostraCaixas();
         }
-    } catch (const DbError& e) {
-        erroDados(e);
-    }
+    });
 }
 
 void venda::saiuTabela() {

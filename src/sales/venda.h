@@ -81,7 +81,6 @@ private:
     void mostraFoto();
     // A line entered: the grid gets it at the top and is striped again.
     void mostraNovaLinha();
-    void erroDados(const DbError& e);
     // Shows a side window modally and takes the keyboard back when it closes.
     void mostraModal(QWidget* janela);
 

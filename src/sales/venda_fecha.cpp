@@ -4,6 +4,7 @@
 #include "cash/formas_regras.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "sales/arquivos.h"
 #include "sales/venda.h"
@@ -159,12 +160,10 @@ void venda_fecha::carrega() {
     D1->hide();
     ddt->hide();
     QStringList nomes;
-    try {
+    tenta([&] {
         nomes = formas::nomesDasFormas();
         a7->addItems(nomesUsuarios());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     A1->addItems(nomes);
     f_ = Fechamento::novo(QStringLiteral("0,00"), nomes);
     a7->setCurrentText(Sessao::atual().usuario());
@@ -177,7 +176,7 @@ void venda_fecha::abrePara(venda& tela) {
     const Venda& v = tela.estado();
     // A reopened sale comes back with its amounts per method and its discount.
     if (!v.orca.isEmpty()) {
-        try {
+        tenta([&] {
             const Db db = Db::open(arq::cavoro24());
             for (const Row& r : db.query(QStringLiteral("SELECT * FROM cada WHERE nrvenda = ? ORDER BY rowid"), {v.orca})) {
                 const auto restaura = [&](const char* c) {
@@ -189,9 +188,7 @@ void venda_fecha::abrePara(venda& tela) {
                 const int i = f_.linhaDa(r.text(QStringLiteral("forma")));
                 if (i >= 0) f_.grade[size_t(i)].valor = restaura("valor");
             }
-        } catch (const DbError& e) {
-            msg(e.mensagem);
-        }
+        });
         if (!v.vende.isEmpty()) a7->setCurrentText(v.vende);
     }
     f_.VLR = tela.VLR->text();
@@ -255,12 +252,9 @@ void venda_fecha::saiValor() {
     const QString cliente = tela_ ? tela_->estado().cli : kConsumidor;
     QString valor = a2->text();
     bool cadastrada = false;
-    try {
+    if (!tenta([&] {
         cadastrada = !f_.A1.isEmpty() && formas::formaCadastrada(Db::open(arq::cavoro10()), f_.A1);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    })) return;
     const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada);
     a2->setText(valor);
     mostra();

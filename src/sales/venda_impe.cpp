@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/impressao.h"
 #include "registers/arquivos.h"
 #include "reports/arquivos.h"
@@ -101,19 +102,16 @@ void venda_impe::carrega() { centraliza(this); }
 bool venda_impe::grava(venda& tela, const Fechamento& f) {
     tela_ = &tela;
     f_ = f;
-    try {
+    const bool gravada = tenta(QStringLiteral("A venda não foi gravada."), [&] {
         empresa_ = leEmpresaSaida();
         const QStringList l = linhasEmpresa(empresa_);
         n1->setText(l.value(0));
         n2->setText(l.value(1));
         n3->setText(l.value(2));
         n4->setText(l.value(3));
-        const VendaGravada g = gravaVenda(tela.estado(), f);
-        doc->setText(g.numero);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("A venda não foi gravada: ") + e.mensagem);
-        return false;
-    }
+        doc->setText(gravaVenda(tela.estado(), f).numero);
+    });
+    if (!gravada) return false;
     tela.estado().orca = doc->text();
     tela.mostra();
     return true;
@@ -138,13 +136,7 @@ void venda_impe::cupom() {
 
 bool venda_impe::preencheRelatorio() {
     if (!tela_) return false;
-    try {
-        preencheRelatorioVenda(saida(), hoje());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return false;
-    }
-    return true;
+    return tenta([&] { preencheRelatorioVenda(saida(), hoje()); });
 }
 
 void venda_impe::relatorio() {
@@ -175,13 +167,11 @@ void venda_impe::email() {
     if (!tela_) return;
     const SaidaVenda s = saida();
     enviaemail& m = form<enviaemail>();
-    try {
+    tenta([&] {
         const Db clientes = Db::open(arq::cavoro2());
         if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE A1_k = chave(?) LIMIT 1"), {s.venda->cli}))
             m.x2->setText(c->text(QStringLiteral("a5")));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     m.TxtAssunto->setText(assuntoEmail(s.numero));
     m.TxtMensagem->setPlainText(m.TxtMensagem->toPlainText() + textoEmail(s));
     dialogs().modal(&m);

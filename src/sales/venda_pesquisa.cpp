@@ -1,6 +1,7 @@
 #include "sales/venda_pesquisa.h"
 
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/rights.h"
@@ -126,11 +127,7 @@ void venda_pesquisa::carrega() {
     D1->setText(hoje().toString(kFmtData));
     D2->setText(hoje().toString(kFmtData));
     listaHoje();
-    try {
-        a7->addItems(nomesUsuarios());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { a7->addItems(nomesUsuarios()); });
     a7->setCurrentText(QString());
 }
 
@@ -144,21 +141,11 @@ void venda_pesquisa::mostraLista(const std::vector<VendaListada>& l) {
 }
 
 void venda_pesquisa::listaHoje() {
-    try {
-        mostraLista(vendasDoPeriodo(hoje(), hoje()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { mostraLista(vendasDoPeriodo(hoje(), hoje())); });
 }
 
 void venda_pesquisa::listaPeriodo() {
-    ampulheta();
-    try {
-        mostraLista(vendasDoPeriodo(dataDe(D1), dataDe(D2)));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(vendasDoPeriodo(dataDe(D1), dataDe(D2))); });
 }
 
 void venda_pesquisa::listaCliente() {
@@ -167,13 +154,7 @@ void venda_pesquisa::listaCliente() {
         A1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ampulheta();
-    try {
-        mostraLista(vendasDoCliente(A1->text()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(vendasDoCliente(A1->text())); });
 }
 
 void venda_pesquisa::listaVendedor() {
@@ -182,23 +163,11 @@ void venda_pesquisa::listaVendedor() {
         a7->setFocus(Qt::OtherFocusReason);
         return;
     }
-    ampulheta();
-    try {
-        mostraLista(vendasDoVendedor(a7->currentText()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(vendasDoVendedor(a7->currentText())); });
 }
 
 void venda_pesquisa::listaTodas() {
-    ampulheta();
-    try {
-        mostraLista(todasAsVendas());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(todasAsVendas()); });
 }
 
 void venda_pesquisa::duploClique(int linha, int coluna) {
@@ -208,12 +177,7 @@ void venda_pesquisa::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("VENDAS"), QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da venda? ") + numero)) return;
-        try {
-            apagaVenda(numero);
-        } catch (const DbError& e) {
-            msg(e.mensagem);
-            return;
-        }
+        if (!tenta([&] { apagaVenda(numero); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(QStringLiteral("VENDAS"), QStringLiteral("EDITAR"))) return;

@@ -1,6 +1,7 @@
 #include "sales/venda_pickers.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
 #include "common/textfold.h"
@@ -42,10 +43,7 @@ int linhaPorEnter(QKeyEvent* e, GradePicker* g) {
     return g->currentRow();
 }
 
-void erroLeitura(const DbError& e) {
-    cursorNormal();
-    dialogs().mensagem(QStringLiteral("Não foi possível ler os dados.\n") + e.mensagem, Icone::Exclamacao);
-}
+const QString kFalhaLeitura = QStringLiteral("Não foi possível ler os dados.");
 
 }  // namespace
 
@@ -167,11 +165,7 @@ venda_produto::venda_produto()
 
 void venda_produto::carrega() {
     JanelaVenda::carrega();
-    try {
-        A5->addItems(categoriasPicker());
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    tenta(kFalhaLeitura, [&] { A5->addItems(categoriasPicker()); });
     A5->setCurrentIndex(-1);
     A5->clearEditText();
     A1->setFocus(Qt::OtherFocusReason);
@@ -221,7 +215,7 @@ bool venda_produto::teclaForm(QKeyEvent* e) {
 
 void venda_produto::pesquisaNome() {
     const QString texto = A1->text();
-    try {
+    tenta(kFalhaLeitura, [&] {
         if (!texto.isEmpty()) {
             ampulheta();
             preencheProdutos(Grid1, produtosPorNome(texto));
@@ -230,23 +224,15 @@ void venda_produto::pesquisaNome() {
         std::vector<GradePicker::Linha> linhas;
         for (const ServicoPicker& s : servicosPorNomePicker(texto)) linhas.push_back({{s.nome, s.preco, s.cd}});
         Grid2->preenche(std::move(linhas));
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    });
     cursorNormal();
 }
 
 void venda_produto::pesquisaCategoria() {
     const QString texto = A5->currentText();
     if (!texto.isEmpty()) {
-        ampulheta();
-        try {
-            preencheProdutos(Grid1, produtosPorCategoria(texto));
-        } catch (const DbError& e) {
-            erroLeitura(e);
-        }
+        comAmpulheta(kFalhaLeitura, [&] { preencheProdutos(Grid1, produtosPorCategoria(texto)); });
     }
-    cursorNormal();
 }
 
 void venda_produto::escolheProduto(int linha) {
@@ -339,7 +325,7 @@ void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
     }
     ampulheta();
     Grid1->limpa();
-    try {
+    tenta(kFalhaLeitura, [&] {
         const Db db = Db::open(arq::cavoro2());
         const auto linhas = db.query(
             QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE parece(%1, ?) ORDER BY A1_k, rowid").arg(coluna),
@@ -350,9 +336,7 @@ void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
             grade.push_back({{l.text(QStringLiteral("a1")), l.text(QStringLiteral("a3")), l.text(QStringLiteral("a6")),
                               l.text(QStringLiteral("cd"))}});
         Grid1->preenche(std::move(grade));
-    } catch (const DbError& e) {
-        erroLeitura(e);
-    }
+    });
     cursorNormal();
 }
 

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/contadores.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "common/ui/cale.h"
@@ -125,12 +126,10 @@ void ordemdeservico::carrega() {
     TelaCadastro::carrega();
     D1->setText(hoje().addDays(-7).toString(kFmtData));
     D2->setText(hoje().toString(kFmtData));
-    try {
+    tenta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         A6->addItems(os::statuses());
         mostraLista(os::listaPeriodo(dataDe(D1), dataDe(D2)));
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler as ordens de serviço.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    });
     A6->setEditText(QString());
     NR->setText(QStringLiteral("Total de  O.S. : ") + NR->text());
 }
@@ -155,14 +154,7 @@ void ordemdeservico::conferedatas() {
 }
 
 void ordemdeservico::pesquisa(const std::function<os::Lista()>& busca) {
-    ampulheta();
-    try {
-        mostraLista(busca());
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível ler as ordens de serviço.\n") + e.mensagem, Icone::Exclamacao);
-    }
-    cursorNormal();
+    comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] { mostraLista(busca()); });
 }
 
 void ordemdeservico::periodo() {
@@ -192,12 +184,7 @@ void ordemdeservico::duploClique(int linha, int coluna) {
         if (!direito(kArea, QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da Ordem de Serviço? ") + numero)) return;
-        try {
-            os::apagaOrdem(numero);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("A ordem de serviço não foi apagada.\n") + e.mensagem, Icone::Exclamacao);
-            return;
-        }
+        if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(numero); })) return;
         recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);

@@ -1,6 +1,7 @@
 #include "service_orders/ordemdeservico_cliente.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_regras.h"
 
@@ -31,11 +32,9 @@ void ordemdeservico_cliente::escolheCliente(int linha) {
     // The editor may have been closed while the picker stayed open: nothing brings it back.
     if (carregado<ordemdeservico_grava>()) {
         ordemdeservico_grava& editor = form<ordemdeservico_grava>();
-        try {
+        tenta(QStringLiteral("Não foi possível ler o cliente."), [&] {
             if (const auto r = os::clienteDeCodigo(cd)) editor.poeCliente(*r);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("Não foi possível ler o cliente.\n") + e.mensagem, Icone::Exclamacao);
-        }
+        });
         descarrega();
         if (editor.isVisible()) {
             editor.SSTab1->setCurrentIndex(0);

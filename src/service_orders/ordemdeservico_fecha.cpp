@@ -3,6 +3,7 @@
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "settings/usuarios.h"
@@ -77,11 +78,7 @@ ordemdeservico_fecha::ordemdeservico_fecha()
 
 void ordemdeservico_fecha::carrega() {
     JanelaVenda::carrega();
-    try {
-        A7->addItems(nomesUsuarios());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    tenta([&] { A7->addItems(nomesUsuarios()); });
     A7->setEditText(Sessao::atual().usuario());
     a2->setText(QStringLiteral("0,00"));
 }
@@ -89,13 +86,11 @@ void ordemdeservico_fecha::carrega() {
 void ordemdeservico_fecha::abrePara(const QString& numero, const QString& total) {
     numero_ = numero;
     QStringList nomes;
-    try {
+    const bool lido = tenta(QStringLiteral("Não foi possível ler as formas de pagamento."), [&] {
         nomes = formas::nomesDasFormas();
         f_ = os::pagamentoDaOrdem(numero, total, nomes);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler as formas de pagamento.\n") + e.mensagem, Icone::Exclamacao);
-        f_ = Fechamento::novo(total, nomes);
-    }
+    });
+    if (!lido) f_ = Fechamento::novo(total, nomes);
     a1->clear();
     a1->addItems(nomes);
     a1->setEditText(QString());
@@ -138,12 +133,9 @@ void ordemdeservico_fecha::saiValor() {
     if (a2->text().trimmed().isEmpty()) a2->setText(QStringLiteral("0,00"));
     if (!Money::fromText(f_.resta).isZero() && f_.A1.isEmpty()) return;
     bool cadastrada = false;
-    try {
+    if (!tenta([&] {
         cadastrada = !f_.A1.isEmpty() && formas::formaCadastrada(Db::open(arq::cavoro10()), f_.A1);
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-        return;
-    }
+    })) return;
     const QString cliente = carregado<ordemdeservico_grava>() ? form<ordemdeservico_grava>().A1->text() : QString();
     QString valor = a2->text();
     const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada);
@@ -182,13 +174,9 @@ void ordemdeservico_fecha::confirma() {
         return;
     }
     os::Recebimento r;
-    try {
+    if (!tenta(QStringLiteral("O recebimento não foi registrado; nada foi lançado."), [&] {
         r = os::confirmaPagamento(numero_, form<ordemdeservico_grava>().A1->text(), f_.grade);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("O recebimento não foi registrado; nada foi lançado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
+    })) return;
     if (r.quitadas > 0) msg(os::kMsgQuitadas);
     msg(os::kMsgRecebido);
     descarrega();

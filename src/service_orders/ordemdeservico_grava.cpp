@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/contadores.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
 #include "registers/pessoas.h"
@@ -195,7 +196,7 @@ ordemdeservico_grava::ordemdeservico_grava()
 
 void ordemdeservico_grava::carrega() {
     EditorCadastro::carrega();
-    try {
+    tenta([&] {
         const Registro e = leEmpresa();
         if (!e.vazio()) {
             nome->setText(e[QStringLiteral("nome")]);
@@ -205,9 +206,7 @@ void ordemdeservico_grava::carrega() {
         txtUrlAPI->setText(enderecoServico(QStringLiteral("os_site")));
         S23->addItems(os::statuses());
         S25->addItems(nomesUsuarios());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    });
     S23->setEditText(QString());
     S25->setEditText(QString());
     valoresIniciais();
@@ -235,11 +234,7 @@ void ordemdeservico_grava::valoresIniciais() {
 
 void ordemdeservico_grava::aposCarregar() {
     std::optional<os::OrdemLida> o;
-    try {
-        o = os::leOrdem(NR->text());
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler a ordem de serviço.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    tenta(QStringLiteral("Não foi possível ler a ordem de serviço."), [&] { o = os::leOrdem(NR->text()); });
     if (o) {
         Grid1->limpa();
         for (const os::LinhaOS& l : o->linhas) adicionaNaGrade(l);
@@ -294,13 +289,9 @@ void ordemdeservico_grava::gravaOrdem() {
     }
     // A date box still being typed in gets its leaving rule first.
     for (QLineEdit* e : {data, S20, S21}) conferedata(e);
-    try {
+    if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
+    })) return;
     recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();
@@ -311,11 +302,9 @@ void ordemdeservico_grava::procuraCliente(QLineEdit* caixa, const QString& colun
         msg(caixa == A14 ? os::kMsgCpfVazio : os::kMsgFoneVazio);
         return;
     }
-    try {
+    tenta(QStringLiteral("Não foi possível pesquisar."), [&] {
         if (const auto r = os::clientePor(coluna, caixa->text())) poeCliente(*r);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    });
 }
 
 void ordemdeservico_grava::poeCliente(const Row& r) {
@@ -329,11 +318,7 @@ void ordemdeservico_grava::verServicos() {
     D2->clear();
     D2->setEditText(QString());
     Label20->setText(os::kModoServico);
-    try {
-        D2->addItems(os::nomesServicos());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    tenta([&] { D2->addItems(os::nomesServicos()); });
     D2->setEditText(QString());
     D2->setFocus(Qt::OtherFocusReason);
 }
@@ -342,11 +327,7 @@ void ordemdeservico_grava::verProdutos() {
     D2->clear();
     D2->setEditText(QString());
     Label20->setText(os::kModoProduto);
-    try {
-        D2->addItems(os::nomesProdutos());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    tenta([&] { D2->addItems(os::nomesProdutos()); });
     D2->setEditText(QString());
     D2->setFocus(Qt::OtherFocusReason);
 }
@@ -354,14 +335,12 @@ void ordemdeservico_grava::verProdutos() {
 void ordemdeservico_grava::saiItem() {
     const QString modo = Label20->text();
     if (modo != os::kModoProduto && modo != os::kModoServico) return;
-    try {
+    tenta([&] {
         const auto p = modo == os::kModoProduto ? os::precoProduto(D2->currentText()) : os::precoServico(D2->currentText());
         if (!p) return;
         D3->setText(Money::fromText(p->valor).format(u"#,##0.00"));
         codix->setText(p->codigo);
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    });
 }
 
 void ordemdeservico_grava::saiValor() {
@@ -425,24 +404,15 @@ void ordemdeservico_grava::saiDesconto() {
 
 void ordemdeservico_grava::serial() {
     if (S24->text().isEmpty()) return;
-    try {
+    tenta([&] {
         const QString cd = os::ordemComSerial(S24->text());
         if (!cd.isEmpty()) msg(os::kMsgMesmoSerial + cd);
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    });
 }
 
 void ordemdeservico_grava::atualizaSite() {
-    ampulheta();
     QString m;
-    try {
-        m = os::atualizaSite(A1->text(), A5->text(), NR->text());
-    } catch (const DbError& e) {
-        m = e.mensagem;
-    }
-    cursorNormal();
-    msg(m);
+    if (comAmpulheta([&] { m = os::atualizaSite(A1->text(), A5->text(), NR->text()); })) msg(m);
 }
 
 void ordemdeservico_grava::statusRegistro() { abreStatusOS(this); }
@@ -450,11 +420,7 @@ void ordemdeservico_grava::statusRegistro() { abreStatusOS(this); }
 void ordemdeservico_grava::recarregaStatus() {
     S23->clear();
     S23->setEditText(QString());
-    try {
-        S23->addItems(os::statuses());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    tenta([&] { S23->addItems(os::statuses()); });
     S23->setEditText(QString());
 }
 

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/enviaemail.h"
 #include "common/ui/impressao.h"
 #include "reports/arquivos.h"
@@ -22,12 +23,9 @@ Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
 }
 
 Registro empresa() {
-    try {
-        return leEmpresa();
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-        return {};
-    }
+    Registro r;
+    tenta([&] { r = leEmpresa(); });
+    return r;
 }
 
 }  // namespace
@@ -112,13 +110,10 @@ void ordemdeservico_impe::cupom() {
 
 bool ordemdeservico_impe::preenche() {
     if (!editor_) return false;
-    try {
+    if (!tenta(QStringLiteral("Não foi possível preparar a impressão."), [&] {
         os::preencheRelatorioOS(saida(), {empe1->text(), empe2->text(), empe3->text(), empe4->text(), empe5->text()},
                                 hoje());
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível preparar a impressão.\n") + e.mensagem, Icone::Exclamacao);
-        return false;
-    }
+    })) return false;
     return true;
 }
 

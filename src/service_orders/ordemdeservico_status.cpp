@@ -1,6 +1,7 @@
 #include "service_orders/ordemdeservico_status.h"
 
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_regras.h"
@@ -46,11 +47,7 @@ void ordemdeservico_status::carrega() {
 
 void ordemdeservico_status::preenche(bool aposAlteracao) {
     QStringList nomes;
-    try {
-        nomes = os::statuses();
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem, Icone::Exclamacao);
-    }
+    tenta([&] { nomes = os::statuses(); });
     A1->clear();
     A1->addItems(nomes);
     A1->setEditText(QString());
@@ -67,24 +64,14 @@ void ordemdeservico_status::grava() {
         A1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        os::gravaStatus(nome);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("O status não foi gravado.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
+    if (!tenta(QStringLiteral("O status não foi gravado."), [&] { os::gravaStatus(nome); })) return;
     msg(os::kMsgSucesso);
     preenche(true);
     A1->setFocus(Qt::OtherFocusReason);
 }
 
 void ordemdeservico_status::apaga(int linha) {
-    try {
-        os::apagaStatus(Grid1->texto(linha, 0));
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("O status não foi apagado.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
+    if (!tenta(QStringLiteral("O status não foi apagado."), [&] { os::apagaStatus(Grid1->texto(linha, 0)); })) return;
     preenche(true);
     A1->setFocus(Qt::OtherFocusReason);
 }

@@ -1,5 +1,6 @@
 #include "settings/empresa.h"
 
+#include "common/ui/erros.h"
 #include "common/ui/moldura.h"
 
 #include "common/db.h"
@@ -270,19 +271,13 @@ empresa::empresa()
 void empresa::carrega() {
     centraliza(this);
     SSTab1->setCurrentIndex(0);
-    try {
-        nf->setText(proximaNfce());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-    }
+    tenta([&] { nf->setText(proximaNfce()); });
     Registro e;
     Registro n;
-    try {
+    tenta([&] {
         e = leEmpresa();
         n = leNfce();
-    } catch (const DbError& err) {
-        dialogs().mensagem(err.mensagem);
-    }
+    });
     if (!e.vazio()) {
         nome->setText(e[QStringLiteral("nome")]);
         X1->setText(nome->text());
@@ -399,16 +394,17 @@ void empresa::grava() {
         {QStringLiteral("numero"), X5->text()}, {QStringLiteral("rtcnpj"), rtcnpj->text().trimmed()},
         {QStringLiteral("rtcontato"), rtcontato->text().trimmed()}, {QStringLiteral("rtemail"), rtemail->text().trimmed()},
         {QStringLiteral("rtfone"), rtfone->text().trimmed()}};
-    try {
-        if (!gravaEmpresa(registro)) {
-            dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
-            return;
-        }
+    bool achou = false;
+    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] {
+        achou = gravaEmpresa(registro);
+        if (!achou) return;
         nome->setText(X1->text());
         escreveNomeDoPrincipal(X1->text());
         gravaNfce(fiscal);  // an empty NFC-e table is skipped, as the settings record is what counts
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Os dados não foram gravados.\r\n") + e.mensagem);
+    });
+    if (!gravou) return;
+    if (!achou) {
+        dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
         return;
     }
     dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));
@@ -445,12 +441,7 @@ void empresa::apaga(const QString& botao) {
         return;
     }
     if (!confirma(QStringLiteral("Confirma operação?"))) return;
-    try {
-        esvaziaArquivos(arquivosDaManutencao(botao));
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { esvaziaArquivos(arquivosDaManutencao(botao)); })) return;
     dialogs().mensagem(QStringLiteral("Operação realizada."));
 }
 

@@ -1,5 +1,6 @@
 #include "settings/usuarios_grava.h"
 
+#include "common/ui/erros.h"
 #include "common/ui/moldura.h"
 
 #include "common/clock.h"
@@ -161,11 +162,7 @@ void usuarios_grava::busca() {
     Usuario u;
     std::vector<Direito> linhas;
     bool achou = false;
-    try {
-        achou = carregaUsuario(NR->text(), u, linhas);
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-    }
+    tenta([&] { achou = carregaUsuario(NR->text(), u, linhas); });
     if (achou) {
         NR->setText(u.cd);
         A1->setText(u.a1);
@@ -315,12 +312,7 @@ void usuarios_grava::grava() {
     };
     for (int r = 0; r < Grid1->rowCount(); ++r) linhas.push_back({celula(r, 0), celula(r, 1), celula(r, 2)});
     QString cd;
-    try {
-        cd = gravaUsuario(u, linhas, true);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("O usuário não foi gravado.\r\n") + e.mensagem);
-        return;
-    }
+    if (!tenta(QStringLiteral("O usuário não foi gravado."), [&] { cd = gravaUsuario(u, linhas, true); })) return;
     NR->setText(cd);
     A3->clear();
     dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));

@@ -1,5 +1,6 @@
 #include "settings/usuarios_inicial.h"
 
+#include "common/ui/erros.h"
 #include "common/ui/moldura.h"
 
 #include "common/db.h"
@@ -87,13 +88,7 @@ bool usuarios_inicial::eventFilter(QObject* o, QEvent* e) {
 
 void usuarios_inicial::preenche(bool busca) {
     std::vector<LinhaUsuario> linhas;
-    try {
-        linhas = busca ? procuraUsuarios(A1->text()) : listaUsuarios();
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { linhas = busca ? procuraUsuarios(A1->text()) : listaUsuarios(); })) return;
     Grid1->setUpdatesEnabled(false);
     for (const LinhaUsuario& u : linhas) {
         nr->setText(QString::number(nr->text().toInt() + 1));
@@ -144,12 +139,7 @@ void usuarios_inicial::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do usuário? ") + nomeUsuario)) return;
-        try {
-            apagaUsuario(cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("O usuário não foi excluído.\r\n") + e.mensagem);
-            return;
-        }
+        if (!tenta(QStringLiteral("O usuário não foi excluído."), [&] { apagaUsuario(cd); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("EDITAR"))) return;

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "shell/importa_regras.h"
@@ -33,22 +34,10 @@ void encerra() {
 // One step: reads the source and writes its rows in one transaction. On failure the reason is
 // shown, nothing of this step was written, and false comes back.
 bool passo(const QString& arquivo, const std::function<int(FonteTabelas&)>& importa, const QString& nadaGravado) {
-    ampulheta();
-    QString erro;
-    try {
+    return comAmpulheta(nadaGravado, [&] {
         std::unique_ptr<FonteTabelas> fonte = abre(arquivo);
         importa(*fonte);
-    } catch (const ErroLeitura& e) {
-        erro = e.mensagem;
-    } catch (const ErroImportacao& e) {
-        erro = e.mensagem;
-    } catch (const DbError& e) {
-        erro = e.mensagem;
-    }
-    cursorNormal();
-    if (erro.isEmpty()) return true;
-    msg(erro + QStringLiteral("\r\n") + nadaGravado);
-    return false;
+    });
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
@@ -296,12 +297,7 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
 void inicio::carrega() {
     centraliza(this);
     carregaValoresOcultos();
-    try {
-        niver->setVisible(aniversarianteNoDia(hoje()));
-    } catch (const DbError& e) {
-        niver->hide();
-        dialogs().mensagem(e.mensagem);
-    }
+    if (!tenta([&] { niver->setVisible(aniversarianteNoDia(hoje())); })) niver->hide();
     Image3->hide();
     Check1->hide();
     carregaEmpresa();
@@ -319,7 +315,7 @@ void inicio::carrega() {
 }
 
 void inicio::carregaValoresOcultos() {
-    try {
+    tenta([&] {
         Db db = Db::open(arq::cavoro60());
         const auto r = db.first(QStringLiteral("SELECT * FROM cada ORDER BY rowid LIMIT 1"));
         if (!r) return;
@@ -328,19 +324,12 @@ void inicio::carregaValoresOcultos() {
         a2->setText(r->text(QStringLiteral("a3")));
         a3->setText(r->text(QStringLiteral("a4")));
         a4->setText(r->text(QStringLiteral("a5")));
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-    }
+    });
 }
 
 void inicio::carregaEmpresa() {
     Registro e;
-    try {
-        e = leEmpresa();
-    } catch (const DbError& err) {
-        dialogs().mensagem(err.mensagem);
-        return;
-    }
+    if (!tenta([&] { e = leEmpresa(); })) return;
     if (e.vazio()) return;
     nome->setText(e[QStringLiteral("nome")]);
     if (e[QStringLiteral("Check1")] == QStringLiteral("1")) {
@@ -370,26 +359,22 @@ void inicio::recalcula(const QString& rotulo) {
     Rotulo* alvo = r == u"n1" ? n1 : r == u"n2" ? n2 : r == u"n3" ? n3 : r == u"n4" ? n4 : nullptr;
     if (!alvo) return;
     alvo->setText(r == u"n1" ? QStringLiteral("0") : QStringLiteral("0,00"));
-    try {
+    tenta([&] {
         if (r == u"n1") alvo->setText(QString::number(compromissosDoDia(dia)));
         else if (r == u"n2") alvo->setText(textoTotal(pagarDoDia(dia)));
         else if (r == u"n3") alvo->setText(textoTotal(servicosDoDia(dia)));
         else alvo->setText(textoTotal(vendasDoDia(dia)));
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-    }
+    });
 }
 
 void inicio::avisos() {
     const QDate dia = hoje();
     DD1->setText(mostraData(dia));
     int p = 0, a = 0;
-    try {
+    tenta([&] {
         pagarDoDia(dia, &p);
         a = compromissosDoDia(dia);
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-    }
+    });
     avisomsn& aviso = form<avisomsn>();
     aviso.TxtMensagem->setPlainText(textoAvisos(a, p));
 }
@@ -439,7 +424,9 @@ void inicio::mostraValoresOcultos() {
 }
 
 void inicio::gravaValoresOcultos() {
-    try {
+    // On a failure nothing was written: the message says so and the program stays open, so that
+    // nothing typed is lost.
+    const bool gravou = tenta([&] {
         Db db = Db::open(arq::cavoro60());
         Transaction tx(db);
         const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM cada ORDER BY rowid LIMIT 1"));
@@ -450,12 +437,8 @@ void inicio::gravaValoresOcultos() {
                        {QStringLiteral("a5"), a4->text()}},
                       QStringLiteral("rowid = ?"), {id});
         tx.commit();
-    } catch (const DbError& e) {
-        // Nothing was written: say so, and keep the program open so that nothing typed is lost.
-        dialogs().mensagem(e.mensagem);
-        return;
-    }
-    encerraPrograma();
+    });
+    if (gravou) encerraPrograma();
 }
 
 void inicio::abreManual() {
@@ -485,13 +468,10 @@ void inicio::abreVideoAulas() {
 
 void inicio::naoMostrarMais() {
     if (!confirma(QStringLiteral("Confirma operação?"))) return;
-    try {
-        if (!gravaEmpresa({{QStringLiteral("Check1"), QStringLiteral("0")}})) {
-            dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
-            return;
-        }
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
+    bool gravou = false;
+    if (!tenta([&] { gravou = gravaEmpresa({{QStringLiteral("Check1"), QStringLiteral("0")}}); })) return;
+    if (!gravou) {
+        dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
         return;
     }
     Image3->hide();

@@ -2,6 +2,7 @@
 
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "settings/administrador.h"
 #include "settings/configuracoes.h"
@@ -99,11 +100,9 @@ login::login() : Form(QStringLiteral("login")) {
 
 void login::carrega() {
     centraliza(this);
-    try {
+    tenta(QStringLiteral("Não foi possível ler o cadastro de usuários."), [&] {
         for (const LinhaUsuario& u : listaUsuarios()) a1->addItem(u.a1);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro de usuários.\r\n") + e.mensagem);
-    }
+    });
     a1->setCurrentIndex(-1);
     a1->setEditText(QString());
 }
@@ -171,12 +170,9 @@ void login::entra() {
     if (carregado<inicio>()) form<inicio>().mostraUsuario();
 
     Entrada e;
-    try {
+    if (!tenta(QStringLiteral("Não foi possível ler o cadastro de usuários."), [&] {
         e = confereEntrada(nome, senha);
-    } catch (const DbError& err) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro de usuários.\r\n") + err.mensagem);
-        return;
-    }
+    })) return;
     if (e.situacao == Entrada::Bloqueado) {
         dialogs().mensagem(QStringLiteral("Usuário bloqueado, acesso não permitido. Procure o administrador do sistema."));
         a2->clear();
@@ -203,13 +199,10 @@ void login::entra() {
 
 void login::rese() {
     if (!pedeCodigoAdministrador(QStringLiteral("Deseja resetar a senha de acesso? "), QStringLiteral("Cavoro"))) return;
-    try {
-        if (!gravaEmpresa({{QStringLiteral("Check2"), QStringLiteral("0")}})) {
-            dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
-            return;
-        }
-    } catch (const DbError& err) {
-        dialogs().mensagem(err.mensagem);
+    bool gravou = false;
+    if (!tenta([&] { gravou = gravaEmpresa({{QStringLiteral("Check2"), QStringLiteral("0")}}); })) return;
+    if (!gravou) {
+        dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
         return;
     }
     encerraPrograma();

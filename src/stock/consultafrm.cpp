@@ -5,6 +5,7 @@
 #include "catalogue/fotos.h"
 #include "common/programfolder.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/telas.h"
 
@@ -82,11 +83,7 @@ consultafrm::consultafrm() : TelaCadastro(QStringLiteral("consultafrm"), QString
 
 void consultafrm::carrega() {
     TelaCadastro::carrega();
-    try {
-        A5->addItems(consulta::categorias());
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler as categorias.\n") + e.mensagem);
-    }
+    tenta(QStringLiteral("Não foi possível ler as categorias."), [&] { A5->addItems(consulta::categorias()); });
     A5->setEditText(QString());
 }
 
@@ -125,12 +122,7 @@ void consultafrm::executa(const std::function<std::vector<consulta::Linha>()>& l
         codigos_.clear();
         ampulheta();
     }
-    try {
-        mostra(lista());
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler os produtos.\n") + e.mensagem);
-    }
+    tenta(QStringLiteral("Não foi possível ler os produtos."), [&] { mostra(lista()); });
     if (comAmpulheta) cursorNormal();
 }
 
@@ -291,7 +283,7 @@ void consulta_indi::abre(const QString& cd, const QString& nome) {
 }
 
 void consulta_indi::carregaProduto() {
-    try {
+    tenta(QStringLiteral("Não foi possível ler o produto."), [&] {
         // The product handed over is found by its code; a name typed since by its name.
         const std::optional<consulta::Detalhe> d = A3->text() == nomeEntregue_ && !NR->text().isEmpty()
                                                         ? consulta::detalhePorCodigo(NR->text())
@@ -311,10 +303,7 @@ void consulta_indi::carregaProduto() {
         if (!arquivo.isEmpty()) IMG1->setPixmap(QPixmap(arquivo));
         estoque->setText(NR->text().isEmpty() ? QStringLiteral("0") : textoQuantidade(estoqueAtual(NR->text())));
         if (F1->text().isEmpty()) F1->setText(QStringLiteral("Sem foto"));
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler o produto.\n") + e.mensagem);
-    }
+    });
     cursorNormal();
 }
 

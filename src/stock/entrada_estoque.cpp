@@ -2,6 +2,7 @@
 
 #include "catalogue/caixavalor.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -115,13 +116,9 @@ void entrada_estoque::grava() {
         D1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o movimento; nada foi alterado."), [&] {
         nr->setText(gravaMovimentoRapido(D4->text(), D2->text(), D1->text(), Option1->isChecked()));
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar o movimento; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
-        return;
-    }
+    })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     const std::function<void()> depois = aoGravar;
     descarrega();

@@ -3,6 +3,7 @@
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "settings/configuracoes.h"
 #include "stock/estoque_pagamento.h"
@@ -139,13 +140,11 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
 
 void estoque_grava::carrega() {
     centraliza(this);
-    try {
+    tenta([&] {
         nome->setText(leEmpresa()[QStringLiteral("nome")]);
         A1->addItems(estoque::nomesFornecedores());
         D2->addItems(estoque::nomesProdutos());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     A1->setEditText(QString());
     D2->setEditText(QString());
     A3->setEditText(estoque::kEntrada);
@@ -202,15 +201,10 @@ void estoque_grava::mostraDocumento(const estoque::Documento& d) {
 }
 
 void estoque_grava::busca() {
-    try {
-        if (const auto d = estoque::leDocumento(NR->text())) {
-            mostraDocumento(*d);
-            return;
-        }
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler a movimentação.\n") + e.mensagem);
-    }
-    Grid1->listra();
+    std::optional<estoque::Documento> d;
+    tenta(QStringLiteral("Não foi possível ler a movimentação."), [&] { d = estoque::leDocumento(NR->text()); });
+    if (d) mostraDocumento(*d);
+    else Grid1->listra();
 }
 
 void estoque_grava::limpa() {
@@ -224,14 +218,11 @@ void estoque_grava::limpa() {
 }
 
 void estoque_grava::navega(Movimento m) {
-    try {
-        const Passo p = estoque::navegaDocumentos(m, NR->text());
-        if (!p.carrega) return;
-        NR->setText(p.nr);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler as movimentações.\n") + e.mensagem);
+    Passo p;
+    if (!tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] { p = estoque::navegaDocumentos(m, NR->text()); }))
         return;
-    }
+    if (!p.carrega) return;
+    NR->setText(p.nr);
     busca();
 }
 
@@ -288,7 +279,7 @@ void estoque_grava::produtoAchado(const std::optional<estoque::ProdutoAchado>& p
 }
 
 void estoque_grava::saiuDe(QWidget* w) {
-    try {
+    tenta(QStringLiteral("Não foi possível ler os produtos."), [&] {
         if (w == A1) {
             A1->setEditText(estoque::regraFornecedor(A1->currentText()));
         } else if (w == A3) {
@@ -306,9 +297,7 @@ void estoque_grava::saiuDe(QWidget* w) {
             if (c->text().isEmpty()) c->setText(kZero);
             recalculaTotal();
         }
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler os produtos.\n") + e.mensagem);
-    }
+    });
 }
 
 bool estoque_grava::eventFilter(QObject* o, QEvent* e) {
@@ -340,15 +329,15 @@ void estoque_grava::grava() {
         return;
     }
     try {
-        const estoque::Gravado g = estoque::grava(documento(), MM->text(), hoje());
-        NR->setText(g.cd);
-        if (!g.produtosCriados.isEmpty()) nrx->setText(g.produtosCriados.back());
+        const bool gravou = tenta(QStringLiteral("Não foi possível gravar a movimentação; nada foi alterado."), [&] {
+            const estoque::Gravado g = estoque::grava(documento(), MM->text(), hoje());
+            NR->setText(g.cd);
+            if (!g.produtosCriados.isEmpty()) nrx->setText(g.produtosCriados.back());
+        });
+        if (!gravou) return;
     } catch (const estoque::Recusa& r) {
+        // A value that is no number: nothing was written, the reason plainly.
         msg(r.mensagem);
-        return;
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível gravar a movimentação; nada foi alterado.\n") + e.mensagem,
-                           Icone::Exclamacao);
         return;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));

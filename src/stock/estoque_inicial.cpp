@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/cale.h"
 #include "stock/estoque_grava.h"
@@ -110,12 +111,7 @@ void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>(
         Grid1->limpa();
         ampulheta();
     }
-    try {
-        mostra(lista(), listrada);
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(QStringLiteral("Não foi possível ler as movimentações.\n") + e.mensagem);
-    }
+    tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] { mostra(lista(), listrada); });
     if (comAmpulheta) cursorNormal();
 }
 
@@ -158,13 +154,9 @@ void estoque_inicial::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da movimentação? ") + A1->text())) return;
-        try {
+        if (!tenta(QStringLiteral("Não foi possível excluir a movimentação; nada foi excluído."), [&] {
             estoque::apaga(cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("Não foi possível excluir a movimentação; nada foi excluído.\n") + e.mensagem,
-                               Icone::Exclamacao);
-            return;
-        }
+        })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

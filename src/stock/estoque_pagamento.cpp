@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "stock/estoque_grava.h"
 #include "stock/estoque_regras.h"
 
@@ -135,19 +136,15 @@ void estoque_pagamento::finaliza() {
         fornecedor = form<estoque_grava>().A1->currentText();
         documento = form<estoque_grava>().a2->text();
     }
-    try {
-        if (!linhas.empty() && estoque::jaLancado(fornecedor, documento) &&
-            !confirma(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
-                                     "Deseja lançar novamente?")
-                          .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
-                               documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
-            return;
-        estoque::lancaPagamento(fornecedor, documento, linhas);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível lançar o pagamento; nada foi lançado.\n") + e.mensagem,
-                           Icone::Exclamacao);
+    const QString falha = QStringLiteral("Não foi possível lançar o pagamento; nada foi lançado.");
+    bool jaLancado = false;
+    if (!tenta(falha, [&] { jaLancado = !linhas.empty() && estoque::jaLancado(fornecedor, documento); })) return;
+    if (jaLancado && !confirma(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
+                                              "Deseja lançar novamente?")
+                                   .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
+                                        documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
         return;
-    }
+    if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas); })) return;
     descarrega();
 }
 

@@ -1,6 +1,7 @@
 #include "stock/frmnfe.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/programfolder.h"
 #include "stock/estoque_grava.h"
 #include "stock/nfe_importa.h"
@@ -76,19 +77,16 @@ void FrmNFe::escolhe() {
 }
 
 void FrmNFe::LerArqNFe(const QString& caminho) {
-    ampulheta();
     try {
-        // The whole note is read and checked before the editor changes.
-        const estoque::Documento d = estoque::documentoDaNota(estoque::leArquivoNota(caminho));
-        form<estoque_grava>().recebeImportacao(d);
-        cursorNormal();
+        comAmpulheta(QStringLiteral("Não foi possível ler os produtos para importar a nota."), [&] {
+            // The whole note is read and checked before the editor changes.
+            const estoque::Documento d = estoque::documentoDaNota(estoque::leArquivoNota(caminho));
+            form<estoque_grava>().recebeImportacao(d);
+        });
     } catch (const estoque::Recusa& r) {
+        // Not a failure but the note refused (not a note, too big): its reason, plainly.
         cursorNormal();
         msg(r.mensagem);
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível ler os produtos para importar a nota.\n") + e.mensagem,
-                           Icone::Exclamacao);
     }
     descarrega();
 }

@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/ui/impressao.h"
 #include "common/ui/principal.h"
+#include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "reports/resultados.h"
 #include "reports/servidor_cups.h"
@@ -18,6 +19,7 @@
 #include <QChartView>
 #include <QCoreApplication>
 #include <QImage>
+#include <QKeyEvent>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -199,4 +201,43 @@ TEST(Resultados, RankingGroupsTotalsAndPrint) {
     EXPECT_EQ(bytes, montaCupom(esperadas));
     EXPECT_TRUE(bytes.endsWith("\x1bi\r\n"));
     EXPECT_TRUE(bytes.contains("3  Caneta\r\n3,00  7,50\r\n"));
+}
+
+TEST(Resultados, FinanceSideMenu) {
+    Tela t;
+    int principal = 0;
+    defineMostraPrincipal([&] { ++principal; });
+    ASSERT_TRUE(abreTela("resultados"));
+    QStringList abertos;
+    defineInterceptadorAbridores([&](const QString& nome) {
+        abertos << nome;
+        return true;
+    });
+    resultados& r = form<resultados>();
+    const auto tecla = [&](int k) {
+        QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+        return r.teclaForm(&e);
+    };
+    // F6 is this screen: nothing; F7 shows the bank slip and leaves the results behind it.
+    tecla(Qt::Key_F6);
+    tecla(Qt::Key_F7);
+    EXPECT_EQ(abertos, QStringList{"boleto"});
+    EXPECT_TRUE(carregado<resultados>());
+    // A refused right shows the refusal and the screen stays.
+    Sessao::atual().defineUsuario("Ana");
+    Sessao::atual().preencheGrade({{"CONTAS A PAGAR", "ACESSO", "NÃO"}});
+    tecla(Qt::Key_F3);
+    EXPECT_EQ(t.amb.dialogos().ultima(), mensagemRecusa("Ana"));
+    EXPECT_TRUE(carregado<resultados>());
+    // Esc shows the main window and keeps the screen loaded.
+    tecla(Qt::Key_Escape);
+    EXPECT_EQ(principal, 1);
+    EXPECT_TRUE(carregado<resultados>());
+    // F1 opens the cash book and the results screen unloads.
+    tecla(Qt::Key_F1);
+    EXPECT_EQ(abertos.back(), "caixa_inicial");
+    EXPECT_FALSE(carregado<resultados>());
+    Sessao::atual().limpa();
+    defineInterceptadorAbridores(nullptr);
+    defineMostraPrincipal(nullptr);
 }

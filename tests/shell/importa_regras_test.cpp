@@ -235,7 +235,7 @@ TEST(ImportacaoProcedimento, FalhaNosClientesMantemOsProdutos) {
     p.amb.dialogos().respostas = {true, true};
     importaDoSistemaAnterior();
     EXPECT_EQ(p.amb.dialogos().ultima(),
-              QStringLiteral("O arquivo teste não tem a tabela cada.\r\nNenhum cliente foi importado."));
+              QStringLiteral("Nenhum cliente foi importado.\nO arquivo teste não tem a tabela cada."));
     EXPECT_FALSE(p.amb.dialogos().textos().contains(QStringLiteral("Clientes importados.")));
     EXPECT_EQ(p.linhas(arq::cavoro6()), 1);
     EXPECT_EQ(p.fins, 1);
@@ -252,7 +252,7 @@ TEST(ImportacaoProcedimento, SemPastaImportarDizOQueFaltaEEncerra) {
     defineSaidas({});
     EXPECT_EQ(amb.dialogos().textos(),
               (QStringList{"Confirma IMPORTAÇÃO DE PRODUTOS?",
-                           "Arquivo não encontrado: IMPORTAR/ESTO.Mdb\r\nNenhum produto foi importado."}));
+                           "Nenhum produto foi importado.\nArquivo não encontrado: IMPORTAR/ESTO.Mdb"}));
     EXPECT_EQ(fins, 1);
     EXPECT_EQ(Db::open(arq::cavoro6()).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt(), 0);
 }
@@ -270,6 +270,6 @@ TEST(ImportacaoProcedimento, ArquivoDoAccessSemATabelaEsperada) {
     importaDoSistemaAnterior();
     defineSaidas({});
     EXPECT_EQ(amb.dialogos().ultima(),
-              QStringLiteral("O arquivo IMPORTAR/ESTO.Mdb não tem a tabela esto.\r\nNenhum produto foi importado."));
+              QStringLiteral("Nenhum produto foi importado.\nO arquivo IMPORTAR/ESTO.Mdb não tem a tabela esto."));
     EXPECT_EQ(fins, 1);
 }

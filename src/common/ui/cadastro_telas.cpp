@@ -1,6 +1,7 @@
 #include "common/ui/cadastro_telas.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/principal.h"
 
@@ -182,11 +183,7 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
 
 void TelaCadastro::carrega() {
     centraliza(this);
-    try {
-        nome->setText(nomeDoPrincipal());
-    } catch (const DbError& e) {
-        dialogs().mensagem(e.mensagem);
-    }
+    tenta([this] { nome->setText(nomeDoPrincipal()); });
 }
 
 bool TelaCadastro::teclaForm(QKeyEvent* e) {
@@ -363,7 +360,7 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
 
 void EditorCadastro::busca() {
     antesDeCarregar();
-    try {
+    const bool lido = tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         if (const auto r = leRegistro(arquivo(), NR->text())) {
             for (const Ligacao& l : ligacoes_) {
                 const QString t = r->text(l.coluna);
@@ -371,11 +368,8 @@ void EditorCadastro::busca() {
             }
             NR->setText(r->text(QStringLiteral("cd")));
         }
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
-    aposCarregar();
+    });
+    if (lido) aposCarregar();
 }
 
 void EditorCadastro::limpa() {
@@ -392,12 +386,7 @@ void EditorCadastro::grava() {
         caixaNome()->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
-        NR->setText(gravaNoArquivo());
-    } catch (const DbError& e) {
-        dialogs().mensagem(mensagemFalhaGravar() + u'\n' + e.mensagem, Icone::Exclamacao);
-        return;
-    }
+    if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
@@ -410,25 +399,19 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
         msg(mensagemVazia);
         return;
     }
-    try {
+    const bool achou = tenta(QStringLiteral("Não foi possível pesquisar."), [&] {
         const QString cd = procuraCodigo(arquivo(), coluna, caixa->text());
         if (!cd.isEmpty()) NR->setText(cd);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
-        return;
-    }
-    busca();
+    });
+    if (achou) busca();
 }
 
 void EditorCadastro::navega(Movimento m) {
-    try {
-        const Passo p = cavoro::navega(arquivo(), m, NR->text());
-        if (!p.carrega) return;
-        NR->setText(p.nr);
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
+    Passo p;
+    if (!tenta(QStringLiteral("Não foi possível ler o cadastro."), [&] { p = cavoro::navega(arquivo(), m, NR->text()); }))
         return;
-    }
+    if (!p.carrega) return;
+    NR->setText(p.nr);
     busca();
 }
 
@@ -541,12 +524,10 @@ void ListaCadastro::primeirosDez() {
     A1->selectAll();
     Grid1->limpa();
     Grid1->verticalHeader()->setDefaultSectionSize(850 / kTwipsPorPixel);
-    try {
+    tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
         preenche(dezMaisNovos(arquivo()));
-    } catch (const DbError& e) {
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    });
     listra();
 }
 
@@ -565,28 +546,16 @@ void ListaCadastro::pesquisa(int i) {
         return;
     }
     Grid1->limpa();
-    ampulheta();
-    try {
-        preenche(pesquisaParte(arquivo(), p.coluna, p.caixa->text()));
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível pesquisar.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    comAmpulheta(QStringLiteral("Não foi possível pesquisar."),
+                 [&] { preenche(pesquisaParte(arquivo(), p.coluna, p.caixa->text())); });
     listra();
-    cursorNormal();
 }
 
 void ListaCadastro::verTodos() {
     Grid1->limpa();
-    ampulheta();
-    try {
-        preenche(todosRegistros(arquivo(), QStringLiteral("a1")));
-    } catch (const DbError& e) {
-        cursorNormal();
-        dialogs().mensagem(QStringLiteral("Não foi possível ler o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-    }
+    comAmpulheta(QStringLiteral("Não foi possível ler o cadastro."),
+                 [this] { preenche(todosRegistros(arquivo(), QStringLiteral("a1"))); });
     listra();
-    cursorNormal();
 }
 
 void ListaCadastro::abreEditor(const QString& cd) {
@@ -607,12 +576,7 @@ void ListaCadastro::duploClique(int linha, int coluna) {
         if (!direito(area(), QStringLiteral("APAGAR"))) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(perguntaExclusao() + A1->text())) return;
-        try {
-            apagaRegistro(arquivo(), cd);
-        } catch (const DbError& e) {
-            dialogs().mensagem(QStringLiteral("Não foi possível excluir o cadastro.\n") + e.mensagem, Icone::Exclamacao);
-            return;
-        }
+        if (!tenta(QStringLiteral("Não foi possível excluir o cadastro."), [&] { apagaRegistro(arquivo(), cd); })) return;
         aposApagar();
         A1->clear();
         focaNome();

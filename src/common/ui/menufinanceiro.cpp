@@ -59,6 +59,11 @@ MenuFinanceiro::Variante MenuFinanceiro::boleto() {
              {QStringLiteral("Image10"), A::Nada, A::Nada}}};
 }
 
+MenuFinanceiro::Variante MenuFinanceiro::resultados() {
+    return {{abre("Image4"), abre("Image3"), abre("Image5"), abre("Image7"), abre("Image8"),
+             {QStringLiteral("Image9"), A::Nada, A::Nada}, {QString(), A::Nada, A::AbreEFica}}};
+}
+
 MenuFinanceiro::MenuFinanceiro(Form* dono, const Variante& v, int esquerdaDica, int topoDica)
     : QWidget(dono), dono_(dono), v_(v) {
     setObjectName(QStringLiteral("menufinanceiro"));
@@ -102,6 +107,10 @@ bool MenuFinanceiro::tecla(QKeyEvent* e) {
 void MenuFinanceiro::executa(Destino d, bool pelaTecla) {
     const Acao a = pelaTecla ? v_[d].tecla : v_[d].clique;
     if (a == Acao::Nada) return;
+    if (a == Acao::AbreEFica) {
+        cavoro::executa(destinos()[d]);
+        return;
+    }
     if (a == Acao::Fecha || cavoro::executa(destinos()[d])) {
         if (dono_) dono_->descarrega();
     }

@@ -17,8 +17,9 @@ class MenuFinanceiro : public QWidget {
 public:
     enum Destino { Caixa, Fluxo, Pagar, Receber, Recibo, Resultados, Boleto };
     // What a picture or a key does: open the target (rights check, hourglass, then the form that
-    // handled it unloads), close the form, or nothing.
-    enum class Acao { Abre, Fecha, Nada };
+    // handled it unloads), open it with the form staying loaded behind it, close the form, or
+    // nothing.
+    enum class Acao { Abre, AbreEFica, Fecha, Nada };
     struct Item {
         QString figura;            // its picture's name on this form; empty: no picture
         Acao clique = Acao::Abre;  // what the picture does
@@ -37,6 +38,7 @@ public:
     static Variante receberInicial();  // keys only
     static Variante receberGrava();    // keys only
     static Variante boleto();
+    static Variante resultados();  // F7: the bank slip in front, the results screen behind it
 
     // Built on `dono` (the finance form) under its header band. A variant without pictures builds
     // nothing visible. `topoDica` places the "Esc - volta" hint (twips; the bank-slip form's

@@ -1,3 +1,4 @@
+#include "common/ui/erros.h"
 #include "common/ui/telafinanceira.h"
 
 #include "common/clock.h"
@@ -131,11 +132,7 @@ TelaFinanceira::TelaFinanceira(const QString& nomeForm, const QString& tituloFor
 
 void TelaFinanceira::carrega() {
     centraliza(this);
-    try {
-        nome->setText(nomeDoPrincipal());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { nome->setText(nomeDoPrincipal()); });
 }
 
 void TelaFinanceira::mostra() {
