@@ -14,6 +14,7 @@
 #include "shell/importar.h"
 #include "shell/suporte_backup.h"
 #include "stock/telas.h"
+#include "store/telas.h"
 
 namespace cavoro {
 
@@ -37,6 +38,7 @@ void registraTodasAsTelas() {
     registraTelasPedidos();
     registraTelasOrdensServico();
     registraTelasRelatorios();
+    registraTelasLoja();
     registraTelasShell();
 }
 
