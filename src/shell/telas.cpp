@@ -1,5 +1,6 @@
 #include "shell/telas.h"
 
+#include "accounts/telas.h"
 #include "agenda/telas.h"
 #include "cash/telas.h"
 #include "catalogue/telas.h"
@@ -33,6 +34,7 @@ void registraTodasAsTelas() {
     registraTelasEstoque();
     registraTelasVendas();
     registraTelasCaixa();
+    registraTelasContas();
     registraTelasFiscal();
     registraTelasAgenda();
     registraTelasPedidos();
