@@ -36,6 +36,10 @@ ResultadoFoto enviaFoto(const QString& nomeArquivo, const QString& hostLoja) {
         r.status = QStringLiteral("Nome de arquivo recusado");
         return r;
     }
+    if (pastaFotos().isEmpty()) {
+        r.status = QStringLiteral("File not found");
+        return r;
+    }
     const QString caminho = pastaFotos() + u'/' + nomeArquivo;
     const QFileInfo fi(caminho);
     if (!fi.isFile()) {
