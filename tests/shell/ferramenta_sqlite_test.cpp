@@ -41,9 +41,9 @@ void verificaComFerramenta(const QString& arquivo) {
     EXPECT_EQ(ferramenta(arquivo, QStringLiteral("PRAGMA integrity_check;")), "ok");
 }
 
-QString plano(const Db& db, const QString& sql) {
+QString plano(const Db& db, const QString& sql, const Params& valores = {QStringLiteral("x")}) {
     QString p;
-    for (const Row& r : db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, {QStringLiteral("x")}))
+    for (const Row& r : db.query(QStringLiteral("EXPLAIN QUERY PLAN ") + sql, valores))
         p += r.text(QStringLiteral("detail")) + u';';
     return p;
 }
@@ -105,7 +105,7 @@ TEST(FerramentaSqlite, ChecaReconstroiEAsBuscasContinuamAchando) {
     EXPECT_TRUE(plano(clientes, QStringLiteral("SELECT cd FROM cada WHERE A1_k = chave(?)")).contains("USING INDEX ix_cada_A1_k"));
     EXPECT_TRUE(plano(produtos, QStringLiteral("SELECT CD FROM cada WHERE A2_k = chave(?)")).contains("USING INDEX ix_cada_A2_k"));
     EXPECT_TRUE(plano(produtos, QStringLiteral("SELECT CD FROM cada WHERE A1_k = chave(?)")).contains("USING INDEX ix_cada_A1_k"));
-    EXPECT_TRUE(plano(produtos, QStringLiteral("SELECT CD FROM cada ORDER BY A3_k LIMIT 10")).contains("USING INDEX ix_cada_A3_k"));
+    EXPECT_TRUE(plano(produtos, QStringLiteral("SELECT CD FROM cada ORDER BY A3_k LIMIT 10"), {}).contains("USING INDEX ix_cada_A3_k"));
     EXPECT_TRUE(plano(vendas, QStringLiteral("SELECT * FROM cada WHERE doc = ?")).contains("USING INDEX ix_cada_doc"));
 }
 
