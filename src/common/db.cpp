@@ -16,7 +16,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int kBusyMs = interno::kEsperaMs;
 const char* const kDateDecl = "DATETEXT";
 
 QString quoted(const QString& ident) {
@@ -39,7 +38,7 @@ const char* declOf(Kind k) {
 }
 
 void install(sqlite3* db, const FileLayout* layout) {
-    sqlite3_busy_timeout(db, kBusyMs);
+    sqlite3_busy_handler(db, interno::esperaOcupado, nullptr);
     interno::instalaFuncoes(db, layout);
 }
 
