@@ -9,6 +9,7 @@
 #include "sales/arquivos.h"
 #include "sales/venda.h"
 #include "sales/venda_impe.h"
+#include "sales/venda_janelas.h"
 #include "sales/venda_pesquisa.h"
 #include "common/ui/cadastro_telas.h"
 #include "settings/usuarios.h"
@@ -18,7 +19,6 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -47,7 +47,8 @@ QLineEdit* caixaValor(const QString& nome, QWidget* pai) {
     e->setObjectName(nome);
     e->setFont(fonteValor());
     e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
+    // Digits and one decimal comma: a typed "." is the decimal comma ("10.50" is ten reais and fifty).
+    caixaNumerica(e);
     return e;
 }
 
@@ -226,6 +227,7 @@ Fechamento venda_fecha::fechamento() const {
     Fechamento f = f_;
     f.A1 = A1->currentText();
     f.a7 = a7->currentText();
+    f.vencimentoFiado = QDate::fromString(D1->text(), QStringLiteral("dd/MM/yyyy"));
     return f;
 }
 

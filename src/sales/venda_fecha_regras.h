@@ -5,6 +5,7 @@
 // `venda_fecha` moves these values between its controls; the save reads them as they stand.
 #include "common/money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -36,6 +37,7 @@ struct Fechamento {
     QString DD2 = QStringLiteral("0,00");  // discount value
     QString resta;  // the rest still to pay
     std::vector<LinhaPagamento> grade;     // one row per method, in name order
+    QDate vencimentoFiado;  // "Data Pagamento": the due date of the credit ("FIADO") receivable
 
     // A fresh payment for a sale of `total` (the sale screen's running total) over these methods.
     static Fechamento novo(const QString& total, const QStringList& formas);

@@ -9,6 +9,7 @@
 #include "registers/clientes.h"
 #include "sales/arquivos.h"
 #include "sales/venda.h"
+#include "sales/venda_fecha.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_pickers.h"
 #include "settings/configuracoes.h"
@@ -475,4 +476,36 @@ TEST(VendaTela, SalesMenuF3OpensThePointOfSaleAfterItsRightsCheck) {
     EXPECT_TRUE(form<venda>().isVisible());
     EXPECT_TRUE(carregado<vendas_menu>());  // the menu stays open
     descarrega<vendas_menu>();
+}
+
+// Every money box of the sale (quantity, payment amount, discount value and percent, the item
+// editor's price and quantity) reads "." or "," as one decimal comma and drops other keys:
+// "10.50" is never 1.050,00.
+TEST(VendaTela, MoneyBoxesTakeADotAsTheDecimalComma) {
+    Tela t;
+    venda& v = t.abre();
+    venda_fecha& f = form<venda_fecha>();
+    venda_editar& ed = form<venda_editar>();
+    const std::vector<std::pair<const char*, QLineEdit*>> caixas{
+        {"Quant.", v.A1}, {"Valor", f.a2}, {"Desconto R$", f.DD2}, {"Novo valor", ed.A3}, {"Quantidade", ed.qt}};
+    const std::vector<std::pair<QString, QString>> teclas{
+        {"10.50", "10,50"}, {"10,50", "10,50"}, {"1.2.3", "1,23"}, {"1,2,3", "1,23"}, {"x7a", "7"}, {".5", ",5"}};
+    for (const auto& [nome, caixa] : caixas) {
+        for (const auto& [digitado, esperado] : teclas) {
+            caixa->clear();
+            for (const QChar c : digitado) {
+                QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(caixa, &k);
+            }
+            EXPECT_EQ(caixa->text(), esperado) << nome << " " << digitado.toStdString();
+        }
+    }
+    // The percent box takes two characters: "5.5" keeps "5,".
+    f.DD1->clear();
+    for (const QChar c : QStringLiteral("5.5")) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(f.DD1, &k);
+    }
+    EXPECT_EQ(f.DD1->text(), "5,");
+    descarrega<venda_fecha>();
 }
