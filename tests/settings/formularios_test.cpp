@@ -505,3 +505,29 @@ TEST(Moldura, PressOnTheBandClosesTheForm) {
     confere(form<usuarios_inicial>());
     confere(form<usuarios_grava>());
 }
+
+// "Novo Cadastro" after a saved user was left with Esc: the editor starts empty and the new user
+// takes a new code; the saved one stays as it was.
+TEST(UsuariosGrava, NewAfterALoadedUserNeverSavesOverIt) {
+    Formularios f;
+    usuarios_grava& g = form<usuarios_grava>();
+    g.A1->setText(QStringLiteral("Paula"));
+    g.a2->setEditText(QStringLiteral("Ativo"));
+    f.d().respostas = {false};
+    g.grava();
+    ASSERT_EQ(g.NR->text(), QStringLiteral("000001"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    g.teclaForm(&esc);
+    form<usuarios_inicial>().Image14->click();
+    usuarios_grava& n = form<usuarios_grava>();
+    EXPECT_TRUE(n.NR->text().isEmpty());
+    EXPECT_TRUE(n.A1->text().isEmpty());
+    n.A1->setText(QStringLiteral("Rui"));
+    n.a2->setEditText(QStringLiteral("Ativo"));
+    f.d().respostas = {false};
+    n.grava();
+    EXPECT_EQ(n.NR->text(), QStringLiteral("000002"));
+    Db db = Db::open(arq::cavoro5());
+    EXPECT_EQ(linhas(arq::cavoro5()), 2 * 87);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE a1 = 'Paula'")).toInt(), 87);
+}
