@@ -97,22 +97,28 @@ TelaFinanceira::TelaFinanceira(const QString& nomeForm, const QString& tituloFor
     Image1->setCursor(Qt::PointingHandCursor);
     auto* faixa = new QHBoxLayout(Image1);
     faixa->setContentsMargins(0, 0, 12, 0);
-    auto* azul = new QLabel(QStringLiteral("x  "), Image1);
+    faixa->setSpacing(0);
+    // The dark blue part carries the title in white and the close mark at its right end.
+    auto* azul = new QWidget(Image1);
     azul->setFixedWidth(px(4380));
-    azul->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    azul->setStyleSheet(QStringLiteral("background-color: #0F446C; color: white; font: bold 14pt 'Verdana';"));
-    faixa->addWidget(azul);
-    faixa->addSpacing(16);
-    titulo = new QLabel(tituloForm, Image1);
+    azul->setStyleSheet(QStringLiteral("background-color: #0F446C;"));
+    auto* noAzul = new QHBoxLayout(azul);
+    noAzul->setContentsMargins(px(240), 0, 10, 0);
+    titulo = new QLabel(tituloForm, azul);
     titulo->setObjectName(QStringLiteral("titulo"));
-    titulo->setStyleSheet(QStringLiteral("color: #0F446C; font: bold 18pt 'Verdana'; background: transparent;"));
-    faixa->addWidget(titulo);
-    faixa->addSpacing(40);
+    titulo->setStyleSheet(QStringLiteral("color: white; font: bold 15pt 'Verdana'; background: transparent;"));
+    auto* x = new QLabel(QStringLiteral("x"), azul);
+    x->setStyleSheet(QStringLiteral("color: white; font: bold 12pt 'Verdana'; background: transparent;"));
+    noAzul->addWidget(titulo, 1);
+    noAzul->addWidget(x, 0, Qt::AlignTop);
+    faixa->addWidget(azul);
+    faixa->addSpacing(px(180));
     nome = new QLabel(Image1);
     nome->setObjectName(QStringLiteral("nome"));
-    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 12pt 'Verdana'; background: transparent;"));
+    nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15pt 'Verdana'; background: transparent;"));
     faixa->addWidget(nome, 1);
-    for (QLabel* l : {azul, titulo, nome}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    azul->setAttribute(Qt::WA_TransparentForMouseEvents);
+    for (QLabel* l : {titulo, x, nome}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
     Image1->installEventFilter(new FechaAoClicar(this, Image1));
     raiz->addWidget(Image1);
 
@@ -139,10 +145,13 @@ void TelaFinanceira::mostra() {
     show();
     raise();
     activateWindow();
-    // The form opens with the focus in its first field (as the tab order gives it).
-    QTimer::singleShot(0, this, [this] {
-        if (focusWidget() && isAncestorOf(focusWidget())) return;
-        focusNextChild();
+    // Once the window is on the screen: it takes the keyboard, with the focus in its first field
+    // (as the tab order gives it) unless a field of it already has it.
+    QTimer::singleShot(50, this, [this] {
+        activateWindow();
+        if (focusWidget() && isAncestorOf(focusWidget()) && focusWidget()->isVisible()) return;
+        if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
+        else focusNextChild();
     });
 }
 
