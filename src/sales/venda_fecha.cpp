@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -119,6 +120,9 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     a7->setEditable(true);
     a7->setInsertPolicy(QComboBox::NoInsert);
     a7->setFont(fonteValor());
+    // A new shop has no users yet: the seller's name may simply be typed.
+    a7->lineEdit()->setPlaceholderText(kDicaVendedor);
+    a7->setToolTip(kDicaVendedor);
     g->addWidget(a7, l++, 0, 1, 2);
     ddt = legenda(QStringLiteral("Data Pagamento:"), this);
     ddt->setObjectName(QStringLiteral("ddt"));
@@ -327,6 +331,12 @@ bool venda_fecha::teclaForm(QKeyEvent* e) {
 }
 
 bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
+    // A box entered by a click selects its text as one entered by Tab: typing replaces it.
+    if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+        QLineEdit* le = qobject_cast<QLineEdit*>(o);
+        if (auto* c = qobject_cast<QComboBox*>(o)) le = c->lineEdit();
+        if (le) QTimer::singleShot(0, le, [le] { le->selectAll(); });
+    }
     if (e->type() == QEvent::KeyPress && (o == A1 || o == A1->lineEdit() || o == a7 || o == a7->lineEdit())) {
         // Typing in the method and seller boxes completes from their lists.
         const QString t = static_cast<QKeyEvent*>(e)->text();

@@ -17,6 +17,7 @@ inline const QString kMsgFiadoSemCliente =
     QStringLiteral("Você não pode usar a opção FIADO, sem identificar o cliente na tela de vendas.");
 inline const QString kMsgValorTotalLancado = QStringLiteral("Já foi lançado o valor total, verifique.");
 inline const QString kMsgSemVendedor = QStringLiteral("Selecione o atendente/vendedor antes.");
+inline const QString kDicaVendedor = QStringLiteral("Escolha na lista ou digite o nome de quem atendeu");
 inline const QString kMsgSemPagamento = QStringLiteral("Favor lançar o pagamento.");
 inline const QString kMsgDescontoMaior = QStringLiteral("O desconto não pode ser maior que o total da venda.");
 

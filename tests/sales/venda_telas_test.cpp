@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -507,5 +508,33 @@ TEST(VendaTela, MoneyBoxesTakeADotAsTheDecimalComma) {
         QCoreApplication::sendEvent(f.DD1, &k);
     }
     EXPECT_EQ(f.DD1->text(), "5,");
+    descarrega<venda_fecha>();
+}
+
+// A box entered by a click selects its text like one entered by Tab: "Quant." showing 1 and a
+// typed 2 sells 2; the payment method box takes "Din" in place of what it showed.
+TEST(VendaTela, BoxesEnteredByAClickSelectTheirText) {
+    Tela t;
+    venda& v = t.abre();
+    v.activateWindow();
+    v.A1->setText("1");
+    v.a2->setFocus(Qt::TabFocusReason);
+    espera();
+    QTest::mouseClick(v.A1, Qt::LeftButton, Qt::NoModifier, QPoint(5, v.A1->height() / 2));
+    espera();
+    EXPECT_EQ(v.A1->selectedText(), "1");
+
+    venda_fecha& f = form<venda_fecha>();
+    EXPECT_EQ(f.a7->lineEdit()->placeholderText(), kDicaVendedor);  // the seller's name can be typed
+    f.show();
+    f.activateWindow();
+    espera();
+    f.A1->setEditText("Dinheiro");
+    f.DD2->setFocus(Qt::TabFocusReason);
+    espera();
+    QTest::mouseClick(f.A1->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, f.A1->height() / 2));
+    espera();
+    EXPECT_EQ(f.A1->lineEdit()->selectedText(), f.A1->currentText());
+    EXPECT_FALSE(f.A1->currentText().isEmpty());
     descarrega<venda_fecha>();
 }

@@ -531,3 +531,27 @@ TEST(UsuariosGrava, NewAfterALoadedUserNeverSavesOverIt) {
     EXPECT_EQ(linhas(arq::cavoro5()), 2 * 87);
     EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE a1 = 'Paula'")).toInt(), 87);
 }
+
+// Switching sign-in on defines the administrator code when none exists (typed twice); giving up
+// leaves the option off, so nobody is locked out without the code that switches it off again.
+TEST(Empresa, TickingSignInDefinesTheAdministratorCode) {
+    Formularios f;
+    empresa& e = form<empresa>();
+    ASSERT_FALSE(codigoAdministradorDefinido());
+    f.d().entradas = {std::nullopt};
+    e.Check2->click();
+    EXPECT_FALSE(e.Check2->isChecked());
+    EXPECT_FALSE(codigoAdministradorDefinido());
+    f.d().entradas = {QStringLiteral("7777"), QStringLiteral("7777")};
+    e.Check2->click();
+    EXPECT_TRUE(e.Check2->isChecked());
+    EXPECT_TRUE(confereCodigoAdministrador(QStringLiteral("7777")));
+    // Once defined, ticking again asks nothing; the change button asks for the current code.
+    e.Check2->click();
+    f.d().mensagens.clear();
+    e.Check2->click();
+    EXPECT_TRUE(f.d().mensagens.empty());
+    f.d().entradas = {QStringLiteral("7777"), QStringLiteral("8888"), QStringLiteral("8888")};
+    e.alteraCodigo->click();
+    EXPECT_TRUE(confereCodigoAdministrador(QStringLiteral("8888")));
+}
