@@ -107,6 +107,7 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     EXPECT_EQ(e.sid->text(), QStringLiteral("certpass"));
     EXPECT_EQ(e.CEP->text(), QStringLiteral("01001-000"));
     EXPECT_EQ(e.SSTab1->currentIndex(), 0);
+    ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("1357")));  // sign-in on needs one
 
     e.X1->setText(QStringLiteral("Loja \"Nova\" d'Ávila"));
     sai(e.X1);
