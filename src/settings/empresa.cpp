@@ -408,18 +408,20 @@ void empresa::grava() {
         {QStringLiteral("rtcontato"), rtcontato->text().trimmed()}, {QStringLiteral("rtemail"), rtemail->text().trimmed()},
         {QStringLiteral("rtfone"), rtfone->text().trimmed()}};
     bool achou = false;
-    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] {
-        achou = gravaEmpresa(registro);
-        if (!achou) return;
-        nome->setText(X1->text());
-        escreveNomeDoPrincipal(X1->text());
-        gravaNfce(fiscal);  // an empty NFC-e table is skipped, as the settings record is what counts
-    });
+    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] { achou = gravaEmpresa(registro); });
     if (!gravou) return;
     if (!achou) {
         dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
         return;
     }
+    nome->setText(X1->text());
+    escreveNomeDoPrincipal(X1->text());
+    // The NFC-e data live in another file: when only they fail, the message says the company's
+    // data were kept, so the user retries the fiscal part instead of believing nothing was saved.
+    // An empty NFC-e table is skipped, as the settings record is what counts.
+    if (!tenta(QStringLiteral("Os dados da empresa foram gravados, mas os dados da NFC-e não foram gravados."),
+               [&] { gravaNfce(fiscal); }))
+        return;
     dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));
 }
 

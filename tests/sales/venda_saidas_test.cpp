@@ -12,6 +12,7 @@
 #include "sales/venda_fecha.h"
 #include "sales/venda_impe.h"
 #include "sales/venda_pesquisa.h"
+#include "service_orders/ordemdeservico.h"
 #include "sales/venda_saidas.h"
 #include "settings/configuracoes.h"
 #include "testkit/testkit.h"
@@ -323,4 +324,15 @@ TEST(VendaSaidas, PaymentKeyedInOnTheWindow) {
     EXPECT_TRUE(tela.estado().linhas.empty());
     EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT VALOR FROM cada WHERE FORMA = 'Dinheiro'").toString(), "100,00");
     tela.descarrega();
+}
+
+TEST(VendaPesquisa, F4OpensTheServiceOrdersWithTheNormalPointer) {
+    test::Ambiente amb;
+    venda_pesquisa& p = form<venda_pesquisa>();
+    QTest::keyClick(&p, Qt::Key_F4);
+    EXPECT_TRUE(carregado<ordemdeservico>());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    descarrega<ordemdeservico>();
+    p.descarrega();
 }

@@ -1,6 +1,7 @@
 #include "fiscal/arquivos.h"
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "common/ui/procedures.h"
 #include "common/programfolder.h"
@@ -198,6 +199,23 @@ TEST(Empresa, EmptyNfceTableStillSavesTheRecord) {
     EXPECT_EQ(linhas(arq::cavoro55()), 0);
 }
 
+TEST(Empresa, FailedNfceSaveSaysTheCompanyDataWereKept) {
+    Formularios f;
+    {
+        Db db = Db::open(arq::cavoro55());
+        db.exec(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    }
+    empresa& e = form<empresa>();
+    e.X1->setText(QStringLiteral("Bazar"));
+    e.grava();
+    ASSERT_EQ(f.d().mensagens.size(), 1u);
+    EXPECT_TRUE(f.d().ultima().startsWith(
+        QStringLiteral("Os dados da empresa foram gravados, mas os dados da NFC-e não foram gravados.")))
+        << f.d().ultima().toStdString();
+    EXPECT_TRUE(f.d().ultima().contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Bazar"));
+}
+
 TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
     Formularios f;
     QDir().mkpath(f.amb.arquivo(QStringLiteral("fotos")));
@@ -262,6 +280,10 @@ TEST(Manutencao, EmptiesTheFilesOfEachButtonBehindTheCode) {
     enche();
     ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("9090")));
     empresa& e = form<empresa>();
+    // The counters that read these files are told they changed, or they stay stale.
+    QStringList anunciados;
+    const Observacao obs({QStringLiteral("cavoro17.Mdb"), QStringLiteral("cavoro14.Mdb"), QStringLiteral("cavoro18.Mdb")},
+                         [&](const QString& a) { anunciados << a.toLower(); });
 
     struct Caso { QString codigo; bool resposta; bool apaga; } casos[] = {
         {QString(), false, false}, {QStringLiteral(" 9090"), false, false}, {QStringLiteral("9090"), false, false},
@@ -276,6 +298,9 @@ TEST(Manutencao, EmptiesTheFilesOfEachButtonBehindTheCode) {
         EXPECT_EQ(linhas(arq::cavoro17()), c.apaga ? 0 : 1);
     }
     EXPECT_EQ(f.d().ultima(), QStringLiteral("Operação realizada."));
+    EXPECT_TRUE(anunciados.contains(QStringLiteral("cavoro17.mdb")));
+    EXPECT_TRUE(anunciados.contains(QStringLiteral("cavoro14.mdb")));
+    EXPECT_FALSE(anunciados.contains(QStringLiteral("cavoro18.mdb")));
     // MOV. ESTOQUE also empties the sale items and the service orders, and nothing else.
     EXPECT_EQ(linhas(arq::cavoro13()), 0);
     EXPECT_EQ(linhas(arq::cavoro14()), 0);
