@@ -116,12 +116,14 @@ TEST(VendaSaidas, WhatsappAndEmail) {
     EXPECT_EQ(u.host(), "api.whatsapp.com");
     EXPECT_EQ(u.path(), "/send");
     const QString q = u.query(QUrl::FullyEncoded);
-    EXPECT_TRUE(q.startsWith("phone=55019999990000&text=")) << q.toStdString();
+    EXPECT_TRUE(q.startsWith("phone=5519999990000&text=")) << q.toStdString();  // the leading zero goes
+    EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "0019 0800", s).query().startsWith("phone=55190800&"));
     EXPECT_FALSE(q.contains("Cia&")) << "every value is encoded";
     EXPECT_EQ(QUrl::fromPercentEncoding(q.mid(q.indexOf("text=") + 5).toLatin1()),
               "Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: 000007\nNome: Zé & Cia\nValor: 100,00\n\n"
               "Itens:\n Entrega - R$75,00\n Pão de queijo - R$12,50\n");
     EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "(--)", s).isEmpty());
+    EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "000", s).isEmpty());
 
     EXPECT_EQ(assuntoEmail("000007"), "Venda número: 000007");
     const QString t = textoEmail(s);
