@@ -92,9 +92,10 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     a7->setInsertPolicy(QComboBox::NoInsert);
     Image3 = new Figura(QStringLiteral("Image3"), QString(), this);
     poeIcone(Image3, iconeLupa(), QStringLiteral("Buscar pelo vendedor"));
+    for (QPushButton* b : {static_cast<QPushButton*>(Image7), static_cast<QPushButton*>(Image3)}) b->setFixedWidth(36);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
     g->addWidget(A1, 3, 0, 1, 2);
-    g->addWidget(Image7, 3, 2);
+    g->addWidget(Image7, 3, 2, Qt::AlignLeft);
     g->addWidget(a7, 3, 3, 1, 2);
     g->addWidget(Image3, 3, 5);
     g->addWidget(Image12, 3, 6);
