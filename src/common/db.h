@@ -279,6 +279,8 @@ private:
     std::unique_ptr<GuardaEsquema> guarda_;
     std::vector<std::unique_ptr<Db>> handles_;
     bool feito_ = false;
+    bool arquivosSoltos_ = false;  // the files no longer count as held by this process's unit
+    void deixaArquivos();
 };
 
 // ---- Numbering

@@ -163,7 +163,7 @@ UnidadeDeTrabalho UnidadeDeTrabalho::deCaminhos(const QStringList& caminhos) {
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(UnidadeDeTrabalho&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), guarda_(std::move(o.guarda_)), handles_(std::move(o.handles_)),
-      feito_(std::exchange(o.feito_, true)) {}
+      feito_(std::exchange(o.feito_, true)), arquivosSoltos_(std::exchange(o.arquivosSoltos_, true)) {}
 
 void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     for (Entrada& e : entradas) e.caminho = QDir::cleanPath(e.caminho);
@@ -241,12 +241,15 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     }
 }
 
+void UnidadeDeTrabalho::deixaArquivos() {
+    if (std::exchange(arquivosSoltos_, true)) return;
+    QMutexLocker l(&mutexEmUso());
+    for (const auto& h : handles_)
+        if (--emUso()[h->path()] <= 0) emUso().remove(h->path());
+}
+
 UnidadeDeTrabalho::~UnidadeDeTrabalho() {
-    {
-        QMutexLocker l(&mutexEmUso());
-        for (const auto& h : handles_)
-            if (--emUso()[h->path()] <= 0) emUso().remove(h->path());
-    }
+    deixaArquivos();
     handles_.clear();
     if (!db_) return;
     if (!feito_ && !sqlite3_get_autocommit(db_)) {
@@ -283,6 +286,9 @@ void UnidadeDeTrabalho::commit() {
                           .arg(nomes.join(QStringLiteral(", ")), interno::motivo(rc)));
     }
     feito_ = true;
+    // Committed, the unit holds no lock: its files may be written again at once (the caller's
+    // next step, while the unit object still lives).
+    deixaArquivos();
     interno::anunciaConfirmadas(db_);
 }
 
