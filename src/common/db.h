@@ -275,12 +275,12 @@ private:
     };
     UnidadeDeTrabalho() = default;
     void abre(std::vector<Entrada> entradas);
+    void solta();  // the files are no longer held by this unit
     sqlite3* db_ = nullptr;
     std::unique_ptr<GuardaEsquema> guarda_;
     std::vector<std::unique_ptr<Db>> handles_;
     bool feito_ = false;
-    bool arquivosSoltos_ = false;  // the files no longer count as held by this process's unit
-    void deixaArquivos();
+    bool segura_ = false;
 };
 
 // ---- Numbering
