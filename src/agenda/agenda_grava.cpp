@@ -1,5 +1,6 @@
 #include "agenda/agenda_grava.h"
 
+#include "common/ui/estilo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
@@ -19,16 +20,9 @@
 namespace cavoro {
 namespace {
 
-QFont fonte(const QString& familia, qreal pontos, bool negrito) {
-    QFont f(familia);
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* legenda(const QString& t, QWidget* pai) {
     auto* l = new QLabel(t, pai);
-    l->setFont(fonte(QStringLiteral("Arial"), 12, true));
+    l->setFont(arial(12, true));
     return l;
 }
 
@@ -36,7 +30,7 @@ template <class W>
 W* caixa(const QString& nome, QWidget* pai) {
     auto* w = new W(pai);
     w->setObjectName(nome);
-    w->setFont(fonte(QStringLiteral("Arial"), 14.25, true));
+    w->setFont(arial(14.25, true));
     // The grey text through the palette: a style sheet would hide the focus colour.
     QPalette p = w->palette();
     p.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
@@ -53,7 +47,7 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     raiz->setContentsMargins(0, 0, 0, 8);
 
     const Faixa faixa = montaFaixa(this, QStringLiteral("Agenda"),
-                                   {QStringLiteral("#1f3a68"), fonte(QStringLiteral("Verdana"), 15.75, true), 0, 40,
+                                   {kCorFaixa, verdana(15.75, true), 0, 40,
                                     QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
@@ -109,7 +103,7 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     base->addStretch(1);
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
-    NR->setFont(fonte(QStringLiteral("Verdana"), 9.75, false));
+    NR->setFont(verdana(9.75, false));
     NR->setAlignment(Qt::AlignCenter);
     NR->setMinimumWidth(90);
     base->addWidget(NR);
@@ -121,15 +115,15 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     painel->setStyleSheet(QStringLiteral("#Shape2 { background: white; border: 1px solid #808080; }"));
     auto* cal = new QVBoxLayout(painel);
     auto* topo = new QHBoxLayout;
-    const QFont seta = fonte(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont seta = msSansSerif(8.25, true);
     lblPrev = new QLabel(QStringLiteral("<<"), painel);
     lblPrev->setObjectName(QStringLiteral("lblPrev"));
     lblNext = new QLabel(QStringLiteral(">>"), painel);
     lblNext->setObjectName(QStringLiteral("lblNext"));
     lblMonth = new QLabel(painel);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    lblMonth->setFont(fonte(QStringLiteral("Arial"), 12, true));
-    lblMonth->setStyleSheet(QStringLiteral("color: #404040"));
+    lblMonth->setFont(arial(12, true));
+    lblMonth->setStyleSheet(corTexto(kCinzaEscuro));
     lblMonth->setAlignment(Qt::AlignCenter);
     for (QLabel* l : {lblPrev, lblNext}) {
         l->setFont(seta);
@@ -316,8 +310,7 @@ MesAgenda::MesAgenda(agenda_grava* editor) : QWidget(editor), ed_(editor) {
     setFixedSize(px(4335), px(2655));
     setFocusPolicy(Qt::StrongFocus);
     setFont([] {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(12);
+        QFont f = arial(12);
         return f;
     }());
     setAutoFillBackground(true);

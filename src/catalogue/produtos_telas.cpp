@@ -10,6 +10,7 @@
 #include "catalogue/servicos_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -376,9 +377,6 @@ bool produtos_grava::eventFilter(QObject* o, QEvent* e) {
 // --- list
 
 namespace {
-QString pad(int antes, const char* t, int depois) {
-    return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
-}
 }  // namespace
 
 produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_inicial"), QStringLiteral("Produtos"), false) {
@@ -387,7 +385,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
     A1->setFont(fonteCaixaCadastro());
-    A1->setStyleSheet(QStringLiteral("color: #808080"));
+    A1->setStyleSheet(corTexto(kCorLegenda));
     A1->installEventFilter(this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     A5 = combo(QStringLiteral("A5"), this);
@@ -413,10 +411,10 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     topo->addLayout(botoes, 2, 0, 1, 5);
     corpo->addLayout(topo);
 
-    const QStringList titulos{pad(2, "Edita", 3),    pad(1, "Apaga", 2),     pad(1, "Nome", 60),
-                              pad(0, "Estoque", 1),  pad(1, "Custo", 11),    pad(1, "Venda", 9),
-                              pad(1, "Controle", 1), pad(1, "Cod. Interno", 1), pad(1, "Categoria", 16),
-                              pad(1, "Cod. Barra", 18)};
+    const QStringList titulos{pad(QStringLiteral("Edita"), 8, 2),    pad(QStringLiteral("Apaga"), 7, 1),     pad(QStringLiteral("Nome"), 64, 1),
+                              pad(QStringLiteral("Estoque"), 8, 0),  pad(QStringLiteral("Custo"), 16, 1),    pad(QStringLiteral("Venda"), 14, 1),
+                              pad(QStringLiteral("Controle"), 9, 1), pad(QStringLiteral("Cod. Interno"), 13, 1), pad(QStringLiteral("Categoria"), 25, 1),
+                              pad(QStringLiteral("Cod. Barra"), 28, 1)};
     Grid1 = gradeCadastro(titulos, this);
     corpo->addWidget(Grid1, 1);
     NR = legenda(QStringLiteral("0000"));

@@ -24,11 +24,9 @@ pedido_cli::pedido_cli() : Form(QStringLiteral("pedido_cli")) {
     janelaSemMoldura(this, QColor(0xE0, 0xE0, 0xE0), 11835, 9225);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
-    QFont ft(QStringLiteral("Arial"));
-    ft.setPointSizeF(18);
-    ft.setBold(true);
+    QFont ft = arial(18, true);
     const Faixa f = montaFaixa(this, QStringLiteral("Pesquisa cliente"),
-                               {QStringLiteral("#1f3a68"), ft, 0, 40, QStringLiteral("Esc - volta"), QStringLiteral("x")});
+                               {kCorFaixa, ft, 0, 40, QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = f.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
     f.nome->hide();

@@ -53,9 +53,7 @@ Grade* criaGradeHistorico(bool fornecedor, QWidget* parent) {
                               pad(1, "Produto / Serviço", fornecedor ? 59 : 64), pad(1, "Valor", 12),
                               pad(1, "Tipo", fornecedor ? 9 : 10)};
     auto* g = new Grade(QStringLiteral("Grid1"), titulos, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
+    QFont f = msSansSerif(9.75, true);
     g->setFont(f);
     g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
     const QFontMetrics fm(f);

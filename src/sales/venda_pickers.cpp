@@ -118,7 +118,7 @@ venda_produto::venda_produto()
     Label3->setObjectName(QStringLiteral("Label3"));
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    A1->setFont(QFont(QStringLiteral("Verdana"), 14));
+    A1->setFont(verdana(14));
     corpo->addWidget(A1);
     corpo->addWidget(Label1 = legenda(QStringLiteral("Selecione a categoria e tecle enter")));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -128,7 +128,7 @@ venda_produto::venda_produto()
     A5->setInsertPolicy(QComboBox::NoInsert);
     // Typing completes from the list as the program's other completing boxes do.
     A5->setCompleter(nullptr);
-    A5->setFont(QFont(QStringLiteral("Verdana"), 14));
+    A5->setFont(verdana(14));
     corpo->addWidget(A5);
 
     SSTab1 = new QTabWidget(this);
@@ -254,7 +254,7 @@ void venda_produto::escolheServico(int linha) {
 venda_cliente::venda_cliente()
     : JanelaVenda(QStringLiteral("venda_cliente"), QStringLiteral("Pesquisa cliente"), 11835, 6585) {
     Label2->setObjectName(QStringLiteral("Label1"));
-    const QFont fonte(QStringLiteral("Verdana"), 15);
+    const QFont fonte = verdana(15);
     corpo->addWidget(Label3 = legenda(QStringLiteral("Digite uma parte do nome  tecle enter")));
     Label3->setObjectName(QStringLiteral("Label3"));
     A1 = new QLineEdit(this);

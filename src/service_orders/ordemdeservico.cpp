@@ -23,7 +23,6 @@ const QString kArea = QStringLiteral("ORD.SERVIÇOS");
 
 QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
 
-QString pad(int antes, const QString& t, int total) { return (QString(antes, u' ') + t).leftJustified(total); }
 
 // A sum as the bottom line shows it: a bare 0 when nothing was listed.
 QString soma(const QString& prefixo, Money v, bool vazia) {
@@ -83,9 +82,9 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     g->addWidget(Image11, 3, 6);
     g->addWidget(Image12, 3, 7);
 
-    Grid1 = gradeCadastro({pad(0, QStringLiteral("Edita"), 10), pad(0, QStringLiteral("Apaga"), 8),
-                           pad(0, QStringLiteral("Data"), 20), QStringLiteral("Cliente"),
-                           pad(0, QStringLiteral("Status"), 34), pad(0, QStringLiteral("Nr. O.S."), 11)},
+    Grid1 = gradeCadastro({pad(QStringLiteral("Edita"), 10), pad(QStringLiteral("Apaga"), 8),
+                           pad(QStringLiteral("Data"), 20), QStringLiteral("Cliente"),
+                           pad(QStringLiteral("Status"), 34), pad(QStringLiteral("Nr. O.S."), 11)},
                           this);
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));

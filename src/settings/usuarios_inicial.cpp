@@ -31,8 +31,7 @@ usuarios_inicial::usuarios_inicial()
     auto* busca = new QHBoxLayout;
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    QFont fa(QStringLiteral("Verdana"));
-    fa.setPointSizeF(15.75);
+    QFont fa = verdana(15.75);
     A1->setFont(fa);
     QPalette cinza = A1->palette();
     cinza.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));

@@ -21,7 +21,6 @@ namespace {
 
 const QString kZero = QStringLiteral("0,00");
 
-QString pad(const QString& t, int largura) { return t.leftJustified(largura, u' '); }
 
 // The masked boxes of this form select their text on focus and keep a white background.
 CaixaValor* caixaNumero(const QString& nome, const QString& padrao, bool formata, QWidget* pai) {

@@ -24,27 +24,9 @@ namespace {
 const char* const kSoDigitos = "cavoroSoDigitos";
 
 
-constexpr int kTwipsPorPixel = 15;
-
 }  // namespace
 
 // --- pieces
-
-QFont fonteCaixaCadastro() {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(15.75);
-    return f;
-}
-
-QLabel* legendaCadastro(const QString& texto, QWidget* pai) {
-    auto* l = new QLabel(texto, pai);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11.25);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #808080"));
-    return l;
-}
 
 QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
     auto* box = new QWidget(pai);
@@ -58,9 +40,7 @@ QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
 
 Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     auto* g = new Grade(QStringLiteral("Grid1"), titulos, pai);
-    QFont fg(QStringLiteral("MS Sans Serif"));
-    fg.setPointSizeF(9.75);
-    fg.setBold(true);
+    const QFont fg = fonteGrade();
     g->setFont(fg);
     g->horizontalHeader()->setFont(fg);
     g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
@@ -71,68 +51,6 @@ Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
     g->setIconSize(QSize(48, 48));
     return g;
-}
-
-namespace {
-
-// Unloads its form on a press of the mouse on the object it watches.
-class FechaAoClicar : public QObject {
-public:
-    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) {
-            form_->descarrega();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    Form* form_;
-};
-
-}  // namespace
-
-Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
-    Faixa f;
-    f.Image1 = new QLabel(form);
-    f.Image1->setObjectName(QStringLiteral("Image1"));
-    f.Image1->setStyleSheet(QStringLiteral("background-color: %1;").arg(estilo.fundo));
-    f.Image1->setCursor(Qt::PointingHandCursor);
-    if (estilo.altura > 0) f.Image1->setFixedHeight(estilo.altura);
-    auto* faixa = new QHBoxLayout(f.Image1);
-    auto* rotulo = new QLabel(titulo, f.Image1);
-    rotulo->setFont(estilo.fonte);
-    f.nome = new QLabel(f.Image1);
-    f.nome->setObjectName(QStringLiteral("nome"));
-    f.nome->setFont(estilo.fonte);
-    faixa->addWidget(rotulo);
-    faixa->addSpacing(estilo.espaco);
-    faixa->addWidget(f.nome, 1);
-    QList<QLabel*> textos{rotulo, f.nome};
-    if (!estilo.dica.isEmpty()) {
-        auto* dica = new QLabel(estilo.dica, f.Image1);
-        faixa->addWidget(dica);
-        faixa->addSpacing(16);
-        textos << dica;
-    }
-    auto* fecha = new QLabel(estilo.fecha, f.Image1);
-    QFont ff = fecha->font();
-    ff.setBold(true);
-    fecha->setFont(ff);
-    faixa->addWidget(fecha);
-    textos << fecha;
-    for (QLabel* l : textos) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    // A label does not size itself by its layout: without a fixed height the band takes its texts'.
-    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
-    f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
-    // A label sizes itself by its own text, not by the layout inside it: without this the band
-    // shrinks to a thin line and its title and close mark are cut away.
-    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
-    return f;
 }
 
 BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo) {
@@ -156,16 +74,13 @@ TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool 
     setWindowTitle(titulo);
     setWindowFlag(Qt::FramelessWindowHint);
     setAutoFillBackground(true);
-    resize(16590 / kTwipsPorPixel, 10755 / kTwipsPorPixel);
+    resize(px(16590), px(10755));
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(15.75);
-    ft.setBold(true);
-    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#1f3a68"), ft, 0, 40, QString(), QStringLiteral("x")});
+    const Faixa faixa = montaFaixa(this, titulo);
     Image1 = faixa.Image1;
     nome = faixa.nome;
     raiz->addWidget(Image1);
@@ -255,7 +170,7 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     auto* e = new QLineEdit(pai);
     e->setObjectName(nomeCaixa);
     e->setFont(fonteCaixaCadastro());
-    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->setStyleSheet(corTexto(kCorLegenda));
     if (maximo > 0) e->setMaxLength(maximo);
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
@@ -273,7 +188,7 @@ QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QStri
     auto* e = new QPlainTextEdit(pai);
     e->setObjectName(nomeCaixa);
     e->setFont(fonteCaixaCadastro());
-    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->setStyleSheet(corTexto(kCorLegenda));
     e->installEventFilter(this);
     enterNormal(e);
     auto* v = new QVBoxLayout;
@@ -454,7 +369,7 @@ QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& l
     auto* e = new QLineEdit(this);
     e->setObjectName(nomeCaixa);
     e->setFont(fonteCaixaCadastro());
-    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->setStyleSheet(corTexto(kCorLegenda));
     e->installEventFilter(this);
     auto* lupa = new Figura(nomeLupa, legendaLupa, this);
     const int i = int(pesquisas_.size());
@@ -523,7 +438,7 @@ void ListaCadastro::primeirosDez() {
     cursorNormal();
     A1->selectAll();
     Grid1->limpa();
-    Grid1->verticalHeader()->setDefaultSectionSize(850 / kTwipsPorPixel);
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
     tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
         preenche(dezMaisNovos(arquivo()));

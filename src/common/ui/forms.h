@@ -2,6 +2,8 @@
 // The frame every screen stands on: one program-wide object per form, created (and its load step
 // run) the first time anything touches it; keys reaching the form before its controls; the focus
 // colour; Enter as Tab; picture buttons; list grids with stripes and the edit and delete pictures.
+#include "common/ui/estilo.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QPointer>
@@ -16,10 +18,6 @@
 class QKeyEvent;
 
 namespace cavoro {
-
-// Light yellow of the focused field (&HC0FFFF) and the stripe colour of list grids (&HFFFF00).
-inline const QColor kCorFoco = QColor(255, 255, 192);
-inline const QColor kCorZebra = QColor(0, 255, 255);
 
 // Screen sizes of the forms are given in twips, 15 to a pixel.
 inline constexpr int px(int twips) { return twips / 15; }
