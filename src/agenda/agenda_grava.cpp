@@ -218,7 +218,7 @@ void agenda_grava::limpa() {
 }
 
 void agenda_grava::grava() {
-    if (!direito(QStringLiteral("AGENDA"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Agenda, operacao::Gravar)) return;
     const agenda::Compromisso c = tela();
     const QString recusa = agenda::recusa(c);
     if (!recusa.isEmpty()) {

@@ -1,7 +1,6 @@
 #include "agenda/agenda_regras.h"
 
 #include "agenda/arquivos.h"
-#include "common/contadores.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/textfold.h"
@@ -58,7 +57,6 @@ QString grava(const Compromisso& c) {
                                        {QStringLiteral("fone"), c.fone},
                                        {QStringLiteral("tarefa"), c.tarefa}});
     t.commit();
-    contagem();
     return cd;
 }
 
@@ -97,7 +95,6 @@ QString textoQuantidade(size_t n) { return QString::number(n) + QStringLiteral("
 void apaga(const QString& cd) {
     Db db = Db::open(arq::cavoro16());
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-    contagem();
 }
 
 int doDia(const QDate& dia) {
@@ -108,10 +105,6 @@ int doDia(const QDate& dia) {
 
 int total() { return Db::open(arq::cavoro16()).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt(); }
 
-void contagem() {
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n1"));
-    recalculaContador(QStringLiteral("operacional"), QStringLiteral("n1"));
-}
 
 std::optional<QDate> moveCalendario(const QDate& atual, int tecla) {
     switch (tecla) {

@@ -27,7 +27,6 @@ QString recusa(const Compromisso& c);
 
 // Saves an appointment in one transaction: a new one (empty cd) takes the next code inside it, an
 // existing one replaces its own row only. Returns the code. Throws DbError (nothing written).
-// Then the counters are recomputed (contagem()).
 QString grava(const Compromisso& c);
 // The appointment of a code, if stored.
 std::optional<Compromisso> busca(const QString& cd);
@@ -53,8 +52,6 @@ void apaga(const QString& cd);
 // Appointments dated `dia`, and all of them.
 int doDia(const QDate& dia);
 int total();
-// The counting rule: the main window's "n1" (today) and the operations menu's "n1" (all).
-void contagem();
 
 // --- the editor's month calendar
 // The day a key moves to: Right/Left a day, Down/Up a week, PageDown/PageUp a month (the day

@@ -176,11 +176,7 @@ niver_indi::niver_indi() : JanelaNiver(QStringLiteral("niver_indi")) {
 }
 
 void niver_indi::email() {
-    enviaemail& e = form<enviaemail>();
-    e.x2->setText(A3->text());
-    e.TxtAssunto->setText(niver::kAssunto);
-    e.TxtMensagem->setPlainText(e.TxtMensagem->toPlainText() + niver::textoEmail(A1->text()));
-    dialogs().modal(&e);
+    escreveEmail(A3->text(), niver::kAssunto, niver::textoEmail(A1->text()));
 }
 
 void niver_indi::whatsapp() {

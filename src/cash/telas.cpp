@@ -3,6 +3,8 @@
 #include "cash/caixa_abrecx.h"
 #include "cash/caixa_grava.h"
 #include "cash/caixa_inicial.h"
+#include "cash/recibo_grava.h"
+#include "cash/recibo_inicial.h"
 #include "catalogue/caixavalor.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/telas.h"
@@ -16,6 +18,14 @@ void registraTelasCaixa() {
     });
     registraTela(QStringLiteral("caixa_grava"), [](const QVariantMap&) {
         form<caixa_grava>().mostra();
+        return true;
+    });
+    registraTela(QStringLiteral("recibo_inicial"), [](const QVariantMap&) {
+        form<recibo_inicial>().mostra();
+        return true;
+    });
+    registraTela(QStringLiteral("recibo_grava"), [](const QVariantMap&) {
+        form<recibo_grava>().mostra();
         return true;
     });
     registraTela(QStringLiteral("caixa_abrecx"), [](const QVariantMap&) {

@@ -1,6 +1,5 @@
 #include "catalogue/produtos_telas.h"
 
-#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
@@ -268,8 +267,6 @@ QString produtos_grava::gravaNoArquivo() {
     return gravaProduto(p);
 }
 
-void produtos_grava::aposGravar() { avisaContagemProdutos(); }
-
 void produtos_grava::veresto() {
     if (!comAmpulheta(QStringLiteral("Não foi possível calcular o estoque."), [&] {
         const FigurasEstoque f = figurasEstoque(NR->text());
@@ -518,17 +515,16 @@ void produtos_inicial::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 2));
     const QString cd = Grid1->texto(linha, 6);
     if (coluna == 0) {
-        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Produtos, operacao::Editar)) return;
         produtos_grava& e = form<produtos_grava>();
         e.NR->setText(cd);
         e.busca();
         e.mostra();
     } else if (coluna == 1) {
-        if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Produtos, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível excluir o produto."), [&] { apagaProduto(cd); })) return;
-        avisaContagemProdutos();
         A1->clear();
         const int antes = preenchimentos_;
         A1->setFocus(Qt::OtherFocusReason);
@@ -557,13 +553,12 @@ bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
 // --- ways in
 
 bool abreProdutos() {
-    if (!direito(QStringLiteral("PRODUTOS"), QStringLiteral("ACESSO"))) return false;
+    if (!direito(area::Produtos, operacao::Acesso)) return false;
     ampulheta();
     form<produtos_inicial>().abre();
     return true;
 }
 
 // The registers menu counts the products again (n4).
-void avisaContagemProdutos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n4")); }
 
 }  // namespace cavoro

@@ -3,6 +3,7 @@
 #include "catalogue/produtos.h"
 #include "catalogue/produtos_lista.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/rights.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -70,7 +71,7 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("PRODUTOS"); }
+    QString area() const override { return area::Produtos; }
     QLineEdit* caixaNome() const override { return A3; }
     QString mensagemNomeVazio() const override {
         return QStringLiteral("O campo [Nome do produto], não pode ficar em branco.");
@@ -83,7 +84,6 @@ protected:
     void antesDeCarregar() override;
     void aposCarregar() override;
     QString gravaNoArquivo() override;
-    void aposGravar() override;
     QWidget* focoDaAba(int aba) const override;
     void saiuDe(QWidget* w) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -132,8 +132,6 @@ private:
 // The products entry of the menus: the rights check ("PRODUTOS", "ACESSO"), the hourglass, the
 // list shown (it fills itself and puts the normal pointer back). True when shown.
 bool abreProdutos();
-// The registers menu counts the products again (n4) after a save or a delete.
-void avisaContagemProdutos();
 // Makes the product and service lists known to the side menus of the other registers.
 
 }  // namespace cavoro

@@ -1,6 +1,5 @@
 #include "catalogue/servicos_telas.h"
 
-#include "common/contadores.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/produtos_telas.h"
@@ -59,8 +58,6 @@ QString servicos_grava::gravaNoArquivo() {
     return s.cd;
 }
 
-void servicos_grava::aposGravar() { avisaContagemServicos(); }
-
 // --- list
 
 namespace {
@@ -84,15 +81,12 @@ QStringList servicos_inicial::linha(const Row& r) const {
 
 EditorCadastro& servicos_inicial::editor() { return form<servicos_grava>(); }
 
-void servicos_inicial::aposApagar() { avisaContagemServicos(); }
-
 bool abreServicos() {
-    if (!direito(QStringLiteral("SERVIÇOS"), QStringLiteral("ACESSO"))) return false;
+    if (!direito(area::Servicos, operacao::Acesso)) return false;
     form<servicos_inicial>().abre();
     return true;
 }
 
 // The registers menu counts the services again (n2).
-void avisaContagemServicos() { recalculaContador(QStringLiteral("cadastros"), QStringLiteral("n2")); }
 
 }  // namespace cavoro

@@ -2,6 +2,7 @@
 // The service register: the editor servicos_grava and the list servicos_inicial, on the shared
 // register screens.
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/rights.h"
 
 namespace cavoro {
 
@@ -21,11 +22,10 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("SERVIÇOS"); }
+    QString area() const override { return area::Servicos; }
     QLineEdit* caixaNome() const override { return A1; }
     void valoresIniciais() override;
     QString gravaNoArquivo() override;
-    void aposGravar() override;
 };
 
 class servicos_inicial : public ListaCadastro {
@@ -35,18 +35,15 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("SERVIÇOS"); }
+    QString area() const override { return area::Servicos; }
     QStringList linha(const Row& r) const override;
     int colunaCodigo() const override { return 4; }
     QString perguntaExclusao() const override { return QStringLiteral("Confirma EXCLUSÃO do serviço? "); }
     EditorCadastro& editor() override;
-    void aposApagar() override;
 };
 
 // The services entry of the menus: the rights check ("SERVIÇOS", "ACESSO"), then the list shown.
 // True when shown.
 bool abreServicos();
-// The registers menu counts the services again (n2) after a save or a delete.
-void avisaContagemServicos();
 
 }  // namespace cavoro

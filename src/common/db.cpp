@@ -1,5 +1,6 @@
 #include "common/db.h"
 
+#include "common/avisos.h"
 #include "common/dates.h"
 #include "common/db_interno.h"
 #include "common/programfolder.h"
@@ -196,6 +197,30 @@ void applyLayout(Db& db, const FileLayout& layout) {
         }
     }
     tx.commit();
+}
+
+// What a connection wrote since its last commit: the update hook notes each file (schema) a row
+// changed in, a rollback forgets them, and once the connection is back outside a transaction those
+// files are announced changed (common/avisos.h). The state is the hooks' user pointer and goes
+// away with the connection.
+struct Escuta {
+    sqlite3* h;
+    std::vector<QByteArray> esquemas;
+    QStringList arquivos;
+};
+
+void aoMudar(void* p, int, const char* esquema, const char*, sqlite3_int64) {
+    auto* e = static_cast<Escuta*>(p);
+    for (const QByteArray& x : e->esquemas)
+        if (x == esquema) return;
+    e->esquemas.emplace_back(esquema);
+    e->arquivos << QFileInfo(QString::fromUtf8(sqlite3_db_filename(e->h, esquema))).fileName();
+}
+
+void aoDesfazer(void* p) {
+    auto* e = static_cast<Escuta*>(p);
+    e->esquemas.clear();
+    e->arquivos.clear();
 }
 
 sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs) {
@@ -462,6 +487,32 @@ QString Db::doArquivo(const QString& sql) const {
 
 sqlite3* interno::abreConexao(const QString& caminho, bool cria) { return openHandle(caminho, cria, -1); }
 
+void interno::escutaMudancas(sqlite3* h) {
+    if (!h) return;
+    auto* e = new Escuta{h, {}, {}};
+    delete static_cast<Escuta*>(sqlite3_update_hook(h, aoMudar, e));
+    sqlite3_rollback_hook(h, aoDesfazer, e);
+}
+
+void interno::anunciaConfirmadas(sqlite3* h) {
+    if (!h || !sqlite3_get_autocommit(h)) return;
+    void* p = sqlite3_update_hook(h, aoMudar, nullptr);  // reads the state back and puts it again
+    sqlite3_update_hook(h, aoMudar, p);
+    auto* e = static_cast<Escuta*>(p);
+    if (!e || e->arquivos.isEmpty()) return;
+    const QStringList arquivos = std::exchange(e->arquivos, {});
+    e->esquemas.clear();
+    for (const QString& a : arquivos) anunciaMudanca(a);
+}
+
+void interno::fechaConexao(sqlite3* h) {
+    if (!h) return;
+    anunciaConfirmadas(h);
+    delete static_cast<Escuta*>(sqlite3_update_hook(h, nullptr, nullptr));
+    sqlite3_rollback_hook(h, nullptr, nullptr);
+    sqlite3_close_v2(h);
+}
+
 // ---- Statement runner
 
 StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params) : db_(db) {
@@ -499,7 +550,10 @@ bool StatementRunner::next() {
         rc = sqlite3_step(st_);
     }
     if (rc == SQLITE_ROW) return true;
-    if (rc == SQLITE_DONE) return false;
+    if (rc == SQLITE_DONE) {
+        interno::anunciaConfirmadas(db_.handle());
+        return false;
+    }
     throw DbError(errText(db_.handle(), db_.path()));
 }
 
@@ -545,6 +599,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         QMutexLocker lock(&layoutMutex());
         checkedLayouts().insert(key);
     }
+    interno::escutaMudancas(db.handle());  // creating or completing the file is no change anyone counts
     return db;
 }
 
@@ -559,7 +614,9 @@ void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {
 Db Db::openExisting(const QString& path) {
     if (!QFileInfo::exists(path))
         throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + QFileInfo(path).fileName());
-    return Db(openHandle(path, false, 0), path, nullptr);
+    Db db(openHandle(path, false, 0), path, nullptr);
+    interno::escutaMudancas(db.handle());
+    return db;
 }
 
 Db::Db(Db&& o) noexcept
@@ -568,7 +625,7 @@ Db::Db(Db&& o) noexcept
 
 Db& Db::operator=(Db&& o) noexcept {
     if (this != &o) {
-        if (schema_.isEmpty()) sqlite3_close_v2(db_);
+        if (schema_.isEmpty()) interno::fechaConexao(db_);
         db_ = std::exchange(o.db_, nullptr);
         path_ = std::move(o.path_);
         layout_ = o.layout_;
@@ -581,7 +638,7 @@ Db& Db::operator=(Db&& o) noexcept {
 
 // A file of a unit of work leaves the connection to the unit.
 Db::~Db() {
-    if (schema_.isEmpty()) sqlite3_close_v2(db_);
+    if (schema_.isEmpty()) interno::fechaConexao(db_);
 }
 
 std::vector<Row> Db::query(const QString& sql, const Params& params) const {

@@ -33,6 +33,14 @@ sqlite3* abreConexao(const QString& caminho, bool cria);
 // in write-ahead mode (another program keeps it open); throws DbError when it cannot be read.
 bool ajustaDiario(sqlite3* db, const QString& caminho, const QByteArray& schema, int esperaMs);
 
+// Announcing committed changes (common/avisos.h): a connection escutaMudancas was called on notes
+// the files its statements change; anunciaConfirmadas announces them once the connection is outside
+// a transaction again (after a statement, after a commit); fechaConexao announces what is left and
+// closes the connection.
+void escutaMudancas(sqlite3* h);
+void anunciaConfirmadas(sqlite3* h);
+void fechaConexao(sqlite3* h);
+
 // Creates or completes a file by its layout unless this process already did.
 void preparaArquivo(const QString& caminho, const FileLayout& layout);
 

@@ -56,7 +56,13 @@ void iniciaCurl() {
     (void)ok;
 }
 
-HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByteArray& tipo, const HttpOpcoes& o) {
+// One file part of a multipart/form-data body.
+struct ParteArquivo {
+    QByteArray campo, nomeArquivo, tipo, conteudo;
+};
+
+HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByteArray& tipo, const HttpOpcoes& o,
+                     const ParteArquivo* parte = nullptr) {
     iniciaCurl();
     HttpResposta r;
     CURL* h = curl_easy_init();
@@ -106,6 +112,18 @@ HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByt
         if (!tipo.isEmpty()) cab = curl_slist_append(cab, ("Content-Type: " + tipo).constData());
         cab = curl_slist_append(cab, "Expect:");
     }
+    curl_mime* mime = nullptr;
+    if (parte) {
+        // The body is built by libcurl's MIME API: boundary, part headers and escaping are its own.
+        mime = curl_mime_init(h);
+        curl_mimepart* p = curl_mime_addpart(mime);
+        curl_mime_name(p, parte->campo.constData());
+        curl_mime_filename(p, parte->nomeArquivo.constData());
+        curl_mime_type(p, parte->tipo.constData());
+        curl_mime_data(p, parte->conteudo.constData(), size_t(parte->conteudo.size()));
+        curl_easy_setopt(h, CURLOPT_MIMEPOST, mime);
+        cab = curl_slist_append(cab, "Expect:");
+    }
     for (const auto& [k, v] : o.cabecalhos) cab = curl_slist_append(cab, (k + ": " + v).constData());
     if (cab) curl_easy_setopt(h, CURLOPT_HTTPHEADER, cab);
 
@@ -124,6 +142,7 @@ HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByt
     }
     curl_slist_free_all(cab);
     curl_easy_cleanup(h);
+    curl_mime_free(mime);
     return r;
 }
 
@@ -133,6 +152,12 @@ HttpResposta httpGet(const QString& url, const HttpOpcoes& opcoes) { return exec
 
 HttpResposta httpPost(const QString& url, const QByteArray& corpo, const QByteArray& tipo, const HttpOpcoes& opcoes) {
     return executa(url, &corpo, tipo, opcoes);
+}
+
+HttpResposta httpPostArquivo(const QString& url, const QByteArray& campo, const QString& nomeArquivo,
+                             const QByteArray& tipo, const QByteArray& conteudo, const HttpOpcoes& opcoes) {
+    const ParteArquivo p{campo, nomeArquivo.toUtf8(), tipo, conteudo};
+    return executa(url, nullptr, {}, opcoes, &p);
 }
 
 QString montaUrl(const QString& base, const QString& caminho, const QList<QPair<QString, QString>>& consulta) {

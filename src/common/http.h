@@ -44,6 +44,10 @@ HttpResposta httpGet(const QString& url, const HttpOpcoes& opcoes = {});
 HttpResposta httpPost(const QString& url, const QByteArray& corpo, const QByteArray& tipo,
                       const HttpOpcoes& opcoes = {});
 
+// A multipart/form-data POST of one file in field `campo` (body built by libcurl's MIME API).
+HttpResposta httpPostArquivo(const QString& url, const QByteArray& campo, const QString& nomeArquivo,
+                             const QByteArray& tipo, const QByteArray& conteudo, const HttpOpcoes& opcoes = {});
+
 // base + caminho + "?" + query with every key and value percent-encoded (UTF-8).
 QString montaUrl(const QString& base, const QString& caminho, const QList<QPair<QString, QString>>& consulta = {});
 

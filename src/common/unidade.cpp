@@ -144,6 +144,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
 
     guarda_ = std::make_unique<GuardaEsquema>();
     db_ = interno::abreConexao(entradas.front().caminho, false);
+    interno::escutaMudancas(db_);
     try {
         const int limite = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
         if (int(entradas.size()) - 1 > limite)
@@ -192,7 +193,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     } catch (...) {
         handles_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        sqlite3_close_v2(db_);
+        interno::fechaConexao(db_);
         db_ = nullptr;
         throw;
     }
@@ -205,7 +206,7 @@ UnidadeDeTrabalho::~UnidadeDeTrabalho() {
         guarda_->esperado.clear();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    sqlite3_close_v2(db_);
+    interno::fechaConexao(db_);
 }
 
 Db& UnidadeDeTrabalho::operator[](const FileLayout& arquivo) {
@@ -235,6 +236,7 @@ void UnidadeDeTrabalho::commit() {
                           .arg(nomes.join(QStringLiteral(", ")), interno::motivo(rc)));
     }
     feito_ = true;
+    interno::anunciaConfirmadas(db_);
 }
 
 // ---- Numbering

@@ -97,7 +97,7 @@ void nfce_inicio::avanca() {
 }
 
 bool entregaVendaNfce(const QString& numeroVenda) {
-    if (!direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("ACESSO"))) return false;
+    if (!direito(area::NotaFiscal, operacao::Acesso)) return false;
     nfce::garanteArquivosEntregues();
     nfce_inicio& f = form<nfce_inicio>();
     nfce::preencheDaVenda(f.lista, numeroVenda);

@@ -13,7 +13,6 @@ class nfce_menu : public MenuBase {
 public:
     nfce_menu();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;  // Consulta NFC-e, F1
     Figura* Image9;  // Cancela NFC-e, F2

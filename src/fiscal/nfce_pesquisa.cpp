@@ -52,14 +52,27 @@ ListaNotas listaNotas(const QDate& d1, const QDate& d2) {
 }
 
 nfce_pesquisa::nfce_pesquisa() : MenuBase(QStringLiteral("nfce_pesquisa"), QStringLiteral("NFC-e"), 16605, 10815) {
-    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Consulta NFC-e"), QStringLiteral("F1"), 0);
-    Image9 = botao(QStringLiteral("Image9"), QStringLiteral("Cancela NFC-e"), QStringLiteral("F2"), 1);
-    Image8 = botao(QStringLiteral("Image8"), QStringLiteral("Inutiliza NFC-e"), QStringLiteral("F3"), 2);
-    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Status Serviço NFC-e"), QStringLiteral("F4"), 3);
-    dicaEsc(4);
-    connect(Image9, &QPushButton::clicked, this, &nfce_pesquisa::cancela);
-    connect(Image8, &QPushButton::clicked, this, &nfce_pesquisa::inutiliza);
-    connect(Image5, &QPushButton::clicked, this, &nfce_pesquisa::status);
+    escDescarrega = true;
+    const auto faz = [this](void (nfce_pesquisa::*f)()) {
+        return [this, f] {
+            (this->*f)();
+            return true;
+        };
+    };
+    montaComandos({
+        // This form's own entry: its picture and key do nothing.
+        {QStringLiteral("Image4"), QStringLiteral("Consulta NFC-e"), Qt::Key_F1, {}, false, {}, {}, [] { return false; }},
+        {QStringLiteral("Image9"), QStringLiteral("Cancela NFC-e"), Qt::Key_F2, {}, false, QStringLiteral("nfce_cancela"), {},
+         faz(&nfce_pesquisa::cancela)},
+        {QStringLiteral("Image8"), QStringLiteral("Inutiliza NFC-e"), Qt::Key_F3, {}, false, QStringLiteral("nfce_inutiliza"),
+         {}, faz(&nfce_pesquisa::inutiliza)},
+        {QStringLiteral("Image5"), QStringLiteral("Status Serviço NFC-e"), Qt::Key_F4, {}, false, {}, {},
+         faz(&nfce_pesquisa::status)},
+    });
+    Image4 = figuraDe(QStringLiteral("Image4"));
+    Image9 = figuraDe(QStringLiteral("Image9"));
+    Image8 = figuraDe(QStringLiteral("Image8"));
+    Image5 = figuraDe(QStringLiteral("Image5"));
 
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -122,17 +135,6 @@ void nfce_pesquisa::showEvent(QShowEvent* e) {
     MenuBase::showEvent(e);
     Text1->setFocus();
     cursorNormal();
-}
-
-bool nfce_pesquisa::teclaForm(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F1: return true;
-    case Qt::Key_F2: cancela(); return true;
-    case Qt::Key_F3: inutiliza(); return true;
-    case Qt::Key_F4: status(); return true;
-    case Qt::Key_Escape: descarrega(); return true;
-    default: return false;
-    }
 }
 
 void nfce_pesquisa::pesquisa() {

@@ -26,7 +26,6 @@ class nfce_pesquisa : public MenuBase {
 public:
     nfce_pesquisa();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     QLineEdit* D1;
     QLineEdit* D2;

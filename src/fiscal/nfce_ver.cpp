@@ -149,7 +149,7 @@ void nfce_ver::apaga() {
         msg(impedimento);
         return;
     }
-    if (!direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("APAGAR"))) return;
+    if (!direito(area::NotaFiscal, operacao::Apagar)) return;
     msg(QStringLiteral("Atenção: Nunca apague uma  NFC-e emitida em ambiente de Produção."));
     if (!confirma(QStringLiteral("Confirma exclusão?"))) return;
     if (!tenta(QStringLiteral("A NFC-e não foi apagada."), [&] { apagaNota(numero); })) return;

@@ -187,14 +187,14 @@ void pedido::novo(bool fechaLista) {
 void pedido::duploClique(int linha, int coluna) {
     const QString numero = Grid1->texto(linha, 7);
     if (coluna == 1) {
-        if (!direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Orcamento, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do pedido? ") + numero)) return;
         const bool contas = confirma(QStringLiteral("Deseja excluir também as contas a receber em aberto deste pedido?"));
         if (!tenta([&] { pedidos::apaga(numero, contas); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
-        if (!direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Orcamento, operacao::Editar)) return;
         pedido_grava& g = form<pedido_grava>();
         g.NR->setText(numero);
         g.busca();

@@ -500,7 +500,7 @@ void pedido_grava::aplicaSaidas() {
 }
 
 void pedido_grava::grava() {
-    if (!direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Orcamento, operacao::Gravar)) return;
     aplicaSaidas();
     pedidos::Pedido p = tela();
     const QString recusa = pedidos::recusa(p);

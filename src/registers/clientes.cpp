@@ -1,5 +1,7 @@
 #include "registers/clientes.h"
 
+#include "common/ui/rights.h"
+
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
@@ -82,7 +84,7 @@ void EditorPessoa::carrega() {
 
 const FileLayout& EditorPessoa::arquivo() const { return cliente_ ? arq::cavoro2() : arq::cavoro3(); }
 
-QString EditorPessoa::area() const { return cliente_ ? QStringLiteral("CLIENTES") : QStringLiteral("FORNECEDORES"); }
+QString EditorPessoa::area() const { return cliente_ ? area::Clientes : area::Fornecedores; }
 
 QWidget* EditorPessoa::focoDaAba(int i) const {
     if (i == 0) return A1;
@@ -104,11 +106,6 @@ void EditorPessoa::saiuDe(QWidget* w) {
             c->setText(*f);
         }
     }
-}
-
-void EditorPessoa::aposGravar() {
-    if (cliente_) avisaContagemClientes();
-    else avisaContagemFornecedores();
 }
 
 void EditorPessoa::historico() { mostraHistorico(A1, Grid1, !cliente_); }
@@ -176,7 +173,7 @@ ListaPessoa::ListaPessoa(const QString& nomeForm, bool cliente)
 
 const FileLayout& ListaPessoa::arquivo() const { return cliente_ ? arq::cavoro2() : arq::cavoro3(); }
 
-QString ListaPessoa::area() const { return cliente_ ? QStringLiteral("CLIENTES") : QStringLiteral("FORNECEDORES"); }
+QString ListaPessoa::area() const { return cliente_ ? area::Clientes : area::Fornecedores; }
 
 QStringList ListaPessoa::linha(const Row& r) const {
     QStringList l{r.text(QStringLiteral("a1")), r.text(QStringLiteral("a3")) + u' ' + r.text(QStringLiteral("a4")),
@@ -187,11 +184,6 @@ QStringList ListaPessoa::linha(const Row& r) const {
 
 QString ListaPessoa::perguntaExclusao() const {
     return cliente_ ? QStringLiteral("Confirma EXCLUSÃO do cliente? ") : QStringLiteral("Confirma EXCLUSÃO do fornecedor? ");
-}
-
-void ListaPessoa::aposApagar() {
-    if (cliente_) avisaContagemClientes();
-    else avisaContagemFornecedores();
 }
 
 clientes_inicial::clientes_inicial() : ListaPessoa(QStringLiteral("clientes_inicial"), true) {

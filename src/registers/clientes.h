@@ -28,7 +28,6 @@ protected:
     QLineEdit* caixaNome() const override { return A1; }
     QWidget* focoDaAba(int aba) const override;
     void saiuDe(QWidget* w) override;
-    void aposGravar() override;
 
     const bool cliente_;
 };
@@ -62,7 +61,6 @@ protected:
     QStringList linha(const Row& r) const override;
     int colunaCodigo() const override { return 4; }
     QString perguntaExclusao() const override;
-    void aposApagar() override;
 
     const bool cliente_;
 };

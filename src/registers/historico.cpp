@@ -35,13 +35,13 @@ std::vector<LinhaHistorico> historicoCompras(const QString& nome, bool comEstoqu
                                          valorHistorico(r.text(colValor)), tipo});
                    });
     };
-    le(arq::cavoro13(), QStringLiteral("cliente"), QStringLiteral("doc"), QStringLiteral("produto"),
-       QStringLiteral("unitario"), QStringLiteral("Venda"));
-    le(arq::cavoro14(), QStringLiteral("a1"), QStringLiteral("cd"), QStringLiteral("s1"), QStringLiteral("vv5"),
+    le(arq::cavoro13(), col::cavoro13::cliente, col::cavoro13::doc, col::cavoro13::produto, col::cavoro13::unitario,
+       QStringLiteral("Venda"));
+    le(arq::cavoro14(), col::cavoro14::a1, col::cavoro14::cd, col::cavoro14::s1, col::cavoro14::vv5,
        QStringLiteral("Serviço"));
     if (comEstoque)
-        le(arq::cavoro17(), QStringLiteral("fornecedor"), QStringLiteral("cd"), QStringLiteral("descricao"),
-           QStringLiteral("valor"), QStringLiteral("Estoque"));
+        le(arq::cavoro17(), col::cavoro17::fornecedor, col::cavoro17::cd, col::cavoro17::descricao, col::cavoro17::valor,
+           QStringLiteral("Estoque"));
     return linhas;
 }
 

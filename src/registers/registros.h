@@ -1,6 +1,5 @@
 #pragma once
-// Ways into the registers, for the registers menu and the side menu of every register form, and
-// the counters the registers keep current.
+// Ways into the registers, for the registers menu and the side menu of every register form.
 #include "common/ui/menulateral.h"
 
 namespace cavoro {
@@ -9,8 +8,5 @@ namespace cavoro {
 bool abreClientes();
 bool abreFornecedores();
 
-// After a save or a delete: the registers menu recomputes its client (n1) and supplier (n3) counts.
-void avisaContagemClientes();
-void avisaContagemFornecedores();
 
 }  // namespace cavoro

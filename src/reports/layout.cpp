@@ -83,6 +83,10 @@ Elemento leElemento(const QJsonObject& o, const Fonte& base, const QString& onde
     e.formato = texto(o, "formato", aqui);
     e.arquivo = texto(o, "arquivo", aqui);
     e.se = texto(o, "se", aqui);
+    e.distinto = texto(o, "distinto", aqui);
+    e.menos = texto(o, "menos", aqui);
+    if ((!e.distinto.isEmpty() || !e.menos.isEmpty()) && e.tipo != Tipo::Soma)
+        falha(aqui + QStringLiteral(": \"distinto\" e \"menos\" servem só a \"soma\""));
     e.cresce = logico(o, "cresce", false, aqui);
     e.espessura = numero(o, "espessura", 0.2, aqui);
     e.fonte = leFonte(objeto(o, "fonte", aqui), base, aqui);
@@ -162,6 +166,8 @@ QStringList Layout::colunasUsadas() const {
         for (const Elemento& e : b.elementos) {
             if (!e.coluna.isEmpty()) c << e.coluna;
             if (!e.se.isEmpty()) c << e.se;
+            if (!e.distinto.isEmpty()) c << e.distinto;
+            if (!e.menos.isEmpty()) c << e.menos;
         }
     };
     for (const Banda* b : {&cabecalhoRelatorio, &cabecalhoPagina, &detalhe, &rodapePagina, &rodapeRelatorio}) banda(*b);

@@ -29,6 +29,8 @@ struct Elemento {
     QString formato;   // "###,##0.00", "0", "dd/mm/yyyy"
     QString arquivo;   // imagem: a file of the program folder
     QString se;        // printed only when this column of the current row is filled
+    QString distinto;  // soma: each value counted once per distinct value of this column
+    QString menos;     // soma: the sum of this column subtracted (a balance)
     Alinha alinha = Alinha::Esquerda;
     Fonte fonte;
     bool cresce = false;  // wraps and grows downwards, making its band taller

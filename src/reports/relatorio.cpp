@@ -11,11 +11,17 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QSet>
 #include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPdfWriter>
+#include <QAction>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QToolBar>
 #include <QPrintPreviewDialog>
 #include <QScreen>
 #include <QPrinter>
@@ -64,6 +70,19 @@ QDate comoData(const QVariant& v) {
     return iso.isValid() ? iso : leData(s.left(10));
 }
 
+// Money patterns as Money::format has them, where "#" decimals are shown only when not zero
+// ("###,##0.####": "2,5", "12").
+QString formataNumero(const Money& m, const QString& formato) {
+    QString t = m.format(formato);
+    const qsizetype ponto = formato.indexOf(u'.');
+    if (ponto < 0) return t;
+    qsizetype opcionais = 0;
+    for (qsizetype i = formato.size() - 1; i > ponto && formato.at(i) == u'#'; --i) ++opcionais;
+    while (opcionais-- > 0 && t.endsWith(u'0')) t.chop(1);
+    if (t.endsWith(u',')) t.chop(1);
+    return t;
+}
+
 QString formata(const QVariant& v, const QString& formato) {
     if (!v.isValid() || v.isNull()) return {};
     if (formato.isEmpty()) {
@@ -80,7 +99,7 @@ QString formata(const QVariant& v, const QString& formato) {
     }
     if (vazio(v)) return {};
     const auto m = comoDinheiro(v);
-    return m ? m->format(formato) : v.toString();
+    return m ? formataNumero(*m, formato) : v.toString();
 }
 
 // Orders two values of a column: dates and numbers by value, text without regard to case.
@@ -182,9 +201,19 @@ struct Relatorio::Impl {
             return formata(valor(in.linha, e.coluna), e.formato);
         case Tipo::Soma: {
             Money s;
-            for (int i = in.ini; i < in.fim; ++i)
+            QSet<QString> vistos;
+            for (int i = in.ini; i < in.fim; ++i) {
+                // A value repeated on every row of a document (a sale's total) counts once.
+                if (!e.distinto.isEmpty()) {
+                    const QString k = valor(i, e.distinto).toString();
+                    if (vistos.contains(k)) continue;
+                    vistos.insert(k);
+                }
                 if (auto m = comoDinheiro(valor(i, e.coluna))) s += *m;
-            return s.format(e.formato.isEmpty() ? u"###,##0.00" : QStringView(e.formato));
+                if (!e.menos.isEmpty())
+                    if (auto m = comoDinheiro(valor(i, e.menos))) s -= *m;
+            }
+            return formataNumero(s, e.formato.isEmpty() ? QStringLiteral("###,##0.00") : e.formato);
         }
         case Tipo::Contagem: {
             const Money n = Money::fromInt(std::max(0, in.fim - in.ini));
@@ -605,9 +634,24 @@ bool Relatorio::imprime(const QString& impressora) {
 bool Relatorio::preview(QWidget* pai) {
     if (!pronto()) return false;
     if (!pai) pai = QApplication::activeWindow();
-    QPrintPreviewDialog dlg(pai);
+    QPrinter impressora(QPrinter::HighResolution);
+    if (!impressoraDosRelatorios().isEmpty()) impressora.setPrinterName(impressoraDosRelatorios());
+    impressora.setDocName(d->layout.nome);
+    QPrintPreviewDialog dlg(&impressora, pai);
     dlg.setWindowTitle(QStringLiteral("Relatório - %1").arg(d->layout.nome));
     QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { pinta(pr); });
+    if (auto* barra = dlg.findChild<QToolBar*>()) {
+        barra->addSeparator();
+        QAction* salva = barra->addAction(QStringLiteral("Salvar PDF"));
+        salva->setObjectName(QStringLiteral("salvaPdf"));
+        salva->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
+        QObject::connect(salva, &QAction::triggered, &dlg, [this] {
+            QString base = QFileInfo(d->layout.nome).completeBaseName();
+            const auto alvo = arquivoSaida(QStringLiteral("Salvar PDF"), QStringLiteral("Arquivo PDF (*.pdf)"),
+                                           base + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
+            if (alvo && pdf(*alvo)) msg(QStringLiteral("Arquivo PDF gravado em \"%1\".").arg(*alvo));
+        });
+    }
     // Without a window manager "maximized" means nothing: the dialog takes the screen's size itself.
     if (const QScreen* tela = dlg.screen()) dlg.resize(tela->availableGeometry().size());
     dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
@@ -691,6 +735,43 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
         return false;
     }
     return true;
+}
+
+EscolheArquivoSaida& escolheArquivoSaida() {
+    static EscolheArquivoSaida f = [](const QString& titulo, const QString& filtro,
+                                      const QString& sugerido) -> std::optional<QString> {
+        const QString c = QFileDialog::getSaveFileName(QApplication::activeWindow(), titulo,
+                                                       QDir::home().filePath(sugerido), filtro);
+        if (c.isEmpty()) return std::nullopt;
+        return c;
+    };
+    return f;
+}
+
+std::optional<QString> arquivoSaida(const QString& titulo, const QString& filtro, const QString& sugerido,
+                                    const QString& extensao) {
+    // A name the user could not have meant as a file name is dropped from the suggestion.
+    QString s = sugerido;
+    for (QChar c : {u'/', u'\\', u':', u'*', u'?', u'"', u'<', u'>', u'|'}) s.replace(c, u'-');
+    auto c = escolheArquivoSaida()(titulo, filtro, s);
+    if (!c || c->trimmed().isEmpty()) return std::nullopt;
+    if (!c->endsWith(extensao, Qt::CaseInsensitive)) *c += extensao;
+    return c;
+}
+
+QString& impressoraDosRelatorios() {
+    static QString nome;
+    return nome;
+}
+
+void configuraImpressora(QWidget* pai) {
+    QPrinter p(QPrinter::HighResolution);
+    if (!impressoraDosRelatorios().isEmpty()) p.setPrinterName(impressoraDosRelatorios());
+    QPrintDialog dlg(&p, pai ? pai : QApplication::activeWindow());
+    dlg.setWindowTitle(QStringLiteral("Impressora"));
+    dlg.setOption(QAbstractPrintDialog::PrintToFile, false);
+    dialogs().modal(&dlg);
+    if (dlg.result() == QDialog::Accepted) impressoraDosRelatorios() = p.printerName();
 }
 
 }  // namespace cavoro

@@ -12,7 +12,9 @@
 #include "common/db.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QPagedPaintDevice;
@@ -45,7 +47,8 @@ public:
     // "" when the layout and the data are ready, else the message the outputs show.
     QString erro() const;
 
-    // Shows the report in a preview window (modal, through dialogs()).
+    // Shows the report in a preview window (modal, through dialogs()), on the reports' printer;
+    // its "Salvar PDF" writes the report into a PDF file the user chooses.
     bool preview(QWidget* pai = nullptr);
     // Prints on the default printer, or on the named one.
     bool imprime(const QString& impressora = {});
@@ -64,5 +67,20 @@ private:
     struct Impl;
     std::unique_ptr<Impl> d;
 };
+
+// The file a report is written to (a PDF from the preview, a form's spreadsheet): the save dialog,
+// or what a test installed. Answers nullopt when the user cancelled. The name gets the filter's
+// extension when it has none.
+using EscolheArquivoSaida =
+    std::function<std::optional<QString>(const QString& titulo, const QString& filtro, const QString& sugerido)>;
+EscolheArquivoSaida& escolheArquivoSaida();
+// Asks for the file through escolheArquivoSaida() and adds `extensao` (".pdf") when missing.
+std::optional<QString> arquivoSaida(const QString& titulo, const QString& filtro, const QString& sugerido,
+                                    const QString& extensao);
+
+// The printer the report previews print on, as chosen in the printer dialog; "" for the default.
+QString& impressoraDosRelatorios();
+// The printer dialog (choose and set up the reports' printer); errors are ignored.
+void configuraImpressora(QWidget* pai = nullptr);
 
 }  // namespace cavoro

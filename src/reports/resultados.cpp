@@ -180,13 +180,14 @@ void resultados::desenha(QChartView* v, const QString& titulo, const QString& se
     barras->setName(serie);
     barras->append(conjunto);
     c->addSeries(barras);
-    // Under each month its name and its figure (the figures alone could repeat, and an axis keeps
-    // each category once).
+    // Under each month its name and, on a second line, its figure (the figures alone could repeat,
+    // and an axis keeps each category once).
     QStringList categorias;
-    for (int m = 0; m < 12; ++m) categorias << kMeses[m] + QStringLiteral("\n") + figuras[m];
+    for (int m = 0; m < 12; ++m) categorias << kMeses[m] + QStringLiteral("<br>") + figuras[m];
     auto* eixoMeses = new QBarCategoryAxis;
     eixoMeses->setObjectName(QStringLiteral("figuras"));
     eixoMeses->append(categorias);
+    eixoMeses->setTruncateLabels(false);
     c->addAxis(eixoMeses, Qt::AlignBottom);
     barras->attachAxis(eixoMeses);
     auto* eixoValores = new QValueAxis;

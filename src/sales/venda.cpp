@@ -411,7 +411,7 @@ void venda::novaVenda() {
 }
 
 void venda::avanca() {
-    if (!direito(QStringLiteral("VENDAS"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Vendas, operacao::Gravar)) return;
     if (!venda_.temLinhas()) {
         msg(kMsgSemLinha);
         return;

@@ -6,7 +6,6 @@
 #include "cash/caixa_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/clock.h"
-#include "common/contadores.h"
 #include "common/db.h"
 #include "sales/arquivos.h"
 
@@ -17,16 +16,6 @@ namespace cavoro {
 namespace {
 
 QString ate50(const QString& t) { return t.left(50); }
-
-// The day's sales total of the main window follows the files. The sale is stored by then: a
-// counter that cannot be read now is read again at its next recount, and never turns a stored
-// sale into a reported failure.
-void avisaVendas() {
-    try {
-        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
-    } catch (const DbError&) {
-    }
-}
 
 // The cost of each product line's product (the first row of its code), read at once.
 QHash<QString, QString> custosDosProdutos(const Db& produtos, const std::vector<LinhaVenda>& linhas) {
@@ -152,7 +141,6 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
 
     g.postagem = caixa::lancafina(uow, formas, g.numero, cliente, pagamentos, regravacao);
     uow.commit();
-    avisaVendas();
     return g;
 }
 

@@ -164,15 +164,13 @@ void venda_impe::nfce() { entregaVendaNfce(numero()); }
 void venda_impe::email() {
     if (!tela_) return;
     const SaidaVenda s = saida();
-    enviaemail& m = form<enviaemail>();
+    std::optional<QString> para;
     tenta([&] {
         const Db clientes = Db::open(arq::cavoro2());
         if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE a1 = ? LIMIT 1"), {s.venda->cli}))
-            m.x2->setText(c->text(QStringLiteral("a5")));
+            para = c->text(QStringLiteral("a5"));
     });
-    m.TxtAssunto->setText(assuntoEmail(s.numero));
-    m.TxtMensagem->setPlainText(m.TxtMensagem->toPlainText() + textoEmail(s));
-    dialogs().modal(&m);
+    escreveEmail(para, assuntoEmail(s.numero), textoEmail(s));
 }
 
 void venda_impe::impressora() {

@@ -162,13 +162,13 @@ void venda_pesquisa::duploClique(int linha, int coluna) {
     const QString numero = Grid1->texto(linha, 5);
     A1->setText(numero);
     if (coluna == 1) {
-        if (!direito(QStringLiteral("VENDAS"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Vendas, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da venda? ") + numero)) return;
         if (!tenta([&] { apagaVenda(numero); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
-        if (!direito(QStringLiteral("VENDAS"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Vendas, operacao::Editar)) return;
         venda& t = mostraVenda();
         t.estado().orca = numero;
         t.busca();
@@ -188,19 +188,19 @@ bool venda_pesquisa::teclaForm(QKeyEvent* e) {
         descarrega();
         return true;
     case Qt::Key_F2:
-        if (direito(QStringLiteral("ORÇAMENTO"), QStringLiteral("ACESSO"))) abreTela(QStringLiteral("pedido"));
+        if (direito(area::Orcamento, operacao::Acesso)) abreTela(QStringLiteral("pedido"));
         return true;
     case Qt::Key_F3:
-        if (direito(QStringLiteral("VENDAS"), QStringLiteral("ACESSO"))) mostraVenda();
+        if (direito(area::Vendas, operacao::Acesso)) mostraVenda();
         return true;
     case Qt::Key_F4:
-        if (direito(QStringLiteral("ORD.SERVIÇOS"), QStringLiteral("ACESSO"))) {
+        if (direito(area::OrdServicos, operacao::Acesso)) {
             ampulheta();
             abreTela(QStringLiteral("ordemdeservico"));
         }
         return true;
     case Qt::Key_F5:
-        if (direito(QStringLiteral("NOTA FISCAL"), QStringLiteral("ACESSO"))) abreTela(QStringLiteral("nfe_inicio"));
+        if (direito(area::NotaFiscal, operacao::Acesso)) abreTela(QStringLiteral("nfe_inicio"));
         return true;
     case Qt::Key_Escape:
         descarrega();

@@ -4,7 +4,6 @@
 #include "accounts/receber_regras.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
-#include "common/contadores.h"
 #include "common/db.h"
 #include "common/textfold.h"
 #include "sales/arquivos.h"
@@ -63,11 +62,6 @@ void apagaVenda(const QString& numero) {
     caixa::removeLancamentosVenda(uow[arq::cavoro18()], numero);
     receber::removeContasVenda(uow[arq::cavoro7()], numero);
     uow.commit();
-    // The sale is gone by now: a counter that cannot be read is read again at its next recount.
-    try {
-        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
-    } catch (const DbError&) {
-    }
 }
 
 }  // namespace cavoro

@@ -349,7 +349,7 @@ void venda_cliente::escolhe(int linha) {
 }
 
 void venda_cliente::novo() {
-    if (!direito(QStringLiteral("CLIENTES"), QStringLiteral("ACESSO"))) return;
+    if (!direito(area::Clientes, operacao::Acesso)) return;
     const bool jaAberto = carregado<clientes_grava>();
     clientes_grava& editor = form<clientes_grava>();
     // The editor opens empty, for a new client.

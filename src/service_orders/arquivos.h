@@ -14,3 +14,12 @@ const FileLayout& cavoro15();  // cavoro15.Mdb
 const FileLayout& cavoro24x();  // cavoro24x.Mdb
 
 }  // namespace cavoro::arq
+
+// Columns of the service orders that other areas read (the main window, the purchase history).
+namespace cavoro::col::cavoro14 {
+inline const QString cd = QStringLiteral("cd");      // order number
+inline const QString data = QStringLiteral("data");  // opening date
+inline const QString a1 = QStringLiteral("a1");      // client name
+inline const QString s1 = QStringLiteral("s1");      // line description
+inline const QString vv5 = QStringLiteral("vv5");    // the order's total, on every line
+}  // namespace cavoro::col::cavoro14

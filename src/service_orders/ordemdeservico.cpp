@@ -1,7 +1,6 @@
 #include "service_orders/ordemdeservico.h"
 
 #include "common/clock.h"
-#include "common/contadores.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -19,7 +18,7 @@ namespace cavoro {
 namespace {
 
 const QString kFmtData = QStringLiteral("dd/MM/yyyy");
-const QString kArea = QStringLiteral("ORD.SERVIÇOS");
+const QString kArea = area::OrdServicos;
 
 QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
 
@@ -184,7 +183,6 @@ void ordemdeservico::duploClique(int linha, int coluna) {
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da Ordem de Serviço? ") + numero)) return;
         if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(numero); })) return;
-        recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

@@ -1,7 +1,6 @@
 #include "service_orders/ordemdeservico_grava.h"
 
 #include "common/clock.h"
-#include "common/contadores.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
@@ -292,7 +291,6 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
     })) return;
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n3"));
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();
 }

@@ -5,6 +5,7 @@
 // orders, the serial search, the site update, the status register, the print and the payment.
 // The rules live in ordemdeservico_regras.h; the form moves their values between its controls.
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_regras.h"
 
 #include <QComboBox>
@@ -68,7 +69,7 @@ public:
 
 protected:
     const FileLayout& arquivo() const override;
-    QString area() const override { return QStringLiteral("ORD.SERVIÇOS"); }
+    QString area() const override { return area::OrdServicos; }
     QLineEdit* caixaNome() const override { return A1; }
     QWidget* focoDaAba(int aba) const override;
     void saiuDe(QWidget* w) override;

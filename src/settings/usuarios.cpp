@@ -36,22 +36,21 @@ std::vector<Direito> direitosDe(const Db& db, const QString& cd) {
 
 const std::vector<Direito>& listaDireitos() {
     static const std::vector<Direito> lista = [] {
-        const QStringList quatro{QStringLiteral("ACESSO"), QStringLiteral("GRAVAR"), QStringLiteral("APAGAR"),
-                                 QStringLiteral("EDITAR")};
+        const QStringList quatro{operacao::Acesso, operacao::Gravar, operacao::Apagar, operacao::Editar};
         const QStringList tres = quatro.mid(0, 3);
         const QStringList um = quatro.mid(0, 1);
         const std::vector<std::pair<QString, QStringList>> areas{
-            {QStringLiteral("ORÇAMENTO"), quatro},        {QStringLiteral("VENDAS"), quatro},
-            {QStringLiteral("ORD.SERVIÇOS"), quatro},     {QStringLiteral("NOTA FISCAL"), tres},
-            {QStringLiteral("CAIXA"), quatro},            {QStringLiteral("FLUXO DE CAIXA"), um},
-            {QStringLiteral("CONTAS A PAGAR"), quatro},   {QStringLiteral("CONTAS A  RECEBER"), quatro},
-            {QStringLiteral("RECIBO AVULSO"), quatro},    {QStringLiteral("RESULTADOS"), um},
-            {QStringLiteral("BOLETO BANCÁRIO"), um},      {QStringLiteral("CLIENTES"), quatro},
-            {QStringLiteral("FORNECEDORES"), quatro},     {QStringLiteral("PRODUTOS"), quatro},
-            {QStringLiteral("SERVIÇOS"), quatro},         {QStringLiteral("USUÁRIOS"), quatro},
-            {QStringLiteral("EMPRESA"), um},              {QStringLiteral("ESTOQUE"), quatro},
-            {QStringLiteral("AGENDA"), quatro},           {QStringLiteral("SMS"), um},
-            {QStringLiteral("LOJA VIRTUAL"), um},         {QStringLiteral("RELATÓRIOS"), um},
+            {area::Orcamento, quatro},        {area::Vendas, quatro},
+            {area::OrdServicos, quatro},     {area::NotaFiscal, tres},
+            {area::Caixa, quatro},            {area::FluxoDeCaixa, um},
+            {area::ContasAPagar, quatro},   {area::ContasAReceber, quatro},
+            {area::ReciboAvulso, quatro},    {area::Resultados, um},
+            {area::BoletoBancario, um},      {area::Clientes, quatro},
+            {area::Fornecedores, quatro},     {area::Produtos, quatro},
+            {area::Servicos, quatro},         {area::Usuarios, quatro},
+            {area::Empresa, um},              {area::Estoque, quatro},
+            {area::Agenda, quatro},           {area::Sms, um},
+            {area::LojaVirtual, um},         {area::Relatorios, um},
         };
         std::vector<Direito> l;
         for (size_t i = 0; i < areas.size(); ++i) {

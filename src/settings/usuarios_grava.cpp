@@ -271,7 +271,7 @@ bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
 }
 
 void usuarios_grava::grava() {
-    if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Usuarios, operacao::Gravar)) return;
     // Apostrophes and double quotes never reach a name or password: sign-in drops them too.
     A1->setText(semAspas(A1->text()));
     A3->setText(semAspas(A3->text()));

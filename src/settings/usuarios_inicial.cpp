@@ -135,13 +135,13 @@ void usuarios_inicial::duploClique(int linha, int coluna) {
     const QString cd = Grid1->texto(linha, 4);
     A1->setText(nomeUsuario);
     if (coluna == 1) {
-        if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Usuarios, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do usuário? ") + nomeUsuario)) return;
         if (!tenta(QStringLiteral("O usuário não foi excluído."), [&] { apagaUsuario(cd); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
-        if (!direito(QStringLiteral("USUÁRIOS"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Usuarios, operacao::Editar)) return;
         usuarios_grava& editor = form<usuarios_grava>();
         editor.NR->setText(cd);
         editor.busca();

@@ -11,7 +11,6 @@ class cadastros : public MenuBase {
 public:
     cadastros();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;  // Clientes, F1
     Figura* Image3;  // Fornecedores, F2
@@ -28,18 +27,6 @@ public:
     Rotulo* n3;  // suppliers
     Rotulo* n4;  // products
 
-    // Counts one label ("n1" to "n4") again from its data file.
-    void recalcula(const QString& rotulo);
-
-    void clientes();
-    void fornecedores();
-    void produtos();
-    void servicos();
-    void usuarios();
-    void empresa();
-
-private:
-    void entrada(const QString& area, bool comAmpulheta, const QString& tela);
 };
 
 }  // namespace cavoro

@@ -11,7 +11,6 @@ class financeiro : public MenuBase {
 public:
     financeiro();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;  // Caixa, F1
     Figura* Image3;  // Fluxo de caixa, F2 (and F7)
@@ -28,18 +27,6 @@ public:
     Rotulo* N3;  // cash-book balance
     Rotulo* n4;  // sales total (no command of its own)
 
-    // Computes one label ("n1", "n2", "N3", "n4") again from its data file.
-    void recalcula(const QString& rotulo);
-
-    void caixa();
-    void fluxo();
-    void pagar();
-    void receber();
-    void recibo();
-    void resultados();
-
-private:
-    void entrada(const QString& area, bool comAmpulheta, const QString& tela);
 };
 
 }  // namespace cavoro

@@ -78,7 +78,6 @@ int iniciaPrograma(QApplication& app) {
         QCoreApplication::installTranslator(traducao);
     instalaComportamentoDosForms();
     registraTodasAsTelas();
-    registraContadoresDosMenus();
     try {
         carregaConfigCupom();
     } catch (const DbError&) {

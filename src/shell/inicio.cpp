@@ -1,7 +1,9 @@
 #include "shell/inicio.h"
 
 #include "common/clock.h"
-#include "common/contadores.h"
+#include "accounts/arquivos.h"
+#include "agenda/arquivos.h"
+#include "common/avisos.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/estilo.h"
@@ -13,8 +15,13 @@
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
 #include "shell/inicio_regras.h"
+#include "shell/menus.h"
 #include "shell/totais.h"
+#include "common/ui/comandos.h"
+#include "common/ui/telas.h"
 #include "common/ui/saidas.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
@@ -242,32 +249,49 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     DD1->setObjectName(QStringLiteral("DD1"));
     DD1->hide();
 
-    connect(Command4, &QPushButton::clicked, this, &inicio::abreVendas);
-    connect(Command3, &QPushButton::clicked, this, &inicio::abreFinanceiro);
-    connect(Command2, &QPushButton::clicked, this, &inicio::abreCadastros);
-    connect(Command1, &QPushButton::clicked, this, &inicio::abreOperacional);
-    connect(Image8, &QPushButton::clicked, this, &inicio::abreAgenda);
-    connect(n1, &Rotulo::clicado, this, &inicio::abreAgenda);
-    connect(Image13, &QPushButton::clicked, this, &inicio::abrePagar);
-    connect(n2, &Rotulo::clicado, this, &inicio::abrePagar);
-    connect(Image10, &QPushButton::clicked, this, &inicio::abreServicos);
-    connect(n3, &Rotulo::clicado, this, &inicio::abreServicos);
-    connect(Image12, &QPushButton::clicked, this, &inicio::abreResultados);
-    connect(n4, &Rotulo::clicado, this, &inicio::abreResultados);
-    connect(niver, &Rotulo::clicado, this, &inicio::abreAniversarios);
-    connect(Image3, &Rotulo::clicado, this, &inicio::abreVideoAulas);
+    // The window's commands: the four menus, the tiles and their counters, the birthday flag, the
+    // help corner. A command that opens a form records it (formPedido) after its rights check.
+    const auto menu = [](void (*mostra)()) {
+        return [mostra] {
+            mostra();
+            return true;
+        };
+    };
+    const auto faz = [this](void (inicio::*f)()) {
+        return [this, f] {
+            (this->*f)();
+            return false;
+        };
+    };
+    comandos_ = {
+        {QStringLiteral("Command4"), {}, Qt::Key_F1, {}, true, QStringLiteral("vendas_menu"), {}, menu(mostraVendasMenu)},
+        {QStringLiteral("Command3"), {}, Qt::Key_F2, {}, false, QStringLiteral("financeiro"), {}, menu(mostraFinanceiro)},
+        {QStringLiteral("Command2"), {}, Qt::Key_F3, {}, false, QStringLiteral("cadastros"), {}, menu(mostraCadastros)},
+        {QStringLiteral("Command1"), {}, Qt::Key_F4, {}, false, QStringLiteral("operacional"), {}, menu(mostraOperacional)},
+        {QStringLiteral("Image8"), {}, 0, area::Agenda, false, QStringLiteral("agenda_inicial"), QStringLiteral("n1")},
+        {QStringLiteral("Image13"), {}, 0, area::ContasAPagar, true, QStringLiteral("pagar_inicial"), QStringLiteral("n2")},
+        {QStringLiteral("Image10"), {}, 0, area::OrdServicos, true, QStringLiteral("ordemdeservico"), QStringLiteral("n3")},
+        {QStringLiteral("Image12"), {}, 0, area::Resultados, false, QStringLiteral("resultados"), QStringLiteral("n4")},
+        {QStringLiteral("niver"), {}, Qt::Key_F12, {}, false, QStringLiteral("niverx")},
+        {QStringLiteral("Image3"), {}, 0, {}, false, {}, {}, faz(&inicio::abreVideoAulas)},
+        {QStringLiteral("Image4"), {}, 0, {}, false, {}, {}, faz(&inicio::abreWhatsApp)},
+        {QStringLiteral("Image7"), {}, Qt::Key_F10, {}, false, {}, {}, faz(&inicio::abreManual)},
+        {QStringLiteral("manual"), {}, 0, {}, false, {}, {}, faz(&inicio::abreManual)},
+        {{}, {}, Qt::Key_F7, {}, false, {}, {}, faz(&inicio::mostraValoresOcultos)},
+    };
+    ligaComandos(this, comandos_, [this](int i) { roda(i); });
     connect(Check1, &QCheckBox::clicked, this, &inicio::naoMostrarMais);
-    connect(Image4, &Rotulo::clicado, this, &inicio::abreWhatsApp);
-    connect(Image7, &Rotulo::clicado, this, &inicio::abreManual);
-    connect(manual, &Rotulo::clicado, this, &inicio::abreManual);
     connect(Image6, &Rotulo::clicado, this, &QWidget::showMinimized);
     connect(Image21, &Rotulo::clicado, this, &inicio::maximizaOuRestaura);
     connect(Image5, &Rotulo::clicado, this, [] { encerraPrograma(); });
     connect(Command5, &QPushButton::clicked, this, &inicio::gravaValoresOcultos);
 
-    // Saves and deletes elsewhere recompute the counters of the window when it is loaded.
-    registraRecalculo(QStringLiteral("inicio"), [](const QString& rotulo) {
-        if (carregado<inicio>()) form<inicio>().recalcula(rotulo);
+    // A committed change of a file a day counter reads computes that counter again.
+    const QStringList arquivos = {arq::cavoro16().fileName, arq::cavoro8().fileName, arq::cavoro14().fileName,
+                                  arq::cavoro13().fileName};  // n1 to n4
+    observacao_ = std::make_unique<Observacao>(arquivos, [this, arquivos](const QString& arquivo) {
+        for (int i = 0; i < arquivos.size(); ++i)
+            if (arquivos[i].compare(arquivo, Qt::CaseInsensitive) == 0) recalcula(QStringLiteral("n%1").arg(i + 1));
     });
     // The menus and register screens go back to this window and copy its company name.
     defineMostraPrincipal([] {
@@ -374,43 +398,24 @@ void inicio::avisos() {
 }
 
 bool inicio::teclaForm(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F1: abreVendas(); return true;
-    case Qt::Key_F2: abreFinanceiro(); return true;
-    case Qt::Key_F3: abreCadastros(); return true;
-    case Qt::Key_F4: abreOperacional(); return true;
-    case Qt::Key_F7: mostraValoresOcultos(); return true;
-    case Qt::Key_F10: abreManual(); return true;
-    case Qt::Key_F12: abreAniversarios(); return true;
-    case Qt::Key_Escape: return true;
-    default: return false;
+    if (e->key() == Qt::Key_Escape) return true;  // the main window stays
+    const Comando* c = comandoDaTecla(comandos_, e->key());
+    if (!c) return false;
+    roda(int(c - comandos_.data()));
+    return true;
+}
+
+void inicio::roda(int i) {
+    Comando c = comandos_[i];
+    if (!c.tela.isEmpty()) {
+        const QString tela = c.tela;
+        const std::function<bool()> abre = c.acao ? c.acao : std::function<bool()>([tela] { return abreTela(tela); });
+        c.acao = [this, tela, abre] {
+            pede(tela);
+            return abre();
+        };
     }
-}
-
-void inicio::abreVendas() { mostraVendasMenu(); }
-void inicio::abreFinanceiro() { mostraFinanceiroMenu(); }
-void inicio::abreCadastros() { mostraCadastrosMenu(); }
-void inicio::abreOperacional() { mostraOperacionalMenu(); }
-void inicio::abreAniversarios() { mostraNiverx(); }
-
-void inicio::abreAgenda() {
-    if (!direito(QStringLiteral("AGENDA"), QStringLiteral("ACESSO"))) return;
-    mostraAgendaInicial();
-}
-
-void inicio::abrePagar() {
-    if (!direito(QStringLiteral("CONTAS A PAGAR"), QStringLiteral("ACESSO"))) return;
-    mostraPagarInicial();
-}
-
-void inicio::abreServicos() {
-    if (!direito(QStringLiteral("ORD.SERVIÇOS"), QStringLiteral("ACESSO"))) return;
-    mostraOrdemDeServico();
-}
-
-void inicio::abreResultados() {
-    if (!direito(QStringLiteral("RESULTADOS"), QStringLiteral("ACESSO"))) return;
-    mostraResultados();
+    executa(c);
 }
 
 void inicio::mostraValoresOcultos() {

@@ -3,9 +3,11 @@
 // counters, the birthday flag, the start picture or the logo, the WhatsApp tab, the online manual
 // and the hidden values editor (F7). Loaded once, after the start or a verified sign-in.
 #include "common/ui/forms.h"
+#include "common/ui/comandos.h"
 #include "common/ui/menubase.h"  // Rotulo: a label that answers a click
 
 #include <QLabel>
+#include <memory>
 
 class QCheckBox;
 class QFrame;
@@ -68,16 +70,7 @@ public:
     // Counts the day and shows the greeting pop-up.
     void avisos();
 
-    // Commands of the window (rights check first, where the command has one).
-    void abreVendas();
-    void abreFinanceiro();
-    void abreCadastros();
-    void abreOperacional();
-    void abreAgenda();
-    void abrePagar();
-    void abreServicos();
-    void abreResultados();
-    void abreAniversarios();
+    // The window's own commands (the others open forms through its table).
     void mostraValoresOcultos();
     void gravaValoresOcultos();
     void abreManual();
@@ -91,17 +84,9 @@ public:
     void limpaPedido() { formPedido_.clear(); }
 
 private:
-    // The window's commands to the forms of other areas, each through its one opener
-    // (shell/menus.h, common/ui/telas.h).
-    void mostraVendasMenu();
-    void mostraFinanceiroMenu();
-    void mostraCadastrosMenu();
-    void mostraOperacionalMenu();
-    void mostraAgendaInicial();
-    void mostraPagarInicial();
-    void mostraOrdemDeServico();
-    void mostraResultados();
-    void mostraNiverx();
+    std::unique_ptr<Observacao> observacao_;  // the day counters follow their files
+    Comandos comandos_;  // the window's commands: menus, tiles, keys
+    void roda(int comando);
     void pede(const QString& form) { formPedido_ = form; }
 
     void carregaValoresOcultos();

@@ -66,13 +66,13 @@ Money pagarDoDia(const QDate& dia, int* quantas) {
 Money servicosDoDia(const QDate& dia) {
     Db db = Db::open(arq::cavoro14());
     return somaPorDocumento(db, QStringLiteral("SELECT cd, vv5 FROM cada WHERE data >= ? AND data < ?"), doDia(dia),
-                            QStringLiteral("cd"), QStringLiteral("vv5"));
+                            col::cavoro14::cd, col::cavoro14::vv5);
 }
 
 Money vendasDoDia(const QDate& dia) {
     Db db = Db::open(arq::cavoro13());
     return somaPorDocumento(db, QStringLiteral("SELECT doc, totalorca FROM cada WHERE data >= ? AND data < ?"), doDia(dia),
-                            QStringLiteral("doc"), QStringLiteral("totalorca"));
+                            col::cavoro13::doc, col::cavoro13::totalorca);
 }
 
 bool aniversarianteNoDia(const QDate& dia) {

@@ -1,7 +1,5 @@
 #include "shell/menus.h"
 
-#include "common/contadores.h"
-
 #include "shell/cadastros.h"
 #include "shell/financeiro.h"
 #include "shell/operacional.h"
@@ -13,11 +11,5 @@ void mostraVendasMenu() { mostraMenu<vendas_menu>(); }
 void mostraFinanceiro() { mostraMenu<financeiro>(); }
 void mostraCadastros() { mostraMenu<cadastros>(); }
 void mostraOperacional() { mostraMenu<operacional>(); }
-
-void registraContadoresDosMenus() {
-    registraRecalculo(QStringLiteral("cadastros"), [](const QString& r) { recalculaRotulo<cadastros>(r); });
-    registraRecalculo(QStringLiteral("financeiro"), [](const QString& r) { recalculaRotulo<financeiro>(r); });
-    registraRecalculo(QStringLiteral("operacional"), [](const QString& r) { recalculaRotulo<operacional>(r); });
-}
 
 }  // namespace cavoro

@@ -8,9 +8,4 @@ void mostraFinanceiro();  // F2
 void mostraCadastros();   // F3
 void mostraOperacional(); // F4
 
-// Registers how the menus with counters ("cadastros", "financeiro", "operacional") recompute one
-// when a save elsewhere asks for it (common/contadores.h): a menu not loaded is loaded hidden
-// first, its load step runs, then the counter is computed again. Once, at the program's start.
-void registraContadoresDosMenus();
-
 }  // namespace cavoro

@@ -13,7 +13,6 @@ class operacional : public MenuBase {
 public:
     operacional();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;   // Estoque / XML, F1
     Figura* Image3;   // Agenda, F2
@@ -25,17 +24,6 @@ public:
     Rotulo* n1;       // all appointments
     Rotulo* n2;       // all stock documents
     QLineEdit* x10;   // hidden: the app account id read at load
-
-    // Counts one label ("n1" or "n2") again from its data file.
-    void recalcula(const QString& rotulo);
-
-    void estoque();
-    void agenda();
-    void aplicativo();
-    void loja();
-    void relatoriosMenu();
-    void suporte();
-    void revendaEmail();
 };
 
 // The refusal of the app button when no app account is configured.

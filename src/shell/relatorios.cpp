@@ -4,8 +4,6 @@
 #include "common/ui/principal.h"
 #include "shell/totais.h"
 
-#include <QKeyEvent>
-
 namespace cavoro {
 
 relatorios::relatorios() : MenuBase(QStringLiteral("relatorios"), QStringLiteral("Relatórios"), 16515, 10770) {
@@ -14,31 +12,29 @@ relatorios::relatorios() : MenuBase(QStringLiteral("relatorios"), QStringLiteral
     QPalette pal = palette();
     pal.setColor(QPalette::Window, QColor(0xe0, 0xe0, 0xe0));
     setPalette(pal);
-    struct Botao {
-        Figura** membro;
-        const char* objeto;
-        const char* legenda;
-        int coluna, linha, rela;
+    // The report forms rela1 to rela11, shown modally (the sales report with the hourglass), as
+    // a grid of three columns; no keys but Esc.
+    const auto rela = [](const char* figura, const char* legenda, int n) {
+        return Comando{QString::fromLatin1(figura), QString::fromUtf8(legenda), 0, {}, n == 3,
+                       QStringLiteral("rela") + QString::number(n)};
     };
-    const Botao botoes[] = {
-        {&Image6, "Image6", "Orçamentos", 0, 0, 1},      {&Image10, "Image10", "Serviços", 0, 1, 2},
-        {&Image8, "Image8", "Vendas", 0, 2, 3},          {&Image12, "Image12", "Caixa", 0, 3, 10},
-        {&Image15, "Image15", "Clientes", 1, 0, 4},      {&Image16, "Image16", "Produtos", 1, 1, 5},
-        {&Image20, "Image20", "Comissões", 1, 2, 11},    {&Image17, "Image17", "Estoque", 1, 3, 9},
-        {&Image18, "Image18", "Agenda", 2, 0, 6},        {&Image13, "Image13", "Contas a pagar", 2, 1, 7},
-        {&Image14, "Image14", "Contas a receber", 2, 2, 8},
-    };
+    montaComandos({rela("Image6", "Orçamentos", 1), rela("Image10", "Serviços", 2), rela("Image8", "Vendas", 3),
+                   rela("Image12", "Caixa", 10), rela("Image15", "Clientes", 4), rela("Image16", "Produtos", 5),
+                   rela("Image20", "Comissões", 11), rela("Image17", "Estoque", 9), rela("Image18", "Agenda", 6),
+                   rela("Image13", "Contas a pagar", 7), rela("Image14", "Contas a receber", 8)},
+                  {}, false);
     static const int esquerda[] = {2520, 6600, 10680};
     static const int topo[] = {2520, 3600, 4680, 5760};
-    for (const Botao& b : botoes) {
-        auto* f = new Figura(QString::fromLatin1(b.objeto), QString::fromUtf8(b.legenda), this);
-        f->setGeometry(px(esquerda[b.coluna]), px(topo[b.linha]), px(3885), px(900));
+    Figura** membros[] = {&Image6, &Image10, &Image8, &Image12, &Image15, &Image16,
+                          &Image20, &Image17, &Image18, &Image13, &Image14};
+    for (int i = 0; i < int(comandos().size()); ++i) {
+        auto* f = new Figura(comandos()[i].figura, comandos()[i].legenda, this);
+        f->setGeometry(px(esquerda[i / 4]), px(topo[i % 4]), px(3885), px(900));
         f->setStyleSheet(QStringLiteral("QPushButton { background: white; color: #1f3b63; border: 1px solid #b0b0b0;"
                                         " text-align: left; padding-left: 12px; font: bold 11pt 'Verdana'; }"
                                         "QPushButton:hover { background: #f4f4f4; }"));
-        const int n = b.rela;
-        connect(f, &QPushButton::clicked, this, [this, n] { relatorio(n); });
-        *b.membro = f;
+        ligaFigura(f, i);
+        *membros[i] = f;
     }
 }
 
@@ -46,13 +42,5 @@ void relatorios::carrega() {
     centraliza(this);
     preencheNome([] { return nomeDoPrincipal(); });
 }
-
-bool relatorios::teclaForm(QKeyEvent* e) {
-    if (e->key() != Qt::Key_Escape) return false;
-    mostraPrincipal();
-    return true;
-}
-
-void relatorios::relatorio(int n) { comando({}, n == 3, QStringLiteral("rela") + QString::number(n)); }
 
 }  // namespace cavoro

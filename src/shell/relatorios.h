@@ -10,7 +10,6 @@ class relatorios : public MenuBase {
 public:
     relatorios();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image6;   // Orçamentos (rela1)
     Figura* Image10;  // Serviços (rela2)
@@ -23,9 +22,6 @@ public:
     Figura* Image18;  // Agenda (rela6)
     Figura* Image13;  // Contas a pagar (rela7)
     Figura* Image14;  // Contas a receber (rela8)
-
-    // Shows report form relaN modally (rela3 after the hourglass).
-    void relatorio(int n);
 };
 
 }  // namespace cavoro

@@ -66,7 +66,31 @@ void suporte_backup::defineExecutavel(const QString& caminho) { executavel() = c
 void suporte_backup::defineEsperaBloqueio(int ms) { esperaBloqueio() = ms; }
 
 suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QStringLiteral("Suporte"), 16545, 10800) {
-    montaSuporte(Image4, Image3, Image5, Image7, Image11);
+    // The support menu's column; here the pages open at once, without the internet question, and
+    // the Backup picture does nothing.
+    escDescarrega = true;
+    const auto pagina = [](Endereco e) {
+        return [e] {
+            abrePagina(endereco(e));
+            return false;
+        };
+    };
+    const auto nada = [] { return false; };
+    montaComandos({
+        {QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), Qt::Key_F1, {}, false, {}, {}, pagina(Endereco::Treinamento)},
+        {QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), Qt::Key_F2, {}, false, {}, {}, pagina(Endereco::Chamado)},
+        {QStringLiteral("Image5"), QStringLiteral("Chat"), Qt::Key_F3, {}, false, {}, {}, pagina(Endereco::Chat)},
+        {QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), Qt::Key_F4, {}, false, {}, {}, pagina(Endereco::Duvidas)},
+        {QStringLiteral("Image11"), QStringLiteral("Backup"), 0, {}, false, {}, {}, nada},
+    });
+    // The caption still names F6, the key of the support menu.
+    Image11 = figuraDe(QStringLiteral("Image11"));
+    Image11->setText(QStringLiteral("Backup   |  F6"));
+    montaSuporte();
+    Image4 = figuraDe(QStringLiteral("Image4"));
+    Image3 = figuraDe(QStringLiteral("Image3"));
+    Image5 = figuraDe(QStringLiteral("Image5"));
+    Image7 = figuraDe(QStringLiteral("Image7"));
 
     // The backup's own buttons, top to bottom right of the side column.
     auto grande = [this](const QString& objeto, const QString& legenda, int linha) {
@@ -102,11 +126,6 @@ suporte_backup::suporte_backup() : MenuBase(QStringLiteral("suporte_backup"), QS
                      QStringLiteral("fazer uma cópia da pasta toda do software em um pendrive."),
                      QStringLiteral("É de responsabilidade do cliente manter o backup atualizado.")});
 
-    // The support pages open at once here, without the internet question.
-    connect(Image4, &QPushButton::clicked, this, [] { abrePagina(endereco(Endereco::Treinamento)); });
-    connect(Image3, &QPushButton::clicked, this, [] { abrePagina(endereco(Endereco::Chamado)); });
-    connect(Image5, &QPushButton::clicked, this, [] { abrePagina(endereco(Endereco::Chat)); });
-    connect(Image7, &QPushButton::clicked, this, [] { abrePagina(endereco(Endereco::Duvidas)); });
     connect(Image10, &QPushButton::clicked, this, [] { abrePagina(enderecoBackupXml()); });
     connect(Image8, &QPushButton::clicked, this, [] { abrePasta(pastaPrograma()); });
     connect(Image6, &QPushButton::clicked, this, [this] { realizaBackup(); });
@@ -117,17 +136,6 @@ void suporte_backup::carrega() {
     preencheNome([] { return leEmpresa()[QStringLiteral("nome")]; });
     QTDE->setText(QStringLiteral("0"));
     A1->setText(QDir::toNativeSeparators(pastaDoBackup(pastaPrograma(), hoje())));
-}
-
-bool suporte_backup::teclaForm(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F1: Image4->click(); return true;
-    case Qt::Key_F2: Image3->click(); return true;
-    case Qt::Key_F3: Image5->click(); return true;
-    case Qt::Key_F4: Image7->click(); return true;
-    case Qt::Key_Escape: descarrega(); return true;
-    default: return false;
-    }
 }
 
 void suporte_backup::realizaBackup() {

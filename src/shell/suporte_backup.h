@@ -29,7 +29,6 @@ class suporte_backup : public MenuBase {
 public:
     suporte_backup();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;   // F1 training videos
     Figura* Image3;   // F2 support tickets

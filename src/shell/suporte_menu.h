@@ -12,7 +12,6 @@ class suporte_menu : public MenuBase {
 public:
     suporte_menu();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;   // Vídeo Aulas, F1
     Figura* Image3;   // Chamado Técnico, F2
@@ -21,12 +20,6 @@ public:
     Figura* Image11;  // Backup, F6
     QLineEdit* NR;    // outside the visible area: the import keeps its next code here
 
-    void videoAulas();
-    void chamado();
-    void chat();
-    void duvidas();
-    void backup();
-    void importacao();
 };
 
 }  // namespace cavoro

@@ -1,5 +1,6 @@
 #include "shell/telas.h"
 
+#include "accounts/telas.h"
 #include "agenda/telas.h"
 #include "cash/telas.h"
 #include "catalogue/telas.h"
@@ -11,13 +12,26 @@
 #include "sales/telas.h"
 #include "service_orders/telas.h"
 #include "settings/telas.h"
+#include "common/ui/menubase.h"
 #include "shell/importar.h"
+#include "shell/relatorios.h"
+#include "shell/suporte_menu.h"
 #include "shell/suporte_backup.h"
 #include "stock/telas.h"
+#include "store/telas.h"
 
 namespace cavoro {
 
 void registraTelasShell() {
+    // The sub-menus other areas' menus open (the store menu's side column).
+    registraTela(QStringLiteral("relatorios"), [](const QVariantMap&) {
+        mostraMenu<relatorios>();
+        return true;
+    });
+    registraTela(QStringLiteral("suporte_menu"), [](const QVariantMap&) {
+        mostraMenu<suporte_menu>();
+        return true;
+    });
     registraTela(QStringLiteral("suporte_backup"), [](const QVariantMap&) { return abreBackup(); });
     registraTela(QStringLiteral("importacao"), [](const QVariantMap&) {
         importaDoSistemaAnterior();  // ends the program when done
@@ -32,11 +46,13 @@ void registraTodasAsTelas() {
     registraTelasEstoque();
     registraTelasVendas();
     registraTelasCaixa();
+    registraTelasContas();
     registraTelasFiscal();
     registraTelasAgenda();
     registraTelasPedidos();
     registraTelasOrdensServico();
     registraTelasRelatorios();
+    registraTelasLoja();
     registraTelasShell();
 }
 

@@ -35,7 +35,7 @@ Money totalPagarAberto() {
 Money totalVendas() {
     // Every item row of a sale repeats its total: one row per sale number.
     return somaPorDocumento(Db::open(arq::cavoro13()), QStringLiteral("SELECT doc, totalorca FROM cada"), {},
-                            QStringLiteral("doc"), QStringLiteral("totalorca"));
+                            col::cavoro13::doc, col::cavoro13::totalorca);
 }
 
 qint64 contaAgenda() { return linhas(arq::cavoro16()); }

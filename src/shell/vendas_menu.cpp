@@ -1,6 +1,7 @@
 #include "shell/vendas_menu.h"
 
 #include "common/programfolder.h"
+#include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "shell/totais.h"
 
@@ -11,18 +12,23 @@
 namespace cavoro {
 
 vendas_menu::vendas_menu() : MenuBase(QStringLiteral("vendas_menu"), QStringLiteral("Vendas"), 16575, 10770) {
-    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Consulta preço"), QStringLiteral("F1"), 0);
-    Image9 = botao(QStringLiteral("Image9"), QStringLiteral("Pedido"), QStringLiteral("F2"), 1);
-    Image8 = botao(QStringLiteral("Image8"), QStringLiteral("PDV"), QStringLiteral("F3"), 2);
-    Image6 = botao(QStringLiteral("Image6"), QStringLiteral("Ordem de Serviço"), QStringLiteral("F4"), 3);
-    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("NFC-e"), QStringLiteral("F5"), 4);
-    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("NF-e"), QStringLiteral("F6"), 5);
-    connect(Image4, &QPushButton::clicked, this, &vendas_menu::consultaPreco);
-    connect(Image9, &QPushButton::clicked, this, &vendas_menu::pedido);
-    connect(Image8, &QPushButton::clicked, this, &vendas_menu::pdv);
-    connect(Image6, &QPushButton::clicked, this, &vendas_menu::ordemDeServico);
-    connect(Image5, &QPushButton::clicked, this, &vendas_menu::nfce);
-    connect(Image3, &QPushButton::clicked, this, &vendas_menu::nfe);
+    escDescarrega = true;
+    montaComandos({
+        {QStringLiteral("Image4"), QStringLiteral("Consulta preço"), Qt::Key_F1, {}, true, QStringLiteral("consultafrm")},
+        {QStringLiteral("Image9"), QStringLiteral("Pedido"), Qt::Key_F2, area::Orcamento, false, QStringLiteral("pedido")},
+        {QStringLiteral("Image8"), QStringLiteral("PDV"), Qt::Key_F3, area::Vendas, false, QStringLiteral("venda")},
+        {QStringLiteral("Image6"), QStringLiteral("Ordem de Serviço"), Qt::Key_F4, area::OrdServicos, true,
+         QStringLiteral("ordemdeservico")},
+        {QStringLiteral("Image5"), QStringLiteral("NFC-e"), Qt::Key_F5, area::NotaFiscal, false, QStringLiteral("nfe_inicio")},
+        // The separate NF-e program, when it is installed.
+        {QStringLiteral("Image3"), QStringLiteral("NF-e"), Qt::Key_F6, {}, false, {}, {}, [] { return iniciaProgramaNfe(); }},
+    });
+    Image4 = figuraDe(QStringLiteral("Image4"));
+    Image9 = figuraDe(QStringLiteral("Image9"));
+    Image8 = figuraDe(QStringLiteral("Image8"));
+    Image6 = figuraDe(QStringLiteral("Image6"));
+    Image5 = figuraDe(QStringLiteral("Image5"));
+    Image3 = figuraDe(QStringLiteral("Image3"));
 
     Image21 = new Rotulo(QStringLiteral("Image21"), QStringLiteral("□"), this);
     Image21->setGeometry(px(3960), px(60), px(360), px(360));
@@ -45,26 +51,6 @@ void vendas_menu::showEvent(QShowEvent* e) {
     Text1->setFocus();
     cursorNormal();
 }
-
-bool vendas_menu::teclaForm(QKeyEvent* e) {
-    switch (e->key()) {
-    case Qt::Key_F1: consultaPreco(); return true;
-    case Qt::Key_F2: pedido(); return true;
-    case Qt::Key_F3: pdv(); return true;
-    case Qt::Key_F4: ordemDeServico(); return true;
-    case Qt::Key_F5: nfce(); return true;
-    case Qt::Key_F6: nfe(); return true;
-    case Qt::Key_Escape: descarrega(); return true;
-    default: return false;
-    }
-}
-
-void vendas_menu::consultaPreco() { comando({}, true, QStringLiteral("consultafrm")); }
-void vendas_menu::pedido() { comando(QStringLiteral("ORÇAMENTO"), false, QStringLiteral("pedido")); }
-void vendas_menu::pdv() { comando(QStringLiteral("VENDAS"), false, QStringLiteral("venda")); }
-void vendas_menu::ordemDeServico() { comando(QStringLiteral("ORD.SERVIÇOS"), true, QStringLiteral("ordemdeservico")); }
-void vendas_menu::nfce() { comando(QStringLiteral("NOTA FISCAL"), false, QStringLiteral("nfe_inicio")); }
-void vendas_menu::nfe() { iniciaProgramaNfe(); }
 
 void vendas_menu::alternaMaximizado() {
     if (windowState() & Qt::WindowMinimized) return;

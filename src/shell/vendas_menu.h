@@ -12,7 +12,6 @@ class vendas_menu : public MenuBase {
 public:
     vendas_menu();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     Figura* Image4;  // Consulta preço, F1
     Figura* Image9;  // Pedido, F2
@@ -23,12 +22,6 @@ public:
     Rotulo* Image21;  // maximise mark
     QLineEdit* Text1;  // outside the visible area: takes the focus, which puts the pointer back
 
-    void consultaPreco();
-    void pedido();
-    void pdv();
-    void ordemDeServico();
-    void nfce();
-    void nfe();
     void alternaMaximizado();
 
 protected:

@@ -106,7 +106,7 @@ void entrada_estoque::abre(const QString& codigo, const QString& descricao, std:
 }
 
 void entrada_estoque::grava() {
-    if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Estoque, operacao::Gravar)) return;
     if (D1->text().isEmpty()) return;
     // A quantity that is no number would count as nothing in every stock figure.
     if (!Money::parse(D1->text())) {

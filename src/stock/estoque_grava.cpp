@@ -309,7 +309,7 @@ bool estoque_grava::eventFilter(QObject* o, QEvent* e) {
 }
 
 void estoque_grava::grava() {
-    if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("GRAVAR"))) return;
+    if (!direito(area::Estoque, operacao::Gravar)) return;
     if (MM->text().isEmpty()) MM->setText(QStringLiteral("0"));
     const auto margem = estoque::leNumero(MM->text());
     if (A3->currentText() != estoque::kSaida && margem && margem->isZero())

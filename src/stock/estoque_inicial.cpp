@@ -151,7 +151,7 @@ void estoque_inicial::duploClique(int linha, int coluna) {
     const QString cd = Grid1->texto(linha, 6);
     A1->setText(Grid1->texto(linha, 4));
     if (coluna == 1) {
-        if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("APAGAR"))) return;
+        if (!direito(area::Estoque, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da movimentação? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível excluir a movimentação; nada foi excluído."), [&] {
@@ -160,7 +160,7 @@ void estoque_inicial::duploClique(int linha, int coluna) {
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
-        if (!direito(QStringLiteral("ESTOQUE"), QStringLiteral("EDITAR"))) return;
+        if (!direito(area::Estoque, operacao::Editar)) return;
         estoque_grava& e = form<estoque_grava>();
         e.NR->setText(cd);
         e.busca();

@@ -2,7 +2,7 @@
 // moves; two programs saving at once.
 #include "agenda/agenda_regras.h"
 #include "agenda/arquivos.h"
-#include "common/contadores.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "testkit/testkit.h"
@@ -26,21 +26,14 @@ QStringList codigos(const std::vector<Compromisso>& l) {
     return c;
 }
 
-// Records the counters that the rule asks for, as the main window and the menu would show them.
+// The counters as the main window and the operations menu show them: computed again at every
+// committed change of the agenda file.
 struct Contadores {
     QString hoje = "-", todos = "-";
-    Contadores() {
-        registraRecalculo("inicio", [this](const QString& r) {
-            if (r == "n1") hoje = QString::number(agenda::doDia(QDate(2026, 12, 17)));
-        });
-        registraRecalculo("operacional", [this](const QString& r) {
-            if (r == "n1") todos = QString::number(agenda::total());
-        });
-    }
-    ~Contadores() {
-        registraRecalculo("inicio", {});
-        registraRecalculo("operacional", {});
-    }
+    Observacao agenda{{arq::cavoro16().fileName}, [this](const QString&) {
+                          hoje = QString::number(agenda::doDia(QDate(2026, 12, 17)));
+                          todos = QString::number(agenda::total());
+                      }};
 };
 
 }  // namespace

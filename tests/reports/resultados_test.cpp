@@ -68,7 +68,7 @@ Serie serie(QChartView* v) {
     for (int i = 0; i < b->barSets()[0]->count(); ++i) s.valores << b->barSets()[0]->at(i);
     for (QAbstractAxis* a : c->axes(Qt::Horizontal))
         if (a->objectName() == "figuras")
-            for (const QString& c : static_cast<QBarCategoryAxis*>(a)->categories()) s.figuras << c.section('\n', 1);
+            for (const QString& c : static_cast<QBarCategoryAxis*>(a)->categories()) s.figuras << c.section("<br>", 1);
     return s;
 }
 

@@ -4,7 +4,7 @@
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
 #include "catalogue/arquivos.h"
-#include "common/contadores.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "sales/arquivos.h"
@@ -65,8 +65,9 @@ TEST(VendaGrava, ItemAndPaymentRowsWithPostingsByRouting) {
     test::Ambiente amb;
     cadastraFormas();
     Db::open(arq::cavoro6()).insert("cada", {{"CD", "000001"}, {"A3", "Caneta"}, {"A10", "4,10"}});
-    QStringList recalculos;
-    registraRecalculo("inicio", [&](const QString& r) { recalculos << r; });
+    QStringList mudancas;  // committed changes of the sales file (the main window's n4 follows them)
+    auto obs = std::make_unique<Observacao>(QStringList{arq::cavoro13().fileName},
+                                            [&](const QString& a) { mudancas << a; });
 
     Venda v = vendaDeTeste(QString(60, u'J'));
     v.entrega.rua = QString(70, u'R');
@@ -74,9 +75,9 @@ TEST(VendaGrava, ItemAndPaymentRowsWithPostingsByRouting) {
     Fechamento f = pagamento(v, {{"Boleto", "40,00"}, {"Dinheiro", "60,00"}, {"FIADO", ""}});
     f.DD1 = QStringLiteral("00");
     const VendaGravada g = gravaVenda(v, f);
-    registraRecalculo("inicio", {});
+    obs.reset();
     EXPECT_EQ(g.numero, "000001");
-    EXPECT_EQ(recalculos, QStringList{"n4"});
+    EXPECT_EQ(mudancas, QStringList{"cavoro13.mdb"});
 
     const auto itens = linhas(arq::cavoro13(), "SELECT * FROM cada ORDER BY rowid",
                               {"doc", "data", "cliente", "forma", "vende", "totalorca", "dd1", "dd2", "dd3", "E1", "E8",

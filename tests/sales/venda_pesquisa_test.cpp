@@ -1,5 +1,5 @@
 // The lists of the sales search and the deletion of a sale.
-#include "common/contadores.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "sales/arquivos.h"
 #include "sales/venda_pesquisa_regras.h"
@@ -54,11 +54,12 @@ TEST(VendaPesquisa, DeletionTakesBothTablesAndRecountsToday) {
     test::Ambiente amb;
     venda("000001", QDate(2026, 12, 17), "Ana", "Ana", "50,00", 3);
     venda("000002", QDate(2026, 12, 17), "Bia", "Ana", "20,00", 1);
-    QStringList recalculos;
-    registraRecalculo("inicio", [&](const QString& r) { recalculos << r; });
+    QStringList mudancas;  // committed changes of the sales file (the main window's n4 follows them)
+    auto obs = std::make_unique<Observacao>(QStringList{arq::cavoro13().fileName},
+                                            [&](const QString& a) { mudancas << a; });
     apagaVenda("000001");
-    registraRecalculo("inicio", {});
-    EXPECT_EQ(recalculos, QStringList{"n4"});
+    obs.reset();
+    EXPECT_EQ(mudancas, QStringList{"cavoro13.mdb"});
     EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001'").toInt(), 0);
     EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada WHERE nrvenda = '000001'").toInt(), 0);
     EXPECT_EQ(numeros(todasAsVendas()), (QStringList{"000002"}));

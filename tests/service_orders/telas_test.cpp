@@ -1,7 +1,7 @@
 // The service-order screens on a window: an order typed in the editor, saved and found in the
 // list; the list's edit and delete; the client look-ups and picker; the status register.
 #include "catalogue/arquivos.h"
-#include "common/contadores.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
@@ -46,11 +46,11 @@ void descarregaTudo() {
 
 struct Tela {
     test::Ambiente amb;
-    int n3 = 0;
+    int n3 = 0;  // committed changes of the service orders (the main window's n3 follows them)
+    Observacao ordens{{arq::cavoro14().fileName}, [this](const QString&) { ++n3; }};
     Tela() {
         descarregaTudo();
         defineMostraPrincipal([] {});
-        registraRecalculo("inicio", [this](const QString& r) { n3 += r == u"n3"; });
         Db s = Db::open(arq::cavoro4());
         s.insert("cada", {{"CD", "000003"}, {"A1", "Troca de tela"}, {"A5", "80,00"}});
         Db p = Db::open(arq::cavoro6());
@@ -66,7 +66,6 @@ struct Tela {
     ~Tela() {
         descarregaTudo();
         defineMostraPrincipal(nullptr);
-        registraRecalculo("inicio", {});
     }
 };
 

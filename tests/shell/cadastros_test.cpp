@@ -1,5 +1,4 @@
 #include "catalogue/arquivos.h"
-#include "common/contadores.h"
 #include "registers/registros.h"
 #include "shell/apoio.h"
 #include "shell/menus.h"
@@ -37,43 +36,31 @@ TEST(Cadastros, CountsFromTheFourFiles) {
     EXPECT_EQ(c.n3->text(), "2");
     EXPECT_EQ(c.n4->text(), "1234");
 
-    // Esc keeps the counts; a saved client while the menu is loaded shows only through its write.
+    // Esc keeps the menu loaded; saves in the four files show at once while it is.
     tecla(mostraMenu<cadastros>(), Qt::Key_Escape);
     EXPECT_EQ(reg.principal, 1);
     linhas(arq::cavoro2(), 4);  // four more rows, codes repeat: only the count matters here
-    EXPECT_EQ(mostraMenu<cadastros>().n1->text(), "3");
-    recalculaRotulo<cadastros>("n1");
     EXPECT_EQ(c.n1->text(), "7");
+    linhas(arq::cavoro6(), 1);
+    EXPECT_EQ(c.n4->text(), "1235");
 }
 
-TEST(Cadastros, SavedClientWhileNotLoadedLoadsHidden) {
+TEST(Cadastros, SavesWhileNotLoadedLoadNothingAndTheNextLoadCounts) {
     Ambiente amb;
     Registro reg;
-    linhas(arq::cavoro6(), 2);
-    ASSERT_FALSE(carregado<cadastros>());
-    escreveRotulo<cadastros>("n1", "5");
-    ASSERT_TRUE(carregado<cadastros>());
-    EXPECT_FALSE(form<cadastros>().isVisible());
-    EXPECT_EQ(form<cadastros>().n1->text(), "5");
-    EXPECT_EQ(form<cadastros>().n4->text(), "2");
-    EXPECT_EQ(mostraMenu<cadastros>().n1->text(), "5");
-}
-
-TEST(Cadastros, RegisterSavesReachTheCountsThroughTheCounterHook) {
-    Ambiente amb;
-    Registro reg;
-    registraContadoresDosMenus();
     linhas(arq::cavoro2(), 2);
     linhas(arq::cavoro3(), 1);
-    // The client and supplier saves and deletes ask for their count: the menu loads hidden for it.
-    avisaContagemClientes();
-    ASSERT_TRUE(carregado<cadastros>());
-    EXPECT_FALSE(form<cadastros>().isVisible());
-    EXPECT_EQ(form<cadastros>().n1->text(), "2");
-    linhas(arq::cavoro3(), 2);
-    avisaContagemFornecedores();
-    EXPECT_EQ(form<cadastros>().n3->text(), "3");
-    for (const char* m : {"cadastros", "financeiro", "operacional"}) registraRecalculo(m, {});
+    EXPECT_FALSE(carregado<cadastros>());
+    cadastros& c = form<cadastros>();
+    EXPECT_EQ(c.n1->text(), "2");
+    EXPECT_EQ(c.n3->text(), "1");
+    // A write that is rolled back changes nothing shown.
+    {
+        Db db = Db::open(arq::cavoro3());
+        Transaction tx(db);
+        db.insert("cada", {{"cd", "000099"}});
+    }
+    EXPECT_EQ(c.n3->text(), "1");
 }
 
 TEST(Cadastros, RefusalMatrixAndKeys) {

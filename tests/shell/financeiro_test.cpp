@@ -103,29 +103,27 @@ TEST(Financeiro, RefusalMatrixAndUnloadAfterOpening) {
     EXPECT_FALSE(ampulhetaAtiva());
 }
 
-TEST(Financeiro, EscKeepsTotalsAndOutsideWritesLoadHidden) {
+TEST(Financeiro, EscKeepsTotalsAndReceivablesFollowTheirFile) {
     Ambiente amb;
     Registro reg;
     conta(arq::cavoro7(), "Receber", "10,00");
     itemVenda("000001", "5,00");
-    // A receivable saved while the menu is not loaded loads it hidden, then the value lands.
-    escreveRotulo<financeiro>("n1", "20,00");
-    ASSERT_TRUE(carregado<financeiro>());
-    EXPECT_FALSE(form<financeiro>().isVisible());
-    EXPECT_EQ(form<financeiro>().n1->text(), "20,00");
-    EXPECT_EQ(form<financeiro>().n4->text(), "5,00");
+    // Nothing loads the menu while it is not shown.
+    conta(arq::cavoro7(), "Receber", "10,00");
+    EXPECT_FALSE(carregado<financeiro>());
 
     financeiro& f = mostraMenu<financeiro>();
+    EXPECT_EQ(f.n1->text(), "20,00");
+    EXPECT_EQ(f.n4->text(), "5,00");
     tecla(f, Qt::Key_Escape);
     EXPECT_EQ(reg.principal, 1);
     EXPECT_TRUE(carregado<financeiro>());
     // New sales meanwhile do not show: no new load step when shown again.
     itemVenda("000002", "7,00");
     EXPECT_EQ(mostraMenu<financeiro>().n4->text(), "5,00");
-    // The counters the ledgers keep current are computed again on demand.
+    // The open receivables stay current while the menu is loaded.
     conta(arq::cavoro7(), "Receber", "1,00");
-    recalculaRotulo<financeiro>("n1");
-    EXPECT_EQ(f.n1->text(), "11,00");
+    EXPECT_EQ(f.n1->text(), "21,00");
     // The top bar unloads; the next showing computes again.
     clica(f.barra);
     EXPECT_FALSE(carregado<financeiro>());

@@ -1,5 +1,4 @@
 #include "apoio_inicio.h"
-#include "common/contadores.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
@@ -65,9 +64,8 @@ TEST(Inicio, LoadShowsCompanyCountersAndGreeting) {
     EXPECT_TRUE(form<avisomsn>().TxtMensagem->toPlainText().contains(QStringLiteral(" 1 conta(s) para pagar.")));
     EXPECT_TRUE(t.dialogos().mensagens.empty());
 
-    // A save elsewhere asks for a counter again.
+    // A sale saved elsewhere shows at once: the counter follows its file.
     test::venda(QStringLiteral("000002"), QDate(2026, 12, 17), QStringLiteral("50,00"), 2);
-    recalculaContador(QStringLiteral("inicio"), QStringLiteral("n4"));
     EXPECT_EQ(w.n4->text(), QStringLiteral("150,00"));
 }
 

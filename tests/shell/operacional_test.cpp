@@ -48,12 +48,17 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     EXPECT_EQ(o.n1->text(), "2");
     EXPECT_EQ(o.n2->text(), "4");
 
-    // The agenda's save writes n1; a menu not loaded loads hidden for it.
-    descarrega<operacional>();
+    // A saved appointment shows at once while the menu is loaded; the stock count waits for the
+    // next load.
     ag.insert(QStringLiteral("cada"), {{"data", "18/12/2026"}});
-    recalculaRotulo<operacional>("n1");
-    EXPECT_FALSE(form<operacional>().isVisible());
-    EXPECT_EQ(form<operacional>().n1->text(), "3");
+    EXPECT_EQ(o.n1->text(), "3");
+    item("000003", "11/12/2026", "Entrada", "", "", "000001");
+    EXPECT_EQ(o.n2->text(), "4");
+    // Not loaded, nothing loads for a save; the next load counts.
+    descarrega<operacional>();
+    ag.insert(QStringLiteral("cada"), {{"data", "19/12/2026"}});
+    EXPECT_FALSE(carregado<operacional>());
+    EXPECT_EQ(form<operacional>().n1->text(), "4");
 }
 
 TEST(Operacional, AppTestRightsAndPages) {

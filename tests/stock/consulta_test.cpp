@@ -14,6 +14,8 @@
 #include "testkit/testkit.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QImage>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -174,6 +176,23 @@ TEST(ConsultaTela, TwoProductsOfOneNameOpenTheirOwnDetail) {
     c.detalhe(1);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(vistos, (QStringList{"000001|A|0|Sem foto|1234,5", "000002|B|4|Sem foto|1234,5"}));
+
+    // A photo of the product's file name in "fotos" (the folder's letter case does not matter).
+    {
+        QDir(amb.pasta()).mkdir("Fotos");
+        QImage foto(40, 30, QImage::Format_RGB32);
+        foto.fill(Qt::red);
+        ASSERT_TRUE(foto.save(amb.pasta() + "/Fotos/caneta.jpg"));
+        Db db = Db::open(arq::cavoro6());
+        db.exec("UPDATE cada SET f1 = 'caneta.jpg' WHERE CD = '000002'");
+    }
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        auto* d = qobject_cast<consulta_indi*>(w);
+        ASSERT_TRUE(d);
+        EXPECT_EQ(d->F1->text(), "caneta.jpg");
+        EXPECT_FALSE(d->IMG1->pixmap().isNull());
+    };
+    c.detalhe(1);
 
     // A name typed into the pop-up loads that product; one that matches nothing keeps the last.
     consulta_indi& d = form<consulta_indi>();

@@ -11,7 +11,8 @@
 
 #include <gtest/gtest.h>
 #include <QSet>
-#include <thread>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cavoro;
 using namespace cavoro::estoque;
@@ -160,16 +161,29 @@ TEST(EstoqueGrava, RefusesWhatIsNoNumberBeforeWriting) {
     EXPECT_EQ(contaProdutos(), 1);
 }
 
-TEST(EstoqueGrava, TwoWritersNeverShareANumber) {
+TEST(EstoqueGrava, TwoProcessesNeverShareANumber) {
     test::Ambiente amb;
-    // Two writers on their own connections, as two copies of the program on one folder.
+    { Db::open(arq::cavoro17()); Db::open(arq::cavoro6()); }
+    // Two copies of the program on one folder: this process and a child, each saving documents.
     const auto escritor = [](const QString& quem) {
         for (int i = 0; i < 15; ++i)
             grava(entrada(quem, {{"1", "", "Item " + quem, "1,00"}, {"2", "", "Outro " + quem, "1,00"}}), "10", kHoje);
     };
-    std::thread a(escritor, QStringLiteral("A")), b(escritor, QStringLiteral("B"));
-    a.join();
-    b.join();
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        int codigo = 0;
+        try {
+            escritor(QStringLiteral("B"));
+        } catch (...) {
+            codigo = 1;
+        }
+        _exit(codigo);
+    }
+    escritor(QStringLiteral("A"));
+    int estado = 0;
+    ASSERT_EQ(waitpid(filho, &estado, 0), filho);
+    ASSERT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << "the other process failed a save";
     const Db db = Db::open(arq::cavoro17());
     EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT cd) FROM cada").toInt(), 30);
     // Every document holds exactly its own two lines of one writer.
@@ -291,4 +305,21 @@ TEST(EstoqueRegras, EditorArithmetic) {
     EXPECT_EQ(regraFornecedor("  D'Ávila \"ME\"  "), "DÁvila ME  ");
     EXPECT_EQ(regraOperacao("saída"), "Entrada");
     EXPECT_EQ(regraOperacao("Saída"), "Saída");
+}
+
+TEST(EstoqueGrava, AFailedWriteLeavesEveryFileAsItWas) {
+    test::Ambiente amb;
+    // A file that refuses new rows half-way through (as a full disk would).
+    const auto recusa = [](const FileLayout& f) {
+        Db db = Db::open(f);
+        db.exec("CREATE TRIGGER recusa BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    };
+    recusa(arq::cavoro17());
+    EXPECT_THROW(grava(entrada("F", {{"1", "", "Produto novo", "1,00"}}), "10", kHoje), DbError);
+    EXPECT_EQ(contaProdutos(), 0);  // the product the line created went back with the movement
+
+    recusa(arq::cavoro8());
+    EXPECT_THROW(lancaPagamento("F", "1", {{kCaixa, "17/12/2026", "10,00"}, {kContasAPagar, "24/12/2026", "5,00"}}),
+                 DbError);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
 }

@@ -1,6 +1,9 @@
 #include "common/ui/comandos.h"
 
+#include "common/ui/menubase.h"
 #include "common/ui/telas.h"
+
+#include <QAbstractButton>
 
 namespace cavoro {
 
@@ -33,6 +36,22 @@ const Comando* comandoDoContador(const Comandos& tabela, const QString& contador
 QString nomeDaTecla(int tecla) {
     if (tecla >= Qt::Key_F1 && tecla <= Qt::Key_F35) return QStringLiteral("F%1").arg(tecla - Qt::Key_F1 + 1);
     return {};
+}
+
+void ligaComandos(QWidget* dono, const Comandos& tabela, const std::function<void(int)>& roda) {
+    const auto liga = [&](const QString& nome, int i) {
+        if (nome.isEmpty()) return;
+        for (QWidget* w : dono->findChildren<QWidget*>(nome)) {
+            if (auto* b = qobject_cast<QAbstractButton*>(w))
+                QObject::connect(b, &QAbstractButton::clicked, dono, [roda, i] { roda(i); });
+            else if (auto* r = qobject_cast<Rotulo*>(w))
+                QObject::connect(r, &Rotulo::clicado, dono, [roda, i] { roda(i); });
+        }
+    };
+    for (int i = 0; i < int(tabela.size()); ++i) {
+        liga(tabela[i].figura, i);
+        liga(tabela[i].contador, i);
+    }
 }
 
 Figura* figuraLateral(QWidget* pai, const QString& objeto, const QString& legenda, int tecla, int topoTwips,

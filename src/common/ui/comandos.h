@@ -37,6 +37,10 @@ const Comando* comandoDoContador(const Comandos& tabela, const QString& contador
 // "F1" for Qt::Key_F1.
 QString nomeDaTecla(int tecla);
 
+// Ties the controls of a form that places them itself to its table: each row's picture (a button
+// or a clickable label named `figura`) and its counter label (`contador`) run `roda(row)`.
+void ligaComandos(QWidget* dono, const Comandos& tabela, const std::function<void(int linha)>& roda);
+
 // A picture of a side column: caption and key drawn in it ("Caixa   |  F1"), 3885 × 870 twips at
 // 240 twips from the left and `topoTwips` from the top, in `cor` (white text; `corSob`, when given,
 // under the mouse).

@@ -123,6 +123,14 @@ void enviaemail::carrega() {
     Text1->setText(QStringLiteral("Status: Clique em enviar"));
 }
 
+void escreveEmail(const std::optional<QString>& para, const QString& assunto, const QString& mensagem) {
+    enviaemail& m = form<enviaemail>();
+    if (para) m.x2->setText(*para);
+    m.TxtAssunto->setText(assunto);
+    m.TxtMensagem->setPlainText(m.TxtMensagem->toPlainText() + mensagem);
+    dialogs().modal(&m);
+}
+
 bool enviaemail::teclaForm(QKeyEvent* e) {
     switch (e->key()) {
     case Qt::Key_F1: envia(); return true;

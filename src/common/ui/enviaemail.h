@@ -7,6 +7,7 @@
 
 #include <QLabel>
 #include <functional>
+#include <optional>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
@@ -58,5 +59,9 @@ public:
 
     void envia();
 };
+
+// The e-mail form opened by another form: shown modally with the recipient (none: the box keeps
+// what it holds), the subject, and the message added after what the message box already holds.
+void escreveEmail(const std::optional<QString>& para, const QString& assunto, const QString& mensagem);
 
 }  // namespace cavoro

@@ -4,8 +4,10 @@
 
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/principal.h"
 #include "common/ui/rights.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace cavoro {
@@ -108,13 +110,7 @@ QString MenuBase::texto(const QString& rotulo) const {
     return l ? l->text() : QString();
 }
 
-void MenuBase::montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11) {
-    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Vídeo Aulas"), QStringLiteral("F1"), 0);
-    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Chamado Técnico"), QStringLiteral("F2"), 1);
-    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("Chat"), QStringLiteral("F3"), 2);
-    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Dúvidas Frequentes"), QStringLiteral("F4"), 3);
-    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Backup"), QStringLiteral("F6"), 4);
-    dicaEsc(5);
+void MenuBase::montaSuporte() {
     // The company name stands on the light band of the top bar, in dark grey.
     nome->setStyleSheet(QStringLiteral("color: #404040; font: bold 15.75pt 'Verdana'; background: #e6e6e6;"));
     barra->setStyleSheet(QStringLiteral("background: qlineargradient(x1:0, x2:1, stop:0 #1f3b63, stop:0.263 #1f3b63,"
@@ -126,12 +122,72 @@ void MenuBase::montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, F
     fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-bool MenuBase::comando(const QString& area, bool comAmpulheta, const std::function<bool()>& abre) {
-    return abreComDireito(area, comAmpulheta, abre);
+void MenuBase::montaComandos(Comandos comandos, const std::vector<Ladrilho>& ladrilhos, bool colunaLateral) {
+    comandos_ = std::move(comandos);
+    int linha = 0;
+    for (int i = 0; i < int(comandos_.size()); ++i) {
+        const Comando& c = comandos_[i];
+        if (c.figura.isEmpty() || !colunaLateral) continue;
+        ligaFigura(botao(c.figura, c.legenda, nomeDaTecla(c.tecla), linha++), i);
+    }
+    if (linha > 0) dicaEsc(linha);
+    for (int coluna = 0; coluna < int(ladrilhos.size()); ++coluna) {
+        const Ladrilho& l = ladrilhos[coluna];
+        Rotulo* n = nullptr;
+        Rotulo* t = ladrilho(l.objeto, l.legenda, l.cor, coluna, l.contador, &n, l.sob);
+        const Comando* c = comandoDoContador(comandos_, l.contador);
+        if (!c) continue;
+        const int i = int(c - comandos_.data());
+        connect(t, &Rotulo::clicado, this, [this, i] { roda(i); });
+        if (l.contadorRoda) connect(n, &Rotulo::clicado, this, [this, i] { roda(i); });
+    }
 }
 
-bool MenuBase::comando(const QString& area, bool comAmpulheta, const QString& tela) {
-    return abreComDireito(area, comAmpulheta, tela);
+void MenuBase::ligaFigura(Figura* f, int i) {
+    connect(f, &QPushButton::clicked, this, [this, i] { roda(i); });
+}
+
+bool MenuBase::roda(int i) {
+    if (i < 0 || i >= int(comandos_.size())) return false;
+    const bool aberto = executa(comandos_[i]);
+    if (aberto && descarregaAposAbrir) descarrega();
+    return aberto;
+}
+
+bool MenuBase::teclaForm(QKeyEvent* e) {
+    if (e->key() == Qt::Key_Escape) {
+        if (escDescarrega) descarrega();
+        else mostraPrincipal();
+        return true;
+    }
+    const Comando* c = comandoDaTecla(comandos_, e->key());
+    if (!c) return false;
+    roda(int(c - comandos_.data()));
+    return true;
+}
+
+void MenuBase::montaContadores(std::vector<Contador> contadores) {
+    contadores_ = std::move(contadores);
+    QStringList arquivos;
+    for (const Contador& c : contadores_) arquivos << c.arquivos;
+    observacao_ = std::make_unique<Observacao>(arquivos, [this](const QString& arquivo) {
+        for (const Contador& c : contadores_)
+            for (const QString& a : c.arquivos)
+                if (a.compare(arquivo, Qt::CaseInsensitive) == 0) {
+                    recalcula(c.rotulo);
+                    break;
+                }
+    });
+}
+
+void MenuBase::recalcula(const QString& rotulo) {
+    for (const Contador& c : contadores_)
+        if (c.rotulo == rotulo)
+            if (QLabel* l = findChild<QLabel*>(rotulo)) preenche(l, c.calcula);
+}
+
+void MenuBase::recalculaTodos() {
+    for (const Contador& c : contadores_) recalcula(c.rotulo);
 }
 
 void MenuBase::preenche(QLabel* rotulo, const std::function<QString()>& calcula) {

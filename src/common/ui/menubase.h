@@ -2,10 +2,14 @@
 // The frame the menus share: a borderless white window kept out of the taskbar, a top bar whose
 // click closes the menu, the heading and the company name, a side column of picture buttons with
 // their keys, and tiles carrying counters. Sizes follow the menus' design in twips (15 a pixel).
+#include "common/avisos.h"
+#include "common/ui/comandos.h"
 #include "common/ui/forms.h"
 
 #include <QLabel>
 #include <functional>
+#include <memory>
+#include <vector>
 
 namespace cavoro {
 
@@ -21,6 +25,25 @@ signals:
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
+};
+
+// A tile of the row right of the side column (left to right in table order): its counter label and
+// the command it runs, the command whose `contador` names that label.
+struct Ladrilho {
+    QString objeto;            // "Image6"
+    QString legenda;           // "Clientes"
+    QColor cor;
+    QString contador;          // its counter label ("n1")
+    QString sob = {};          // a small line under the counter ("todos")
+    bool contadorRoda = true;  // a click on the counter label runs the command too
+};
+
+// A counter of a menu: its label, the data files it is computed from and how. The menu computes
+// it when it loads and again whenever one of the files changes while it is loaded.
+struct Contador {
+    QString rotulo;
+    QStringList arquivos;
+    std::function<QString()> calcula;
 };
 
 class MenuBase : public Form {
@@ -40,7 +63,31 @@ public:
     void escreve(const QString& rotulo, const QString& texto);
     QString texto(const QString& rotulo) const;
 
+    // The menu's keys from its table, then Esc (the main window; the menu unloads instead when
+    // escDescarrega). True when taken.
+    bool teclaForm(QKeyEvent* e) override;
+    // Computes one counter of the table again (a label it does not know: nothing).
+    void recalcula(const QString& rotulo);
+    void recalculaTodos();
+    const Comandos& comandos() const { return comandos_; }
+
 protected:
+    // Builds the menu from its table: the pictures of the side column (the rows with a picture, top
+    // to bottom in table order, with the "Esc - volta" hint under them; a menu that places its
+    // pictures itself passes colunaLateral false and ties them with ligaFigura), the keys, the tiles.
+    void montaComandos(Comandos comandos, const std::vector<Ladrilho>& ladrilhos = {}, bool colunaLateral = true);
+    // Ties a picture the menu placed itself to its command (a menu without a side column).
+    void ligaFigura(Figura* f, int indiceComando);
+    // The counters: computed by recalculaTodos() (the load step calls it) and when their files change.
+    void montaContadores(std::vector<Contador> contadores);
+    // Runs a command of the table; a menu that unloads after opening a screen does so here.
+    bool roda(int indiceComando);
+    Figura* figuraDe(const QString& objeto) const { return findChild<Figura*>(objeto); }
+    Rotulo* rotuloDe(const QString& objeto) const { return findChild<Rotulo*>(objeto); }
+
+    bool descarregaAposAbrir = false;  // the menu unloads once a command showed a screen
+    bool escDescarrega = false;        // Esc unloads the menu instead of showing the main window
+
     // A picture button of the side column, `linha` 0 from the top, caption and key drawn in it.
     Figura* botao(const QString& objeto, const QString& legenda, const QString& tecla, int linha);
     // A tile of the row right of the column, `coluna` 0 from the left, with its counter label.
@@ -48,22 +95,20 @@ protected:
                      const QString& contador, Rotulo** rotulo, const QString& sob = {});
     // Puts the "Esc - volta" hint under `linhas` buttons.
     void dicaEsc(int linhas);
-    // The support area's top bar (the company name on its light band) and side column (Vídeo Aulas
-    // F1, Chamado Técnico F2, Chat F3, Dúvidas Frequentes F4, Backup F6, "Esc - volta"), shared by
-    // the support menu and the backup screen.
-    void montaSuporte(Figura*& Image4, Figura*& Image3, Figura*& Image5, Figura*& Image7, Figura*& Image11);
+    // The support area's top bar: the company name on its light band (the support menu and the backup
+    // screen; their side columns come from their tables).
+    void montaSuporte();
 
-    // The command of a menu entry: the rights check of `area` ("ACESSO"; none when empty), the
-    // hourglass when asked, then the opener. When the opener showed nothing the pointer comes
-    // back. True when a screen was shown.
-    static bool comando(const QString& area, bool comAmpulheta, const std::function<bool()>& abre);
-    // The same for a screen opened by name (common/ui/telas.h).
-    static bool comando(const QString& area, bool comAmpulheta, const QString& tela);
 
     // Fills a counter from a computation; a file that cannot be read leaves it empty and says why.
     void preenche(QLabel* rotulo, const std::function<QString()>& calcula);
     // The company name from a computation, read failures reported as above.
     void preencheNome(const std::function<QString()>& le);
+
+private:
+    Comandos comandos_;
+    std::vector<Contador> contadores_;
+    std::unique_ptr<Observacao> observacao_;
 };
 
 // Shows a menu (loading it first when it is not loaded) and brings it to the front.
@@ -74,19 +119,6 @@ F& mostraMenu() {
     f.raise();
     f.activateWindow();
     return f;
-}
-
-// Writes a counter of menu F, loading the menu hidden first when it is not loaded: its load step
-// runs, then the written value lands.
-template <class F>
-void escreveRotulo(const QString& rotulo, const QString& texto) {
-    form<F>().escreve(rotulo, texto);
-}
-
-// Recomputes a counter of menu F from the data files, loading the menu hidden first when needed.
-template <class F>
-void recalculaRotulo(const QString& rotulo) {
-    form<F>().recalcula(rotulo);
 }
 
 }  // namespace cavoro

@@ -54,6 +54,12 @@ MenuFinanceiro::Variante MenuFinanceiro::receberInicial() {
 MenuFinanceiro::Variante MenuFinanceiro::receberGrava() {
     return {{soTecla(), soTecla(), soTecla(), soTecla(A::Fecha), soTecla(), soTecla(), soTecla()}};
 }
+MenuFinanceiro::Variante MenuFinanceiro::pagarInicial() {
+    return {{soTecla(), soTecla(), soTecla(A::Nada), soTecla(), soTecla(), soTecla(), soTecla()}};
+}
+MenuFinanceiro::Variante MenuFinanceiro::pagarGrava() {
+    return {{soTecla(), soTecla(), soTecla(A::Fecha), soTecla(), soTecla(), soTecla(), soTecla()}};
+}
 MenuFinanceiro::Variante MenuFinanceiro::boleto() {
     return {{abre("Image4"), abre("Image3"), abre("Image5"), abre("Image7"), abre("Image8"), abre("Image9"),
              {QStringLiteral("Image10"), A::Nada, A::Nada}}};

@@ -1,6 +1,7 @@
 #include "common/ui/menulateral.h"
 
 #include "common/ui/principal.h"
+#include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "common/ui/menubase.h"
 
@@ -8,17 +9,19 @@
 
 namespace cavoro {
 
-namespace {
-struct Figuracao {
-    const char* objeto;
-    const char* legenda;
-    const char* tecla;
-};
-const Figuracao kFiguras[] = {
-    {"Image4", "Clientes", "F1"}, {"Image3", "Fornecedores", "F2"}, {"Image5", "Produtos", "F3"},
-    {"Image7", "Serviços", "F4"}, {"Image8", "Usuários", "F5"},     {"Image9", "Empresa", "F6"},
-};
-}  // namespace
+// The six registers, in key order: picture, caption, key, rights area, hourglass, screen.
+const Comandos& MenuLateral::comandos() {
+    static const Comandos t = {
+        {QStringLiteral("Image4"), QStringLiteral("Clientes"), Qt::Key_F1, area::Clientes, true, QStringLiteral("clientes_inicial")},
+        {QStringLiteral("Image3"), QStringLiteral("Fornecedores"), Qt::Key_F2, area::Fornecedores, true,
+         QStringLiteral("fornecedores_inicial")},
+        {QStringLiteral("Image5"), QStringLiteral("Produtos"), Qt::Key_F3, area::Produtos, true, QStringLiteral("produtos_inicial")},
+        {QStringLiteral("Image7"), QStringLiteral("Serviços"), Qt::Key_F4, area::Servicos, false, QStringLiteral("servicos_inicial")},
+        {QStringLiteral("Image8"), QStringLiteral("Usuários"), Qt::Key_F5, area::Usuarios, false, QStringLiteral("usuarios_inicial")},
+        {QStringLiteral("Image9"), QStringLiteral("Empresa"), Qt::Key_F6, area::Empresa, false, QStringLiteral("empresa")},
+    };
+    return t;
+}
 
 MenuLateral::MenuLateral(Form* dono, Variante v) : QWidget(dono), dono_(dono), v_(v) {
     setObjectName(QStringLiteral("menulateral"));
@@ -26,12 +29,8 @@ MenuLateral::MenuLateral(Form* dono, Variante v) : QWidget(dono), dono_(dono), v
     setFixedSize(px(4365), px(7000));
     Figura** membros[] = {&Image4, &Image3, &Image5, &Image7, &Image8, &Image9};
     for (int i = 0; i < 6; ++i) {
-        const Figuracao& r = kFiguras[i];
-        auto* b = new Figura(QString::fromLatin1(r.objeto),
-                             QString::fromUtf8(r.legenda) + QStringLiteral("   |  ") + QString::fromLatin1(r.tecla), this);
-        b->setGeometry(px(240), px(1320 + 960 * i) - px(1155), px(3885), px(870));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: #e8741c; color: white; border: none; text-align: left;"
-                                        " padding-left: 14px; font: bold 12pt 'Verdana'; }"));
+        const Comando& c = comandos()[i];
+        Figura* b = figuraLateral(this, c.figura, c.legenda, c.tecla, 1320 + 960 * i - 1155, QStringLiteral("#e8741c"));
         const Entrada e = Entrada(i);
         connect(b, &QPushButton::clicked, this, [this, e] { clique(e); });
         *membros[i] = b;
@@ -78,24 +77,9 @@ void MenuLateral::fechaDono() {
     if (dono_) dono_->descarrega();
 }
 
-namespace {
-// The side menu's entries, in key order: the rights area, the hourglass, the screen.
-struct EntradaRegistro {
-    const char* area;
-    bool ampulheta;
-    const char* tela;
-};
-const EntradaRegistro kEntradas[] = {
-    {"CLIENTES", true, "clientes_inicial"}, {"FORNECEDORES", true, "fornecedores_inicial"},
-    {"PRODUTOS", true, "produtos_inicial"}, {"SERVIÇOS", false, "servicos_inicial"},
-    {"USUÁRIOS", false, "usuarios_inicial"}, {"EMPRESA", false, "empresa"},
-};
-}  // namespace
-
 bool abreEntradaRegistro(int n) {
     if (n < 1 || n > 6) return false;
-    const EntradaRegistro& e = kEntradas[n - 1];
-    return abreComDireito(QString::fromUtf8(e.area), e.ampulheta, QString::fromUtf8(e.tela));
+    return executa(MenuLateral::comandos()[n - 1]);
 }
 
 void MenuLateral::entrada(Entrada e) {

@@ -6,6 +6,7 @@
 // TelaCadastro), passes its keys to tecla() from its teclaForm, and picks the variant of its own
 // register: what its own key and picture do, and whether it stays loaded behind the screen it
 // opened.
+#include "common/ui/comandos.h"
 #include "common/ui/forms.h"
 
 #include <QLabel>
@@ -39,6 +40,8 @@ public:
     // Built on `dono` (the register form) at the left edge, under its top bar; a form that lays
     // its widgets out may also put it into a layout (its size is fixed).
     MenuLateral(Form* dono, Variante v);
+    // The six entries, in key order (F1 clients ... F6 company).
+    static const Comandos& comandos();
     void defineVariante(Variante v) { v_ = v; }
     const Variante& variante() const { return v_; }
 

@@ -1,0 +1,554 @@
+#include "accounts/contas_telas.h"
+
+#include "catalogue/caixavalor.h"
+#include "common/cadastro.h"
+#include "common/clock.h"
+#include "common/ui/cadastro_telas.h"
+#include "common/ui/cale.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/procedures.h"
+#include "common/ui/rights.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace cavoro {
+namespace {
+
+const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
+
+QString pad(int antes, const QString& t, int largura) { return (QString(antes, u' ') + t).leftJustified(largura); }
+
+}  // namespace
+
+// --- the list
+
+ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v)
+    : TelaFinanceira(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
+    auto* g = new QGridLayout;
+    g->addWidget(legendaCadastro(QStringLiteral("Data inical                                     Data final"), this), 0, 0, 1, 5);
+    D1 = new CaixaData(QStringLiteral("D1"), this);
+    D2 = new CaixaData(QStringLiteral("D2"), this);
+    Command25 = new QPushButton(QStringLiteral("📅"), this);
+    Command25->setObjectName(QStringLiteral("Command25"));
+    Command1 = new QPushButton(QStringLiteral("📅"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    for (QPushButton* b : {Command25, Command1}) {
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedWidth(36);
+    }
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Nova conta"), this);
+    g->addWidget(D1, 1, 0);
+    g->addWidget(Command25, 1, 1);
+    g->addWidget(D2, 1, 2);
+    g->addWidget(Command1, 1, 3);
+    g->addWidget(Image10, 1, 4);
+    g->addWidget(Image14, 1, 6);
+    g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome e clique em pesquisa"), this), 2, 0, 1, 5);
+    A1 = new QLineEdit(this);
+    A1->setObjectName(QStringLiteral("A1"));
+    A1->setFont(fonteCaixaCadastro());
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Pesquisa"), this);
+    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
+    g->addWidget(A1, 3, 0, 1, 4);
+    g->addWidget(Image13, 3, 4);
+    g->addWidget(Image12, 3, 6);
+    g->setColumnStretch(5, 1);
+    corpo->addLayout(g);
+
+    Grid1 = gradeCadastro({pad(2, QStringLiteral("Edita"), 10), pad(1, QStringLiteral("Apaga"), 8),
+                           pad(1, QStringLiteral("Vencimento"), 12), pad(2, t.colunaNome, 80),
+                           QStringLiteral("Status").leftJustified(21), pad(2, QStringLiteral("Valor"), 19),
+                           pad(1, QStringLiteral("Controle"), 9)},
+                          this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    corpo->addWidget(Grid1, 1);
+    NR = legendaCadastro(QStringLiteral("0000"), this);
+    NR->setObjectName(QStringLiteral("NR"));
+    corpo->addWidget(NR);
+
+    connect(Image10, &QPushButton::clicked, this, &ListaContas::pesquisaData);
+    connect(Image13, &QPushButton::clicked, this, &ListaContas::pesquisaNome);
+    connect(Image12, &QPushButton::clicked, this, &ListaContas::verTodos);
+    connect(Image14, &QPushButton::clicked, this, &ListaContas::novaConta);
+    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
+    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
+    connect(Grid1, &Grade::duploClique, this, &ListaContas::duploClique);
+    connect(D1, &CaixaData::recebeuFoco, this, [] { cursorNormal(); });
+}
+
+void ListaContas::carrega() {
+    TelaFinanceira::carrega();
+    D1->defineData(hoje());
+    D2->defineData(hoje());
+    try {
+        mostraLista(contas::doPeriodo(t_, hoje(), hoje()));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+void ListaContas::mostraLista(const contas::Lista& l) {
+    std::vector<QStringList> linhas;
+    linhas.reserve(l.linhas.size());
+    for (const contas::Listada& x : l.linhas) linhas.push_back({x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo});
+    Grid1->preenche(linhas, true);
+    // Only the status cell of a settled account is coloured; the rows are not striped.
+    for (size_t r = 0; r < l.linhas.size(); ++r)
+        if (l.linhas[r].quitada) Grid1->item(int(r), 4)->setBackground(kVerdeClaro);
+    NR->setText(l.rotulo(t_));
+}
+
+void ListaContas::pesquisaData() {
+    // A half-typed date counts as today, as leaving the box would have made it.
+    const QDate de = D1->aplicaRegra(), ate = D2->aplicaRegra();
+    ampulheta();
+    try {
+        mostraLista(contas::doPeriodo(t_, de, ate));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void ListaContas::pesquisaNome() {
+    ampulheta();
+    try {
+        mostraLista(contas::doNome(t_, A1->text()));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void ListaContas::verTodos() {
+    ampulheta();
+    try {
+        mostraLista(contas::todas(t_));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    cursorNormal();
+}
+
+void ListaContas::novaConta() { editor().mostra(); }
+
+void ListaContas::duploClique(int linha, int coluna) {
+    A1->setText(Grid1->texto(linha, 3));
+    const QString codigo = Grid1->texto(linha, 6);
+    if (coluna == 1) {
+        if (!direito(t_.area, QStringLiteral("APAGAR"))) return;
+        msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
+        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da conta? ") + A1->text())) return;
+        try {
+            contas::apaga(t_, codigo);
+        } catch (const DbError& e) {
+            msg(QStringLiteral("Não foi possível apagar a conta; nada foi alterado.\n") + e.mensagem);
+            return;
+        }
+        contas::recalculaContadores(t_);
+        D1->setFocus(Qt::OtherFocusReason);
+        Grid1->removeRow(linha);
+    } else if (coluna == 0) {
+        if (!direito(t_.area, QStringLiteral("EDITAR"))) return;
+        EditorContas& ed = editor();
+        ed.NR->setText(codigo);
+        ed.busca();
+        ed.mostra();
+    }
+}
+
+void ListaContas::calendario(CaixaData* d) {
+    QDate x = d->aplicaRegra();
+    if (form<Cale>().GetDate(x, QStringLiteral("Data"), d)) d->defineData(x);
+}
+
+// --- the editor
+
+EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v)
+    : TelaFinanceira(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
+    const QFont fonte = fonteCaixaCadastro();
+    auto* cab = new QHBoxLayout;
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setFont(fonte);
+    NR->setMinimumWidth(110);
+    cab->addWidget(NR);
+    cab->addStretch(1);
+    const auto botao = [this, cab](const char* nomeBotao, const QString& seta, Movimento m) {
+        auto* b = new QPushButton(seta, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(44, 36);
+        connect(b, &QPushButton::clicked, this, [this, m] { navega(int(m)); });
+        cab->addWidget(b);
+        return b;
+    };
+    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
+    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
+    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
+    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    corpo->addLayout(cab);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* dados = new QWidget(SSTab1);
+    auto* baixa = new QWidget(SSTab1);
+    SSTab1->addTab(dados, QStringLiteral("Dados        "));
+    SSTab1->addTab(baixa, QStringLiteral("Baixa        "));
+    auto* g = new QGridLayout(dados);
+    A1 = new CaixaData(QStringLiteral("A1"), dados);
+    A4 = new CaixaValor(QStringLiteral("A4"), QStringLiteral("0,00"), true, dados);
+    A3 = new QLineEdit(dados);
+    A3->setObjectName(QStringLiteral("A3"));
+    a2 = comboEditavel(QStringLiteral("a2"), 14.25, dados);
+    a2->addItems({t.aberta, t.quitada});
+    A11 = new QLineEdit(dados);
+    A11->setObjectName(QStringLiteral("A11"));
+    A5 = comboEditavel(QStringLiteral("A5"), 14.25, dados);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("🔍"), dados);
+    a7 = comboEditavel(QStringLiteral("a7"), 14.25, dados);
+    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), dados);
+    for (Figura* f : {Image10, Image13}) f->setFixedSize(44, 36);
+    for (QLineEdit* l : {A3, A11}) l->setFont(fonte);
+    g->addWidget(comLegenda(QStringLiteral("Vencimento"), A1, dados), 0, 0);
+    g->addWidget(comLegenda(QStringLiteral("Valor"), A4, dados), 0, 1);
+    g->addWidget(comLegenda(QStringLiteral("Nr.Documento"), A3, dados), 0, 2);
+    g->addWidget(comLegenda(QStringLiteral("Status"), a2, dados), 0, 3);
+    g->addWidget(comLegenda(QStringLiteral("Descritivo da conta"), A11, dados), 1, 0, 1, 4);
+    g->addWidget(comLegenda(t.rotuloNome, A5, dados), 2, 0, 1, 4);
+    g->addWidget(Image10, 2, 4, Qt::AlignBottom);
+    g->addWidget(comLegenda(QStringLiteral("Grupo de contas"), a7, dados), 3, 0, 1, 4);
+    g->addWidget(Image13, 3, 4, Qt::AlignBottom);
+    g->setRowStretch(4, 1);
+    auto* b = new QGridLayout(baixa);
+    A8 = new QLineEdit(baixa);
+    A8->setObjectName(QStringLiteral("A8"));
+    A8->setInputMask(QStringLiteral("99/99/9999; "));
+    A8->setFont(fonte);
+    A8->setMaximumWidth(180);
+    A9 = new CaixaValor(QStringLiteral("A9"), QStringLiteral("0,00"), true, baixa);
+    A10 = new QLineEdit(baixa);
+    A10->setObjectName(QStringLiteral("A10"));
+    A10->setFont(fonte);
+    A10->installEventFilter(this);
+    A6 = new QPlainTextEdit(baixa);
+    A6->setObjectName(QStringLiteral("A6"));
+    A6->setFont(fonte);
+    b->addWidget(comLegenda(t.rotuloQuitadoEm, A8, baixa), 0, 0);
+    b->addWidget(comLegenda(t.rotuloValorQuitado, A9, baixa), 0, 1);
+    b->addWidget(comLegenda(QStringLiteral("Número boleto"), A10, baixa), 0, 2);
+    b->addWidget(comLegenda(QStringLiteral("Observações:"), A6, baixa), 1, 0, 1, 3);
+    corpo->addWidget(SSTab1, 1);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
+    Image6->setMinimumSize(140, 48);
+    corpo->addWidget(Image6, 0, Qt::AlignLeft);
+
+    QWidget* ordem[] = {A1, A4, A3, a2, A11, A5, a7, A8, A9, A10, A6};
+    for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
+    for (QComboBox* c : {a2, A5})
+        for (QObject* o : {static_cast<QObject*>(c), static_cast<QObject*>(c->lineEdit())}) o->installEventFilter(this);
+    for (QLineEdit* l : {A3, A11}) l->installEventFilter(this);
+    connect(Image6, &QPushButton::clicked, this, &EditorContas::grava);
+    connect(Image10, &QPushButton::clicked, this, &EditorContas::pesquisaNome);
+    connect(Image13, &QPushButton::clicked, this, &EditorContas::abreGrupos);
+    connect(SSTab1->tabBar(), &QTabBar::tabBarClicked, this, [this](int i) {
+        if (i == 0) A1->setFocus(Qt::OtherFocusReason);
+        else A8->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void EditorContas::carrega() {
+    TelaFinanceira::carrega();
+    try {
+        a7->addItems(contas::grupos(t_));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    for (QComboBox* c : {a2, A5, a7}) {
+        c->setCurrentIndex(-1);
+        c->setEditText(QString());
+    }
+    A4->setText(QStringLiteral("0,00"));
+    A9->setText(QStringLiteral("0,00"));
+}
+
+contas::Conta EditorContas::daTela() const {
+    const QDate em = QDate::fromString(A8->text(), QStringLiteral("dd/MM/yyyy"));
+    return {A1->text(), A4->text(), A3->text(), a2->currentText(), A11->text(), A5->currentText(),
+            a7->currentText(), em.isValid() ? A8->text() : QString(), A9->text(), A10->text(),
+            A6->toPlainText()};
+}
+
+void EditorContas::busca() {
+    try {
+        const auto c = contas::le(t_, NR->text());
+        if (!c) return;
+        A1->setText(c->vencimento);
+        A4->setText(c->valor);
+        A3->setText(c->documento);
+        a2->setEditText(c->status);
+        A11->setText(c->descritivo);
+        A5->setEditText(c->nome);
+        a7->setEditText(c->grupo);
+        A8->setText(c->quitadoEm);
+        A9->setText(c->valorQuitado);
+        A10->setText(c->boleto);
+        A6->setPlainText(c->obs);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+void EditorContas::limpa() {
+    for (QLineEdit* l : {static_cast<QLineEdit*>(A1), A3, A11, A8, A10}) l->clear();
+    for (QComboBox* c : {a2, A5, a7}) c->setEditText(QString());
+    A6->clear();
+    A4->setText(QStringLiteral("0,00"));
+    A9->setText(QStringLiteral("0,00"));
+    NR->clear();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorContas::grava() {
+    if (!direito(t_.area, QStringLiteral("GRAVAR"))) return;
+    // What the boxes' leaving rules would have made of a text typed and saved at once with the
+    // picture (which takes no focus): the status, the due date, the quotes.
+    a2->setEditText(contas::normalizaStatus(t_, a2->currentText()));
+    A1->aplicaRegra();
+    A3->setText(contas::semAspas(A3->text()));
+    A11->setText(contas::semAspas(A11->text()));
+    const contas::Conta c = daTela();
+    switch (contas::confere(c)) {
+    case contas::Recusa::Valor:
+        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        SSTab1->setCurrentIndex(0);
+        A4->setFocus(Qt::OtherFocusReason);
+        return;
+    case contas::Recusa::Nome:
+        msg(QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloNome));
+        SSTab1->setCurrentIndex(0);
+        A5->setFocus(Qt::OtherFocusReason);
+        return;
+    case contas::Recusa::Nenhuma: break;
+    }
+    // The posting question comes before the write, so the settlement and its cash-book entry are
+    // written together or not at all.
+    const bool lanca = contas::perguntaCaixa(t_, c) && confirma(t_.perguntaCaixa);
+    try {
+        NR->setText(contas::grava(t_, NR->text(), c, lanca));
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível gravar a conta; nada foi alterado.\n") + e.mensagem);
+        return;
+    }
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    contas::recalculaContadores(t_);
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void EditorContas::pesquisaNome() {
+    A5->clear();
+    try {
+        for (const Row& r : todosRegistros(t_.pessoas(), QStringLiteral("A1"))) A5->addItem(r.text(QStringLiteral("a1")));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    A5->setCurrentIndex(-1);
+    A5->setEditText(QString());
+    A5->setFocus(Qt::OtherFocusReason);
+}
+
+void EditorContas::abreGrupos() { mostraGrupos(); }
+
+void EditorContas::navega(int movimento) {
+    try {
+        const Passo p = cavoro::navega(t_.arquivo(), Movimento(movimento), NR->text());
+        if (!p.carrega) return;
+        NR->setText(p.nr);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+        return;
+    }
+    busca();
+}
+
+bool EditorContas::eventFilter(QObject* o, QEvent* e) {
+    const bool doStatus = o == a2 || o == a2->lineEdit();
+    if (doStatus && e->type() == QEvent::FocusIn && a2->currentText().isEmpty()) a2->setEditText(t_.aberta);
+    if (doStatus && e->type() == QEvent::FocusOut && focoDoUsuario(e))
+        a2->setEditText(contas::normalizaStatus(t_, a2->currentText()));
+    if ((o == A3 || o == A11) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
+        auto* l = static_cast<QLineEdit*>(o);
+        l->setText(contas::semAspas(l->text()));
+    }
+    if (o == A10 && e->type() == QEvent::KeyPress) {
+        // The slip number takes the keys of a money box.
+        const QString t = static_cast<QKeyEvent*>(e)->text();
+        if (t.size() == 1 && t.at(0).isPrint()) {
+            int tecla = t.at(0).unicode();
+            if (sonumero(A10->text(), tecla) == 0) return true;
+            if (tecla != t.at(0).unicode()) {
+                A10->insert(QString(QChar(char16_t(tecla))));
+                return true;
+            }
+        }
+    }
+    if ((o == A5 || o == A5->lineEdit()) && completaDigitado(o, e, A5)) return true;
+    return TelaFinanceira::eventFilter(o, e);
+}
+
+// --- the groups
+
+GrupoContas::GrupoContas(const QString& nomeForm, const contas::TipoConta& t) : Form(nomeForm), t_(t) {
+    setWindowTitle(QStringLiteral("Cadastro de Grupo"));
+    janelaSemMoldura(this, QColor(0xC0, 0xC0, 0xC0), 7800, 6555);
+    Image7 = new QLabel(this);
+    Image7->setObjectName(QStringLiteral("Image7"));
+    Image7->setGeometry(0, 0, width(), px(1155));
+    Image7->setStyleSheet(QStringLiteral("background: #0F446C; color: white; font: bold 14pt 'Verdana';"));
+    Image7->setText(QStringLiteral("x  "));
+    Image7->setAlignment(Qt::AlignRight | Qt::AlignTop);
+    Label4 = new QLabel(QStringLiteral("Cadastro de Grupo"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(px(600), px(300), px(6000), px(500));
+    Label4->setStyleSheet(QStringLiteral("color: white; font: 18pt 'Verdana'; background: transparent;"));
+    Label1 = new QLabel(QStringLiteral("Esc - volta"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setGeometry(px(6240), px(780), px(1500), px(300));
+    Label1->setStyleSheet(QStringLiteral("color: white; font: 9.75pt 'Verdana'; background: transparent;"));
+    for (QLabel* l : {Label4, Label1}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
+    Label21 = new QLabel(QStringLiteral("Digite o Grupo e clique em grava"), this);
+    Label21->setObjectName(QStringLiteral("Label21"));
+    Label21->setGeometry(px(600), px(1500), px(6500), px(360));
+    Label21->setStyleSheet(QStringLiteral("color: #404040; font: bold 12pt 'Arial';"));
+    A1 = comboEditavel(QStringLiteral("A1"), 16, this);
+    A1->setGeometry(px(600), px(1920), px(4215), px(600));
+    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Grava"), this);
+    Image2->setGeometry(px(5040), px(1920), px(1845), px(600));
+    Image2->setStyleSheet(QStringLiteral("QPushButton { background: #27ae60; color: white; font: bold 12pt; border: none; }"));
+    Grid1 = new Grade(QStringLiteral("Grid1"), {QStringLiteral("Grupos  cadastrados") + QString(47, u' ')}, this);
+    Grid1->setGeometry(px(600), px(2880), px(6255), px(2415));
+    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Label3 = new QLabel(QStringLiteral("Para apagar de um duplo clique sobre o nome"), this);
+    Label3->setObjectName(QStringLiteral("Label3"));
+    Label3->setGeometry(px(600), px(5400), px(6800), px(360));
+    Label3->setStyleSheet(QStringLiteral("color: #404040; font: bold 12pt 'Arial';"));
+    for (QObject* o : {static_cast<QObject*>(A1), static_cast<QObject*>(A1->lineEdit())}) o->installEventFilter(this);
+    Image7->installEventFilter(this);
+    connect(Image2, &QPushButton::clicked, this, &GrupoContas::grava);
+    connect(Grid1, &Grade::duploClique, this, [this](int linha, int) { apaga(linha); });
+}
+
+void GrupoContas::carrega() {
+    centraliza(this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(450));
+    Grid1->verticalHeader()->setDefaultSectionSize(px(450));
+    preenche(false);
+}
+
+void GrupoContas::preenche(bool editorTambem) {
+    A1->clear();
+    if (editorTambem && a7_) a7_->clear();
+    QStringList nomes;
+    try {
+        nomes = contas::grupos(t_);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    A1->addItems(nomes);
+    if (editorTambem && a7_) a7_->addItems(nomes);
+    std::vector<QStringList> linhas;
+    for (const QString& n : nomes) linhas.push_back({n});
+    Grid1->preenche(linhas, false, true);
+    A1->setCurrentIndex(-1);
+    A1->setEditText(QString());
+    if (editorTambem && a7_) {
+        a7_->setCurrentIndex(-1);
+        a7_->setEditText(QString());
+        A1->setFocus(Qt::OtherFocusReason);
+    }
+}
+
+void GrupoContas::grava() {
+    const QString nome = A1->currentText();
+    if (nome.isEmpty()) {
+        msg(QStringLiteral("O campo [Grupo], não pode ficar em branco."));
+        A1->setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    try {
+        contas::incluiGrupo(t_, nome);
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível gravar o grupo; nada foi alterado.\n") + e.mensagem);
+        return;
+    }
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    preenche(true);
+}
+
+void GrupoContas::apaga(int linha) {
+    const QString nome = Grid1->texto(linha, 0);
+    try {
+        contas::apagaGrupo(t_, nome);
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível apagar o grupo; nada foi alterado.\n") + e.mensagem);
+        return;
+    }
+    preenche(true);
+}
+
+void GrupoContas::fecha() {
+    if (a7_) a7_->setEditText(A1->currentText());
+    descarrega();
+}
+
+bool GrupoContas::teclaForm(QKeyEvent* e) {
+    if (e->key() != Qt::Key_Escape) return false;
+    fecha();
+    return true;
+}
+
+bool GrupoContas::eventFilter(QObject* o, QEvent* e) {
+    if (o == Image7 && e->type() == QEvent::MouseButtonPress) {
+        fecha();
+        return true;
+    }
+    if ((o == A1 || o == A1->lineEdit()) && completaDigitado(o, e, A1)) return true;
+    return Form::eventFilter(o, e);
+}
+
+// --- the two ledgers
+
+receber_grupo::receber_grupo() : GrupoContas(QStringLiteral("receber_grupo"), contas::receber()) {}
+pagar_grupo::pagar_grupo() : GrupoContas(QStringLiteral("pagar_grupo"), contas::pagar()) {}
+
+receber_grava::receber_grava()
+    : EditorContas(QStringLiteral("receber_grava"), contas::receber(), MenuFinanceiro::receberGrava()) {}
+pagar_grava::pagar_grava() : EditorContas(QStringLiteral("pagar_grava"), contas::pagar(), MenuFinanceiro::pagarGrava()) {}
+
+void receber_grava::mostraGrupos() {
+    receber_grupo& g = form<receber_grupo>();
+    g.defineEditor(a7);
+    dialogs().modal(&g);
+}
+void pagar_grava::mostraGrupos() {
+    pagar_grupo& g = form<pagar_grupo>();
+    g.defineEditor(a7);
+    dialogs().modal(&g);
+}
+
+receber_inicial::receber_inicial()
+    : ListaContas(QStringLiteral("receber_inicial"), contas::receber(), MenuFinanceiro::receberInicial()) {}
+pagar_inicial::pagar_inicial() : ListaContas(QStringLiteral("pagar_inicial"), contas::pagar(), MenuFinanceiro::pagarInicial()) {}
+
+EditorContas& receber_inicial::editor() { return form<receber_grava>(); }
+EditorContas& pagar_inicial::editor() { return form<pagar_grava>(); }
+
+}  // namespace cavoro

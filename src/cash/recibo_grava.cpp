@@ -1,0 +1,192 @@
+#include "cash/recibo_grava.h"
+
+#include "cash/recibo_regras.h"
+#include "catalogue/caixavalor.h"
+#include "common/cadastro.h"
+#include "common/ui/cadastro_telas.h"
+#include "common/ui/dialogs.h"
+#include "common/ui/rights.h"
+#include "registers/arquivos.h"
+#include "settings/usuarios.h"
+#include "cash/arquivos.h"
+
+#include <QEvent>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QTabBar>
+#include <QVBoxLayout>
+
+namespace cavoro {
+
+recibo_grava::recibo_grava()
+    : TelaFinanceira(QStringLiteral("recibo_grava"), QStringLiteral("Recibo Avulso"), MenuFinanceiro::reciboGrava()) {
+    const QFont fonte = fonteCaixaCadastro();
+    auto* cab = new QHBoxLayout;
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    NR->setFixedWidth(6);  // the code is kept, not meant to be read
+    cab->addWidget(NR);
+    cab->addStretch(1);
+    const auto botao = [this, cab](const char* nomeBotao, const QString& seta, Movimento m) {
+        auto* b = new QPushButton(seta, this);
+        b->setObjectName(QString::fromLatin1(nomeBotao));
+        b->setFocusPolicy(Qt::NoFocus);
+        b->setFixedSize(44, 36);
+        connect(b, &QPushButton::clicked, this, [this, m] { navega(int(m)); });
+        cab->addWidget(b);
+        return b;
+    };
+    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
+    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
+    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
+    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    corpo->addLayout(cab);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    auto* aba = new QWidget(SSTab1);
+    SSTab1->addTab(aba, QStringLiteral("Dados      "));
+    auto* g = new QGridLayout(aba);
+    A1 = new CaixaValor(QStringLiteral("A1"), QStringLiteral("0,00"), true, aba);
+    A2 = new QLineEdit(aba);
+    A2->setObjectName(QStringLiteral("A2"));
+    A3 = comboEditavel(QStringLiteral("A3"), 14.25, aba);
+    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("🔍"), aba);
+    Image10->setFixedSize(44, 36);
+    A4 = new QLineEdit(aba);
+    A4->setObjectName(QStringLiteral("A4"));
+    A10 = new QLineEdit(aba);
+    A10->setObjectName(QStringLiteral("A10"));
+    A6 = new QPlainTextEdit(aba);
+    A6->setObjectName(QStringLiteral("A6"));
+    enterNormal(A6);  // Enter starts a new line in the notes
+    A7 = comboEditavel(QStringLiteral("A7"), 14.25, aba);
+    for (QWidget* w : {static_cast<QWidget*>(A2), static_cast<QWidget*>(A4), static_cast<QWidget*>(A10),
+                       static_cast<QWidget*>(A6)})
+        w->setFont(fonte);
+    g->addWidget(comLegenda(QStringLiteral("Valor"), A1, aba), 0, 0);
+    g->addWidget(comLegenda(QString(), A2, aba), 0, 1, 1, 3);
+    g->addWidget(comLegenda(QStringLiteral("Recebemos de"), A3, aba), 1, 0, 1, 3);
+    g->addWidget(Image10, 1, 3, Qt::AlignBottom | Qt::AlignLeft);
+    g->addWidget(comLegenda(QStringLiteral("Referente"), A4, aba), 2, 0, 1, 2);
+    g->addWidget(comLegenda(QStringLiteral("Número documento"), A10, aba), 2, 2, 1, 2);
+    g->addWidget(comLegenda(QStringLiteral("Observações"), A6, aba), 3, 0, 1, 4);
+    g->addWidget(comLegenda(QStringLiteral("Recebido por"), A7, aba), 4, 0, 1, 2);
+    g->setColumnStretch(1, 1);
+    g->setColumnStretch(2, 1);
+    corpo->addWidget(SSTab1, 1);
+    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
+    Image6->setMinimumSize(140, 48);
+    corpo->addWidget(Image6, 0, Qt::AlignLeft);
+
+    setTabOrder(A1, A2);
+    setTabOrder(A2, A3);
+    setTabOrder(A3, A4);
+    setTabOrder(A4, A10);
+    setTabOrder(A10, A6);
+    setTabOrder(A6, A7);
+    for (QObject* o : {static_cast<QObject*>(A3), static_cast<QObject*>(A3->lineEdit()), static_cast<QObject*>(A7),
+                       static_cast<QObject*>(A7->lineEdit())})
+        o->installEventFilter(this);
+    connect(Image6, &QPushButton::clicked, this, &recibo_grava::grava);
+    connect(Image10, &QPushButton::clicked, this, &recibo_grava::pesquisaPagador);
+    connect(SSTab1->tabBar(), &QTabBar::tabBarClicked, this, [this] { A1->setFocus(Qt::OtherFocusReason); });
+}
+
+void recibo_grava::carrega() {
+    TelaFinanceira::carrega();
+    A1->setText(QStringLiteral("0,00"));
+    try {
+        A7->addItems(nomesUsuarios());
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    A3->setEditText(QString());
+    A7->setCurrentIndex(-1);
+    A7->setEditText(QString());
+}
+
+void recibo_grava::busca() {
+    try {
+        const auto r = recibo::le(NR->text());
+        if (!r) return;
+        A1->setText(r->valor);
+        A2->setText(r->texto);
+        A3->setEditText(r->pagador);
+        A4->setText(r->referente);
+        A10->setText(r->documento);
+        A6->setPlainText(r->obs);
+        A7->setEditText(r->recebidoPor);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+}
+
+void recibo_grava::limpa() {
+    A1->setText(QStringLiteral("0,00"));
+    for (QLineEdit* l : {A2, A4, A10}) l->clear();
+    A3->setEditText(QString());
+    A6->clear();
+    A7->setEditText(QString());
+    NR->clear();
+    A1->setFocus(Qt::OtherFocusReason);
+}
+
+void recibo_grava::grava() {
+    if (!direito(QStringLiteral("RECIBO AVULSO"), QStringLiteral("GRAVAR"))) return;
+    const recibo::Recibo r{A1->text(), A2->text(), A3->currentText(), A4->text(), A6->toPlainText(),
+                           A7->currentText(), A10->text()};
+    switch (recibo::confere(r)) {
+    case recibo::Recusa::Valor:
+        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        A1->setFocus(Qt::OtherFocusReason);
+        return;
+    case recibo::Recusa::Pagador:
+        msg(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."));
+        A3->setFocus(Qt::OtherFocusReason);
+        return;
+    case recibo::Recusa::Nenhuma: break;
+    }
+    try {
+        NR->setText(recibo::grava(NR->text(), r));
+    } catch (const DbError& e) {
+        msg(QStringLiteral("Não foi possível gravar o recibo; nada foi alterado.\n") + e.mensagem);
+        return;
+    }
+    msg(QStringLiteral("Operação realizada com sucesso."));
+    if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+void recibo_grava::pesquisaPagador() {
+    A3->clear();
+    try {
+        for (const Row& r : todosRegistros(arq::cavoro2(), QStringLiteral("A1"))) A3->addItem(r.text(QStringLiteral("a1")));
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+    }
+    A3->setCurrentIndex(-1);
+    A3->setEditText(QString());
+    A3->setFocus(Qt::OtherFocusReason);
+}
+
+void recibo_grava::navega(int movimento) {
+    try {
+        const Passo p = cavoro::navega(arq::cavoro9(), Movimento(movimento), NR->text());
+        if (!p.carrega) return;
+        NR->setText(p.nr);
+    } catch (const DbError& e) {
+        msg(e.mensagem);
+        return;
+    }
+    busca();
+}
+
+bool recibo_grava::eventFilter(QObject* o, QEvent* e) {
+    if ((o == A3 || o == A3->lineEdit()) && e->type() == QEvent::FocusOut && focoDoUsuario(e))
+        A3->setEditText(recibo::limpaPagador(A3->currentText()));
+    if ((o == A3 || o == A3->lineEdit()) && completaDigitado(o, e, A3)) return true;
+    if ((o == A7 || o == A7->lineEdit()) && completaDigitado(o, e, A7)) return true;
+    return TelaFinanceira::eventFilter(o, e);
+}
+
+}  // namespace cavoro

@@ -1,0 +1,42 @@
+#pragma once
+// "Recibo Avulso" list: the receipts of a period, of a part of the payer's name, or all of them,
+// with their count and total; a double click edits, deletes or prints a receipt through the report
+// renderer ("recibo.rpt": preview, printer, PDF). Rules in recibo_regras.h.
+#include "cash/recibo_regras.h"
+#include "common/ui/telafinanceira.h"
+
+namespace cavoro {
+
+class recibo_inicial : public TelaFinanceira {
+    Q_OBJECT
+public:
+    recibo_inicial();
+    void carrega() override;
+
+    void pesquisaData();   // Image10
+    void pesquisaNome();   // Image13
+    void verTodos();       // Image12
+    void novoCadastro();   // Image14
+    void duploClique(int linha, int coluna);
+    // Prints the receipt of that code: the scratch row written, then the layout shown in its
+    // preview window. `pdf` non-empty writes that PDF file instead (no window). True when done.
+    bool imprimir(const QString& codigo, const QString& pdf = {});
+
+    CaixaData* D1;
+    QPushButton* Command25;
+    CaixaData* D2;
+    QPushButton* Command1;
+    Figura* Image10;
+    QLineEdit* A1;
+    Figura* Image13;
+    Figura* Image12;
+    Figura* Image14;
+    Grade* Grid1;
+    QLabel* NR;
+
+private:
+    void mostraLista(const recibo::Lista& l);
+    void calendario(CaixaData* d);
+};
+
+}  // namespace cavoro

@@ -1,0 +1,60 @@
+#pragma once
+// Stand-alone receipts (cavoro9.Mdb): the editor's checks and save, the list's fills with their
+// count-and-total line, and the print's row in the scratch report table. No widget code.
+#include "common/db.h"
+#include "common/money.h"
+
+#include <QDate>
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <vector>
+
+namespace cavoro::recibo {
+
+// A receipt as the editor's boxes hold it.
+struct Recibo {
+    QString valor;        // A1, money text as typed
+    QString texto;        // A2, free text beside the value
+    QString pagador;      // A3, "Recebemos de"
+    QString referente;    // A4
+    QString obs;          // A6
+    QString recebidoPor;  // A7
+    QString documento;    // A10
+};
+
+enum class Recusa { Nenhuma, Valor, Pagador };
+// The value must be a number other than zero (empty or not a number counts as zero); then the
+// payer must not be empty.
+Recusa confere(const Recibo& r);
+// Saves under `codigo` (empty: the next code), dated today, keeping any column the editor does not
+// write. One transaction; throws DbError. Returns the code.
+QString grava(const QString& codigo, const Recibo& r);
+// The receipt of that code; nullopt when none.
+std::optional<Recibo> le(const QString& codigo);
+// The payer box's leaving rule: apostrophes and double quotes out, then the leading blanks.
+QString limpaPagador(const QString& texto);
+
+// One listed receipt: date, payer, value "###,##0.00", code.
+struct Listado {
+    QString data, pagador, valor, codigo;
+};
+struct Lista {
+    std::vector<Listado> linhas;
+    Money total;
+    // The count and the total: "3 recibos. -  Total R$ 1.150,00"; an empty list "0 ... R$ 0".
+    QString rotulo() const;
+};
+// Receipts dated from `de` to `ate` (both included), by date then code.
+Lista doPeriodo(const QDate& de, const QDate& ate);
+// Receipts whose payer contains `parte` (a literal, case and accents ignored), by payer.
+Lista doPagador(const QString& parte);
+// Every receipt, by date then code.
+Lista todos();
+
+// Fills the scratch report table with the one row of the receipt's print (emptied first) and reads
+// it back, in one write transaction, so two copies printing at once never mix their rows. A code
+// no longer in the file leaves the table empty. Throws DbError.
+std::vector<Row> linhasImpressao(const QString& codigo, const QString& empresa);
+
+}  // namespace cavoro::recibo

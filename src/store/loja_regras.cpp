@@ -1,0 +1,358 @@
+#include "store/loja_regras.h"
+
+#include "catalogue/arquivos.h"
+#include "catalogue/estoque.h"
+#include "common/db.h"
+#include "settings/configuracoes.h"
+
+#include <QHash>
+
+namespace cavoro::loja {
+
+using remoto::Conexao;
+using remoto::ErroRemoto;
+using remoto::Parametros;
+
+namespace {
+
+// Lost connection: up to the caller. Any other refusal: counted and named.
+struct Perdida {
+    ErroRemoto erro;
+};
+
+template <class F>
+bool tenta(Resultado& r, const QString& oque, F&& f) {
+    try {
+        f();
+        return true;
+    } catch (const ErroRemoto& e) {
+        if (e.conexaoPerdida) throw Perdida{e};
+        r.falhas << oque + QStringLiteral(": ") + e.mensagem;
+        return false;
+    }
+}
+
+template <class F>
+Resultado executaRun(F&& f) {
+    Resultado r;
+    try {
+        f(r);
+    } catch (const Perdida& p) {
+        r.interrompido = true;
+        r.erro = p.erro;
+    } catch (const ErroRemoto& e) {  // the transaction's own begin or commit
+        if (e.conexaoPerdida) {
+            r.interrompido = true;
+            r.erro = e;
+        } else {
+            r.falhas << QStringLiteral("Transação: ") + e.mensagem;
+        }
+    }
+    return r;
+}
+
+const QString kAcentos = QStringLiteral("ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäåçèéêëìíîïòóôõöùúûü");
+const QString kSemAcento = QStringLiteral("AAAAAACEEEEIIIIOOOOOUUUUaaaaaaceeeeiiiiooooouuuu");
+
+QString tiraacento(const QString& s) {
+    QString o = s;
+    for (qsizetype i = 0; i < o.size(); ++i) {
+        const qsizetype k = kAcentos.indexOf(o[i]);
+        if (k >= 0) o[i] = kSemAcento[k];
+    }
+    return o;
+}
+
+// The id of the first row of a look-up, or nullopt when none; throws when the look-up fails.
+std::optional<QString> id(Conexao& c, const QString& sql, const QString& valor, const QString& coluna) {
+    auto l = c.primeira(sql, {valor});
+    if (!l) return std::nullopt;
+    return l->texto(coluna);
+}
+
+const QString kSelCategoria = QStringLiteral("SELECT categoria_id FROM categoria WHERE categoria_title = ? LIMIT 1");
+const QString kSelSub = QStringLiteral("SELECT sub_id FROM sub WHERE sub_title = ? LIMIT 1");
+const QString kSelItem = QStringLiteral("SELECT item_id FROM item WHERE item_title = ? LIMIT 1");
+
+// Fills an id column of the product rows by one look-up per distinct name.
+void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString LinhaProduto::*nome,
+                QString LinhaProduto::*destino, const QString& sql, const QString& coluna, const QString& oque) {
+    QHash<QString, std::optional<QString>> vistos;
+    for (auto& p : ps) {
+        const QString n = p.*nome;
+        if (!vistos.contains(n)) {
+            std::optional<QString> achado;
+            if (!tenta(r, oque + QStringLiteral(" \"") + n + u'"', [&] { achado = id(c, sql, n, coluna); }))
+                continue;  // a failed look-up leaves the cell as it was
+            vistos.insert(n, achado);
+        }
+        if (const auto& a = vistos.value(n)) p.*destino = *a;
+    }
+}
+
+Parametros valoresItem(const LinhaProduto& p) {
+    return {p.produto, p.categoriaId, p.produto, urlItem(p.produto),
+            QStringLiteral("<p><b>") + p.produto + QStringLiteral("</b></p>"), p.subId,
+            QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("12"),
+            QStringLiteral("4"), QStringLiteral("16"), QStringLiteral("0.5"), QStringLiteral("1"),
+            QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"),
+            QStringLiteral("1"), p.estoque, formaPonto(p.valor)};
+}
+
+const QString kColunasItem = QStringLiteral(
+    "item_title = ?, item_categoria = ?, item_keywords = ?, item_url = ?, item_desc = ?, item_sub = ?, "
+    "item_show = ?, item_oferta = ?, item_views = ?, item_largura = ?, item_altura = ?, item_comprimento = ?, "
+    "item_peso = ?, item_parc = ?, item_desconto = ?, item_calcula_frete = ?, item_slide = ?, item_zoom = ?, "
+    "item_destaque = ?, item_estoque = ?, item_preco = ?");
+
+// Steps 2 to 5 of the publish and of the sync: ids, then the items (inserted only when `insere`).
+void escreveItens(Conexao& c, Listas& l, Resultado& r, bool insere) {
+    publicaCategorias(c, l, r);
+    idsPorNome(c, r, l.produtos, &LinhaProduto::categoria, &LinhaProduto::categoriaId, kSelCategoria,
+               QStringLiteral("categoria_id"), QStringLiteral("Categoria"));
+    idsPorNome(c, r, l.produtos, &LinhaProduto::sub, &LinhaProduto::subId, kSelSub, QStringLiteral("sub_id"),
+               QStringLiteral("Subcategoria"));
+    for (auto& p : l.produtos)
+        tenta(r, QStringLiteral("Produto \"") + p.produto + u'"', [&] {
+            if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
+        });
+
+    c.iniciaTransacao();
+    for (auto& p : l.produtos) {
+        const QString oque = QStringLiteral("Produto \"") + p.produto + u'"';
+        bool existe = false;
+        if (!tenta(r, oque, [&] {
+                existe = !p.itemId.isEmpty() &&
+                         c.primeira(QStringLiteral("SELECT item_id FROM item WHERE item_id = ?"), {p.itemId}).has_value();
+            }))
+            continue;  // not known whether it exists: neither insert nor update
+        if (existe) {
+            Parametros v = valoresItem(p);
+            v << p.itemId;
+            tenta(r, oque, [&] {
+                if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
+                    throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
+            });
+        } else if (insere) {
+            tenta(r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p)); });
+        }
+    }
+    c.confirma();
+}
+
+}  // namespace
+
+QString titulo(const QString& nome) { return nome.toLower(); }
+QString urlCategoria(const QString& nome) { return tiraacento(nome.toLower()); }
+QString urlItem(const QString& nome) { return urlCategoria(nome).replace(u' ', u'-'); }
+
+QString formaPonto(const QString& valor) {
+    QString v = valor;
+    v.remove(u'.');
+    v.replace(u',', u'.');
+    return v;
+}
+
+Listas carregaListas(bool leHost) {
+    Listas l;
+    if (leHost) l.hostUpload = leEmpresa()[QStringLiteral("x26")];
+    {
+        Db db = Db::open(arq::cavoro22());
+        for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1")))
+            l.subcategorias.push_back({row.text(QStringLiteral("a2")), row.text(QStringLiteral("a1")), {}});
+    }
+    {
+        Db db = Db::open(arq::cavoro21());
+        for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1")))
+            l.categorias << row.text(QStringLiteral("a1"));
+    }
+    Db db = Db::open(arq::cavoro6());
+    QStringList codigos;
+    // The flag is compared exactly: "sim" or "SIM" is not listed.
+    for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1"))) {
+        if (row.text(QStringLiteral("A7")) != u"Sim") continue;
+        LinhaProduto p;
+        p.categoria = row.text(QStringLiteral("A5"));
+        p.sub = row.text(QStringLiteral("A6"));
+        p.produto = row.text(QStringLiteral("A3"));
+        const QString preco = row.text(QStringLiteral("A13"));
+        p.valor = preco.isEmpty() ? QString() : Money::fromText(preco).format();
+        p.foto = row.text(QStringLiteral("f1"));
+        p.itemId = row.text(QStringLiteral("cd"));  // the code until the stock is written below
+        codigos << p.itemId;
+        l.produtos.push_back(p);
+    }
+    const auto termos = termosEstoqueDe(codigos, FormaEstoque::MovimentosEVendas);
+    for (auto& p : l.produtos) {
+        p.estoque = textoQuantidade(termos.value(p.itemId).atual(FormaEstoque::MovimentosEVendas));
+        p.itemId.clear();
+    }
+    return l;
+}
+
+void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
+    for (const QString& cat : l.categorias) {
+        const QString url = urlCategoria(cat);
+        std::optional<QString> achado;
+        if (!tenta(r, QStringLiteral("Categoria \"") + cat + u'"', [&] {
+                achado = id(c, kSelCategoria, url, QStringLiteral("categoria_id"));
+            }))
+            continue;  // never insert on a failed look-up
+        if (!achado)
+            tenta(r, QStringLiteral("Categoria \"") + cat + u'"', [&] {
+                c.executa(QStringLiteral("INSERT INTO categoria SET categoria_title = ?, categoria_url = ?"),
+                          {titulo(cat), url});
+            });
+    }
+    QHash<QString, std::optional<QString>> ids;
+    for (auto& s : l.subcategorias) {
+        if (!ids.contains(s.categoria)) {
+            std::optional<QString> achado;
+            if (!tenta(r, QStringLiteral("Categoria \"") + s.categoria + u'"', [&] {
+                    achado = id(c, kSelCategoria, s.categoria, QStringLiteral("categoria_id"));
+                }))
+                continue;
+            ids.insert(s.categoria, achado);
+        }
+        if (const auto& a = ids.value(s.categoria)) s.categoriaId = *a;
+    }
+    for (const auto& s : l.subcategorias) {
+        const QString oque = QStringLiteral("Subcategoria \"") + s.sub + u'"';
+        std::optional<QString> achado;
+        if (!tenta(r, oque, [&] { achado = id(c, kSelSub, titulo(s.sub), QStringLiteral("sub_id")); })) continue;
+        if (!achado)
+            tenta(r, oque, [&] {
+                c.executa(QStringLiteral("INSERT INTO sub SET sub_title = ?, sub_url = ?, sub_categoria = ?"),
+                          {titulo(s.sub), urlCategoria(s.sub), s.categoriaId});
+            });
+    }
+}
+
+Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
+    return executaRun([&](Resultado& r) {
+        escreveItens(c, l, r, true);
+        // The new items' ids.
+        for (auto& p : l.produtos)
+            tenta(r, QStringLiteral("Produto \"") + p.produto + u'"', [&] {
+                if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
+            });
+
+        // Photo rows, then the uploads they call for.
+        QStringList enviar;
+        c.iniciaTransacao();
+        for (const auto& p : l.produtos) {
+            const QString oque = QStringLiteral("Foto de \"") + p.produto + u'"';
+            if (p.itemId.isEmpty()) continue;  // its item failed above, already named
+            const QString nome = p.foto.isEmpty() ? QStringLiteral("semfoto.jpg") : p.foto;
+            std::optional<remoto::Linha> linha;
+            if (!tenta(r, oque, [&] {
+                    linha = c.primeira(QStringLiteral("SELECT foto_url FROM foto WHERE foto_item = ? LIMIT 1"), {p.itemId});
+                }))
+                continue;
+            if (!linha) {
+                tenta(r, oque, [&] {
+                    c.executa(QStringLiteral("INSERT INTO foto SET foto_url = ?, foto_item = ?"), {nome, p.itemId});
+                });
+                continue;
+            }
+            const bool outra = linha->nulo(QStringLiteral("foto_url")) || linha->texto(QStringLiteral("foto_url")) != nome;
+            if ((outra || reenviaFotos) && !p.foto.isEmpty()) enviar << p.foto;
+            tenta(r, oque, [&] {
+                if (c.executa(QStringLiteral("UPDATE foto SET foto_url = ? WHERE foto_item = ?"), {nome, p.itemId}) == 0)
+                    throw ErroRemoto(QStringLiteral("nenhuma linha da foto foi alterada"), 0, false);
+            });
+        }
+        c.confirma();
+        for (const QString& f : enviar) {
+            const QString erro = envia ? envia(f) : QStringLiteral("sem envio");
+            if (erro.isEmpty()) ++r.enviadas;
+            else r.falhas << QStringLiteral("Envio da foto \"") + f + QStringLiteral("\": ") + erro;
+        }
+    });
+}
+
+Resultado sincroniza(Conexao& c, Listas& l) {
+    return executaRun([&](Resultado& r) { escreveItens(c, l, r, false); });
+}
+
+Resultado limpaLoja(Conexao& c) {
+    return executaRun([&](Resultado& r) {
+        c.iniciaTransacao();
+        for (const char* t : {"sub", "categoria", "item", "foto"})
+            tenta(r, QStringLiteral("Tabela ") + QLatin1String(t),
+                  [&] { c.executa(QStringLiteral("DELETE FROM ") + QLatin1String(t)); });
+        c.confirma();
+    });
+}
+
+DadosSite leDadosSite() {
+    const Registro e = leEmpresa();
+    auto s = [&](int i) { return e[QStringLiteral("S%1").arg(i)]; };
+    return {s(1), s(2), s(3), s(4), s(5), s(6), s(7), s(8), s(9), s(10), s(11)};
+}
+
+void gravaDadosSiteLocal(const DadosSite& d) {
+    const QString v[] = {d.A1, d.a2, d.A3, d.A4, d.A5, d.A6, d.a7, d.A8, d.A9, d.A10, d.A11};
+    Fields f;
+    for (int i = 0; i < 11; ++i) f.push_back({QStringLiteral("S%1").arg(i + 1), v[i]});
+    if (!gravaEmpresa(f)) throw DbError(QStringLiteral("O registro de configurações da empresa não existe."));
+}
+
+Resultado gravaDadosSiteRemoto(Conexao& c, const DadosSite& d) {
+    return executaRun([&](Resultado& r) {
+        tenta(r, QStringLiteral("Dados do site"), [&] {
+            const quint64 n = c.executa(
+                QStringLiteral("UPDATE config SET config_site_title = ?, config_site_description = ?, "
+                               "config_site_fone1 = ?, config_site_fone2 = ?, config_site_email = ?, config_site_rua = ?, "
+                               "config_site_num = ?, config_site_bairro = ?, config_site_cidade = ?, config_site_uf = ?, "
+                               "config_site_cep = ? WHERE config_id = ?"),
+                {d.A1, d.a2, d.A3, d.A4, d.A11, d.A5, d.A6, d.a7, d.A8, d.A9, d.A10, QStringLiteral("1")});
+            if (n == 0) throw ErroRemoto(QStringLiteral("a loja não tem a linha de configuração 1"), 0, false);
+        });
+    });
+}
+
+std::vector<PedidoLoja> listaPedidos(Conexao& c) {
+    std::vector<PedidoLoja> ps;
+    // The customers' names come in the same read: one statement, no look-up per order.
+    const auto linhas = c.consulta(QStringLiteral(
+        "SELECT p.pedido_id, p.pedido_data, p.pedido_cliente, p.pedido_total_produto, "
+        "(SELECT cl.cliente_nome FROM cliente cl WHERE cl.cliente_id = p.pedido_cliente LIMIT 1) AS nome_cliente, "
+        "EXISTS(SELECT 1 FROM cliente cl WHERE cl.cliente_id = p.pedido_cliente) AS tem_cliente "
+        "FROM pedido p ORDER BY p.pedido_id DESC"));
+    for (const auto& l : linhas) {
+        PedidoLoja p;
+        const QDateTime d = l.dataHora(QStringLiteral("pedido_data"));
+        p.data = d.isValid() ? d.date().toString(QStringLiteral("dd/MM/yyyy")) : l.texto(QStringLiteral("pedido_data"));
+        p.cliente = l.texto(QStringLiteral("tem_cliente")) == u"1" ? l.texto(QStringLiteral("nome_cliente"))
+                                                                  : l.texto(QStringLiteral("pedido_cliente"));
+        const auto v = l.numero(QStringLiteral("pedido_total_produto"));
+        p.valor = v ? v->format() : QString();
+        p.pedido = l.texto(QStringLiteral("pedido_id"));
+        ps.push_back(p);
+    }
+    return ps;
+}
+
+quint64 apagaPedidos(Conexao& c, const QStringList& ids) {
+    quint64 n = 0;
+    c.iniciaTransacao();
+    try {
+        for (const QString& id : ids) n += c.executa(QStringLiteral("DELETE FROM pedido WHERE pedido_id = ?"), {id});
+        c.confirma();
+    } catch (...) {
+        c.desfaz();
+        throw;
+    }
+    return n;
+}
+
+QString mensagemFalhas(const QString& inicio, const Resultado& r) {
+    QString m = inicio + QStringLiteral(" com %1 falha(s):").arg(r.falhas.size());
+    const int mostra = std::min<int>(int(r.falhas.size()), 15);
+    for (int i = 0; i < mostra; ++i) m += u'\n' + r.falhas[i];
+    if (r.falhas.size() > mostra) m += QStringLiteral("\n... e mais %1.").arg(r.falhas.size() - mostra);
+    return m;
+}
+
+}  // namespace cavoro::loja

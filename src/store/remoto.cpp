@@ -1,0 +1,361 @@
+#include "store/remoto.h"
+
+#include <mysql.h>
+#include <errmsg.h>
+#include <mysqld_error.h>
+
+#include <QFile>
+#include <QRegularExpression>
+#include <cstring>
+
+namespace cavoro::remoto {
+
+bool hostValido(const QString& host) {
+    static const QRegularExpression re(QStringLiteral("^[A-Za-z0-9.-]+(:([0-9]{1,5}))?$"));
+    const auto m = re.match(host);
+    if (!m.hasMatch()) return false;
+    if (m.capturedLength(2) > 0) {
+        const int porta = m.captured(2).toInt();
+        if (porta < 1 || porta > 65535) return false;
+    }
+    return true;
+}
+
+QString nomeServidorLoja(const QString& hostLoja) {
+    QString h = hostLoja;
+    h.remove(QStringLiteral("www."), Qt::CaseSensitive);
+    return QStringLiteral("mysql.") + h;
+}
+
+ErroRemoto::ErroRemoto(const QString& m, unsigned c, bool perdida)
+    : std::runtime_error(m.toStdString()), mensagem(m), codigo(c), conexaoPerdida(perdida) {}
+
+namespace {
+
+// Errors after which the connection cannot be used any more.
+bool perdeConexao(unsigned codigo) {
+    switch (codigo) {
+    case CR_CONNECTION_ERROR:
+    case CR_CONN_HOST_ERROR:
+    case CR_SERVER_GONE_ERROR:
+    case CR_SERVER_LOST:
+    case CR_SERVER_LOST_EXTENDED:
+    case CR_UNKNOWN_HOST:
+    case CR_COMMANDS_OUT_OF_SYNC:
+    case ER_CONNECTION_KILLED:
+    case ER_SERVER_SHUTDOWN:
+    case ER_QUERY_INTERRUPTED:
+    case 4031:  // the server closed an idle connection
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool ehNumero(int tipo) {
+    switch (tipo) {
+    case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT:
+    case MYSQL_TYPE_LONG: case MYSQL_TYPE_LONGLONG: case MYSQL_TYPE_INT24: case MYSQL_TYPE_FLOAT:
+    case MYSQL_TYPE_DOUBLE: case MYSQL_TYPE_YEAR:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+// ---- Linha ----
+
+static int indiceDe(const QHash<QString, int>& ix, const QString& coluna) {
+    return ix.value(coluna.toLower(), -1);
+}
+
+bool Linha::nulo(const QString& coluna) const {
+    const int i = indiceDe(*indices_, coluna);
+    return i < 0 || !valores_[size_t(i)].has_value();
+}
+
+QVariant Linha::valor(const QString& coluna) const {
+    if (nulo(coluna)) return {};
+    return texto(coluna);
+}
+
+QString Linha::texto(const QString& coluna) const {
+    const int i = indiceDe(*indices_, coluna);
+    if (i < 0 || !valores_[size_t(i)]) return {};
+    return QString::fromUtf8(*valores_[size_t(i)]);
+}
+
+std::optional<Money> Linha::numero(const QString& coluna) const {
+    const int i = indiceDe(*indices_, coluna);
+    if (i < 0 || !valores_[size_t(i)]) return std::nullopt;
+    const QString t = QString::fromUtf8(*valores_[size_t(i)]).trimmed();
+    if (ehNumero(tipos_[size_t(i)])) {
+        // The server's own text: digits, a point, perhaps an exponent for floating columns.
+        if (auto m = Money::parsePoint(t)) return m;
+        bool ok = false;
+        const double d = t.toDouble(&ok);
+        if (ok) return Money::fromDouble(d);
+        return std::nullopt;
+    }
+    // A text column holding an amount: point form, else the Brazilian form.
+    if (auto m = Money::parsePoint(t)) return m;
+    return Money::parse(t);
+}
+
+QDateTime Linha::dataHora(const QString& coluna) const {
+    const QString t = texto(coluna).trimmed();
+    if (t.isEmpty()) return {};
+    QDateTime dt = QDateTime::fromString(t.left(19), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid()) {
+        const QDate d = QDate::fromString(t.left(10), QStringLiteral("yyyy-MM-dd"));
+        if (d.isValid()) dt = QDateTime(d, QTime(0, 0));
+    }
+    if (dt.isValid() && dt.date().year() == 0) return {};  // "0000-00-00"
+    return dt;
+}
+
+// ---- Conexao ----
+
+struct Conexao::Preparado {
+    MYSQL_STMT* stmt = nullptr;
+    ~Preparado() {
+        if (stmt) mysql_stmt_close(stmt);
+    }
+};
+
+Conexao::Conexao() = default;
+
+Conexao::~Conexao() { fecha(); }
+
+void Conexao::fecha() {
+    preparados_.clear();
+    if (mysql_) {
+        mysql_close(mysql_);
+        mysql_ = nullptr;
+    }
+}
+
+void Conexao::falha(unsigned codigo, const char* texto) {
+    const bool perdida = perdeConexao(codigo);
+    const QString msg = QString::fromUtf8(texto);
+    if (perdida) fecha();
+    throw ErroRemoto(msg, codigo, perdida);
+}
+
+void Conexao::abre(const Destino& destino, int tempoLimiteSegundos) {
+    fecha();
+    destino_ = destino;
+    QString host = destino.servidor;
+    unsigned porta = 0;
+    const int dois = host.lastIndexOf(u':');
+    if (dois > 0) {
+        porta = host.mid(dois + 1).toUInt();
+        host = host.left(dois);
+    }
+    if (!hostValido(destino.servidor) || host.isEmpty())
+        throw ErroRemoto(QStringLiteral("Servidor inválido: ") + destino.servidor, CR_UNKNOWN_HOST, true);
+
+    const QByteArray h = host.toUtf8(), u = destino.usuario.toUtf8(), s = destino.senha.toUtf8(),
+                     b = destino.banco.toUtf8();
+    // TLS whenever the server offers it, the server's certificate checked against the system's
+    // authorities; only a server that has no TLS at all is reached in the clear (a certificate
+    // that fails its check never falls back).
+    const bool temCa = QFile::exists(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+    for (int tentativa = temCa ? 0 : 1; tentativa < 2; ++tentativa) {
+        MYSQL* m = mysql_init(nullptr);
+        if (!m) throw ErroRemoto(QStringLiteral("Sem memória para a conexão."), CR_OUT_OF_MEMORY, true);
+        const unsigned limite = unsigned(tempoLimiteSegundos);
+        const unsigned leitura = 300;
+        mysql_optionsv(m, MYSQL_OPT_CONNECT_TIMEOUT, &limite);
+        mysql_optionsv(m, MYSQL_OPT_READ_TIMEOUT, &leitura);
+        mysql_optionsv(m, MYSQL_OPT_WRITE_TIMEOUT, &leitura);
+        mysql_optionsv(m, MYSQL_SET_CHARSET_NAME, "utf8mb4");
+        const unsigned tcp = MYSQL_PROTOCOL_TCP;
+        mysql_optionsv(m, MYSQL_OPT_PROTOCOL, &tcp);
+        if (tentativa == 0) {
+            const my_bool verifica = 1;
+            mysql_optionsv(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verifica);
+            mysql_optionsv(m, MYSQL_OPT_SSL_CA, "/etc/ssl/certs/ca-certificates.crt");
+        }
+        // Found rows: an UPDATE that matched a row counts it even when nothing changed, so
+        // "matched no row" is told apart from "already up to date".
+        if (mysql_real_connect(m, h.constData(), u.constData(), s.constData(), b.constData(), porta, nullptr,
+                               CLIENT_FOUND_ROWS)) {
+            mysql_ = m;
+            return;
+        }
+        const unsigned codigo = mysql_errno(m);
+        const QString msg = QString::fromUtf8(mysql_error(m));
+        mysql_close(m);
+        if (tentativa == 0 && codigo == CR_SSL_CONNECTION_ERROR && msg.contains(QStringLiteral("does not support")))
+            continue;
+        throw ErroRemoto(msg, codigo, true);
+    }
+}
+
+void Conexao::reabre(int tempoLimiteSegundos) {
+    if (!destino_) throw ErroRemoto(QStringLiteral("Nenhuma conexão para reabrir."), CR_CONNECTION_ERROR, true);
+    abre(*destino_, tempoLimiteSegundos);
+}
+
+Conexao::Preparado& Conexao::prepara(const QString& sql) {
+    if (!mysql_) throw ErroRemoto(QStringLiteral("A conexão com o banco de dados remoto não está aberta."),
+                                  CR_SERVER_GONE_ERROR, true);
+    auto it = preparados_.find(sql);
+    if (it != preparados_.end()) return *it->second;
+    auto p = std::make_unique<Preparado>();
+    p->stmt = mysql_stmt_init(mysql_);
+    if (!p->stmt) falha(mysql_errno(mysql_), mysql_error(mysql_));
+    const QByteArray texto = sql.toUtf8();
+    if (mysql_stmt_prepare(p->stmt, texto.constData(), (unsigned long)texto.size())) {
+        const unsigned codigo = mysql_stmt_errno(p->stmt);
+        const std::string msg = mysql_stmt_error(p->stmt);
+        p.reset();
+        falha(codigo, msg.c_str());
+    }
+    const my_bool max = 1;
+    mysql_stmt_attr_set(p->stmt, STMT_ATTR_UPDATE_MAX_LENGTH, &max);
+    return *preparados_.emplace(sql, std::move(p)).first->second;
+}
+
+namespace {
+
+struct Vinculos {
+    std::vector<QByteArray> textos;
+    std::vector<MYSQL_BIND> binds;
+    std::vector<my_bool> nulos;
+    std::vector<unsigned long> tamanhos;
+
+    explicit Vinculos(const Parametros& ps) : textos(size_t(ps.size())), binds(size_t(ps.size())),
+                                              nulos(size_t(ps.size())), tamanhos(size_t(ps.size())) {
+        for (size_t i = 0; i < size_t(ps.size()); ++i) {
+            std::memset(&binds[i], 0, sizeof(MYSQL_BIND));
+            const QVariant& v = ps[qsizetype(i)];
+            nulos[i] = !v.isValid() || v.isNull() ? 1 : 0;
+            textos[i] = nulos[i] ? QByteArray() : v.toString().toUtf8();
+            tamanhos[i] = (unsigned long)textos[i].size();
+            binds[i].buffer_type = MYSQL_TYPE_STRING;
+            binds[i].buffer = const_cast<char*>(textos[i].constData());
+            binds[i].buffer_length = tamanhos[i];
+            binds[i].length = &tamanhos[i];
+            binds[i].is_null = &nulos[i];
+        }
+    }
+};
+
+}  // namespace
+
+quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
+    Preparado& p = prepara(sql);
+    Vinculos v(parametros);
+    if (mysql_stmt_param_count(p.stmt) != (unsigned long)parametros.size())
+        throw ErroRemoto(QStringLiteral("Parâmetros não conferem com o comando."), CR_INVALID_PARAMETER_NO, false);
+    if (!v.binds.empty() && mysql_stmt_bind_param(p.stmt, v.binds.data())) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    ++comandos_;
+    if (mysql_stmt_execute(p.stmt)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    const my_ulonglong n = mysql_stmt_affected_rows(p.stmt);
+    mysql_stmt_free_result(p.stmt);
+    return n == (my_ulonglong)-1 ? 0 : quint64(n);
+}
+
+std::vector<Linha> Conexao::consulta(const QString& sql, const Parametros& parametros) {
+    Preparado& p = prepara(sql);
+    Vinculos v(parametros);
+    if (mysql_stmt_param_count(p.stmt) != (unsigned long)parametros.size())
+        throw ErroRemoto(QStringLiteral("Parâmetros não conferem com o comando."), CR_INVALID_PARAMETER_NO, false);
+    if (!v.binds.empty() && mysql_stmt_bind_param(p.stmt, v.binds.data())) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    ++comandos_;
+    if (mysql_stmt_execute(p.stmt)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    if (mysql_stmt_store_result(p.stmt)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+
+    std::vector<Linha> linhas;
+    MYSQL_RES* meta = mysql_stmt_result_metadata(p.stmt);
+    if (!meta) {
+        mysql_stmt_free_result(p.stmt);
+        return linhas;
+    }
+    const unsigned n = mysql_num_fields(meta);
+    MYSQL_FIELD* campos = mysql_fetch_fields(meta);
+    auto indices = std::make_shared<QHash<QString, int>>();
+    std::vector<int> tipos(n);
+    for (unsigned i = 0; i < n; ++i) {
+        const QString nome = QString::fromUtf8(campos[i].name).toLower();
+        if (!indices->contains(nome)) indices->insert(nome, int(i));
+        tipos[i] = campos[i].type;
+    }
+    std::vector<QByteArray> buf(n);
+    std::vector<MYSQL_BIND> binds(n);
+    std::vector<my_bool> nulos(n), erros(n);
+    std::vector<unsigned long> tamanhos(n);
+    for (unsigned i = 0; i < n; ++i) {
+        // Numbers and dates come as text of at most 64 characters; texts as long as the longest.
+        const unsigned long cap = std::max<unsigned long>(campos[i].max_length, 64) + 1;
+        buf[i].resize(qsizetype(cap));
+        std::memset(&binds[i], 0, sizeof(MYSQL_BIND));
+        binds[i].buffer_type = MYSQL_TYPE_STRING;
+        binds[i].buffer = buf[i].data();
+        binds[i].buffer_length = cap;
+        binds[i].length = &tamanhos[i];
+        binds[i].is_null = &nulos[i];
+        binds[i].error = &erros[i];
+    }
+    mysql_free_result(meta);
+    if (n && mysql_stmt_bind_result(p.stmt, binds.data())) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    for (;;) {
+        const int r = mysql_stmt_fetch(p.stmt);
+        if (r == MYSQL_NO_DATA) break;
+        if (r == 1) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+        Linha l;
+        l.indices_ = indices;
+        l.tipos_ = tipos;
+        l.valores_.resize(n);
+        for (unsigned i = 0; i < n; ++i) {
+            if (nulos[i]) continue;
+            if (tamanhos[i] > (unsigned long)buf[i].size()) {  // truncated: read the column again
+                QByteArray grande(qsizetype(tamanhos[i]), '\0');
+                MYSQL_BIND b;
+                std::memset(&b, 0, sizeof b);
+                unsigned long t = 0;
+                b.buffer_type = MYSQL_TYPE_STRING;
+                b.buffer = grande.data();
+                b.buffer_length = tamanhos[i];
+                b.length = &t;
+                if (mysql_stmt_fetch_column(p.stmt, &b, i, 0)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+                l.valores_[i] = grande.left(qsizetype(t));
+            } else {
+                l.valores_[i] = QByteArray(buf[i].constData(), qsizetype(tamanhos[i]));
+            }
+        }
+        linhas.push_back(std::move(l));
+    }
+    mysql_stmt_free_result(p.stmt);
+    return linhas;
+}
+
+std::optional<Linha> Conexao::primeira(const QString& sql, const Parametros& parametros) {
+    auto ls = consulta(sql, parametros);
+    if (ls.empty()) return std::nullopt;
+    return std::move(ls.front());
+}
+
+void Conexao::iniciaTransacao() {
+    if (!mysql_) throw ErroRemoto(QStringLiteral("A conexão com o banco de dados remoto não está aberta."),
+                                  CR_SERVER_GONE_ERROR, true);
+    ++comandos_;
+    if (mysql_query(mysql_, "START TRANSACTION")) falha(mysql_errno(mysql_), mysql_error(mysql_));
+}
+
+void Conexao::confirma() {
+    if (!mysql_) throw ErroRemoto(QStringLiteral("A conexão com o banco de dados remoto não está aberta."),
+                                  CR_SERVER_GONE_ERROR, true);
+    ++comandos_;
+    if (mysql_commit(mysql_)) falha(mysql_errno(mysql_), mysql_error(mysql_));
+}
+
+void Conexao::desfaz() {
+    if (mysql_) mysql_rollback(mysql_);
+}
+
+}  // namespace cavoro::remoto

@@ -1,0 +1,252 @@
+// The receivables list and editor on the offscreen platform: a receivable entered, settled with
+// its cash-book credit and found by name and by a period across a year boundary, in calendar
+// order; a status typed and saved at once with the picture; the list's totals over the rows the
+// sale, an order and a service order wrote; the account groups in both instances.
+#include "accounts/arquivos.h"
+#include "accounts/contas.h"
+#include "accounts/contas_telas.h"
+#include "accounts/receber_regras.h"
+#include "cash/arquivos.h"
+#include "catalogue/caixavalor.h"
+#include "common/contadores.h"
+#include "common/ui/rights.h"
+#include "testkit/testkit.h"
+
+#include <QApplication>
+#include <QTest>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+class ContasTelas : public ::testing::Test {
+protected:
+    void TearDown() override {
+        registraRecalculo("financeiro", nullptr);
+        descarrega<receber_grupo>();
+        descarrega<pagar_grupo>();
+        descarrega<receber_grava>();
+        descarrega<receber_inicial>();
+        descarrega<pagar_grava>();
+        QApplication::processEvents();
+    }
+    static QStringList linha(const Grade* g, int r) {
+        QStringList l;
+        for (int c = 2; c < g->columnCount(); ++c) l << g->texto(r, c);
+        return l;
+    }
+    static QStringList itens(const QComboBox* c) {
+        QStringList out;
+        for (int i = 0; i < c->count(); ++i) out << c->itemText(i);
+        return out;
+    }
+    test::Ambiente amb;
+};
+
+}  // namespace
+
+TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) {
+    QStringList recalculados;
+    registraRecalculo("financeiro", [&](const QString& r) { recalculados << r; });
+    receber_grava& ed = form<receber_grava>();
+    // Three accounts, typed out of calendar order, one of them in the next year.
+    struct Nova {
+        const char *vence, *valor, *cliente, *descritivo;
+    };
+    for (const Nova& n : {Nova{"05/01/2027", "300,00", "José D'Ávila", "Parcela 2"},
+                          Nova{"20/12/2026", "150,00", "JOSÉ D'ÁVILA", "Parcela 1"},
+                          Nova{"10/01/2027", "99,00", "Maria", "Outra"}}) {
+        ed.A1->setText(n.vence);
+        ed.A4->setText(n.valor);
+        ed.A5->setEditText(n.cliente);
+        ed.A11->setText(n.descritivo);
+        amb.dialogos().respostas = {true};
+        ed.grava();
+    }
+    EXPECT_EQ(recalculados, QStringList({"n1", "n1", "n1"}));
+    EXPECT_EQ(receber::totalEmAberto().format(), "549,00");
+
+    // Settling the second one: the question first, then the account and its credit together.
+    ed.NR->setText("000002");
+    ed.busca();
+    EXPECT_EQ(ed.A11->text(), "Parcela 1");
+    ed.a2->setEditText("Recebido");
+    ed.A8->setText("17/12/2026");
+    ed.A9->setText("150,00");
+    ed.A10->setText("778899");
+    ed.A3->setText("NF \"12\"");
+    amb.dialogos().mensagens.clear();
+    amb.dialogos().respostas = {true, false};
+    ed.grava();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList({"Deseja créditar o caixa?", "Operação realizada com sucesso.",
+                                                    "Deseja limpar a tela para um novo cadastro?"}));
+    EXPECT_EQ(ed.NR->text(), "000002");
+    {
+        const Db livro = Db::open(arq::cavoro18());
+        const auto r = livro.first("SELECT * FROM cada");
+        ASSERT_TRUE(r);
+        EXPECT_EQ(r->text("tp"), "CRÉDITO");
+        EXPECT_EQ(r->text("DESCRITIVO"), "Parcela 1");
+        EXPECT_EQ(r->text("DOCUMENTO"), "NF 12");
+        EXPECT_EQ(r->text("FORMA"), "778899");
+        EXPECT_EQ(r->text("valor"), "150,00");
+        EXPECT_EQ(r->text("data"), "17/12/2026");
+    }
+    EXPECT_EQ(receber::totalEmAberto().format(), "399,00");
+    // Saving it again asks again; No posts nothing more.
+    amb.dialogos().respostas = {false, false};
+    ed.grava();
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+
+    // The list: by a part of the name in any case and by a period across the new year, in
+    // calendar order; the settled account's status cell alone is green.
+    receber_inicial& l = form<receber_inicial>();
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    EXPECT_EQ(l.NR->text(), "0 contas. -  Total recebido = R$ 0    Total a receber = R$ 0");
+    l.A1->setText("josé d'");
+    l.pesquisaNome();
+    ASSERT_EQ(l.Grid1->rowCount(), 2);
+    EXPECT_EQ(linha(l.Grid1, 0), QStringList({"20/12/2026", "Parcela 1 / JOSÉ D'ÁVILA", "Recebido", "150,00", "000002"}));
+    EXPECT_EQ(linha(l.Grid1, 1), QStringList({"05/01/2027", "Parcela 2 / José D'Ávila", "Receber", "300,00", "000001"}));
+    EXPECT_EQ(l.Grid1->item(0, 4)->background().color(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_NE(l.Grid1->item(1, 4)->background().color(), QColor(0xC0, 0xFF, 0xC0));
+    l.D1->setText("15/12/2026");
+    l.D2->setText("09/01/2027");
+    l.pesquisaData();
+    ASSERT_EQ(l.Grid1->rowCount(), 2);
+    EXPECT_EQ(l.Grid1->texto(0, 6), "000002");
+    EXPECT_EQ(l.Grid1->texto(1, 6), "000001");
+    EXPECT_EQ(l.NR->text(), "2 contas. -  Total recebido = R$ 150,00    Total a receber = R$ 300,00");
+
+    // Deleting from the list, behind its right, recomputes the menu's total.
+    Sessao::atual().defineUsuario("ANA");
+    Sessao::atual().preencheGrade({{"CONTAS A  RECEBER", "APAGAR", "NÃO"}});
+    emit l.Grid1->duploClique(1, 1);
+    EXPECT_EQ(amb.dialogos().ultima(), mensagemRecusa("ANA"));
+    EXPECT_EQ(l.Grid1->rowCount(), 2);
+    Sessao::atual().limpa();
+    recalculados.clear();
+    amb.dialogos().respostas = {true};
+    emit l.Grid1->duploClique(1, 1);
+    EXPECT_EQ(amb.dialogos().ultima(), "Confirma EXCLUSÃO da conta? Parcela 2 / José D'Ávila");
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    EXPECT_EQ(recalculados, QStringList({"n1"}));
+    EXPECT_EQ(receber::totalEmAberto().format(), "99,00");
+}
+
+TEST_F(ContasTelas, StatusDigitadoEGravadoPelaFiguraPassaPelaRegraDaCaixa) {
+    receber_grava& ed = form<receber_grava>();
+    struct Caso {
+        const char *digitado, *gravado;
+    };
+    for (const Caso& c : {Caso{"recebido", "Receber"}, Caso{"Recebido", "Recebido"}, Caso{"", "Receber"},
+                          Caso{"Pago", "Receber"}}) {
+        ed.limpa();
+        ed.A4->setText("10,00");
+        ed.A5->setEditText("Ana");
+        ed.a2->setEditText(c.digitado);
+        amb.dialogos().respostas = {false};
+        ed.grava();
+        const QString cd = ed.NR->text();
+        EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT a2 FROM cada WHERE cd = ?", {cd}).toString(), c.gravado)
+            << c.digitado;
+    }
+    // The checks, in their order: the amount, then the client; nothing written.
+    ed.limpa();
+    amb.dialogos().mensagens.clear();
+    ed.grava();
+    ed.A4->setText("1,00");
+    ed.grava();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList({"O campo [Valor], não pode ficar em branco.",
+                                                    "O campo [Nome do cliente], não pode ficar em branco."}));
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 4);
+}
+
+TEST_F(ContasTelas, TotaisDaListaSobreAsContasDaVendaDoPedidoEDaOrdemDeServico) {
+    const QDate hoje(2026, 12, 17);
+    Db db = Db::open(arq::cavoro7());
+    receber::incluiConta(db, receber::contaDaVenda("000010", "Ana", "1.234,56"));
+    receber::incluiConta(db, receber::contaDoPedido("000003", "Bruno", hoje, "100,5"));
+    receber::incluiConta(db, receber::contaDoServico("000007", "Carla", "80"));
+    receber::ContaReceber quitada = receber::contaDaVenda("000011", "Dora", "20,00");
+    quitada.status = receber::kQuitada;
+    receber::incluiConta(db, quitada);
+    receber::ContaReceber outra = receber::contaDaVenda("000012", "Eva", "5,00");
+    outra.status = "Cancelada";  // counted, in neither total
+    receber::incluiConta(db, outra);
+    receber::incluiConta(db, receber::contaDoPedido("000003", "Bruno", hoje.addDays(30), "100,5"));
+
+    receber_inicial& l = form<receber_inicial>();  // due today on opening
+    EXPECT_EQ(l.Grid1->rowCount(), 5);
+    EXPECT_EQ(l.NR->text(), "5 contas. -  Total recebido = R$ 20,00    Total a receber = R$ 1.415,06");
+    EXPECT_EQ(l.Grid1->texto(1, 3), "Obra: Bruno / Bruno");
+    l.verTodos();
+    EXPECT_EQ(l.Grid1->rowCount(), 6);
+    EXPECT_EQ(l.Grid1->texto(5, 2), "16/01/2027");
+    EXPECT_EQ(l.NR->text(), "6 contas. -  Total recebido = R$ 20,00    Total a receber = R$ 1.515,56");
+}
+
+TEST_F(ContasTelas, GruposNasDuasInstancias) {
+    struct Caso {
+        std::function<EditorContas&()> editor;
+        std::function<GrupoContas&()> grupos;
+        const FileLayout& arquivo;
+    };
+    const std::vector<Caso> casos = {
+        {[]() -> EditorContas& { return form<receber_grava>(); }, []() -> GrupoContas& { return form<receber_grupo>(); },
+         arq::cavoro20()},
+        {[]() -> EditorContas& { return form<pagar_grava>(); }, []() -> GrupoContas& { return form<pagar_grupo>(); },
+         arq::cavoro19()},
+    };
+    for (const Caso& c : casos) {
+        EditorContas& ed = c.editor();
+        amb.dialogos().aoModal = [&](QWidget* w) {
+            auto* g = qobject_cast<GrupoContas*>(w);
+            ASSERT_NE(g, nullptr);
+            g->grava();  // empty: refused
+            for (const char* n : {"Luz", "Aluguel", "luz", "D'Água"}) {
+                g->A1->setEditText(n);
+                g->grava();
+            }
+            EXPECT_EQ(g->Grid1->rowCount(), 3);
+            EXPECT_EQ(itens(ed.a7), QStringList({"Aluguel", "D'Água", "Luz"}));
+            g->apaga(0);
+            EXPECT_EQ(itens(ed.a7), QStringList({"D'Água", "Luz"}));
+            g->A1->setEditText("Luz");
+            QTest::keyClick(g, Qt::Key_Escape);
+        };
+        amb.dialogos().mensagens.clear();
+        ed.abreGrupos();
+        EXPECT_EQ(amb.dialogos().textos().first(), "O campo [Grupo], não pode ficar em branco.");
+        EXPECT_EQ(amb.dialogos().textos().count("Operação realizada com sucesso."), 4);
+        EXPECT_EQ(ed.a7->currentText(), "Luz");
+        const Db db = Db::open(c.arquivo);
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+        // Opening and closing at once empties the editor's group box.
+        amb.dialogos().aoModal = [](QWidget* w) { QTest::keyClick(w, Qt::Key_Escape); };
+        ed.abreGrupos();
+        EXPECT_EQ(ed.a7->currentText(), "");
+    }
+}
+
+TEST_F(ContasTelas, QuitacaoQueFalhaNaoDeixaNemAContaNemOCredito) {
+    receber_grava& ed = form<receber_grava>();
+    ed.A4->setText("50,00");
+    ed.A5->setEditText("Ana");
+    amb.dialogos().respostas = {false};
+    ed.grava();
+    {
+        Db livro = Db::open(arq::cavoro18());
+        livro.exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    }
+    ed.a2->setEditText("Recebido");
+    ed.A9->setText("50,00");
+    amb.dialogos().mensagens.clear();
+    amb.dialogos().respostas = {true};
+    ed.grava();
+    ASSERT_EQ(amb.dialogos().mensagens.size(), 2u);
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Não foi possível gravar a conta; nada foi alterado."));
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT a2 FROM cada").toString(), "Receber");
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+}

@@ -1,0 +1,194 @@
+// Publishing, sync and clearing the online store against a real MariaDB server.
+#include "catalogue/arquivos.h"
+#include "catalogue/fotos.h"
+#include "common/db.h"
+#include "sales/arquivos.h"
+#include "stock/arquivos.h"
+#include "store/config_remota.h"
+#include "store/loja_regras.h"
+#include "testkit/mariadb.h"
+#include "testkit/testkit.h"
+
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace cavoro;
+using cavoro::test::ServidorMariaDb;
+
+namespace {
+
+void produto(const QString& cd, const QString& interno, const QString& nome, const QString& cat, const QString& sub,
+             const QString& flag, const QString& preco, const QString& foto = {}) {
+    Db::open(arq::cavoro6()).insert(QStringLiteral("cada"),
+        {{QStringLiteral("cd"), cd}, {QStringLiteral("a1"), interno}, {QStringLiteral("a3"), nome},
+         {QStringLiteral("a5"), cat}, {QStringLiteral("a6"), sub}, {QStringLiteral("a7"), flag},
+         {QStringLiteral("a13"), preco}, {QStringLiteral("f1"), foto}});
+}
+
+void movimento(const QString& cd, const QString& qtda, const QString& op) {
+    Db::open(arq::cavoro17()).insert(QStringLiteral("cada"), {{QStringLiteral("codigo"), cd}, {QStringLiteral("qtda"), qtda},
+                                                              {QStringLiteral("operacao"), op}});
+}
+
+void venda(const QString& cd, const QString& qtd) {
+    Db::open(arq::cavoro13()).insert(QStringLiteral("cada"), {{QStringLiteral("codigo"), cd}, {QStringLiteral("quantidade"), qtd}});
+}
+
+struct Loja : ::testing::Test {
+    test::Ambiente amb;
+    remoto::Conexao c;
+
+    void SetUp() override {
+        CAVORO_PRECISA_MARIADB();
+        auto& srv = ServidorMariaDb::compartilhado();
+        srv.recria();
+        srv.configura();
+        Db::open(arq::cavoro21()).insert(QStringLiteral("cada"), {{QStringLiteral("a1"), QStringLiteral("Calçados Femininos")}});
+        Db::open(arq::cavoro21()).insert(QStringLiteral("cada"), {{QStringLiteral("a1"), QStringLiteral("Bebidas")}});
+        Db::open(arq::cavoro22()).insert(QStringLiteral("cada"), {{QStringLiteral("a1"), QStringLiteral("Tênis")},
+                                                                  {QStringLiteral("a2"), QStringLiteral("Calçados Femininos")}});
+        Db::open(arq::cavoro22()).insert(QStringLiteral("cada"), {{QStringLiteral("a1"), QStringLiteral("Refrigerante")},
+                                                                  {QStringLiteral("a2"), QStringLiteral("Bebidas")}});
+        produto("000001", "A1", "Tênis D'Ávila Rosa", "Calçados Femininos", "Tênis", "Sim", "1.234,5", "000001_1.jpg");
+        produto("000002", "A2", "Pão de  Queijo", "Bebidas", "Refrigerante", "Sim", "0,00");
+        produto("000003", "A3", "Guaraná", "Bebidas", "Refrigerante", "sim", "3,00");  // not exactly "Sim"
+        movimento("000001", "10", "Entrada");
+        movimento("000001", "2", "Saída");
+        venda("000001", "3");
+        movimento("000002", "2,5", "Entrada");
+        criaPastaFotos();
+        QFile f(pastaFotos() + QStringLiteral("/000001_1.jpg"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray("\xFF\xD8\xFF\xE0 jpeg", 9));
+        f.close();
+        QString motivo;
+        auto d = destinoLoja(&motivo);
+        ASSERT_TRUE(d) << motivo.toStdString();
+        c.abre(*d);
+    }
+
+    std::vector<QStringList> q(const QString& sql) { return ServidorMariaDb::compartilhado().consulta(sql); }
+};
+
+}  // namespace
+
+TEST_F(Loja, PublicaEDepoisSincronizaEstoqueEPreco) {
+    loja::Listas l = loja::carregaListas(true);
+    ASSERT_EQ(l.produtos.size(), 2u);
+    EXPECT_EQ(l.hostUpload, QStringLiteral("www.loja-teste.com.br"));
+    EXPECT_EQ(l.produtos[0].estoque, QStringLiteral("5"));  // 10 - (3 + 2)
+    EXPECT_EQ(l.produtos[0].valor, QStringLiteral("1.234,50"));
+    EXPECT_EQ(l.produtos[1].estoque, QStringLiteral("2,5"));
+
+    QStringList enviadas;
+    auto envia = [&](const QString& f) { enviadas << f; return QString(); };
+    loja::Resultado r = loja::publica(c, l, false, envia);
+    EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+
+    EXPECT_EQ(q("SELECT categoria_title, categoria_url FROM loja.categoria ORDER BY categoria_id"),
+              (std::vector<QStringList>{{"bebidas", "bebidas"}, {"calçados femininos", "calcados femininos"}}));
+    const auto cats = q("SELECT categoria_id FROM loja.categoria ORDER BY categoria_id");
+    EXPECT_EQ(q("SELECT sub_title, sub_url, sub_categoria FROM loja.sub ORDER BY sub_id"),
+              (std::vector<QStringList>{{"refrigerante", "refrigerante", cats[0][0]}, {"tênis", "tenis", cats[1][0]}}));
+    const auto itens = q("SELECT item_title, item_keywords, item_url, item_desc, item_estoque, item_preco, item_categoria, "
+                         "item_views, item_peso, item_calcula_frete FROM loja.item ORDER BY item_title");
+    ASSERT_EQ(itens.size(), 2u);
+    EXPECT_EQ(itens[0], (QStringList{"Pão de  Queijo", "Pão de  Queijo", "pao-de--queijo", "<p><b>Pão de  Queijo</b></p>",
+                                     "2,5", "0.00", cats[0][0], "0", "0.5", "2"}));
+    EXPECT_EQ(itens[1].mid(0, 6), (QStringList{"Tênis D'Ávila Rosa", "Tênis D'Ávila Rosa", "tenis-d'avila-rosa",
+                                               "<p><b>Tênis D'Ávila Rosa</b></p>", "5", "1234.50"}));
+    EXPECT_EQ(q("SELECT foto_url FROM loja.foto ORDER BY foto_url"),
+              (std::vector<QStringList>{{"000001_1.jpg"}, {"semfoto.jpg"}}));
+    EXPECT_TRUE(enviadas.isEmpty());  // a new photo row uploads nothing yet
+
+    // A second publish inserts nothing twice; with the option ticked the photo goes up again.
+    l = loja::carregaListas(true);
+    r = loja::publica(c, l, true, envia);
+    EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "2");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.sub")[0][0], "2");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto")[0][0], "2");
+    EXPECT_EQ(enviadas, QStringList{"000001_1.jpg"});
+
+    // Stock and price change: the sync rewrites the items the store has, and adds none.
+    venda("000001", "1,5");
+    Db::open(arq::cavoro6()).exec(QStringLiteral("UPDATE cada SET a13 = ? WHERE cd = ?"), {QStringLiteral("99,90"), QStringLiteral("000001")});
+    produto("000004", "A4", "Novo", "Bebidas", "Refrigerante", "Sim", "1,00");
+    ServidorMariaDb::compartilhado().sql(QStringLiteral("UPDATE loja.item SET item_views = '40'"));
+    l = loja::carregaListas(false);
+    r = loja::sincroniza(c, l);
+    EXPECT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(q("SELECT item_estoque, item_preco, item_views FROM loja.item WHERE item_title = 'Tênis D''Ávila Rosa'"),
+              (std::vector<QStringList>{{"3,5", "99.90", "0"}}));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
+}
+
+TEST_F(Loja, LimpaSoOCatalogo) {
+    loja::Listas l = loja::carregaListas(true);
+    ASSERT_TRUE(loja::publica(c, l, false, {}).ok());
+    ServidorMariaDb::compartilhado().sql(QStringLiteral("INSERT INTO loja.pedido SET pedido_total_produto = 10"));
+    EXPECT_TRUE(loja::limpaLoja(c).ok());
+    for (const char* t : {"sub", "categoria", "item", "foto"})
+        EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM loja.%1").arg(QLatin1String(t)))[0][0], "0") << t;
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.pedido")[0][0], "1");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.config")[0][0], "1");
+}
+
+TEST_F(Loja, ConsultaQueFalhaNuncaInsereEFalhasSaoNomeadas) {
+    auto& srv = ServidorMariaDb::compartilhado();
+    // The store's user may insert categories but not read them: every look-up fails.
+    srv.sql(QStringLiteral("REVOKE ALL ON loja.* FROM 'loja'@'%'"));
+    for (const char* t : {"sub", "item", "foto", "config", "pedido", "cliente"})
+        srv.sql(QStringLiteral("GRANT ALL ON loja.%1 TO 'loja'@'%'").arg(QLatin1String(t)));
+    srv.sql(QStringLiteral("GRANT INSERT ON loja.categoria TO 'loja'@'%'"));
+    remoto::Conexao c2;
+    c2.abre(*destinoLoja(nullptr));
+    loja::Listas l = loja::carregaListas(true);
+    const loja::Resultado r = loja::publica(c2, l, false, {});
+    srv.sql(QStringLiteral("GRANT ALL ON loja.* TO 'loja'@'%'"));
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.interrompido);
+    EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Categoria \"Bebidas\""))) << r.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "0");
+    // The items still went (without their category ids).
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
+
+    // An update of the site data that matches no row is a failure, not success.
+    srv.sql(QStringLiteral("DELETE FROM loja.config"));
+    const loja::Resultado s = loja::gravaDadosSiteRemoto(c2, {QStringLiteral("Loja"), {}, {}, {}, {}, {}, {}, {}, {}, {}, {}});
+    EXPECT_EQ(s.falhas.size(), 1);
+}
+
+TEST_F(Loja, ServidorParadoNoMeioENovaExecucaoSemDuplicar) {
+    auto& srv = ServidorMariaDb::compartilhado();
+    for (int i = 10; i < 40; ++i)
+        produto(QStringLiteral("0000%1").arg(i), QStringLiteral("B%1").arg(i), QStringLiteral("Produto %1").arg(i),
+                QStringLiteral("Bebidas"), QStringLiteral("Refrigerante"), QStringLiteral("Sim"), QStringLiteral("1,00"));
+    // The store stalls on one item while the server goes down.
+    srv.sql(QStringLiteral("CREATE TRIGGER loja.devagar BEFORE INSERT ON loja.item FOR EACH ROW "
+                           "BEGIN IF NEW.item_title = 'Produto 20' THEN SET @x = SLEEP(3); END IF; END"));
+    loja::Listas l = loja::carregaListas(true);
+    std::thread parada([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(800));
+        srv.para();
+    });
+    const loja::Resultado r = loja::publica(c, l, false, {});
+    parada.join();
+    EXPECT_TRUE(r.interrompido);
+    EXPECT_FALSE(r.ok());
+    ASSERT_TRUE(srv.inicia());
+    srv.sql(QStringLiteral("DROP TRIGGER loja.devagar"));
+    // The item step is one transaction: nothing of it stayed.
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "0");
+
+    c.reabre(5);
+    l = loja::carregaListas(true);
+    const loja::Resultado r2 = loja::publica(c, l, false, {});
+    EXPECT_TRUE(r2.ok()) << r2.falhas.join(u'\n').toStdString();
+    EXPECT_EQ(q("SELECT COUNT(*), COUNT(DISTINCT item_title) FROM loja.item"), (std::vector<QStringList>{{"32", "32"}}));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "2");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto")[0][0], "32");
+}
