@@ -1,9 +1,10 @@
 #include "accounts/contas.h"
 
+#include "common/ui/rights.h"
+
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
-#include "common/contadores.h"
 #include "common/textfold.h"
 #include "registers/arquivos.h"
 
@@ -47,23 +48,21 @@ Lista lista(const TipoConta& t, const QString& sql, const Params& p) {
 
 const TipoConta& receber() {
     static const TipoConta t{&arq::cavoro7, &arq::cavoro20, &arq::cavoro2,
-                             QStringLiteral("CONTAS A  RECEBER"), QStringLiteral("Receber"), QStringLiteral("Recebido"),
+                             area::ContasAReceber, QStringLiteral("Receber"), QStringLiteral("Recebido"),
                              QStringLiteral("Contas a Receber"), QStringLiteral("Nome do cliente"),
                              QStringLiteral("Recebido em"), QStringLiteral("Valor recebido"),
                              QStringLiteral("Descritivo  / Cliente"), QStringLiteral(" contas. -  Total recebido = R$ "),
-                             QStringLiteral("    Total a receber = R$ "), QStringLiteral("Deseja créditar o caixa?"), true,
-                             {{QStringLiteral("financeiro"), QStringLiteral("n1")}}};
+                             QStringLiteral("    Total a receber = R$ "), QStringLiteral("Deseja créditar o caixa?"), true};
     return t;
 }
 
 const TipoConta& pagar() {
     static const TipoConta t{&arq::cavoro8, &arq::cavoro19, &arq::cavoro3,
-                             QStringLiteral("CONTAS A PAGAR"), QStringLiteral("Pagar"), QStringLiteral("Paga"),
+                             area::ContasAPagar, QStringLiteral("Pagar"), QStringLiteral("Paga"),
                              QStringLiteral("Contas a Pagar"), QStringLiteral("Nome do fornecedor"),
                              QStringLiteral("Paga em"), QStringLiteral("Valor pago"),
                              QStringLiteral("Descritivo  / Fornecedor"), QStringLiteral(" contas. -  Total pago = R$ "),
-                             QStringLiteral("    Total a pagar = R$ "), QStringLiteral("Deseja debitar o caixa?"), false,
-                             {{QStringLiteral("financeiro"), QStringLiteral("n2")}, {QStringLiteral("inicio"), QStringLiteral("n2")}}};
+                             QStringLiteral("    Total a pagar = R$ "), QStringLiteral("Deseja debitar o caixa?"), false};
     return t;
 }
 
@@ -137,10 +136,6 @@ Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORD
 bool apaga(const TipoConta& t, const QString& codigo) {
     Db db = Db::open(t.arquivo());
     return db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) > 0;
-}
-
-void recalculaContadores(const TipoConta& t) {
-    for (const auto& [form, rotulo] : t.contadores) recalculaContador(form, rotulo);
 }
 
 QStringList grupos(const TipoConta& t) {

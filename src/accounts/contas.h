@@ -32,7 +32,6 @@ struct TipoConta {
     QString totalAberto;             // "    Total a receber = R$ "
     QString perguntaCaixa;           // "Deseja créditar o caixa?"
     bool credito;                    // a settlement credits (true) or debits the cash book
-    std::vector<std::pair<QString, QString>> contadores;  // (form, label) recomputed after a change
 };
 const TipoConta& receber();
 const TipoConta& pagar();
@@ -90,8 +89,6 @@ Lista todas(const TipoConta& t);
 
 // Deletes the account of that code; false when it was gone.
 bool apaga(const TipoConta& t, const QString& codigo);
-// Recomputes the counters a change of the ledger moves (finance menu, main window).
-void recalculaContadores(const TipoConta& t);
 
 // --- account groups: a name list, insert only, deletion by name
 QStringList grupos(const TipoConta& t);

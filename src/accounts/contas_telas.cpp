@@ -15,6 +15,7 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QTabBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -153,7 +154,6 @@ void ListaContas::duploClique(int linha, int coluna) {
             msg(QStringLiteral("Não foi possível apagar a conta; nada foi alterado.\n") + e.mensagem);
             return;
         }
-        contas::recalculaContadores(t_);
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
@@ -229,11 +229,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     g->addWidget(Image13, 3, 4, Qt::AlignBottom);
     g->setRowStretch(4, 1);
     auto* b = new QGridLayout(baixa);
-    A8 = new QLineEdit(baixa);
-    A8->setObjectName(QStringLiteral("A8"));
-    A8->setInputMask(QStringLiteral("99/99/9999; "));
-    A8->setFont(fonte);
-    A8->setMaximumWidth(180);
+    A8 = new CaixaData(QStringLiteral("A8"), baixa, false);
     A9 = new CaixaValor(QStringLiteral("A9"), QStringLiteral("0,00"), true, baixa);
     A10 = new QLineEdit(baixa);
     A10->setObjectName(QStringLiteral("A10"));
@@ -259,9 +255,12 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     connect(Image6, &QPushButton::clicked, this, &EditorContas::grava);
     connect(Image10, &QPushButton::clicked, this, &EditorContas::pesquisaNome);
     connect(Image13, &QPushButton::clicked, this, &EditorContas::abreGrupos);
+    // After the click has shown the tab: its first field takes the focus.
     connect(SSTab1->tabBar(), &QTabBar::tabBarClicked, this, [this](int i) {
-        if (i == 0) A1->setFocus(Qt::OtherFocusReason);
-        else A8->setFocus(Qt::OtherFocusReason);
+        QTimer::singleShot(0, this, [this, i] {
+            if (i == 0) A1->setFocus(Qt::OtherFocusReason);
+            else A8->setFocus(Qt::OtherFocusReason);
+        });
     });
 }
 
@@ -308,7 +307,7 @@ void EditorContas::busca() {
 }
 
 void EditorContas::limpa() {
-    for (QLineEdit* l : {static_cast<QLineEdit*>(A1), A3, A11, A8, A10}) l->clear();
+    for (QLineEdit* l : {static_cast<QLineEdit*>(A1), A3, A11, static_cast<QLineEdit*>(A8), A10}) l->clear();
     for (QComboBox* c : {a2, A5, a7}) c->setEditText(QString());
     A6->clear();
     A4->setText(QStringLiteral("0,00"));
@@ -349,7 +348,6 @@ void EditorContas::grava() {
         return;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
-    contas::recalculaContadores(t_);
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 

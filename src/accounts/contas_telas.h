@@ -77,7 +77,7 @@ public:
     Figura* Image10;
     QComboBox* a7;        // "Grupo de contas"
     Figura* Image13;
-    QLineEdit* A8;        // settled on (no check while typing)
+    CaixaData* A8;        // settled on (may stay empty)
     CaixaValor* A9;       // amount settled
     QLineEdit* A10;       // "Número boleto" (money keys)
     QPlainTextEdit* A6;   // "Observações:"

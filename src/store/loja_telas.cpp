@@ -88,7 +88,7 @@ loja_inicial::loja_inicial()
                                    "configurações da empresa."));
                 return;
             }
-            if (comando(area, ampulheta, tela)) descarrega();
+            if (abreComDireito(area, ampulheta, tela)) descarrega();
         });
     };
     lado(Image4, QStringLiteral("ESTOQUE"), true, QStringLiteral("estoque_inicial"), false);

@@ -8,7 +8,7 @@
 #include "accounts/receber_regras.h"
 #include "cash/arquivos.h"
 #include "catalogue/caixavalor.h"
-#include "common/contadores.h"
+#include "common/avisos.h"
 #include "common/ui/rights.h"
 #include "testkit/testkit.h"
 
@@ -23,7 +23,6 @@ namespace {
 class ContasTelas : public ::testing::Test {
 protected:
     void TearDown() override {
-        registraRecalculo("financeiro", nullptr);
         descarrega<receber_grupo>();
         descarrega<pagar_grupo>();
         descarrega<receber_grava>();
@@ -47,8 +46,8 @@ protected:
 }  // namespace
 
 TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) {
-    QStringList recalculados;
-    registraRecalculo("financeiro", [&](const QString& r) { recalculados << r; });
+    QStringList recalculados;  // committed changes of the receivables (the finance menu's n1 follows them)
+    Observacao contas{{arq::cavoro7().fileName}, [&](const QString&) { recalculados << "n1"; }};
     receber_grava& ed = form<receber_grava>();
     // Three accounts, typed out of calendar order, one of them in the next year.
     struct Nova {

@@ -39,7 +39,7 @@ private:
 
 // --- the date box
 
-CaixaData::CaixaData(const QString& nome, QWidget* parent) : QLineEdit(parent) {
+CaixaData::CaixaData(const QString& nome, QWidget* parent, bool hojeAoSair) : QLineEdit(parent), hojeAoSair_(hojeAoSair) {
     setObjectName(nome);
     setInputMask(QStringLiteral("99/99/9999; "));
     QFont f = font();
@@ -73,7 +73,7 @@ void CaixaData::focusInEvent(QFocusEvent* e) {
 
 void CaixaData::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
-    if (focoDoUsuario(e)) aplicaRegra();
+    if (hojeAoSair_ && focoDoUsuario(e)) aplicaRegra();
 }
 
 // --- the frame
@@ -139,6 +139,11 @@ void TelaFinanceira::mostra() {
     show();
     raise();
     activateWindow();
+    // The form opens with the focus in its first field (as the tab order gives it).
+    QTimer::singleShot(0, this, [this] {
+        if (focusWidget() && isAncestorOf(focusWidget())) return;
+        focusNextChild();
+    });
 }
 
 bool TelaFinanceira::teclaForm(QKeyEvent* e) { return lado->tecla(e); }

@@ -20,7 +20,8 @@ namespace cavoro {
 class CaixaData : public QLineEdit {
     Q_OBJECT
 public:
-    CaixaData(const QString& nome, QWidget* parent = nullptr);
+    // `hojeAoSair` false: a box that may stay empty (a settlement date), left as typed.
+    CaixaData(const QString& nome, QWidget* parent = nullptr, bool hojeAoSair = true);
     QDate data() const;
     void defineData(const QDate& d);
     // The leaving rule, run by a search or a save clicked while the box still holds a half-typed
@@ -33,6 +34,9 @@ signals:
 protected:
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+
+private:
+    bool hojeAoSair_;
 };
 
 class TelaFinanceira : public Form {
