@@ -1,5 +1,7 @@
 #include "agenda/agenda_grava.h"
 
+#include "agenda/arquivos.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/estilo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
@@ -89,17 +91,11 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     auto* base = new QHBoxLayout;
     Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("Grava"), this);
     base->addWidget(Image1);
-    const auto nav = [this, base](const char* n, const QString& seta) {
-        auto* b = new QPushButton(seta, this);
-        b->setObjectName(QString::fromLatin1(n));
-        b->setFocusPolicy(Qt::NoFocus);
-        base->addWidget(b);
-        return b;
-    };
-    Command9 = nav("Command9", QStringLiteral("|◀"));
-    Command10 = nav("Command10", QStringLiteral("◀"));
-    Command11 = nav("Command11", QStringLiteral("▶"));
-    Command12 = nav("Command12", QStringLiteral("▶|"));
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(), base);
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
     base->addStretch(1);
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
@@ -164,10 +160,6 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
         w->installEventFilter(this);
 
     connect(Image1, &QPushButton::clicked, this, &agenda_grava::grava);
-    connect(Command9, &QPushButton::clicked, this, &agenda_grava::primeiro);
-    connect(Command10, &QPushButton::clicked, this, &agenda_grava::anterior);
-    connect(Command11, &QPushButton::clicked, this, &agenda_grava::proximo);
-    connect(Command12, &QPushButton::clicked, this, &agenda_grava::ultimo);
     connect(Command20, &QPushButton::clicked, this, &agenda_grava::calendario);
 }
 
@@ -233,33 +225,10 @@ void agenda_grava::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo agendamento?"))) limpa();
 }
 
-void agenda_grava::primeiro() {
-    if (!tenta([&] { if (const auto cd = agenda::primeiro()) NR->setText(*cd); })) return;
-    busca();
-}
-
-void agenda_grava::ultimo() {
-    if (!tenta([&] { if (const auto cd = agenda::ultimo()) NR->setText(*cd); })) return;
-    busca();
-}
-
-void agenda_grava::anterior() {
-    if (NR->text().isEmpty()) return;
-    tenta([&] {
-        if (const auto cd = agenda::anterior(NR->text())) {
-            NR->setText(*cd);
-            busca();
-        }
-    });
-}
-
-void agenda_grava::proximo() {
-    if (NR->text().isEmpty()) return;
-    tenta([&] {
-        if (const auto cd = agenda::proximo(NR->text())) {
-            NR->setText(*cd);
-            busca();
-        }
+void agenda_grava::navega(Movimento m) {
+    navegaRegistro(arq::cavoro16(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
     });
 }
 

@@ -17,9 +17,7 @@ QLabel* total(const QString& nome, QWidget* pai) {
     l->setFrameShape(QFrame::Box);
     l->setMinimumWidth(200);
     l->setStyleSheet(QStringLiteral("background: white; color: #0000ff; padding: 2px 6px;"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14);
-    f.setBold(true);
+    QFont f = verdana(14, true);
     l->setFont(f);
     return l;
 }
@@ -31,8 +29,7 @@ rela9::rela9() : FormRelatorio(QStringLiteral("rela9"), QStringLiteral("Relatór
                               QStringLiteral("Descricão").leftJustified(65), QStringLiteral("Custo").leftJustified(16),
                               QStringLiteral("Venda").leftJustified(16)};
     Grid1 = new Grade(QStringLiteral("Grid1"), titulos, corpo);
-    QFont fg(QStringLiteral("Verdana"));
-    fg.setPointSizeF(10);
+    QFont fg = verdana(10);
     Grid1->setFont(fg);
     Grid1->setStyleSheet(QStringLiteral("QTableWidget { background: #ffe0c0; color: #404040; gridline-color: #808080; }"
                                         "QTableWidget::item { background: white; color: #404040; }"

@@ -1,6 +1,8 @@
 #include "sales/venda.h"
 
+#include "sales/arquivos.h"
 #include "catalogue/fotos.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
@@ -390,10 +392,11 @@ void venda::entraItem() {
 }
 
 void venda::navega(Movimento m) {
-    Passo p;
-    if (!tenta(kFalhaLeitura, [&] { p = navegaVenda(m, venda_.orca); }) || !p.carrega) return;
-    venda_.orca = p.nr;
-    busca();
+    // Sales step by their number `doc`.
+    navegaRegistro(arq::cavoro13(), m, venda_.orca, [this](const QString& doc) {
+        venda_.orca = doc;
+        busca();
+    }, QStringLiteral("doc"), kFalhaLeitura);
 }
 
 void venda::mostraModal(QWidget* janela) {

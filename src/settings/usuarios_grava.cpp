@@ -1,6 +1,7 @@
 #include "settings/usuarios_grava.h"
 
 #include "common/ui/erros.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/moldura.h"
 
 #include "common/clock.h"
@@ -9,6 +10,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
 #include "common/ui/rights.h"
+#include "settings/arquivos.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa.h"
 #include "settings/usuarios.h"
@@ -116,10 +118,10 @@ usuarios_grava::usuarios_grava()
 
     connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { alterna(r); });
     connect(Image6, &QPushButton::clicked, this, &usuarios_grava::grava);
-    connect(Command9, &QPushButton::clicked, this, &usuarios_grava::primeiro);
-    connect(Command10, &QPushButton::clicked, this, &usuarios_grava::anterior);
-    connect(Command11, &QPushButton::clicked, this, &usuarios_grava::seguinte);
-    connect(Command12, &QPushButton::clicked, this, &usuarios_grava::ultimo);
+    connect(Command9, &QPushButton::clicked, this, [this] { navega(Movimento::Primeiro); });
+    connect(Command10, &QPushButton::clicked, this, [this] { navega(Movimento::Anterior); });
+    connect(Command11, &QPushButton::clicked, this, [this] { navega(Movimento::Proximo); });
+    connect(Command12, &QPushButton::clicked, this, [this] { navega(Movimento::Ultimo); });
     for (QWidget* w : std::initializer_list<QWidget*>{C1, C2, Z5, Z7}) w->installEventFilter(this);
 }
 
@@ -195,41 +197,11 @@ void usuarios_grava::alterna(int linha) {
     else if (p == QStringLiteral("SIM")) it->setText(QStringLiteral("NÃO"));
 }
 
-void usuarios_grava::primeiro() {
-    const QString cd = primeiroUsuario();
-    if (cd.isEmpty()) return;
-    NR->setText(cd);
-    busca();
-}
-
-void usuarios_grava::ultimo() {
-    const QString cd = ultimoUsuario();
-    if (cd.isEmpty()) return;
-    NR->setText(cd);
-    busca();
-}
-
-void usuarios_grava::anterior() {
-    if (NR->text().isEmpty() || !usuarioExiste(NR->text())) return;
-    const QString cd = usuarioAnterior(NR->text());
-    if (cd.isEmpty()) return;
-    NR->setText(cd);
-    busca();
-}
-
-void usuarios_grava::seguinte() {
-    if (NR->text().isEmpty()) return;
-    if (!usuarioExiste(NR->text())) {
-        primeiro();
-        return;
-    }
-    const QString cd = usuarioSeguinte(NR->text());
-    if (cd.isEmpty()) {
-        cursorNormal();
-        return;
-    }
-    NR->setText(cd);
-    busca();
+void usuarios_grava::navega(Movimento m) {
+    navegaRegistro(arq::cavoro5(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    });
 }
 
 void usuarios_grava::saiDoCpf() {

@@ -1,6 +1,7 @@
 #pragma once
 // The user editor: one user's own data, password and rights grid, saved as one row per line of
 // the rights list; first, previous, next and last step through the users in code order.
+#include "common/cadastro.h"
 #include "common/ui/forms.h"
 #include "common/ui/moldura.h"
 
@@ -35,10 +36,7 @@ public:
     void limpa();
     void grava();
     void alterna(int linha);
-    void primeiro();
-    void anterior();
-    void seguinte();
-    void ultimo();
+    void navega(Movimento m);  // Command9 .. Command12
     void saiDoCpf();
 
 

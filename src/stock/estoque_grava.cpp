@@ -1,7 +1,9 @@
 #include "stock/estoque_grava.h"
 
+#include "stock/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -217,12 +219,11 @@ void estoque_grava::limpa() {
 }
 
 void estoque_grava::navega(Movimento m) {
-    Passo p;
-    if (!tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] { p = estoque::navegaDocumentos(m, NR->text()); }))
-        return;
-    if (!p.carrega) return;
-    NR->setText(p.nr);
-    busca();
+    navegaRegistro(arq::cavoro17(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    }, QStringLiteral("cd"),
+                   QStringLiteral("Não foi possível ler as movimentações."));
 }
 
 void estoque_grava::adicionaLinha() {

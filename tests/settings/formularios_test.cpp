@@ -401,22 +401,22 @@ TEST(UsuariosGrava, StepsThroughTheCodes) {
         gravaUsuario(u, listaDireitos());
     }
     usuarios_grava& g = form<usuarios_grava>();
-    g.seguinte();  // nothing shown: nothing happens
+    g.navega(Movimento::Proximo);  // nothing shown: nothing happens
     EXPECT_EQ(g.NR->text(), QString());
-    g.primeiro();
+    g.navega(Movimento::Primeiro);
     EXPECT_EQ(g.A1->text(), QStringLiteral("Ana"));
-    g.anterior();
+    g.navega(Movimento::Anterior);
     EXPECT_EQ(g.NR->text(), QStringLiteral("000001"));
-    g.seguinte();
+    g.navega(Movimento::Proximo);
     EXPECT_EQ(g.A1->text(), QStringLiteral("Bia"));
-    g.ultimo();
+    g.navega(Movimento::Ultimo);
     EXPECT_EQ(g.A1->text(), QStringLiteral("Caio"));
-    g.seguinte();
+    g.navega(Movimento::Proximo);
     EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
     apagaUsuario(QStringLiteral("000003"));
-    g.anterior();  // a code no longer there: nothing changes
+    g.navega(Movimento::Anterior);  // a code no longer there: nothing changes
     EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
-    g.seguinte();  // ... and next goes to the first
+    g.navega(Movimento::Proximo);  // ... and next goes to the first
     EXPECT_EQ(g.A1->text(), QStringLiteral("Ana"));
 }
 

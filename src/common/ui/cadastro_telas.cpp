@@ -53,21 +53,6 @@ Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     return g;
 }
 
-BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo) {
-    const auto botao = [&](const char* nomeBotao, const QString& seta, Movimento m) {
-        auto* b = new QPushButton(seta, pai);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(44);
-        QObject::connect(b, &QPushButton::clicked, pai, [passo, m] { passo(m); });
-        return b;
-    };
-    return {botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro),
-            botao("Command10", QStringLiteral("◀"), Movimento::Anterior),
-            botao("Command11", QStringLiteral("▶"), Movimento::Proximo),
-            botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo)};
-}
-
 // --- frame
 
 TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu) : Form(nomeForm) {
@@ -322,12 +307,10 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
 }
 
 void EditorCadastro::navega(Movimento m) {
-    Passo p;
-    if (!tenta(QStringLiteral("Não foi possível ler o cadastro."), [&] { p = cavoro::navega(arquivo(), m, NR->text()); }))
-        return;
-    if (!p.carrega) return;
-    NR->setText(p.nr);
-    busca();
+    navegaRegistro(arquivo(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    }, QStringLiteral("cd"), QStringLiteral("Não foi possível ler o cadastro."));
 }
 
 void EditorCadastro::mostra() {

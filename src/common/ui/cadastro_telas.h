@@ -9,6 +9,7 @@
 #include "common/ui/estilo.h"
 #include "common/ui/forms.h"
 #include "common/ui/menulateral.h"
+#include "common/ui/navegacao.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,13 +30,6 @@ namespace cavoro {
 QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
 // A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
 Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
-
-// The four small arrow buttons that step through a file's records (first, previous, next, last:
-// Command9 to Command12), taking no focus; a click calls `passo`.
-struct BotoesNavegacao {
-    QPushButton *Command9, *Command10, *Command11, *Command12;
-};
-BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo);
 
 // --- the side menu of the register forms: MenuLateral (common/ui/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().
