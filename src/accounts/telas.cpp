@@ -1,6 +1,8 @@
 #include "accounts/telas.h"
 
 #include "accounts/contas_telas.h"
+#include "accounts/fluxo.h"
+#include "accounts/boleto.h"
 #include "common/ui/telas.h"
 
 namespace cavoro {
@@ -20,6 +22,8 @@ void registraTelasContas() {
     registra<receber_grava>("receber_grava");
     registra<pagar_inicial>("pagar_inicial");
     registra<pagar_grava>("pagar_grava");
+    registra<fluxo>("fluxo");
+    registra<boleto>("boleto");
 }
 
 }  // namespace cavoro

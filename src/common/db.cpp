@@ -17,7 +17,6 @@
 namespace cavoro {
 namespace {
 
-constexpr int kBusyMs = interno::kEsperaMs;
 const char* const kDateDecl = "DATETEXT";
 
 QString quoted(const QString& ident) {
@@ -78,7 +77,7 @@ void valorFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
 }
 
 void install(sqlite3* db) {
-    sqlite3_busy_timeout(db, kBusyMs);
+    sqlite3_busy_handler(db, interno::esperaOcupado, nullptr);
     sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, collate);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function(db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);

@@ -276,9 +276,10 @@ QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& p
 // One file (see above). Throws DbError naming the file and the reason.
 void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs = 15000);
 
-// Opens and reads every data file of a folder (names ending in ".Mdb", any case), bringing an
-// older file to the rollback journal. Returns one sentence per file that cannot be opened or read,
-// naming it; empty when all can.
+// Opens and reads every data file of a folder (names ending in ".Mdb", any case): a write that a
+// dying process left half-done is rolled back, an older file comes to the rollback journal, and a
+// super-journal left by such a process is removed once no journal names it. Returns one sentence
+// per file that cannot be opened or read, naming it; empty when all can.
 QStringList verificaArquivosDados(const QString& pasta);
 
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter

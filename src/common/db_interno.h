@@ -23,6 +23,12 @@ constexpr int kEsperaMs = 15000;        // busy timeout of every connection
 constexpr int kEsperaDiarioMs = 2000;   // longest wait for a file to leave write-ahead mode
 
 
+// The busy handler of every connection: a file locked by another copy of the program is tried
+// again every millisecond or two (never SQLite's growing sleeps of up to 100 ms, which let a copy
+// that saves without pause take the file again and again before a waiting one wakes), until
+// kEsperaMs have passed.
+int esperaOcupado(void*, int tentativas);
+
 // Opens a data file's connection with the program's functions installed and its busy timeout.
 // Throws DbError naming the file.
 sqlite3* abreConexao(const QString& caminho, bool cria);

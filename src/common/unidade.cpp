@@ -5,12 +5,17 @@
 #include "common/db_interno.h"
 #include "common/programfolder.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QtEndian>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <algorithm>
+#include <chrono>
 #include <sqlite3.h>
 
 namespace cavoro {
@@ -57,6 +62,18 @@ int autoriza(void* p, int acao, const char* a3, const char*, const char* esquema
 }
 
 }  // namespace
+
+// ---- Waiting on a busy file
+
+int interno::esperaOcupado(void*, int tentativas) {
+    // One wait at a time per thread: its first try starts the clock.
+    thread_local std::chrono::steady_clock::time_point inicio;
+    const auto agora = std::chrono::steady_clock::now();
+    if (tentativas == 0) inicio = agora;
+    if (agora - inicio >= std::chrono::milliseconds(kEsperaMs)) return 0;
+    sqlite3_sleep(tentativas < 100 ? 1 : 2);
+    return 1;
+}
 
 // ---- Journal mode
 
@@ -363,6 +380,37 @@ void copiaArquivoDados(const QString& origem, const QString& destino, int espera
     if (!falhas.isEmpty()) throw DbError(falhas.first());
 }
 
+namespace {
+
+// A super-journal that no journal of the folder names any more was left by a process that died in
+// the middle of a commit, and every file it covered has been rolled back since: it goes. One
+// younger than ten minutes may belong to a commit under way in another copy of the program and
+// stays, whatever the journals say.
+void removeSuperDiariosVelhos(const QString& pasta) {
+    const QDir dir(pasta);
+    static const QByteArray magia = QByteArray::fromHex("d9d505f920a163d7");
+    QSet<QString> nomeados;
+    for (const QFileInfo& j : dir.entryInfoList({QStringLiteral("*-journal")}, QDir::Files)) {
+        // A journal names its super-journal at its end: the name, its length, a checksum, the magic.
+        QFile f(j.filePath());
+        if (!f.open(QIODevice::ReadOnly) || f.size() < 16 || !f.seek(f.size() - 16)) continue;
+        const QByteArray fim = f.read(16);
+        if (fim.size() != 16 || fim.mid(8) != magia) continue;
+        const qint64 n = qFromBigEndian<quint32>(fim.constData());
+        if (n <= 0 || n + 16 > f.size() || !f.seek(f.size() - 16 - n)) continue;
+        nomeados.insert(QFileInfo(QString::fromUtf8(f.read(n))).fileName());
+    }
+    static const QRegularExpression superDiario(QStringLiteral("^.+-mj[0-9A-Fa-f]{9}$"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const QFileInfo& s : dir.entryInfoList({QStringLiteral("*-mj*")}, QDir::Files)) {
+        if (!superDiario.match(s.fileName()).hasMatch() || nomeados.contains(s.fileName())) continue;
+        if (s.lastModified().secsTo(agora) < 600) continue;
+        QFile::remove(s.filePath());
+    }
+}
+
+}  // namespace
+
 QStringList verificaArquivosDados(const QString& pasta) {
     QStringList falhas;
     QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
@@ -380,6 +428,8 @@ QStringList verificaArquivosDados(const QString& pasta) {
         }
         sqlite3_close_v2(db);
     }
+    // Every file read above has been rolled back where a process died in the middle of a write.
+    removeSuperDiariosVelhos(pasta);
     return falhas;
 }
 

@@ -23,12 +23,6 @@ const QString kDescritivo = QStringLiteral("Serviço - ");
 
 Money valor(const QString& t) { return Money::fromText(t); }
 
-// The highest number of a column, read as text (six-digit codes sort as numbers).
-qint64 maiorNumero(const Db& db, const QString& sql, const Params& p = {}) {
-    const QVariant v = db.scalar(sql, p);
-    return v.isValid() && !v.isNull() ? v.toString().trimmed().toLongLong() : 0;
-}
-
 // A box of the date mask with no digit typed counts as empty.
 bool dataVazia(const QString& t) {
     return std::none_of(t.begin(), t.end(), [](QChar c) { return c.isDigit(); });
@@ -68,16 +62,14 @@ const QStringList& colunasCabecalho() {
 }
 
 QString proximoNumero(Db& ordens) {
-    qint64 maior = maiorNumero(ordens, QStringLiteral("SELECT MAX(cd) FROM cada"));
     const Db pagos = Db::open(arq::cavoro24x());
-    maior = std::max(maior, maiorNumero(pagos, QStringLiteral("SELECT MAX(nrvenda) FROM cada")));
     const Db livro = Db::open(arq::cavoro18());
-    maior = std::max(maior, maiorNumero(livro, QStringLiteral("SELECT MAX(DOCUMENTO) FROM cada WHERE DESCRITIVO LIKE ? ESCAPE '\\'"),
-                                        {comeca(kDescritivo)}));
     const Db contas = Db::open(arq::cavoro7());
-    maior = std::max(maior, maiorNumero(contas, QStringLiteral("SELECT MAX(A3) FROM cada WHERE A11 LIKE ? ESCAPE '\\'"),
-                                        {comeca(kDescritivo)}));
-    return QStringLiteral("%1").arg(maior + 1, 6, 10, QChar(u'0'));
+    const Params servico{comeca(kDescritivo)};
+    return cavoro::proximoNumero({{&ordens, kTabela, QStringLiteral("cd")},
+                                  {&pagos, kTabela, QStringLiteral("nrvenda")},
+                                  {&livro, kTabela, QStringLiteral("DOCUMENTO"), QStringLiteral("DESCRITIVO LIKE ? ESCAPE '\\'"), servico},
+                                  {&contas, kTabela, QStringLiteral("A3"), QStringLiteral("A11 LIKE ? ESCAPE '\\'"), servico}});
 }
 
 QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas) {

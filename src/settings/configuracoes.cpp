@@ -88,6 +88,8 @@ const QHash<QString, QString>& padroes() {
         {QStringLiteral("os_site"), QStringLiteral("https://www.cavoro.com.br/api/")},
         // The postal-code service at its published http address; the shop can set an https one.
         {QStringLiteral("cep"), QStringLiteral("http://cep.republicavirtual.com.br/")},
+        // The bank-slip issuing service: its host; the request path is fixed.
+        {QStringLiteral("boleto"), QStringLiteral("https://boleto.cavoro.com.br")},
     };
     return p;
 }

@@ -11,6 +11,7 @@
 #include "stock/arquivos.h"
 
 #include <QGridLayout>
+#include <QTimer>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
@@ -102,7 +103,19 @@ void entrada_estoque::abre(const QString& codigo, const QString& descricao, std:
     D2->setText(descricao);
     D1->setText(QStringLiteral("0"));
     aoGravar = std::move(depois);
+    // The quantity box takes the focus as the window comes up, and with it the quantity offered, 1.
+    primeiroFoco_ = true;
+    D1->installEventFilter(this);
     dialogs().modal(this);
+}
+
+bool entrada_estoque::eventFilter(QObject* o, QEvent* e) {
+    if (o == D1 && e->type() == QEvent::FocusIn && primeiroFoco_) {
+        primeiroFoco_ = false;
+        D1->setText(QStringLiteral("1"));
+        QTimer::singleShot(0, D1, [d = D1] { d->selectAll(); });
+    }
+    return Form::eventFilter(o, e);
 }
 
 void entrada_estoque::grava() {

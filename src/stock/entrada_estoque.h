@@ -43,6 +43,12 @@ public:
     QLabel* Image7 = nullptr;   // the top band: closes without saving
     QLabel* doc = nullptr;      // heading "Entrada Estoque"
     QLineEdit* nr = nullptr;    // hidden: the code of the document just written
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    bool primeiroFoco_ = false;
 };
 
 }  // namespace cavoro

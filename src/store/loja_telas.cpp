@@ -5,6 +5,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
+#include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "settings/administrador.h"
 #include "settings/configuracoes.h"
@@ -33,28 +34,93 @@ QLineEdit* caixa(const QString& nome, QWidget* pai) {
 
 loja_inicial::loja_inicial()
     : MenuBase(QStringLiteral("loja_inicial"), QStringLiteral("Loja Virtual"), 16590, 10755) {
-    Image4 = botao(QStringLiteral("Image4"), QStringLiteral("Estoque"), QStringLiteral("F1"), 0);
-    Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Agenda"), QStringLiteral("F2"), 1);
-    Image5 = botao(QStringLiteral("Image5"), QStringLiteral("SMS"), QStringLiteral("F3"), 2);
-    Image7 = botao(QStringLiteral("Image7"), QStringLiteral("Loja Virtual"), QStringLiteral("F4"), 3);
-    Image9 = botao(QStringLiteral("Image9"), QStringLiteral("Relatórios"), QStringLiteral("F5"), 4);
-    Image11 = botao(QStringLiteral("Image11"), QStringLiteral("Suporte"), QStringLiteral("F6"), 5);
-    dicaEsc(6);
-    auto grande = [this](const QString& objeto, const QString& legenda, int coluna, int linha) {
-        auto* b = new Figura(objeto, legenda, this);
-        b->setGeometry(px(4680 + 5760 * coluna), px(1560 + 3000 * linha), px(5400), px(2600));
-        b->setStyleSheet(QStringLiteral("QPushButton { background: #2e86c1; color: white; border: none;"
-                                        " font: bold 16pt 'Verdana'; } QPushButton:hover { background: #f08a34; }"));
-        return b;
+    // A side-column screen opens without waiting and the menu closes behind it; the four store
+    // screens are modal over the menu, which stays (they read its host and database).
+    const auto lado = [this](const QString& tela) {
+        return [this, tela] {
+            if (!abreTela(tela)) return false;
+            descarrega();
+            return true;
+        };
     };
-    Image6 = grande(QStringLiteral("Image6"), QStringLiteral("Dados"), 0, 0);
-    Image14 = grande(QStringLiteral("Image14"), QStringLiteral("Atualizar"), 1, 0);
-    Image8 = grande(QStringLiteral("Image8"), QStringLiteral("Sincroniza Estoque"), 0, 1);
-    Image12 = grande(QStringLiteral("Image12"), QStringLiteral("Vendas"), 1, 1);
-    Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Configurar"), this);
-    Image15->setGeometry(px(4680), px(7800), px(3000), px(700));
-    Image15->setStyleSheet(QStringLiteral("QPushButton { background: #7f8c8d; color: white; border: none;"
-                                          " font: bold 10pt 'Verdana'; }"));
+    const auto loja = [this](const QString& tela) {
+        return [this, tela] {
+            abreLoja(tela);
+            return true;
+        };
+    };
+    montaComandos(
+        {
+            {QStringLiteral("Image4"), QStringLiteral("Estoque"), Qt::Key_F1, area::Estoque, true,
+             QStringLiteral("estoque_inicial"), {}, lado(QStringLiteral("estoque_inicial"))},
+            {QStringLiteral("Image3"), QStringLiteral("Agenda"), Qt::Key_F2, area::Agenda, false,
+             QStringLiteral("agenda_inicial"), {}, lado(QStringLiteral("agenda_inicial"))},
+            // The app needs its account first; then its rights check.
+            {QStringLiteral("Image5"), QStringLiteral("SMS"), Qt::Key_F3, {}, false, QStringLiteral("sms"), {},
+             [this] {
+                 if (x10->text().isEmpty()) {
+                     msg(kAppNaoConfigurado);
+                     return false;
+                 }
+                 if (!abreComDireito(area::Sms, false, QStringLiteral("sms"))) return false;
+                 descarrega();
+                 return true;
+             }},
+            {QStringLiteral("Image7"), QStringLiteral("Loja Virtual"), Qt::Key_F4, {}, false, {}, {}, [] { return false; }},
+            {QStringLiteral("Image9"), QStringLiteral("Relatórios"), Qt::Key_F5, area::Relatorios, false,
+             QStringLiteral("relatorios"), {}, lado(QStringLiteral("relatorios"))},
+            {QStringLiteral("Image11"), QStringLiteral("Suporte"), Qt::Key_F6, {}, false, QStringLiteral("suporte_menu"), {},
+             lado(QStringLiteral("suporte_menu"))},
+            {QStringLiteral("Image6"), QStringLiteral("Dados"), 0, {}, false, QStringLiteral("loja_dados"), {},
+             loja(QStringLiteral("loja_dados"))},
+            {QStringLiteral("Image14"), QStringLiteral("Atualizar"), 0, {}, false, QStringLiteral("loja_atualiza"), {},
+             loja(QStringLiteral("loja_atualiza"))},
+            {QStringLiteral("Image8"), QStringLiteral("Sincroniza Estoque"), 0, {}, false, QStringLiteral("loja_sincroniza"),
+             {}, loja(QStringLiteral("loja_sincroniza"))},
+            {QStringLiteral("Image12"), QStringLiteral("Vendas"), 0, {}, false, QStringLiteral("loja_vendas"), {},
+             loja(QStringLiteral("loja_vendas"))},
+            {QStringLiteral("Image15"), QStringLiteral("Configurar"), 0, {}, false, QStringLiteral("loja_configuracao"), {},
+             [this] {
+                 configurar();
+                 return true;
+             }},
+        },
+        {}, false);
+    // The side column (the rows with a key) top to bottom; the store screens as large tiles right
+    // of it; the installation settings under them.
+    int linha = 0;
+    int grande = 0;
+    for (int i = 0; i < int(comandos().size()); ++i) {
+        const Comando& c = comandos()[i];
+        Figura* b = nullptr;
+        if (c.tecla != 0) {
+            b = botao(c.figura, c.legenda, nomeDaTecla(c.tecla), linha++);
+        } else if (c.figura == u"Image15") {
+            b = new Figura(c.figura, c.legenda, this);
+            b->setGeometry(px(4680), px(7800), px(3000), px(700));
+            b->setStyleSheet(QStringLiteral("QPushButton { background: #7f8c8d; color: white; border: none;"
+                                            " font: bold 10pt 'Verdana'; }"));
+        } else {
+            b = new Figura(c.figura, c.legenda, this);
+            b->setGeometry(px(4680 + 5760 * (grande % 2)), px(1560 + 3000 * (grande / 2)), px(5400), px(2600));
+            b->setStyleSheet(QStringLiteral("QPushButton { background: #2e86c1; color: white; border: none;"
+                                            " font: bold 16pt 'Verdana'; } QPushButton:hover { background: #f08a34; }"));
+            ++grande;
+        }
+        ligaFigura(b, i);
+    }
+    dicaEsc(linha);
+    Image4 = figuraDe(QStringLiteral("Image4"));
+    Image3 = figuraDe(QStringLiteral("Image3"));
+    Image5 = figuraDe(QStringLiteral("Image5"));
+    Image7 = figuraDe(QStringLiteral("Image7"));
+    Image9 = figuraDe(QStringLiteral("Image9"));
+    Image11 = figuraDe(QStringLiteral("Image11"));
+    Image6 = figuraDe(QStringLiteral("Image6"));
+    Image14 = figuraDe(QStringLiteral("Image14"));
+    Image8 = figuraDe(QStringLiteral("Image8"));
+    Image12 = figuraDe(QStringLiteral("Image12"));
+    Image15 = figuraDe(QStringLiteral("Image15"));
     Label4 = new QLabel(this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->hide();
@@ -67,28 +133,6 @@ loja_inicial::loja_inicial()
     x10 = new QLineEdit(this);
     x10->setObjectName(QStringLiteral("x10"));
     x10->hide();
-
-    connect(Image6, &QPushButton::clicked, this, [this] { abreLoja(QStringLiteral("loja_dados")); });
-    connect(Image14, &QPushButton::clicked, this, [this] { abreLoja(QStringLiteral("loja_atualiza")); });
-    connect(Image8, &QPushButton::clicked, this, [this] { abreLoja(QStringLiteral("loja_sincroniza")); });
-    connect(Image12, &QPushButton::clicked, this, [this] { abreLoja(QStringLiteral("loja_vendas")); });
-    connect(Image15, &QPushButton::clicked, this, &loja_inicial::configurar);
-    // The side column opens the other screens and closes the menu.
-    auto lado = [this](Figura* b, const QString& area, bool ampulheta, const QString& tela, bool app) {
-        connect(b, &QPushButton::clicked, this, [=, this] {
-            if (app && x10->text().isEmpty()) {
-                msg(QStringLiteral("O aplicativo não está configurado: informe o código do aplicativo (IDAGE) nas "
-                                   "configurações da empresa."));
-                return;
-            }
-            if (abreComDireito(area, ampulheta, tela)) descarrega();
-        });
-    };
-    lado(Image4, QStringLiteral("ESTOQUE"), true, QStringLiteral("estoque_inicial"), false);
-    lado(Image3, QStringLiteral("AGENDA"), false, QStringLiteral("agenda_inicial"), false);
-    lado(Image5, QStringLiteral("SMS"), false, QStringLiteral("sms"), true);
-    lado(Image9, QStringLiteral("RELATÓRIOS"), false, QStringLiteral("relatorios"), false);
-    lado(Image11, QString(), false, QStringLiteral("suporte_menu"), false);
 }
 
 void loja_inicial::carrega() {
@@ -100,14 +144,6 @@ void loja_inicial::carrega() {
         x10->setText(e[QStringLiteral("x10")]);
         return e[QStringLiteral("nome")];
     });
-}
-
-bool loja_inicial::teclaForm(QKeyEvent* e) {
-    if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
-        return true;
-    }
-    return false;
 }
 
 void loja_inicial::abreLoja(const QString& tela) {
@@ -292,12 +328,12 @@ void TelaPublicacao::carrega() {
 void TelaPublicacao::mostraIds() {
     for (size_t i = 0; i < listas.produtos.size(); ++i) {
         const auto& p = listas.produtos[i];
-        Grid3->defineTexto(int(i) + 1, 1, p.categoriaId);
-        Grid3->defineTexto(int(i) + 1, 3, p.subId);
-        Grid3->defineTexto(int(i) + 1, 7, p.itemId);
+        Grid3->defineTexto(int(i), 1, p.categoriaId);
+        Grid3->defineTexto(int(i), 3, p.subId);
+        Grid3->defineTexto(int(i), 7, p.itemId);
     }
     for (size_t i = 0; i < listas.subcategorias.size(); ++i)
-        Grid1->defineTexto(int(i) + 1, 2, listas.subcategorias[i].categoriaId);
+        Grid1->defineTexto(int(i), 2, listas.subcategorias[i].categoriaId);
 }
 
 loja_atualiza::loja_atualiza()
@@ -422,7 +458,7 @@ void loja_vendas::lista() {
 }
 
 void loja_vendas::tiraDaLista(int linha) {
-    if (linha < 1 || linha >= Grid1->rowCount()) return;
+    if (linha < 0 || linha >= Grid1->rowCount()) return;
     Grid1->removeRow(linha);
 }
 

@@ -14,12 +14,16 @@
 
 namespace cavoro {
 
+// The refusal of the app button when no app account is configured.
+inline const QString kAppNaoConfigurado = QStringLiteral(
+    "O aplicativo não está configurado: informe o código do aplicativo (IDAGE) nas configurações da empresa.");
+
+// The store menu. Esc shows the main window and leaves the menu loaded; F1 to F6 run the side column.
 class loja_inicial : public MenuBase {
     Q_OBJECT
 public:
     loja_inicial();
     void carrega() override;
-    bool teclaForm(QKeyEvent* e) override;
 
     QLabel* Label4;    // hidden: the store host
     QLineEdit* login;  // hidden: the store database

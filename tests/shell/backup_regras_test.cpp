@@ -1,13 +1,21 @@
 // The backup of the program folder: what is copied, consistent copies of data files that are
 // being written, and the day's earlier backup replaced only by a complete one.
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "catalogue/arquivos.h"
 #include "common/db.h"
+#include "sales/arquivos.h"
 #include "shell/backup_regras.h"
 #include "testkit/testkit.h"
+#include "testkit/vendas_inteiras.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 using namespace cavoro;
 
@@ -189,4 +197,68 @@ TEST(Backup, ReconheceArquivoDeDadosPeloConteudo) {
     EXPECT_FALSE(ehArquivoDados(amb.arquivo(QStringLiteral("falso.Mdb"))));
     EXPECT_FALSE(ehArquivoDados(amb.arquivo(QStringLiteral("vazio.Mdb"))));
     EXPECT_FALSE(ehArquivoDados(amb.arquivo(QStringLiteral("nao_existe"))));
+}
+
+TEST(Backup, OsArquivosDeDadosSaoCopiadosNumSoMomento) {
+    test::Ambiente amb;
+    for (const FileLayout* a : {&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7(), &arq::cavoro10(),
+                                &arq::cavoro6()})
+        Db::open(*a);
+    // Another copy of the program saves and re-saves sales the whole time.
+    int canal[2];
+    ASSERT_EQ(::pipe(canal), 0);
+    const pid_t filho = fork();
+    ASSERT_GE(filho, 0);
+    if (filho == 0) {
+        ::close(canal[0]);
+        test::gravaVendasSemParar(7, canal[1]);
+    }
+    ::close(canal[1]);
+    OpcoesBackup op;
+    op.pastaPrograma = amb.pasta();
+    op.dia = QDate(2026, 12, 17);
+    int conjuntos = 0, vendas = 0;
+    QStringList quebradas;
+    for (int i = 0; i < 12; ++i) {
+        const ResultadoBackup r = fazBackup(op);
+        ASSERT_TRUE(r.ok()) << r.falhas.join(u'\n').toStdString();
+        const test::ConferenciaVendas c = test::confereVendas(r.pasta);
+        ++conjuntos;
+        vendas = c.vendas;
+        quebradas << c.quebradas;
+    }
+    ::kill(filho, SIGKILL);
+    ::waitpid(filho, nullptr, 0);
+    ::close(canal[0]);
+    EXPECT_GT(vendas, 0);
+    // Every sale of every backup set has its lines, its payments and its postings, or is absent.
+    EXPECT_TRUE(quebradas.isEmpty()) << conjuntos << " backups: " << quebradas.join(u'\n').toStdString();
+}
+
+TEST(Backup, ArquivoDeDadosDanificadoEhNomeadoENuncaOSucesso) {
+    Pasta p;
+    {
+        Db db = Db::openPath(p.amb.arquivo(QStringLiteral("cavoro13.Mdb")), layoutTeste());
+        Transaction tx(db);
+        for (int i = 0; i < 3000; ++i)
+            db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QString::number(i)}, {QStringLiteral("A1"), QString(40, u'v')}});
+        tx.commit();
+    }
+    // The item file's pages behind its first ones overwritten with garbage; a second file that is
+    // garbage from its first byte.
+    QFile itens(p.amb.arquivo(QStringLiteral("cavoro13.Mdb")));
+    ASSERT_TRUE(itens.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(itens.seek(3 * 4096));
+    itens.write(QByteArray(8 * 4096, '\xa5'));
+    itens.close();
+    escreve(p.amb.arquivo(QStringLiteral("cavoro24.Mdb")), QByteArray(8192, 'x'));
+
+    const ResultadoBackup r = fazBackup(p.op);
+    EXPECT_FALSE(r.ok());
+    ASSERT_EQ(r.falhas.size(), 2) << r.falhas.join(u'\n').toStdString();
+    EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("Não foi possível copiar o arquivo de dados cavoro")));
+    EXPECT_TRUE(r.falhas.join(u' ').contains(QStringLiteral("cavoro13.Mdb: o arquivo está danificado")));
+    EXPECT_TRUE(r.falhas.join(u' ').contains(QStringLiteral("cavoro24.Mdb: o arquivo está danificado")));
+    EXPECT_FALSE(mensagemBackup(r).contains(QStringLiteral("sucesso")));
+    EXPECT_FALSE(QFileInfo::exists(p.backup()));
 }

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -60,6 +61,23 @@ TEST(Inicia, SignInOptionChoosesTheFirstForm) {
         EXPECT_TRUE(carregado<inicio>());
         EXPECT_TRUE(form<inicio>().isVisible());
     }
+}
+
+TEST(Inicia, DataFileThatCannotBeReadIsNamedTheSettingsFileToo) {
+    test::Shell t;
+    for (const char* nome : {"cavoro1.Mdb", "cavoro13.Mdb"}) {
+        QFile f(t.amb.arquivo(QString::fromLatin1(nome)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(QByteArray(8192, 'x'));
+    }
+    form<inicia>();
+    ASSERT_FALSE(t.dialogos().mensagens.empty());
+    const QString m = t.dialogos().mensagens.front().texto;
+    EXPECT_TRUE(m.contains(QStringLiteral("arquivo de dados cavoro1.Mdb: o arquivo está danificado"))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("arquivo de dados cavoro13.Mdb: o arquivo está danificado"))) << m.toStdString();
+    // The sign-in option could not be read: signing in is the way on.
+    EXPECT_TRUE(carregado<login>());
+    EXPECT_FALSE(carregado<inicio>());
 }
 
 TEST(Login, ListsEveryUserAndChecksTheBoxes) {

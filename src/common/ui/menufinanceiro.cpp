@@ -60,6 +60,10 @@ MenuFinanceiro::Variante MenuFinanceiro::pagarInicial() {
 MenuFinanceiro::Variante MenuFinanceiro::pagarGrava() {
     return {{soTecla(), soTecla(), soTecla(A::Fecha), soTecla(), soTecla(), soTecla(), soTecla()}};
 }
+MenuFinanceiro::Variante MenuFinanceiro::fluxo() {
+    return {{abre("Image11"), {QStringLiteral("Image4"), A::Nada, A::Nada}, abre("Image5"), abre("Image7"),
+             abre("Image8"), abre("Image9"), abre("Image3")}};
+}
 MenuFinanceiro::Variante MenuFinanceiro::boleto() {
     return {{abre("Image4"), abre("Image3"), abre("Image5"), abre("Image7"), abre("Image8"), abre("Image9"),
              {QStringLiteral("Image10"), A::Nada, A::Nada}}};

@@ -40,6 +40,7 @@ public:
     static Variante boleto();
     static Variante pagarInicial();    // keys only
     static Variante pagarGrava();      // keys only
+    static Variante fluxo();
     static Variante resultados();  // F7: the bank slip in front, the results screen behind it
 
     // Built on `dono` (the finance form) under its header band. A variant without pictures builds

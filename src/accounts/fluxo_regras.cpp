@@ -1,0 +1,57 @@
+#include "accounts/fluxo_regras.h"
+
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
+#include "common/db.h"
+
+#include <QHash>
+
+namespace cavoro::fluxocaixa {
+namespace {
+
+Money dinheiro(const QVariant& v) { return v.isNull() || !v.isValid() ? Money() : Money::fromDouble(v.toDouble()); }
+
+// Overdue and upcoming open accounts of one ledger, in one pass.
+std::pair<Money, Money> abertas(const FileLayout& arquivo, const QString& aberta, const QDate& hoje) {
+    const Db db = Db::open(arquivo);
+    const auto r = db.first(QStringLiteral("SELECT SUM(CASE WHEN a1 < ? THEN valor(a4) END), "
+                                           "SUM(CASE WHEN a1 >= ? THEN valor(a4) END) FROM cada WHERE a2 = ?"),
+                            {hoje, hoje, aberta});
+    if (!r) return {};
+    return {dinheiro(r->value(0)), dinheiro(r->value(1))};
+}
+
+QHash<QDate, Money> porDia(const FileLayout& arquivo, const QString& aberta, const QDate& de, const QDate& ate) {
+    QHash<QDate, Money> m;
+    const Db db = Db::open(arquivo);
+    db.forEach(QStringLiteral("SELECT substr(a1, 1, 10), SUM(valor(a4)) FROM cada WHERE a1 >= ? AND a1 < ? AND a2 = ? "
+                              "GROUP BY substr(a1, 1, 10)"),
+               {de, ate.addDays(1), aberta}, [&](const Row& r) {
+                   m.insert(QDate::fromString(r.value(0).toString(), Qt::ISODate), dinheiro(r.value(1)));
+               });
+    return m;
+}
+
+}  // namespace
+
+Ladrilhos ladrilhos(const QDate& hoje) {
+    Ladrilhos l;
+    std::tie(l.receberAtrasado, l.proximosRecebimentos) = abertas(arq::cavoro7(), QStringLiteral("Receber"), hoje);
+    std::tie(l.contasAtrasadas, l.proximosPagamentos) = abertas(arq::cavoro8(), QStringLiteral("Pagar"), hoje);
+    const Db livro = Db::open(arq::cavoro18());
+    l.saldoCaixa = caixa::movimentoDoDia(livro, hoje).saldo();
+    return l;
+}
+
+std::vector<Dia> dias(const QDate& de, const QDate& ate) {
+    std::vector<Dia> out;
+    if (!de.isValid() || !ate.isValid() || de > ate) return out;
+    const auto entradas = porDia(arq::cavoro7(), QStringLiteral("Receber"), de, ate);
+    const auto saidas = porDia(arq::cavoro8(), QStringLiteral("Pagar"), de, ate);
+    out.reserve(size_t(de.daysTo(ate) + 1));
+    for (QDate d = de; d <= ate; d = d.addDays(1)) out.push_back({d, entradas.value(d), saidas.value(d)});
+    return out;
+}
+
+}  // namespace cavoro::fluxocaixa

@@ -1,0 +1,213 @@
+// Writes across data files: all files or none, each handle on its own file, savepoints inside a
+// unit, the journal every file keeps, the numbering helper, the check of a folder's files.
+#include "common/db.h"
+#include "common/programfolder.h"
+#include "testkit/testkit.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+// Two files whose tables share a name, as every data file has its table "cada".
+const FileLayout& arquivoA() {
+    static const FileLayout f{"a.Mdb", {Table{"cada", {{"cd", Kind::Code}, {"A1"}}, {{"cd"}}}}};
+    return f;
+}
+const FileLayout& arquivoB() {
+    static const FileLayout f{"b.Mdb", {Table{"cada", {{"cd", Kind::Code}, {"A1"}}, {{"cd"}}},
+                                        Table{"outra", {{"x"}}}}};
+    return f;
+}
+
+QStringList linhas(const FileLayout& l) {
+    QStringList out;
+    for (const Row& r : Db::open(l).query("SELECT cd, A1 FROM cada ORDER BY rowid"))
+        out << r.text("cd") + u'=' + r.text("A1");
+    return out;
+}
+
+}  // namespace
+
+TEST(UnidadeDeTrabalho, GravaTodosOsArquivosOuNenhum) {
+    test::Ambiente amb;
+    {
+        UnidadeDeTrabalho uow({&arquivoB(), &arquivoA()});
+        uow[arquivoA()].insert("cada", {{"cd", "000001"}, {"A1", "a"}});
+        uow[arquivoB()].insert("cada", {{"cd", "000001"}, {"A1", "b"}});
+        // Not committed: every file goes back.
+    }
+    EXPECT_TRUE(linhas(arquivoA()).isEmpty());
+    EXPECT_TRUE(linhas(arquivoB()).isEmpty());
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        uow[arquivoA()].insert("cada", {{"cd", "000001"}, {"A1", "a"}});
+        uow[arquivoB()].insert("cada", {{"cd", "000002"}, {"A1", "b"}});
+        uow.commit();
+    }
+    EXPECT_EQ(linhas(arquivoA()), QStringList{"000001=a"});
+    EXPECT_EQ(linhas(arquivoB()), QStringList{"000002=b"});
+    // A write that fails in the second file after the first was written leaves both as they were.
+    Db::open(arquivoB()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        uow[arquivoA()].exec("DELETE FROM cada");
+        EXPECT_THROW(uow[arquivoB()].insert("cada", {{"cd", "000003"}}), DbError);
+    }
+    EXPECT_EQ(linhas(arquivoA()), QStringList{"000001=a"});
+    EXPECT_EQ(linhas(arquivoB()), QStringList{"000002=b"});
+    // Nothing stays beside the data files between writes.
+    EXPECT_TRUE(QDir(amb.pasta()).entryList({"*-journal", "*-wal", "*-mj*"}, QDir::Files).isEmpty());
+}
+
+TEST(UnidadeDeTrabalho, CadaArquivoSoAlcancaAsSuasTabelas) {
+    test::Ambiente amb;
+    Db::open(arquivoA()).insert("cada", {{"cd", "000001"}, {"A1", "só em a"}});
+    UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+    Db& b = uow[arquivoB()];
+    // The bare name is the handle's own table, wherever a statement names a table.
+    b.exec("INSERT INTO cada (cd, A1) VALUES ('000007', 'FROM cada')");
+    b.exec("INSERT INTO outra (x) SELECT cd FROM cada WHERE cd IN (SELECT cd FROM cada)");
+    b.exec("UPDATE cada SET A1 = A1 || '!' WHERE cada.cd = ?", {"000007"});
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM cada, outra WHERE cada.cd = outra.x").toInt(), 1);
+    EXPECT_EQ(b.scalar("SELECT A1 FROM \"cada\" JOIN outra ON outra.x = cada.cd").toString(), "FROM cada!");
+    EXPECT_EQ(b.nextCode("cada", "cd"), "000008");
+    EXPECT_EQ(uow[arquivoA()].scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+    // A statement that reaches another file of the unit is refused, never run on the wrong file.
+    EXPECT_THROW(b.exec("DELETE FROM main.cada"), DbError);
+    EXPECT_THROW(uow[arquivoA()].exec("INSERT INTO outra (x) VALUES ('1')"), DbError);
+    EXPECT_THROW(b.exec("COMMIT"), DbError);
+}
+
+TEST(UnidadeDeTrabalho, TransacaoDentroDaUnidadeEhParteDela) {
+    test::Ambiente amb;
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        Db& a = uow[arquivoA()];
+        a.insert("cada", {{"cd", "000001"}});
+        {
+            Transaction t(a);  // a rule that writes its file in a transaction of its own
+            a.insert("cada", {{"cd", "000002"}});
+        }  // it failed: only its own write goes
+        {
+            Transaction t(a);
+            a.insert("cada", {{"cd", "000003"}});
+            t.commit();  // kept for the unit's commit
+        }
+        EXPECT_EQ(linhas(arquivoA()), QStringList{});  // nothing is seen outside before it
+        uow.commit();
+    }
+    EXPECT_EQ(linhas(arquivoA()), (QStringList{"000001=", "000003="}));
+    // On a plain file a Transaction inside another joins it the same way.
+    Db a = Db::open(arquivoA());
+    {
+        Transaction fora(a);
+        {
+            Transaction dentro(a);
+            a.insert("cada", {{"cd", "000004"}});
+            dentro.commit();
+        }
+    }
+    EXPECT_EQ(linhas(arquivoA()).size(), 2);
+}
+
+TEST(UnidadeDeTrabalho, ArquivosNumaSoOrdemEDentroDoLimite) {
+    test::Ambiente amb;
+    UnidadeDeTrabalho uow({&arquivoB(), &arquivoA(), &arquivoB()});
+    ASSERT_EQ(uow.arquivos().size(), 2u);
+    EXPECT_TRUE(uow.arquivos()[0]->path().endsWith("a.Mdb"));
+    EXPECT_TRUE(UnidadeDeTrabalho::antes("/x/cavoro13.Mdb", "/x/cavoro7.Mdb"));
+    EXPECT_TRUE(UnidadeDeTrabalho::antes("/x/Cavoro13.Mdb", "/x/cavoro18.Mdb"));
+    // More files than SQLite attaches to one connection: refused before anything is locked.
+    QStringList muitos;
+    for (int i = 0; i < 12; ++i) {
+        muitos << amb.arquivo(QStringLiteral("f%1.Mdb").arg(i, 2, 10, QChar(u'0')));
+        Db::openPath(muitos.back(), arquivoA());
+    }
+    EXPECT_THROW(UnidadeDeTrabalho::deCaminhos(muitos), DbError);
+    EXPECT_NO_THROW(UnidadeDeTrabalho::deCaminhos(muitos.mid(0, 11)));
+}
+
+TEST(UnidadeDeTrabalho, ArquivoDeVersaoAnteriorDeixaOModoWal) {
+    test::Ambiente amb;
+    const QString caminho = amb.arquivo("a.Mdb");
+    {
+        Db velho = Db::openPath(caminho, arquivoA());
+        velho.exec("PRAGMA journal_mode=WAL");
+        velho.insert("cada", {{"cd", "000001"}});
+    }
+    {
+        // Another copy of an older program keeps it open in write-ahead mode: no unit of work.
+        Db outraCopia = Db::openExisting(caminho);
+        outraCopia.exec("PRAGMA journal_mode=WAL");
+        outraCopia.scalar("SELECT COUNT(*) FROM cada");
+        try {
+            UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+            ADD_FAILURE() << "a file in write-ahead mode joined a unit of work";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.mensagem.contains("a.Mdb")) << e.mensagem.toStdString();
+        }
+    }
+    // Opened alone, it comes back to the rollback journal and keeps its rows.
+    Db db = Db::openExisting(caminho);
+    EXPECT_EQ(db.scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(db.scalar("SELECT cd FROM cada").toString(), "000001");
+    EXPECT_FALSE(QFile::exists(caminho + "-wal"));
+}
+
+TEST(ProximoNumero, AcimaDeTodasAsFontes) {
+    test::Ambiente amb;
+    Db a = Db::open(arquivoA());
+    Db b = Db::open(arquivoB());
+    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}, {&b, "cada", "cd"}}), "000001");
+    a.insert("cada", {{"cd", "000004"}});
+    b.insert("cada", {{"cd", "000009"}, {"A1", "outro documento"}});
+    b.insert("cada", {{"cd", "000006"}, {"A1", "venda"}});
+    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}, {&b, "cada", "cd", "A1 = ?", {"venda"}}}), "000007");
+    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}, {&b, "cada", "cd"}}), "000010");
+    // A shorter number that reads greater, and texts with letters, hide no greater number.
+    a.insert("cada", {{"cd", "12"}});
+    a.insert("cada", {{"cd", "NF-1"}});
+    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}}), "000013");
+    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}}, 7), "0000013");
+    // Past the last number of the width: refused, never a longer number that sorts below.
+    a.insert("cada", {{"cd", "999999"}});
+    EXPECT_THROW(proximoNumero({{&a, "cada", "cd"}}), DbError);
+}
+
+TEST(VerificaArquivosDados, NomeiaOArquivoQueNaoAbreNemLe) {
+    test::Ambiente amb;
+    Db::open(arquivoA());
+    const auto escreve = [&](const QString& nome, const QByteArray& conteudo) {
+        QFile f(amb.arquivo(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(conteudo);
+    };
+    escreve("cavoro1.Mdb", QByteArray(8192, 'x'));
+    escreve("antigo.mdb", QByteArray("\0\1\0\0Standard Jet DB\0", 20) + QByteArray(4000, '\0'));
+    escreve("leiame.txt", "texto");
+    const QStringList falhas = verificaArquivosDados(amb.pasta());
+    ASSERT_EQ(falhas.size(), 1) << falhas.join(u'\n').toStdString();
+    EXPECT_EQ(falhas[0], "Não foi possível ler o arquivo de dados cavoro1.Mdb: o arquivo está danificado.");
+}
+
+TEST(VerificaArquivosDados, SuperDiarioQueNenhumDiarioNomeiaSaiSoDepoisDeVelho) {
+    test::Ambiente amb;
+    Db::open(arquivoA());
+    const auto cria = [&](const QString& nome, int minutos) {
+        QFile f(amb.arquivo(nome));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(amb.arquivo("a.Mdb-journal").toUtf8() + '\0');
+        f.flush();
+        f.setFileTime(QDateTime::currentDateTime().addSecs(-60 * minutos), QFileDevice::FileModificationTime);
+    };
+    cria("a.Mdb-mj0123459AB", 30);  // left by a process that died long ago
+    cria("a.Mdb-mjABCDEF901", 1);   // maybe a commit under way in another copy
+    EXPECT_TRUE(verificaArquivosDados(amb.pasta()).isEmpty());
+    EXPECT_FALSE(QFile::exists(amb.arquivo("a.Mdb-mj0123459AB")));
+    EXPECT_TRUE(QFile::exists(amb.arquivo("a.Mdb-mjABCDEF901")));
+}
