@@ -75,6 +75,7 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     NR->setObjectName(QStringLiteral("NR"));
     corpo->addWidget(NR);
 
+    primeiroCampo = D1;
     connect(Image10, &QPushButton::clicked, this, &ListaContas::pesquisaData);
     connect(Image13, &QPushButton::clicked, this, &ListaContas::pesquisaNome);
     connect(Image12, &QPushButton::clicked, this, &ListaContas::verTodos);
@@ -166,6 +167,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);  // a click on a tab moves the focus itself
     auto* dados = new QWidget(SSTab1);
     auto* baixa = new QWidget(SSTab1);
     SSTab1->addTab(dados, QStringLiteral("Dados        "));
@@ -214,6 +216,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     Image6->setMinimumSize(140, 48);
     corpo->addWidget(Image6, 0, Qt::AlignLeft);
 
+    primeiroCampo = A1;
     QWidget* ordem[] = {A1, A4, A3, a2, A11, A5, a7, A8, A9, A10, A6};
     for (size_t i = 0; i + 1 < std::size(ordem); ++i) setTabOrder(ordem[i], ordem[i + 1]);
     for (QComboBox* c : {a2, A5})

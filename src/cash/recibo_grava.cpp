@@ -38,6 +38,7 @@ recibo_grava::recibo_grava()
 
     SSTab1 = new QTabWidget(this);
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);  // a click on a tab moves the focus itself
     auto* aba = new QWidget(SSTab1);
     SSTab1->addTab(aba, QStringLiteral("Dados      "));
     auto* g = new QGridLayout(aba);
@@ -73,6 +74,7 @@ recibo_grava::recibo_grava()
     Image6->setMinimumSize(140, 48);
     corpo->addWidget(Image6, 0, Qt::AlignLeft);
 
+    primeiroCampo = A1;
     setTabOrder(A1, A2);
     setTabOrder(A2, A3);
     setTabOrder(A3, A4);

@@ -16,6 +16,8 @@
 #include "shell/importar.h"
 #include "shell/relatorios.h"
 #include "shell/suporte_menu.h"
+#include "shell/relatorios.h"
+#include "shell/suporte_menu.h"
 #include "shell/suporte_backup.h"
 #include "stock/telas.h"
 #include "store/telas.h"
@@ -23,6 +25,15 @@
 namespace cavoro {
 
 void registraTelasShell() {
+    // The sub-menus, for the screens of other areas that offer them.
+    const auto menu = [](auto mostra) {
+        return [mostra](const QVariantMap&) {
+            mostra();
+            return true;
+        };
+    };
+    registraTela(QStringLiteral("relatorios"), menu([] { mostraMenu<relatorios>(); }));
+    registraTela(QStringLiteral("suporte_menu"), menu([] { mostraMenu<suporte_menu>(); }));
     // The sub-menus other areas' menus open (the store menu's side column).
     registraTela(QStringLiteral("relatorios"), [](const QVariantMap&) {
         mostraMenu<relatorios>();

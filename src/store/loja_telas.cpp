@@ -322,6 +322,7 @@ void TelaPublicacao::carrega() {
     Grid1->preenche(subs, false, true);
     Grid2->preenche(cats);
     Grid3->preenche(prods, false, true);
+    Grid3->resizeColumnsToContents();  // the names and prices whole, not cut at the titles' width
     nr->setText(QStringLiteral("Total de produtos para a loja virtual: %1").arg(listas.produtos.size()));
 }
 
@@ -334,6 +335,7 @@ void TelaPublicacao::mostraIds() {
     }
     for (size_t i = 0; i < listas.subcategorias.size(); ++i)
         Grid1->defineTexto(int(i), 2, listas.subcategorias[i].categoriaId);
+    Grid3->resizeColumnsToContents();
 }
 
 loja_atualiza::loja_atualiza()

@@ -4,6 +4,7 @@
 #include "common/ui/menubase.h"
 #include "common/ui/telas.h"
 #include "store/loja_telas.h"
+#include "store/sms.h"
 
 namespace cavoro {
 
@@ -30,6 +31,14 @@ void registraTelasLoja() {
     modal<loja_sincroniza>(QStringLiteral("loja_sincroniza"));
     modal<loja_vendas>(QStringLiteral("loja_vendas"));
     modal<loja_configuracao>(QStringLiteral("loja_configuracao"));
+    // The app form: not modal; shown again as it was left while it stays loaded.
+    registraTela(QStringLiteral("sms"), [](const QVariantMap&) {
+        sms& s = form<sms>();
+        s.show();
+        s.raise();
+        s.activateWindow();
+        return true;
+    });
 }
 
 }  // namespace cavoro

@@ -139,10 +139,13 @@ void TelaFinanceira::mostra() {
     show();
     raise();
     activateWindow();
-    // The form opens with the focus in its first field (as the tab order gives it).
-    QTimer::singleShot(0, this, [this] {
-        if (focusWidget() && isAncestorOf(focusWidget())) return;
-        focusNextChild();
+    // Once the window is on the screen: it takes the keyboard, with the focus in its first field
+    // (as the tab order gives it) unless a field of it already has it.
+    QTimer::singleShot(50, this, [this] {
+        activateWindow();
+        if (focusWidget() && isAncestorOf(focusWidget()) && focusWidget()->isVisible()) return;
+        if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
+        else focusNextChild();
     });
 }
 

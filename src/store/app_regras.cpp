@@ -1,0 +1,178 @@
+#include "store/app_regras.h"
+
+#include "catalogue/arquivos.h"
+#include "catalogue/estoque.h"
+#include "common/db.h"
+#include "registers/arquivos.h"
+#include "store/loja_regras.h"
+
+namespace cavoro::app {
+
+using remoto::Conexao;
+
+namespace {
+
+// Runs `f` inside one remote transaction: all of it or nothing.
+template <class F>
+void numaTransacao(Conexao& c, F&& f) {
+    c.iniciaTransacao();
+    try {
+        f();
+        c.confirma();
+    } catch (...) {
+        c.desfaz();
+        throw;
+    }
+}
+
+QString corta(const QString& s) { return s.left(kTamanhoTexto); }
+
+QString dinheiro(const QString& texto) { return texto.isEmpty() ? QString() : Money::fromText(texto).format(); }
+
+}  // namespace
+
+std::vector<Usuario> listaUsuarios(Conexao& c, const QString& idage) {
+    std::vector<Usuario> us;
+    for (const auto& l : c.consulta(QStringLiteral("SELECT id, C3 FROM colaborador WHERE IDAGE = ?"), {idage}))
+        us.push_back({l.texto(QStringLiteral("c3")), l.texto(QStringLiteral("ID"))});
+    return us;
+}
+
+void adicionaUsuario(Conexao& c, const QString& idage, const QString& nome, const QString& senha) {
+    c.executa(QStringLiteral("INSERT INTO colaborador SET IDAGE = ?, c3 = ?, c4 = ?, c1 = ?"), {idage, nome, senha, nome});
+}
+
+quint64 apagaUsuario(Conexao& c, const QString& idage, const QString& id) {
+    return c.executa(QStringLiteral("DELETE FROM colaborador WHERE IDAGE = ? AND id = ?"), {idage, id});
+}
+
+std::vector<Produto> listaProdutos() {
+    std::vector<Produto> ps;
+    QStringList codigos;
+    Db db = Db::open(arq::cavoro6());
+    for (const Row& r : db.query(QStringLiteral("SELECT cd, A3, A7, A12, A13 FROM cada ORDER BY A3"))) {
+        if (r.text(QStringLiteral("A7")) != u"Sim") continue;  // exactly "Sim"
+        ps.push_back({r.text(QStringLiteral("cd")), r.text(QStringLiteral("A3")), {},
+                      dinheiro(r.text(QStringLiteral("A12"))), dinheiro(r.text(QStringLiteral("A13")))});
+        codigos << ps.back().codigo;
+    }
+    const auto termos = termosEstoqueDe(codigos, FormaEstoque::Completa);
+    for (Produto& p : ps) p.estoque = textoQuantidade(termos.value(p.codigo).atual(FormaEstoque::Completa));
+    return ps;
+}
+
+std::vector<Cliente> listaClientes() {
+    std::vector<Cliente> cs;
+    Db db = Db::open(arq::cavoro2());
+    for (const Row& r : db.query(QStringLiteral("SELECT cd, A1, A3, A6, A13, A14 FROM cada ORDER BY cd DESC"))) {
+        const QString cd = r.text(QStringLiteral("cd"));
+        bool ok = false;
+        const qlonglong n = cd.toLongLong(&ok);
+        const QString codigo = ok ? QString::number(n).rightJustified(5, u'0') : cd;
+        const QString cnpj = r.text(QStringLiteral("A13"));
+        cs.push_back({r.text(QStringLiteral("A1")), r.text(QStringLiteral("A3")), r.text(QStringLiteral("A6")), codigo,
+                      cnpj.isEmpty() ? r.text(QStringLiteral("A14")) : cnpj});
+    }
+    return cs;
+}
+
+void enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>& ps) {
+    if (ps.empty()) throw ListaVazia();
+    numaTransacao(c, [&] {
+        c.executa(QStringLiteral("DELETE FROM produto WHERE IDAGE = ?"), {idage});
+        for (const Produto& p : ps)
+            c.executa(QStringLiteral("INSERT INTO produto SET IDAGE = ?, ID_NR_RECIBO = ?, nros = ?, A1 = ?, v2 = ?, "
+                                     "esto = ?, T2 = ?"),
+                      {idage, p.codigo, p.codigo, p.produto, loja::formaPonto(p.valor1), p.estoque,
+                       loja::formaPonto(p.valor2)});
+    });
+}
+
+void enviaClientes(Conexao& c, const QString& idage, const std::vector<Cliente>& cs) {
+    if (cs.empty()) throw ListaVazia();
+    numaTransacao(c, [&] {
+        c.executa(QStringLiteral("DELETE FROM contato WHERE IDAGE = ?"), {idage});
+        for (const Cliente& k : cs)
+            c.executa(QStringLiteral("INSERT INTO contato SET IDAGE = ?, A1X = ?, A8 = ?, A2 = ?, nros = ?, "
+                                     "ID_NR_RECIBO = ?, cpf = ?"),
+                      {idage, k.nome, k.telefone, k.endereco, k.codigo, k.codigo, k.documento});
+    });
+}
+
+QStringList Pedido::colunas() const {
+    return {nros, telefone, usuario, valor, nome, data, obs, pagamento, documento, endereco, numero, cidade, email};
+}
+
+std::vector<Pedido> listaPedidos(Conexao& c, const QString& idage, const QDate& inicio, const QDate& fim) {
+    std::vector<Pedido> ps;
+    for (const auto& l : c.consulta(QStringLiteral("SELECT * FROM venda WHERE IDAGE = ? ORDER BY nros DESC"), {idage})) {
+        const QDateTime quando = l.dataHora(QStringLiteral("data"));
+        if (quando.isValid()) {
+            // Whole days: an order at 18:00 on the last day is in the period.
+            if (inicio.isValid() && quando.date() < inicio) continue;
+            if (fim.isValid() && quando.date() > fim) continue;
+        }
+        Pedido p;
+        p.nros = l.texto(QStringLiteral("nros"));
+        p.telefone = l.texto(QStringLiteral("telefone"));
+        p.usuario = l.texto(QStringLiteral("usuario"));
+        const auto t4 = l.numero(QStringLiteral("T4"));
+        p.valor = t4 ? t4->format() : l.texto(QStringLiteral("T4"));
+        p.nome = l.texto(QStringLiteral("nome"));
+        p.data = quando.isValid() ? quando.date().toString(QStringLiteral("dd/MM/yyyy")) : l.texto(QStringLiteral("data"));
+        p.obs = l.texto(QStringLiteral("obs2"));
+        p.pagamento = l.texto(QStringLiteral("A24"));
+        p.documento = l.texto(QStringLiteral("cpf"));
+        p.endereco = l.texto(QStringLiteral("endereco"));
+        p.numero = l.texto(QStringLiteral("numero"));
+        p.cidade = l.texto(QStringLiteral("A5"));
+        p.email = l.texto(QStringLiteral("email"));
+        ps.push_back(p);
+    }
+    return ps;
+}
+
+pedidos::Pedido paraEditor(Conexao& c, const QString& idage, const Pedido& a) {
+    pedidos::Pedido p;
+    p.OO[1] = QStringLiteral("01- Emitido");
+    p.OO[2] = corta(a.usuario);
+    p.OO[3] = corta(a.nome);
+    p.OO[4] = corta(a.email);
+    p.OO[5] = corta(a.telefone);
+    p.OO[8] = corta(a.endereco);
+    p.OO[10] = corta(a.cidade);
+    p.OO[11] = corta(a.numero);
+    p.OO[12] = corta(kOrigem + a.nros);
+    p.OO[14] = corta(a.documento);
+    p.OO[15] = corta(a.pagamento);
+    p.OO[17] = a.obs;  // a memo column: kept whole
+    for (const auto& l : c.consulta(QStringLiteral("SELECT QTDE, valor, PRODUTO, CODIGO FROM venda_grupo1 "
+                                                   "WHERE IDAGE = ? AND nr_pedido = ?"),
+                                    {idage, a.nros})) {
+        const Money q = l.numero(QStringLiteral("QTDE")).value_or(Money());
+        const Money v = l.numero(QStringLiteral("valor")).value_or(Money());
+        p.itens.push_back({textoQuantidade(q), corta(l.texto(QStringLiteral("PRODUTO"))),
+                           corta(l.texto(QStringLiteral("CODIGO"))), QStringLiteral("UN"), v.format(), (q * v).format()});
+    }
+    const QString soma = pedidos::somaItens(p.itens).format();
+    p.V2 = p.V4 = soma;
+    return p;
+}
+
+QString numeroPedido(const QString& texto) {
+    bool ok = false;
+    const qlonglong n = texto.toLongLong(&ok);
+    if (!ok || n < 0 || texto.size() >= 4) return texto;
+    return QString::number(n).rightJustified(4, u'0');
+}
+
+quint64 apagaPedido(Conexao& c, const QString& idage, const QString& nros) {
+    quint64 n = 0;
+    numaTransacao(c, [&] {
+        c.executa(QStringLiteral("DELETE FROM venda_grupo1 WHERE IDAGE = ? AND nr_pedido = ?"), {idage, nros});
+        n = c.executa(QStringLiteral("DELETE FROM venda WHERE IDAGE = ? AND nros = ?"), {idage, nros});
+    });
+    return n;
+}
+
+}  // namespace cavoro::app

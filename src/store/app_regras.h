@@ -1,0 +1,75 @@
+#pragma once
+// The ordering app's rules, without windows: its users, the catalogue and clients uploaded for it,
+// its orders listed by day and turned into an unsaved order of the order editor, and the deletion
+// of an app order. Every statement is limited to the company's app account id (`IDAGE`), bound.
+// Remote failures throw remoto::ErroRemoto; the uploads and the deletion are one remote
+// transaction each, so a failure leaves what the app had before.
+#include "orders/pedido_regras.h"
+#include "store/remoto.h"
+
+#include <QDate>
+#include <QString>
+#include <stdexcept>
+#include <vector>
+
+namespace cavoro::app {
+
+// --- users (`colaborador`)
+struct Usuario {
+    QString nome;  // C3
+    QString id;
+};
+// The account's users in the order the database gives them.
+std::vector<Usuario> listaUsuarios(remoto::Conexao& c, const QString& idage);
+// Inserts IDAGE, c3 = nome, c4 = senha, c1 = nome. The password stays as the app reads it.
+void adicionaUsuario(remoto::Conexao& c, const QString& idage, const QString& nome, const QString& senha);
+// Deletes the user of this account with this id; the number of rows it deleted.
+quint64 apagaUsuario(remoto::Conexao& c, const QString& idage, const QString& id);
+
+// --- catalogue and clients
+struct Produto {
+    QString codigo, produto, estoque, valor1, valor2;  // the grid's five columns
+};
+struct Cliente {
+    QString nome, telefone, endereco, codigo, documento;  // the grid's five columns
+};
+// The products marked exactly "Sim", by name, with the full stock rule. Throws DbError.
+std::vector<Produto> listaProdutos();
+// Every client, newest code first; the code in five digits at least, the CNPJ or else the CPF.
+std::vector<Cliente> listaClientes();
+
+// An upload of an empty list is refused before anything is sent.
+class ListaVazia : public std::runtime_error {
+public:
+    ListaVazia() : std::runtime_error("lista vazia") {}
+};
+inline const QString kListaVazia =
+    QStringLiteral("A lista está vazia: clique em \"Mostrar\" antes de atualizar o aplicativo.");
+
+// Replaces the account's rows of `produto` / `contato` by the list, in one remote transaction:
+// a failure anywhere leaves the previous rows whole. Throws ListaVazia or ErroRemoto.
+void enviaProdutos(remoto::Conexao& c, const QString& idage, const std::vector<Produto>& ps);
+void enviaClientes(remoto::Conexao& c, const QString& idage, const std::vector<Cliente>& cs);
+
+// --- orders
+struct Pedido {
+    QString nros, telefone, usuario, valor, nome, data, obs, pagamento, documento, endereco, numero, cidade, email;
+    QStringList colunas() const;  // the list's 13 columns
+};
+// The account's orders whose day lies from `inicio` to `fim` (calendar days; an invalid date
+// limits nothing on its side), highest number first. A `data` that is no date is listed.
+std::vector<Pedido> listaPedidos(remoto::Conexao& c, const QString& idage, const QDate& inicio, const QDate& fim);
+// The app order as an unsaved order of the order editor: status "01- Emitido", the client's
+// fields, the origin text and its lines (numbers read by their database types, the line total the
+// exact product); texts cut to what the local order file keeps.
+pedidos::Pedido paraEditor(remoto::Conexao& c, const QString& idage, const Pedido& p);
+// The number as the delete looks for it: fewer than four digits get leading zeros ("12": "0012").
+QString numeroPedido(const QString& texto);
+// Deletes the order's lines and its header in one remote transaction; the number of headers gone.
+quint64 apagaPedido(remoto::Conexao& c, const QString& idage, const QString& nros);
+
+inline const QString kOrigem = QStringLiteral("Pedido emitido pela internet: ");
+// The longest text a text column of the local order files keeps.
+constexpr int kTamanhoTexto = 255;
+
+}  // namespace cavoro::app
