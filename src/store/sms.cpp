@@ -26,6 +26,7 @@ QPushButton* botaoSms(const QString& nome, const QString& texto, QWidget* pai) {
     auto* b = new QPushButton(texto, pai);
     b->setObjectName(nome);
     b->setMinimumHeight(36);
+    b->setAutoDefault(true);  // Enter on the focused button presses it (the password's Enter leads here)
     return b;
 }
 

@@ -2,6 +2,9 @@
 // app orders into the order editor and their deletion; the form `sms` offscreen.
 #include "catalogue/arquivos.h"
 #include "common/db.h"
+#include "common/ui/principal.h"
+#include "common/ui/saidas.h"
+#include "common/ui/telas.h"
 #include "orders/arquivos.h"
 #include "orders/pedido_grava.h"
 #include "registers/arquivos.h"
@@ -15,6 +18,9 @@
 #include "testkit/testkit.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -247,4 +253,40 @@ TEST(AppRegras, NumeroDoPedido) {
     const std::pair<const char*, const char*> casos[] = {
         {"12", "0012"}, {"0012", "0012"}, {"12345", "12345"}, {"x'1", "x'1"}, {"", ""}};
     for (const auto& [entra, sai] : casos) EXPECT_EQ(app::numeroPedido(QString::fromUtf8(entra)), QString::fromUtf8(sai)) << entra;
+}
+
+TEST_F(App, AbrePeloNomeEscMantemFaixaFechaEPaginaPerguntaAntes) {
+    ASSERT_TRUE(abreTela(QStringLiteral("sms")));
+    ASSERT_TRUE(carregado<sms>());
+    sms& s = form<sms>();
+    EXPECT_EQ(s.SSTab1->currentIndex(), 0);
+    EXPECT_EQ(s.SSTab1->tabText(0), QStringLiteral("Pedidos do APP "));
+    int principal = 0;
+    defineMostraPrincipal([&] { ++principal; });
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QCoreApplication::sendEvent(&s, &esc);
+    defineMostraPrincipal(nullptr);
+    EXPECT_EQ(principal, 1);
+    EXPECT_TRUE(carregado<sms>());
+
+    // The app's page: the internet question first; No opens nothing.
+    ConfigRemota cfg = leConfigRemota();
+    cfg.appEndereco = QStringLiteral("https://app.exemplo.com.br");
+    gravaConfigRemota(cfg);
+    QList<QUrl> paginas;
+    defineSaidas({[&](const QUrl& u) { paginas << u; }, {}, {}});
+    amb.dialogos().respostas = {false, true};
+    s.Command7->click();
+    EXPECT_TRUE(paginas.isEmpty());
+    s.Command7->click();
+    defineSaidas({});
+    EXPECT_EQ(amb.dialogos().mensagens[0].texto, kConfirmaInternet);
+    ASSERT_EQ(paginas.size(), 1);
+    EXPECT_EQ(paginas[0].toString(), QStringLiteral("https://app.exemplo.com.br"));
+
+    // A click on the band unloads the form.
+    QMouseEvent clique(QEvent::MouseButtonPress, QPointF(3, 3), s.Image1->mapToGlobal(QPointF(3, 3)), Qt::LeftButton,
+                       Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(s.Image1, &clique);
+    EXPECT_FALSE(carregado<sms>());
 }
