@@ -15,7 +15,7 @@ const FileLayout& layout() {
                                                       c.insert(c.begin(), Column{"cd", Kind::Code});
                                                       return c;
                                                   }(),
-                                                  {{"cd"}, {"A1"}}}}};
+                                                  {{"cd"}, {"A1_k"}}}}};
     return f;
 }
 
@@ -44,7 +44,7 @@ void BM_OpenAndFindByIndexedText(benchmark::State& state) {
     int i = 0;
     for (auto _ : state) {
         Db db = Db::open(layout());
-        auto r = db.first("SELECT * FROM cada WHERE A1 = ?", {QStringLiteral("CLIENTE NUMERO %1").arg(1 + (i++ * 7919) % 100000)});
+        auto r = db.first("SELECT * FROM cada WHERE A1_k = chave(?)", {QStringLiteral("CLIENTE NUMERO %1").arg(1 + (i++ * 7919) % 100000)});
         benchmark::DoNotOptimize(r);
         if (!r) state.SkipWithError("row not found");
     }

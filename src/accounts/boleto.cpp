@@ -197,8 +197,8 @@ void boleto_cliente::pesquisa(bool porNome) {
     std::vector<QStringList> linhas;
     try {
         const Db db = Db::open(arq::cavoro2());
-        const QString sql = porNome ? QStringLiteral("SELECT * FROM cada WHERE a1 LIKE ? ESCAPE '\\' ORDER BY a1, cd")
-                                    : QStringLiteral("SELECT * FROM cada WHERE a6 LIKE ? ESCAPE '\\' ORDER BY a1, cd");
+        const QString sql = porNome ? QStringLiteral("SELECT * FROM cada WHERE parece(a1, ?) ORDER BY A1_k, cd")
+                                    : QStringLiteral("SELECT * FROM cada WHERE parece(a6, ?) ORDER BY A1_k, cd");
         db.forEach(sql, {contem(texto)}, [&](const Row& r) {
             QStringList l{QString()};
             for (const char* c : {"a1", "a13", "a6", "a7", "a8", "a9", "a10"}) l << r.text(QString::fromLatin1(c));

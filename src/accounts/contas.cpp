@@ -128,7 +128,7 @@ Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
 }
 
 Lista doNome(const TipoConta& t, const QString& parte) {
-    return lista(t, kColunas + QStringLiteral("WHERE a5 LIKE ? ESCAPE '\\' ORDER BY a1, cd"), {contem(parte)});
+    return lista(t, kColunas + QStringLiteral("WHERE parece(a5, ?) ORDER BY a1, cd"), {contem(parte)});
 }
 
 Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORDER BY a1, cd"), {}); }
@@ -141,14 +141,14 @@ bool apaga(const TipoConta& t, const QString& codigo) {
 QStringList grupos(const TipoConta& t) {
     QStringList l;
     const Db db = Db::open(t.grupos());
-    for (const Row& r : db.query(QStringLiteral("SELECT a1 FROM cada ORDER BY a1"))) l << r.text(QStringLiteral("a1"));
+    for (const Row& r : db.query(QStringLiteral("SELECT a1 FROM cada ORDER BY a1 COLLATE TEXTO"))) l << r.text(QStringLiteral("a1"));
     return l;
 }
 
 bool incluiGrupo(const TipoConta& t, const QString& nome) {
     Db db = Db::open(t.grupos());
     Transaction tx(db);
-    if (db.first(QStringLiteral("SELECT 1 FROM cada WHERE a1 = ?"), {nome})) return false;
+    if (db.first(QStringLiteral("SELECT 1 FROM cada WHERE a1 = ? COLLATE TEXTO"), {nome})) return false;
     db.insert(kTabela, {{QStringLiteral("A1"), nome}});
     tx.commit();
     return true;
@@ -156,7 +156,7 @@ bool incluiGrupo(const TipoConta& t, const QString& nome) {
 
 bool apagaGrupo(const TipoConta& t, const QString& nome) {
     Db db = Db::open(t.grupos());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? LIMIT 1)"), {nome}) > 0;
+    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO LIMIT 1)"), {nome}) > 0;
 }
 
 }  // namespace cavoro::contas

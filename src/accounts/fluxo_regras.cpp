@@ -10,17 +10,15 @@
 namespace cavoro::fluxocaixa {
 namespace {
 
-Money dinheiro(const QVariant& v) { return v.isNull() || !v.isValid() ? Money() : Money::fromDouble(v.toDouble()); }
-
 // Overdue and upcoming open accounts of one ledger, in one pass. ("+a2": most accounts are open,
 // so one scan of the table beats walking the status index and fetching each row.)
 std::pair<Money, Money> abertas(const FileLayout& arquivo, const QString& aberta, const QDate& hoje) {
     const Db db = Db::open(arquivo);
-    const auto r = db.first(QStringLiteral("SELECT SUM(CASE WHEN a1 < ? THEN valor(a4) END), "
-                                           "SUM(CASE WHEN a1 >= ? THEN valor(a4) END) FROM cada WHERE +a2 = ?"),
+    const auto r = db.first(QStringLiteral("SELECT somavalor(CASE WHEN a1 < ? THEN a4 END), "
+                                           "somavalor(CASE WHEN a1 >= ? THEN a4 END) FROM cada WHERE +a2 = ?"),
                             {hoje, hoje, aberta});
     if (!r) return {};
-    return {dinheiro(r->value(0)), dinheiro(r->value(1))};
+    return {moneyOf(r->value(0)), moneyOf(r->value(1))};
 }
 
 // The open accounts of each day of the range, through the due-date index ("+a2" keeps the planner
@@ -28,10 +26,10 @@ std::pair<Money, Money> abertas(const FileLayout& arquivo, const QString& aberta
 QHash<QDate, Money> porDia(const FileLayout& arquivo, const QString& aberta, const QDate& de, const QDate& ate) {
     QHash<QDate, Money> m;
     const Db db = Db::open(arquivo);
-    db.forEach(QStringLiteral("SELECT substr(a1, 1, 10), SUM(valor(a4)) FROM cada WHERE a1 >= ? AND a1 < ? AND +a2 = ? "
+    db.forEach(QStringLiteral("SELECT substr(a1, 1, 10), somavalor(a4) FROM cada WHERE a1 >= ? AND a1 < ? AND +a2 = ? "
                               "GROUP BY substr(a1, 1, 10)"),
                {de, ate.addDays(1), aberta}, [&](const Row& r) {
-                   m.insert(QDate::fromString(r.value(0).toString(), Qt::ISODate), dinheiro(r.value(1)));
+                   m.insert(QDate::fromString(r.value(0).toString(), Qt::ISODate), moneyOf(r.value(1)));
                });
     return m;
 }

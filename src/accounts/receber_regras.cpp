@@ -26,11 +26,6 @@ Fields campos(const QString& codigo, const ContaReceber& c) {
     return f;
 }
 
-Money soma(const Db& contas, const QString& sql, const Params& p) {
-    const QVariant v = contas.scalar(sql, p);
-    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
-}
-
 }  // namespace
 
 QString clienteDaVenda(const QString& cliente) {
@@ -99,7 +94,7 @@ qint64 removeContasVenda(Db& contas, const QString& numero) {
 
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
     Transaction escrita(contas);
-    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 LIKE ? AND A2 = ?"),
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 = ?"),
                                  {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
     escrita.commit();
     return n;
@@ -121,7 +116,7 @@ int contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
 }
 
 Money totalEmAberto(const Db& contas) {
-    return soma(contas, QStringLiteral("SELECT SUM(valor(a4)) FROM cada WHERE a2 = ?"), {kAberta});
+    return contas.money(QStringLiteral("SELECT somavalor(a4) FROM cada WHERE a2 = ?"), {kAberta});
 }
 
 Money totalEmAberto() {
@@ -130,7 +125,7 @@ Money totalEmAberto() {
 }
 
 Money totalEmAberto(const Db& contas, const QDate& de, const QDate& ate) {
-    return soma(contas, QStringLiteral("SELECT SUM(valor(a4)) FROM cada WHERE a1 >= ? AND a1 < ? AND a2 = ?"),
+    return contas.money(QStringLiteral("SELECT somavalor(a4) FROM cada WHERE a1 >= ? AND a1 < ? AND a2 = ?"),
                 {de, ate.addDays(1), kAberta});
 }
 

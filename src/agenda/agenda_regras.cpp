@@ -75,7 +75,7 @@ std::vector<Compromisso> doPeriodo(const QDate& de, const QDate& ate) {
 std::vector<Compromisso> todos() { return lista({}, {}); }
 
 std::vector<Compromisso> porNome(const QString& parte) {
-    return lista(QStringLiteral("cliente LIKE ? ESCAPE '\\'"), {contem(parte)});
+    return lista(QStringLiteral("parece(cliente, ?)"), {contem(parte)});
 }
 
 QString textoQuantidade(size_t n) { return QString::number(n) + QStringLiteral(" agendamentos"); }

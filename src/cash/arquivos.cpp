@@ -45,7 +45,7 @@ const FileLayout& cavoro10() {
             .columns = {
              {"nome", Kind::Text},
              {"a1", Kind::Text}},
-            .indexes = {{"nome"}},
+            .indexes = {{"nome_k"}},
             // A fresh folder can take a sale on the first day.
             .startRows = {{{"nome", "Dinheiro"}, {"a1", "Caixa"}}, {{"nome", "FIADO"}, {"a1", "Receber"}}}}}};
     return f;

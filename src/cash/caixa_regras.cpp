@@ -22,11 +22,6 @@ Fields campos(const Lancamento& l) {
             {QStringLiteral("DATA"), hoje()}};
 }
 
-Money soma(const Db& livro, const QString& sql, const Params& p) {
-    const QVariant v = livro.scalar(sql, p);
-    return v.isNull() ? Money() : Money::fromDouble(v.toDouble());
-}
-
 }  // namespace
 
 QString descritivoVenda(const QString& numero) { return QStringLiteral("Venda - ") + numero; }
@@ -110,11 +105,11 @@ qint64 removeLancamentosServico(Db& livro, const QString& numeroOS) {
 }
 
 Money saldoCaixa(const Db& livro) {
-    const QString sql = QStringLiteral("SELECT SUM(valor(valor)) FROM cada WHERE tp = ?");
+    const QString sql = QStringLiteral("SELECT somavalor(valor) FROM cada WHERE tp = ?");
     // Each total is taken as it is shown ("###,##0.00") before subtracting, as the finance menu
     // always computed its balance.
     const auto comoMostrado = [](const Money& m) { return Money::fromText(m.format(u"###,##0.00")); };
-    return comoMostrado(soma(livro, sql, {kCredito})) - comoMostrado(soma(livro, sql, {kDebito}));
+    return comoMostrado(livro.money(sql, {kCredito})) - comoMostrado(livro.money(sql, {kDebito}));
 }
 
 Money saldoCaixa() {
@@ -123,9 +118,9 @@ Money saldoCaixa() {
 }
 
 MovimentoDia movimentoDoDia(const Db& livro, const QDate& dia) {
-    const QString sql = QStringLiteral("SELECT SUM(valor(valor)) FROM cada WHERE data >= ? AND data < ? AND tp = ?");
+    const QString sql = QStringLiteral("SELECT somavalor(valor) FROM cada WHERE data >= ? AND data < ? AND tp = ?");
     const QVariant de = dia, ate = dia.addDays(1);
-    return {soma(livro, sql, {de, ate, kCredito}), soma(livro, sql, {de, ate, kDebito})};
+    return {livro.money(sql, {de, ate, kCredito}), livro.money(sql, {de, ate, kDebito})};
 }
 
 }  // namespace cavoro::caixa

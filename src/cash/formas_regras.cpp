@@ -20,11 +20,11 @@ Destino destinoDoCredito(const QString& credito) {
 }
 
 std::vector<FormaPagamento> formasPorNome(const Db& formas) {
-    return le(formas, QStringLiteral("SELECT nome, a1 FROM cada ORDER BY nome, rowid"));
+    return le(formas, QStringLiteral("SELECT nome, a1 FROM cada ORDER BY nome_k, rowid"));
 }
 
 std::vector<FormaPagamento> formasPorCredito(const Db& formas) {
-    return le(formas, QStringLiteral("SELECT nome, a1 FROM cada ORDER BY a1, rowid"));
+    return le(formas, QStringLiteral("SELECT nome, a1 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"));
 }
 
 QStringList nomesDasFormas(const Db& formas) {
@@ -39,7 +39,7 @@ QStringList nomesDasFormas() {
 }
 
 std::optional<QString> creditoDaForma(const Db& formas, const QString& nome) {
-    const auto r = formas.first(QStringLiteral("SELECT a1 FROM cada WHERE nome = ? ORDER BY rowid LIMIT 1"), {nome});
+    const auto r = formas.first(QStringLiteral("SELECT a1 FROM cada WHERE nome_k = chave(?) ORDER BY rowid LIMIT 1"), {nome});
     if (!r) return std::nullopt;
     return r->text(QStringLiteral("a1"));
 }
@@ -63,7 +63,7 @@ Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito) {
 }
 
 bool apagaForma(Db& formas, const QString& nome) {
-    return formas.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE nome = ? "
+    return formas.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE nome_k = chave(?) "
                                       "ORDER BY rowid LIMIT 1)"),
                        {nome}) > 0;
 }

@@ -71,7 +71,7 @@ Lista doPeriodo(const QDate& de, const QDate& ate) {
 }
 
 Lista doPagador(const QString& parte) {
-    return lista(QStringLiteral("SELECT * FROM cada WHERE A3 LIKE ? ESCAPE '\\' ORDER BY A3, cd"), {contem(parte)});
+    return lista(QStringLiteral("SELECT * FROM cada WHERE parece(A3, ?) ORDER BY A3 COLLATE TEXTO, cd"), {contem(parte)});
 }
 
 Lista todos() { return lista(QStringLiteral("SELECT * FROM cada ORDER BY data, cd"), {}); }

@@ -12,7 +12,7 @@ const FileLayout& cavoro4() {
              {"A3", Kind::Memo},   // description
              {"A4", Kind::Text},   // cost
              {"A5", Kind::Text}},  // price
-            .indexes = {{"cd"}, {"A1"}}}}};
+            .indexes = {{"cd"}, {"A1_k"}}}}};
     return f;
 }
 
@@ -45,7 +45,7 @@ const FileLayout& cavoro6() {
              {"x1", Kind::Text},
              {"x2", Kind::Text},
              {"A31", Kind::Text}},
-            .indexes = {{"CD"}, {"A1"}, {"A2"}, {"A3"}}}}};
+            .indexes = {{"CD"}, {"A1_k"}, {"A2_k"}, {"A3_k"}}}}};
     return f;
 }
 

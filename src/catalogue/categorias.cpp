@@ -8,7 +8,7 @@ namespace cavoro {
 QStringList categorias() {
     Db db = Db::open(arq::cavoro21());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1, rowid"), {},
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"), {},
                [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
@@ -16,7 +16,7 @@ QStringList categorias() {
 bool gravaCategoria(const QString& nome) {
     Db db = Db::open(arq::cavoro21());
     Transaction tx(db);
-    if (db.first(QStringLiteral("SELECT 1 FROM cada WHERE a1 = ?"), {nome})) return false;
+    if (db.first(QStringLiteral("SELECT 1 FROM cada WHERE a1 = ? COLLATE TEXTO"), {nome})) return false;
     db.insert(QStringLiteral("cada"), {{"a1", nome}});
     tx.commit();
     return true;
@@ -24,14 +24,14 @@ bool gravaCategoria(const QString& nome) {
 
 void apagaCategoria(const QString& nome) {
     Db db = Db::open(arq::cavoro21());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? ORDER BY rowid LIMIT 1)"),
+    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO ORDER BY rowid LIMIT 1)"),
             {nome});
 }
 
 std::vector<Subcategoria> subcategorias() {
     Db db = Db::open(arq::cavoro22());
     std::vector<Subcategoria> out;
-    db.forEach(QStringLiteral("SELECT a1, a2 FROM cada ORDER BY a1, rowid"), {},
+    db.forEach(QStringLiteral("SELECT a1, a2 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"), {},
                [&](const Row& r) { out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2"))}); });
     return out;
 }
@@ -39,7 +39,7 @@ std::vector<Subcategoria> subcategorias() {
 QStringList subcategoriasDe(const QString& categoria) {
     Db db = Db::open(arq::cavoro22());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a1 FROM cada WHERE a2 = ? ORDER BY rowid"), {categoria},
+    db.forEach(QStringLiteral("SELECT a1 FROM cada WHERE a2 = ? COLLATE TEXTO ORDER BY rowid"), {categoria},
                [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
@@ -47,7 +47,7 @@ QStringList subcategoriasDe(const QString& categoria) {
 bool gravaSubcategoria(const QString& nome, const QString& categoria) {
     Db db = Db::open(arq::cavoro22());
     Transaction tx(db);
-    if (db.first(QStringLiteral("SELECT 1 FROM cada WHERE a1 = ?"), {nome})) return false;
+    if (db.first(QStringLiteral("SELECT 1 FROM cada WHERE a1 = ? COLLATE TEXTO"), {nome})) return false;
     db.insert(QStringLiteral("cada"), {{"a1", nome}, {"a2", categoria}});
     tx.commit();
     return true;
@@ -55,7 +55,7 @@ bool gravaSubcategoria(const QString& nome, const QString& categoria) {
 
 void apagaSubcategoria(const QString& nome, const QString& categoria) {
     Db db = Db::open(arq::cavoro22());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? AND a2 = ? "
+    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO AND a2 = ? COLLATE TEXTO "
                            "ORDER BY rowid LIMIT 1)"),
             {nome, categoria});
 }

@@ -16,13 +16,6 @@
 namespace cavoro {
 namespace {
 
-// Quantities are Brazilian texts that valor() reads as numbers. Each term is a sum of values with
-// at most four decimals, brought back to the four-decimal type.
-Money soma(const QVariant& v) {
-    if (!v.isValid() || v.isNull()) return Money();
-    return Money::fromDouble(v.toDouble());
-}
-
 bool usaOrdensServico(FormaEstoque f) { return f == FormaEstoque::Completa; }
 bool usaPedidos(FormaEstoque f) { return f != FormaEstoque::MovimentosEVendas; }
 
@@ -78,14 +71,14 @@ Somas somasAgrupadas(const Termo& t, const QString& condicaoCodigo, const Params
     Somas out;
     const QString cod = QString::fromUtf8(t.codigo);
     if (varredura) {
-        db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY +%1")
+        db.forEach(QStringLiteral("SELECT %1, somavalor(%2) FROM cada%3 GROUP BY +%1")
                        .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, true)),
-                   params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
+                   params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), moneyOf(r.value(1))); });
         return out;
     }
-    db.forEach(QStringLiteral("SELECT %1, SUM(valor(%2)) FROM cada%3 GROUP BY %1")
+    db.forEach(QStringLiteral("SELECT %1, somavalor(%2) FROM cada%3 GROUP BY %1")
                    .arg(cod, QString::fromUtf8(t.quantidade), onde(t, condicaoCodigo, porCodigo)),
-               params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), soma(r.value(1))); });
+               params, [&](const Row& r) { out.emplace_back(r.value(0).toString(), moneyOf(r.value(1))); });
     return out;
 }
 
@@ -199,10 +192,10 @@ TermosEstoque termosEstoque(const QString& codigo, FormaEstoque forma) {
     TermosEstoque out;
     for (const Termo* t : termosDa(forma)) {
         Db db = Db::open(t->arquivo());
-        const QString sql = QStringLiteral("SELECT SUM(valor(%1)) FROM cada%2")
+        const QString sql = QStringLiteral("SELECT somavalor(%1) FROM cada%2")
                                 .arg(QString::fromUtf8(t->quantidade),
                                      onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"), true));
-        out.*(t->destino) = soma(db.scalar(sql, {codigo}));
+        out.*(t->destino) = db.money(sql, {codigo});
     }
     return out;
 }

@@ -52,7 +52,7 @@ Produto deLinha(const Row& r) {
 
 QString primeiroCodigo(const char* coluna, const QString& valor) {
     Db db = Db::open(arq::cavoro6());
-    const QVariant v = db.scalar(QStringLiteral("SELECT CD FROM cada WHERE %1 = ? LIMIT 1").arg(QLatin1String(coluna)), {valor});
+    const QVariant v = db.scalar(QStringLiteral("SELECT CD FROM cada WHERE %1 LIMIT 1").arg(db.layout()->table(QStringLiteral("cada"))->igual(QLatin1String(coluna))), {valor});
     return v.isValid() ? v.toString() : QString();
 }
 
@@ -61,21 +61,17 @@ QString primeiroCodigo(const char* coluna, const QString& valor) {
 std::optional<QString> precoPorMargem(const QString& custo, const QString& margem) {
     // A blank box is no number to the money conversion either.
     if (custo.trimmed().isEmpty() || margem.trimmed().isEmpty()) return std::nullopt;
-    const std::optional<Money> c = Money::parse(custo);
-    const std::optional<Money> m = Money::parse(margem);
-    if (!c || !m) return std::nullopt;
-    // cost x margin in four-decimal money; beyond the type's range the rule gives up.
-    const __int128 bruto = __int128(c->units()) * m->units();
-    if (bruto / Money::kScale > std::numeric_limits<std::int64_t>::max() ||
-        bruto / Money::kScale < std::numeric_limits<std::int64_t>::min())
+    // cost x margin in four-decimal money, then the share of 100; beyond the type's range the
+    // rule gives up.
+    try {
+        const std::optional<Money> c = Money::parse(custo);
+        const std::optional<Money> m = Money::parse(margem);
+        if (!c || !m) return std::nullopt;
+        const Money acrescimo = (*c * *m) / std::int64_t(100);
+        return textoQuantidade(*c + acrescimo);
+    } catch (const ValorForaDoLimite&) {
         return std::nullopt;
-    const Money produto = *c * *m;
-    const double parcela = produto.toDouble() / 100.0;
-    const Money acrescimo = Money::fromDouble(parcela);
-    const __int128 soma = __int128(c->units()) + acrescimo.units();
-    if (soma > std::numeric_limits<std::int64_t>::max() || soma < std::numeric_limits<std::int64_t>::min())
-        return std::nullopt;
-    return textoQuantidade(*c + acrescimo);
+    }
 }
 
 QString regraNomeProduto(const QString& nome) {

@@ -34,8 +34,7 @@ struct Produto {
 };
 
 // The first sale price from cost and margin: cost + cost x margin / 100, the product formed in
-// four-decimal money, the division by 100 in floating point rounded half to even at the fourth
-// decimal. Plain text with a decimal comma and only the decimals it has ("13,7389", "112,5").
+// four-decimal money, the division by 100 rounded half to even at the fourth decimal. Plain text with a decimal comma and only the decimals it has ("13,7389", "112,5").
 // nullopt when the cost or the margin is not a number or the arithmetic overflows.
 std::optional<QString> precoPorMargem(const QString& custo, const QString& margem);
 

@@ -25,7 +25,7 @@ QString mostraValor(const QString& t) {
 std::vector<Lido> le(const QString& onde, const Params& params) {
     Db db = Db::open(arq::cavoro6());
     std::vector<Lido> out;
-    db.forEach(QStringLiteral("SELECT CD, A1, A2, A3, A5, A10, A12, A16, estoque FROM cada%1 ORDER BY A3, rowid").arg(onde),
+    db.forEach(QStringLiteral("SELECT CD, A1, A2, A3, A5, A10, A12, A16, estoque FROM cada%1 ORDER BY A3_k, rowid").arg(onde),
                params, [&](const Row& r) {
                    out.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                                   r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
@@ -38,11 +38,11 @@ std::vector<Lido> le(const QString& onde, const Params& params) {
 std::vector<Lido> primeiros(qint64& total) {
     Db db = Db::open(arq::cavoro6());
     total = db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
-    const auto decimo = db.first(QStringLiteral("SELECT A3 FROM cada ORDER BY A3 LIMIT 1 OFFSET 9"));
+    const auto decimo = db.first(QStringLiteral("SELECT A3_k FROM cada ORDER BY A3_k LIMIT 1 OFFSET 9"));
     if (!decimo) return le(QString(), {});
     const QVariant nome = decimo->value(0);
-    if (nome.isNull()) return le(QStringLiteral(" WHERE A3 IS NULL"), {});
-    return le(QStringLiteral(" WHERE A3 IS NULL OR A3 <= ?"), {nome});
+    if (nome.isNull()) return le(QStringLiteral(" WHERE A3_k IS NULL"), {});
+    return le(QStringLiteral(" WHERE A3_k IS NULL OR A3_k <= ?"), {nome});
 }
 
 }  // namespace
@@ -59,10 +59,10 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
     qint64 total = 0;
     switch (visao) {
     case VisaoProdutos::Primeiros: lidos = primeiros(total); break;
-    case VisaoProdutos::Nome: lidos = le(QStringLiteral(" WHERE A3 LIKE ?"), {contem(texto)}); break;
+    case VisaoProdutos::Nome: lidos = le(QStringLiteral(" WHERE parece(A3, ?)"), {contem(texto)}); break;
     case VisaoProdutos::Todos:
     case VisaoProdutos::SemEstoque: lidos = le(QString(), {}); break;
-    case VisaoProdutos::Categoria: lidos = le(QStringLiteral(" WHERE A5 = ?"), {texto}); break;
+    case VisaoProdutos::Categoria: lidos = le(QStringLiteral(" WHERE A5 = ? COLLATE TEXTO"), {texto}); break;
     }
 
     QHash<QString, TermosEstoque> termos;

@@ -63,11 +63,11 @@ std::vector<LinhaServico> servicosRecentes() {
 }
 
 std::vector<LinhaServico> servicosPorNome(const QString& parte) {
-    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE A1 LIKE ? ORDER BY A1, rowid"), {contem(parte)});
+    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE parece(A1, ?) ORDER BY A1_k, rowid"), {contem(parte)});
 }
 
 std::vector<LinhaServico> servicosTodos() {
-    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada ORDER BY A1, rowid"), {});
+    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada ORDER BY A1_k, rowid"), {});
 }
 
 }  // namespace cavoro

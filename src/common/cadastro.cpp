@@ -10,12 +10,12 @@ namespace {
 
 // Column names come from the program, never from what the user types; they are still checked to
 // be plain names of the file's table before they go into a statement's text.
-QString coluna(const FileLayout& arquivo, const QString& nome) {
+const Table& tabela(const FileLayout& arquivo, const QString& nome) {
     static const QRegularExpression simples(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
     const Table* t = arquivo.table(kTabelaCadastro);
     if (!simples.match(nome).hasMatch() || !t || !t->column(nome))
         throw DbError(QStringLiteral("Coluna desconhecida em %1: %2").arg(arquivo.fileName, nome));
-    return u'"' + nome + u'"';
+    return *t;
 }
 
 QString primeiroCodigo(const Db& db, const QString& sql, const Params& p = {}) {
@@ -39,7 +39,7 @@ std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd) {
 QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor) {
     const Db db = Db::open(arquivo);
     return primeiroCodigo(db,
-                          QStringLiteral("SELECT cd FROM cada WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(coluna(arquivo, col)),
+                          QStringLiteral("SELECT cd FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(tabela(arquivo, col).igual(col)),
                           {valor});
 }
 
@@ -83,13 +83,14 @@ std::vector<Row> dezMaisNovos(const FileLayout& arquivo) {
 
 std::vector<Row> pesquisaParte(const FileLayout& arquivo, const QString& col, const QString& texto) {
     const Db db = Db::open(arquivo);
-    const QString c = coluna(arquivo, col);
-    return db.query(QStringLiteral("SELECT * FROM cada WHERE %1 LIKE ? ESCAPE '\\' ORDER BY %1, cd").arg(c), {contem(texto)});
+    const Table& t = tabela(arquivo, col);
+    return db.query(QStringLiteral("SELECT * FROM cada WHERE %1 ORDER BY %2, cd").arg(t.parece(col), t.ordem(col)),
+                    {contem(texto)});
 }
 
 std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem) {
     const Db db = Db::open(arquivo);
-    return db.query(QStringLiteral("SELECT * FROM cada ORDER BY %1, cd").arg(coluna(arquivo, ordem)));
+    return db.query(QStringLiteral("SELECT * FROM cada ORDER BY %1, cd").arg(tabela(arquivo, ordem).ordem(ordem)));
 }
 
 Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& col) {

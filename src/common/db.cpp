@@ -1,10 +1,9 @@
 #include "common/db.h"
+#include "common/db_interno.h"
 
 #include "common/avisos.h"
 #include "common/dates.h"
-#include "common/db_interno.h"
 #include "common/programfolder.h"
-#include "common/textfold.h"
 
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -38,56 +37,17 @@ const char* declOf(Kind k) {
     return "TEXT";
 }
 
-// The collation that replaces the connection's NOCASE: case and accents ignored. The stored
-// schema names only the standard NOCASE, so any SQLite tool can still open the file.
-int collate(void*, int n1, const void* a, int n2, const void* b) {
-    return comparaTexto(std::string_view(static_cast<const char*>(a), size_t(n1)),
-                        std::string_view(static_cast<const char*>(b), size_t(n2)));
-}
-
-void likeFn(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
-    const unsigned char* p = sqlite3_value_text(argv[0]);
-    const unsigned char* t = sqlite3_value_text(argv[1]);
-    if (!p || !t) {
-        sqlite3_result_null(ctx);
-        return;
-    }
-    char32_t esc = U'\\';
-    if (argc == 3) {
-        const unsigned char* e = sqlite3_value_text(argv[2]);
-        if (e && *e) esc = static_cast<char32_t>(*e);
-    }
-    const std::string_view ps(reinterpret_cast<const char*>(p), size_t(sqlite3_value_bytes(argv[0])));
-    const std::string_view ts(reinterpret_cast<const char*>(t), size_t(sqlite3_value_bytes(argv[1])));
-    sqlite3_result_int(ctx, casaLike(ps, ts, esc) ? 1 : 0);
-}
-
-// valor(x): a money or quantity text with the Brazilian separators as a number.
-void valorFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
-    switch (sqlite3_value_type(argv[0])) {
-    case SQLITE_INTEGER: sqlite3_result_int64(ctx, sqlite3_value_int64(argv[0])); return;
-    case SQLITE_FLOAT: sqlite3_result_double(ctx, sqlite3_value_double(argv[0])); return;
-    case SQLITE_NULL: sqlite3_result_double(ctx, 0); return;
-    default: break;
-    }
-    const char* t = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
-    const int n = sqlite3_value_bytes(argv[0]);
-    const Money m = Money::fromText(QString::fromUtf8(t, n));
-    sqlite3_result_double(ctx, m.toDouble());
-}
-
-void install(sqlite3* db) {
+void install(sqlite3* db, const FileLayout* layout) {
     sqlite3_busy_handler(db, interno::esperaOcupado, nullptr);
-    sqlite3_create_collation(db, "NOCASE", SQLITE_UTF8, nullptr, collate);
-    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
-    sqlite3_create_function(db, "like", 2, flags, nullptr, likeFn, nullptr, nullptr);
-    sqlite3_create_function(db, "like", 3, flags, nullptr, likeFn, nullptr, nullptr);
-    sqlite3_create_function(db, "valor", 1, flags, nullptr, valorFn, nullptr, nullptr);
+    interno::instalaFuncoes(db, layout);
 }
 
 QString errText(sqlite3* db, const QString& path) {
-    return QStringLiteral("Erro no arquivo de dados %1: %2")
-        .arg(QFileInfo(path).fileName(), QString::fromUtf8(sqlite3_errmsg(db)));
+    // The key-column guard refused a raw write (see db_texto.cpp).
+    const QString motivo = sqlite3_errcode(db) == SQLITE_AUTH
+                               ? QStringLiteral("tabela com colunas de chave só é gravada por Db::insert e Db::update")
+                               : QString::fromUtf8(sqlite3_errmsg(db));
+    return QStringLiteral("Erro no arquivo de dados %1: %2").arg(QFileInfo(path).fileName(), motivo);
 }
 
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
@@ -168,6 +128,8 @@ QString chaveDoLayout(const QString& path, const FileLayout& layout) {
 
 void applyLayout(Db& db, const FileLayout& layout) {
     Transaction tx(db);
+    // An older file first takes the numbered steps it lacks; the layout then adds what is declared.
+    interno::migra(db, db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0);
     for (const Table& t : layout.tables) {
         const bool existia = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"),
                                        {t.name}).toLongLong() > 0;
@@ -182,6 +144,7 @@ void applyLayout(Db& db, const FileLayout& layout) {
             db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
                         .arg(quoted(t.name), quoted(c.name), QLatin1String(declOf(c.kind))));
         }
+        interno::completaChaves(db, t, have);
         for (const QStringList& idx : t.indexes) {
             QStringList qc;
             for (const QString& c : idx) qc << quoted(c);
@@ -222,7 +185,7 @@ void aoDesfazer(void* p) {
     e->arquivos.clear();
 }
 
-sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs) {
+sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs, const FileLayout* layout = nullptr) {
     // No global memory statistics: they take one process-wide lock on every allocation, which
     // serialises connections that read side by side on several threads. Set before SQLite starts.
     static const bool semEstatistica = [] { return sqlite3_config(SQLITE_CONFIG_MEMSTATUS, 0) == SQLITE_OK; }();
@@ -236,7 +199,7 @@ sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs) {
         throw DbError(QStringLiteral("Não foi possível abrir o arquivo de dados %1: %2")
                           .arg(QFileInfo(path).fileName(), e));
     }
-    install(h);
+    install(h, layout);
     if (esperaDiarioMs >= 0) {
         try {
             interno::ajustaDiario(h, path, QByteArrayLiteral("main"), esperaDiarioMs);
@@ -324,14 +287,19 @@ namespace {
 // or stepped; the unit's own statements run with none set.
 class EsquemaEmUso {
 public:
-    EsquemaEmUso(GuardaEsquema* g, const QString& schema) : g_(g) {
+    EsquemaEmUso(GuardaEsquema* g, const QString& schema, const FileLayout* layout) : g_(g) {
         if (g_) {
             antes_ = g_->esperado;
+            layoutAntes_ = g_->layout;
             g_->esperado = schema.toUtf8();
+            g_->layout = layout;
         }
     }
     ~EsquemaEmUso() {
-        if (g_) g_->esperado = antes_;
+        if (g_) {
+            g_->esperado = antes_;
+            g_->layout = layoutAntes_;
+        }
     }
     EsquemaEmUso(const EsquemaEmUso&) = delete;
     EsquemaEmUso& operator=(const EsquemaEmUso&) = delete;
@@ -339,6 +307,7 @@ public:
 private:
     GuardaEsquema* g_;
     QByteArray antes_;
+    const FileLayout* layoutAntes_ = nullptr;
 };
 
 bool palavra(const QString& p, std::initializer_list<const char*> lista) {
@@ -518,7 +487,7 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
     const QByteArray u = db.doArquivo(sql).toUtf8();
     int rc;
     {
-        const EsquemaEmUso guarda(db.guarda_, db.schema_);
+        const EsquemaEmUso guarda(db.guarda_, db.schema_, db.layout_);
         rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
     }
     if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
@@ -545,7 +514,7 @@ StatementRunner::~StatementRunner() { sqlite3_finalize(st_); }
 bool StatementRunner::next() {
     int rc;
     {
-        const EsquemaEmUso guarda(db_.guarda_, db_.schema_);
+        const EsquemaEmUso guarda(db_.guarda_, db_.schema_, db_.layout_);
         rc = sqlite3_step(st_);
     }
     if (rc == SQLITE_ROW) return true;
@@ -592,7 +561,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         check = !checkedLayouts().contains(key);
     }
     // The first opening in the process waits for a file to leave write-ahead mode; later ones try once.
-    Db db(openHandle(path, true, check ? interno::kEsperaDiarioMs : 0), path, &layout);
+    Db db(openHandle(path, true, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
     if (check) {
         applyLayout(db, layout);
         QMutexLocker lock(&layoutMutex());
@@ -690,7 +659,9 @@ QVariant Db::toStored(Kind kind, const QVariant& v) {
     return QVariant();
 }
 
-void Db::insert(const QString& table, const Fields& fields) {
+void Db::insert(const QString& table, const Fields& given) {
+    const Fields fields = interno::comChaves(layout_ ? layout_->table(table) : nullptr, given);
+    const interno::PermiteEscrita permite;
     QStringList names, marks;
     Params params;
     for (const auto& [name, value] : fields) {
@@ -706,7 +677,9 @@ void Db::insert(const QString& table, const Fields& fields) {
          params);
 }
 
-qint64 Db::update(const QString& table, const Fields& fields, const QString& where, const Params& whereParams) {
+qint64 Db::update(const QString& table, const Fields& given, const QString& where, const Params& whereParams) {
+    const Fields fields = interno::comChaves(layout_ ? layout_->table(table) : nullptr, given);
+    const interno::PermiteEscrita permite;
     QStringList sets;
     Params params;
     for (const auto& [name, value] : fields) {

@@ -1,9 +1,12 @@
 #pragma once
 // Data files: one SQLite database per file of the program folder, under the old file, table
 // and column names. An owner declares the layout of each of its files once (FileLayout); opening
-// a file creates what is missing. Every connection compares text without regard to case and
-// accents, reads Brazilian money text as a number through valor(), and waits on a busy file.
-// Statements take every value as a bound parameter.
+// a file creates what is missing and migrates an older file to the program's layout version.
+// Every connection installs the text comparison of our own (collation TEXTO, chave(), parece())
+// and the money functions valor() and somavalor(), and waits on a busy file. Nothing of ours is
+// in the stored schema, so the standard sqlite3 tool can check and rebuild every file.
+// Statements take every value as a bound parameter. docs/ARCHITECTURE.md has the rules.
+#include "common/erro.h"
 #include "common/money.h"
 
 #include <QDate>
@@ -52,6 +55,18 @@ struct Table {
     std::vector<std::vector<std::pair<QString, QVariant>>> startRows = {};
 
     const Column* column(const QString& name) const;
+
+    // A text column compared by an index has a folded key column beside it, declared by naming
+    // "<column>_k" in an index: {{"A1_k"}}. The data layer fills it on every insert and update.
+    // The text-comparison rule of a column as SQL, for code that picks the column at run time:
+    //   igual:  "A1_k" = chave(?)  |  "A2" = ? COLLATE TEXTO  |  "cd" = ?
+    //   ordem:  "A1_k"             |  "A2" COLLATE TEXTO      |  "cd"
+    //   parece: parece("A1", ?)  (with contem()/comeca() of common/textfold.h)
+    QString igual(const QString& col) const;
+    QString ordem(const QString& col) const;
+    QString parece(const QString& col) const;
+    // The key column kept for a text column, or "" when it has none.
+    QString chaveDe(const QString& col) const;
 };
 
 struct FileLayout {
@@ -65,11 +80,9 @@ struct FileLayout {
 std::vector<Column> cols(std::initializer_list<const char*> names, Kind kind = Kind::Text);
 std::vector<Column> cols(const char* prefix, int from, int to, Kind kind = Kind::Text);
 
-class DbError : public std::runtime_error {
-public:
-    explicit DbError(const QString& m) : std::runtime_error(m.toStdString()), mensagem(m) {}
-    QString mensagem;
-};
+// A money value computed in SQL (valor(), somavalor(): integer ten-thousandths) as Money; Null is
+// zero. Anything else (a text, a floating-point number) is a DbError: sums never go through double.
+Money moneyOf(const QVariant& unidades);
 
 using Params = std::vector<QVariant>;
 using Fields = std::vector<std::pair<QString, QVariant>>;
@@ -120,6 +133,8 @@ public:
     std::optional<Row> first(const QString& sql, const Params& params = {}) const;
     // The first column of the first row; an invalid QVariant when no row.
     QVariant scalar(const QString& sql, const Params& params = {}) const;
+    // The first column of the first row as Money: for "SELECT somavalor(col) ..." (see moneyOf).
+    Money money(const QString& sql, const Params& params = {}) const;
     // Runs a statement; returns the number of rows it changed.
     qint64 exec(const QString& sql, const Params& params = {});
     // Calls `each` for every row without building the whole result (large reads).

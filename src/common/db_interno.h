@@ -1,8 +1,12 @@
 #pragma once
 // What the data layer's own files share and nothing else includes: opening a connection as every
-// data file is opened, the journal mode every file keeps, and the guard that keeps the statements
-// of a unit of work's file handle to that file.
+// data file is opened, the journal mode every file keeps, the guard that keeps the statements
+// of a unit of work's file handle to that file, the text and money functions, key columns and
+// layout versions (db.cpp, unidade.cpp, db_texto.cpp, db_versoes.cpp). Callers use db.h.
+#include "common/db.h"
+
 #include <QByteArray>
+#include <QSet>
 #include <QString>
 
 struct sqlite3;
@@ -15,6 +19,7 @@ struct FileLayout;
 // runs its own statements (attach, begin, commit).
 struct GuardaEsquema {
     QByteArray esperado;
+    const FileLayout* layout = nullptr;  // the layout of that file, for the key-column guard
 };
 
 namespace interno {
@@ -52,6 +57,43 @@ void preparaArquivo(const QString& caminho, const FileLayout& layout);
 
 // The reason of an SQLite result code in the words of the program's messages.
 QString motivo(int rc);
+
+// Installs the comparison and money functions of every data-file connection (TEXTO, chave(),
+// parece(), valor(), somavalor()) and, for a file opened by its layout, the guard that keeps
+// writes to tables with key columns inside Db::insert and Db::update.
+void instalaFuncoes(sqlite3* db, const FileLayout* layout);
+// That guard's rule for one authorizer call on a file of `layout` (SQLITE_OK or SQLITE_DENY); the
+// unit of work's authorizer asks it too.
+int guardaChaves(const FileLayout* layout, int acao, const char* tabela, const char* coluna);
+
+// A text column and the folded key column the data layer keeps beside it.
+struct Chave {
+    QString coluna;
+    QString chave;
+};
+std::vector<Chave> chavesDe(const Table& t);
+
+// The fields of an insert or update with the key columns filled from their text columns; keys a
+// caller passes are dropped (they are always computed here).
+Fields comChaves(const Table* t, const Fields& campos);
+
+// While alive, this thread's statements may write tables with key columns (Db::insert/update).
+class PermiteEscrita {
+public:
+    PermiteEscrita();
+    ~PermiteEscrita();
+    PermiteEscrita(const PermiteEscrita&) = delete;
+    PermiteEscrita& operator=(const PermiteEscrita&) = delete;
+};
+
+// Layout versions: runs the numbered steps a file still lacks (inside the caller's
+// transaction) and records the version. `nova`: the file had no tables before this opening.
+// A file of a newer program is refused with a DbError.
+void migra(Db& db, bool nova);
+// The layout version this program writes (the number of its last step).
+int versaoDosArquivos();
+// Key columns that a layout declares and the file lacks are added and filled.
+void completaChaves(Db& db, const Table& t, const QSet<QString>& colunasExistentes);
 
 }  // namespace interno
 }  // namespace cavoro

@@ -1,14 +1,21 @@
 #include "common/money.h"
 
-#include <cmath>
+#include <QLocale>
+
 
 namespace cavoro {
 namespace {
 
 using i128 = __int128;
 
+// A 128-bit result as units, or ValorForaDoLimite.
+std::int64_t cabe(i128 v) {
+    if (v > Money::kMax || v < -i128(Money::kMax)) throw ValorForaDoLimite();
+    return std::int64_t(v);
+}
+
 // Divides with rounding; num and den may be negative.
-std::int64_t divRound(i128 num, i128 den, Money::Rounding mode) {
+i128 divRound(i128 num, i128 den, Money::Rounding mode) {
     if (den == 0) return 0;
     if (den < 0) { num = -num; den = -den; }
     const bool neg = num < 0;
@@ -21,7 +28,7 @@ std::int64_t divRound(i128 num, i128 den, Money::Rounding mode) {
     } else if (twice == den) {
         if (mode == Money::Rounding::HalfAwayFromZero || (q % 2) == 1) ++q;
     }
-    return std::int64_t(neg ? -q : q);
+    return neg ? -q : q;
 }
 
 // Parses digits with an optional single decimal separator `dec` and optional grouping `group`.
@@ -46,7 +53,7 @@ std::optional<Money> parseWith(QStringView text, QChar dec, QChar group) {
                 if (fracDigits < 30) { frac = frac * 10 + (c.unicode() - '0'); ++fracDigits; }
             } else {
                 whole = whole * 10 + (c.unicode() - '0');
-                if (whole > i128(1) << 100) return std::nullopt;
+                if (whole > i128(1) << 100) throw ValorForaDoLimite();
             }
         } else if (c == dec && !seenDec) {
             seenDec = true;
@@ -60,10 +67,9 @@ std::optional<Money> parseWith(QStringView text, QChar dec, QChar group) {
     // frac / 10^fracDigits in units of 1/10000, rounded half to even.
     i128 pow = 1;
     for (int i = 0; i < fracDigits; ++i) pow *= 10;
-    const std::int64_t fracUnits = divRound(frac * Money::kScale, pow, Money::Rounding::HalfEven);
+    const i128 fracUnits = divRound(frac * Money::kScale, pow, Money::Rounding::HalfEven);
     const i128 units = whole * Money::kScale + fracUnits;
-    if (units > INT64_MAX) return std::nullopt;
-    return Money::fromUnits(std::int64_t(neg ? -units : units));
+    return Money::fromUnits(cabe(neg ? -units : units));
 }
 
 QString groupThousands(const QString& digits, QChar sep) {
@@ -79,10 +85,8 @@ QString groupThousands(const QString& digits, QChar sep) {
 
 }  // namespace
 
-Money Money::fromDouble(double d) {
-    const double scaled = d * kScale;
-    return fromUnits(std::int64_t(std::nearbyint(scaled)));  // default rounding mode: to nearest even
-}
+ValorForaDoLimite::ValorForaDoLimite()
+    : DbError(QStringLiteral("Valor fora do limite: o maior valor aceito é 922.337.203.685.477,58.")) {}
 
 std::optional<Money> Money::parse(QStringView text) { return parseWith(text, u',', u'.'); }
 
@@ -90,29 +94,37 @@ Money Money::fromText(QStringView text) { return parse(text).value_or(Money()); 
 
 std::optional<Money> Money::parsePoint(QStringView text) { return parseWith(text, u'.', QChar()); }
 
+Money Money::fromStoredNumber(double d) {
+    if (d != d) return Money();
+    if (d > 1e300 || d < -1e300) throw ValorForaDoLimite();
+    return parsePoint(QString::number(d, 'f', QLocale::FloatingPointShortest)).value_or(Money());
+}
+
 Money Money::rounded(int decimals, Rounding mode) const {
     if (decimals >= 4) return *this;
     std::int64_t step = 1;
     for (int i = decimals; i < 4; ++i) step *= 10;
-    return fromUnits(divRound(v_, step, mode) * step);
+    return fromUnits(cabe(divRound(v_, step, mode) * step));
 }
 
 Money Money::operator*(Money o) const {
-    return fromUnits(divRound(i128(v_) * o.v_, kScale, Rounding::HalfEven));
+    return fromUnits(cabe(divRound(i128(v_) * o.v_, kScale, Rounding::HalfEven)));
 }
+
+Money Money::operator*(std::int64_t n) const { return fromUnits(cabe(i128(v_) * n)); }
 
 Money Money::operator/(Money o) const {
     if (o.v_ == 0) return Money();
-    return fromUnits(divRound(i128(v_) * kScale, o.v_, Rounding::HalfEven));
+    return fromUnits(cabe(divRound(i128(v_) * kScale, o.v_, Rounding::HalfEven)));
 }
 
 Money Money::operator/(std::int64_t n) const {
     if (n == 0) return Money();
-    return fromUnits(divRound(v_, n, Rounding::HalfEven));
+    return fromUnits(cabe(divRound(v_, n, Rounding::HalfEven)));
 }
 
 Money Money::percent(Money pct) const {
-    return fromUnits(divRound(i128(v_) * pct.v_, i128(100) * kScale, Rounding::HalfEven));
+    return fromUnits(cabe(divRound(i128(v_) * pct.v_, i128(100) * kScale, Rounding::HalfEven)));
 }
 
 QString Money::format(QStringView pattern) const {

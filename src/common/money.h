@@ -2,6 +2,8 @@
 // Exact fixed-point value with four decimals: the money and quantity type of the whole program.
 // Stored money stays text with the Brazilian separators ("1.234,56"); this type parses,
 // computes and formats it without ever going through binary floating point.
+#include "common/erro.h"
+
 #include <QString>
 #include <QStringView>
 #include <compare>
@@ -10,25 +12,51 @@
 
 namespace cavoro {
 
+// A result or a typed or stored number outside the range of Money (±922.337.203.685.477,5807):
+// the arithmetic never wraps. It is a DbError, so the handler of a save shows its message and,
+// its transaction rolled back, nothing is written.
+class ValorForaDoLimite : public DbError {
+public:
+    ValorForaDoLimite();
+};
+
 class Money {
 public:
     static constexpr std::int64_t kScale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(std::int64_t units) { Money m; m.v_ = units; return m; }
-    static constexpr Money fromInt(std::int64_t whole) { return fromUnits(whole * kScale); }
-    // Rounds half to even at the fourth decimal, as the currency conversion does.
-    static Money fromDouble(double d);
+    // Every value lies within ±kMax units; an operation whose result would not throws
+    // ValorForaDoLimite.
+    static constexpr std::int64_t kMax = INT64_MAX;
+
+    static constexpr Money fromUnits(std::int64_t units) {
+        if (units < -kMax) throw ValorForaDoLimite();
+        Money m;
+        m.v_ = units;
+        return m;
+    }
+    static constexpr Money fromInt(std::int64_t whole) {
+        std::int64_t u = 0;
+        if (__builtin_mul_overflow(whole, kScale, &u)) throw ValorForaDoLimite();
+        return fromUnits(u);
+    }
 
     // Brazilian text: optional sign, "." between thousands, "," before decimals ("1.234,56", "2,5").
-    // More than four decimals round half to even. Blank text is zero; anything else is nullopt.
+    // More than four decimals round half to even. Blank text is zero; a text that is not a number
+    // is nullopt; a number out of range throws ValorForaDoLimite.
     static std::optional<Money> parse(QStringView text);
-    // Like parse, but text that is not a number reads as zero (how stored columns are read).
+    // Like parse, but text that is not a number reads as zero (how stored columns are read); a
+    // number out of range still throws.
     static Money fromText(QStringView text);
     // Text with a decimal point and no grouping, as XML and web services write it ("1234.56").
     static std::optional<Money> parsePoint(QStringView text);
+    // A binary number an outside writer stored (a REAL column of an older file, a caller's double),
+    // read through its shortest decimal text as a person reads it (0.1 is 0,1); no binary
+    // arithmetic touches the amount. NaN is zero; out of range throws.
+    static Money fromStoredNumber(double d);
 
     constexpr std::int64_t units() const { return v_; }
+    // For outputs that take a binary number (a spreadsheet cell), never for arithmetic.
     double toDouble() const { return double(v_) / kScale; }
     constexpr bool isZero() const { return v_ == 0; }
     constexpr bool isNegative() const { return v_ < 0; }
@@ -47,18 +75,26 @@ public:
 
     // Product of two fixed values (quantity times price), rounded half to even at four decimals.
     Money operator*(Money o) const;
-    Money operator*(std::int64_t n) const { return fromUnits(v_ * n); }
+    Money operator*(std::int64_t n) const;
     // Quotient rounded half to even at four decimals; division by zero gives zero.
     Money operator/(Money o) const;
     Money operator/(std::int64_t n) const;
     // Share of this value: this * percent / 100, rounded half to even at four decimals.
     Money percent(Money pct) const;
 
-    constexpr Money operator+(Money o) const { return fromUnits(v_ + o.v_); }
-    constexpr Money operator-(Money o) const { return fromUnits(v_ - o.v_); }
+    constexpr Money operator+(Money o) const {
+        std::int64_t r = 0;
+        if (__builtin_add_overflow(v_, o.v_, &r)) throw ValorForaDoLimite();
+        return fromUnits(r);
+    }
+    constexpr Money operator-(Money o) const {
+        std::int64_t r = 0;
+        if (__builtin_sub_overflow(v_, o.v_, &r)) throw ValorForaDoLimite();
+        return fromUnits(r);
+    }
     constexpr Money operator-() const { return fromUnits(-v_); }
-    Money& operator+=(Money o) { v_ += o.v_; return *this; }
-    Money& operator-=(Money o) { v_ -= o.v_; return *this; }
+    Money& operator+=(Money o) { return *this = *this + o; }
+    Money& operator-=(Money o) { return *this = *this - o; }
     constexpr auto operator<=>(const Money&) const = default;
 
 private:

@@ -70,6 +70,43 @@ int comparaTexto(std::string_view a, std::string_view b) {
     return 0;
 }
 
+std::string chaveUtf8(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x80) {
+            out.push_back(char((c >= 'A' && c <= 'Z') ? c + 32 : c));
+            ++i;
+            continue;
+        }
+        const char32_t f = dobra(next(s, i));
+        if (f < 0x80) {
+            out.push_back(char(f));
+        } else if (f < 0x800) {
+            out.push_back(char(0xC0 | (f >> 6)));
+            out.push_back(char(0x80 | (f & 0x3F)));
+        } else if (f < 0x10000) {
+            out.push_back(char(0xE0 | (f >> 12)));
+            out.push_back(char(0x80 | ((f >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (f & 0x3F)));
+        } else {
+            out.push_back(char(0xF0 | (f >> 18)));
+            out.push_back(char(0x80 | ((f >> 12) & 0x3F)));
+            out.push_back(char(0x80 | ((f >> 6) & 0x3F)));
+            out.push_back(char(0x80 | (f & 0x3F)));
+        }
+    }
+    return out;
+}
+
+QString chave(const QString& texto) {
+    const QByteArray u = texto.toUtf8();
+    const std::string k = chaveUtf8(std::string_view(u.constData(), size_t(u.size())));
+    return QString::fromUtf8(k.data(), qsizetype(k.size()));
+}
+
 bool casaLike(std::string_view p, std::string_view t, char32_t escape) {
     // Iterative matcher with back-tracking to the last "%".
     size_t pi = 0, ti = 0;

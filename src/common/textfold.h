@@ -1,7 +1,9 @@
 #pragma once
 // Text comparison as the old data engine did it: case and accents ignored, accented letters
-// sorted beside their base letter. Used by the collation and LIKE of every data-file connection.
+// sorted beside their base letter. Used by the data layer's TEXTO collation, its chave() and
+// parece() functions and the folded key columns it keeps (see common/db.h).
 #include <QString>
+#include <string>
 #include <string_view>
 
 namespace cavoro {
@@ -10,6 +12,11 @@ namespace cavoro {
 int comparaTexto(std::string_view a, std::string_view b);
 // The folded form of one code point (lower case, no accent).
 char32_t dobra(char32_t c);
+// The folded key of a text: every code point folded. Two texts compare equal without regard to
+// case and accents exactly when their keys are equal, and keys compared byte by byte sort as
+// comparaTexto sorts the texts.
+std::string chaveUtf8(std::string_view texto);
+QString chave(const QString& texto);
 // LIKE with "%" and "_", "\" escaping the next character; case and accents ignored.
 bool casaLike(std::string_view padrao, std::string_view texto, char32_t escape = U'\\');
 // A typed search text as a LIKE literal: "%", "_" and "\" escaped.

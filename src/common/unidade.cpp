@@ -45,7 +45,7 @@ DbError erroEm(sqlite3* db, const QString& caminho) {
 
 // The statements of a file's handle may touch that file only: a name the handle did not qualify
 // that reaches another file of the unit is refused instead of writing the wrong file.
-int autoriza(void* p, int acao, const char* a3, const char*, const char* esquema, const char*) {
+int autoriza(void* p, int acao, const char* a3, const char* a4, const char* esquema, const char*) {
     const auto* g = static_cast<const GuardaEsquema*>(p);
     if (g->esperado.isEmpty()) return SQLITE_OK;
     const auto seu = [&](const char* s) {
@@ -57,7 +57,10 @@ int autoriza(void* p, int acao, const char* a3, const char*, const char* esquema
     case SQLITE_TRANSACTION: return SQLITE_DENY;  // the unit's own business
     case SQLITE_ALTER_TABLE: return seu(a3) ? SQLITE_OK : SQLITE_DENY;
     case SQLITE_PRAGMA: return (esquema ? seu(esquema) : g->esperado == "main") ? SQLITE_OK : SQLITE_DENY;
-    default: return !esquema || seu(esquema) ? SQLITE_OK : SQLITE_DENY;
+    default:
+        if (esquema && !seu(esquema)) return SQLITE_DENY;
+        // Tables with key columns are written through Db::insert and Db::update only.
+        return interno::guardaChaves(g->layout, acao, a3, a4);
     }
 }
 

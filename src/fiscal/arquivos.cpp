@@ -120,13 +120,13 @@ const FileLayout& ibtp() {
 
 const FileLayout& muni() {
     static const FileLayout f{"muni.Mdb",
-        {Table{.name = "MUNI", .columns = municipios(), .indexes = {{"UF", "MUNICIPIO"}}}}};
+        {Table{.name = "MUNI", .columns = municipios(), .indexes = {{"UF", "MUNICIPIO_k"}}}}};
     return f;
 }
 
 const FileLayout& cavoro62() {
     static const FileLayout f{"cavoro62.Mdb",
-        {Table{.name = "MUNI", .columns = municipios(), .indexes = {{"MUNICIPIO"}}}}};
+        {Table{.name = "MUNI", .columns = municipios(), .indexes = {{"MUNICIPIO_k"}}}}};
     return f;
 }
 

@@ -196,7 +196,7 @@ QStringList municipios() {
     garanteMunicipios();
     Db db = Db::open(arq::cavoro62());
     QStringList l;
-    db.forEach(QStringLiteral("SELECT DISTINCT MUNICIPIO FROM MUNI ORDER BY MUNICIPIO"), {},
+    db.forEach(QStringLiteral("SELECT MUNICIPIO FROM MUNI GROUP BY MUNICIPIO_k ORDER BY MUNICIPIO_k"), {},
                [&](const Row& r) { l << r.text(QStringLiteral("MUNICIPIO")); });
     return l;
 }
@@ -204,7 +204,7 @@ QStringList municipios() {
 QString codigoMunicipio(const QString& uf, const QString& nome) {
     if (uf.isEmpty() || nome.isEmpty()) return {};
     Db db = Db::open(arq::muni());
-    auto r = db.first(QStringLiteral("SELECT CODIGO FROM MUNI WHERE UF = ? AND MUNICIPIO = ? LIMIT 1"),
+    auto r = db.first(QStringLiteral("SELECT CODIGO FROM MUNI WHERE UF = ? AND MUNICIPIO_k = chave(?) LIMIT 1"),
                       {uf.toUpper(), nome.toUpper()});
     return r ? r->text(QStringLiteral("CODIGO")) : QString();
 }
@@ -243,7 +243,7 @@ int garanteMunicipios(const QString& arquivo) {
         Transaction t(db);
         db.exec(QStringLiteral("DELETE FROM MUNI"));
         for (const M& m : linhas)
-            db.exec(QStringLiteral("INSERT INTO MUNI (UF, MUNICIPIO, CODIGO) VALUES (?, ?, ?)"), {m.uf, m.nome, m.codigo});
+            db.insert(QStringLiteral("MUNI"), {{QStringLiteral("UF"), m.uf}, {QStringLiteral("MUNICIPIO"), m.nome}, {QStringLiteral("CODIGO"), m.codigo}});
         t.commit();
     };
     if (muniVazio) grava(muni);

@@ -49,7 +49,7 @@ const FileLayout& cavoro74() {
              {"A4", Kind::Text},
              {"V1", Kind::Text},
              {"V2", Kind::Text}},
-            .indexes = {{"CD"}, {"A3", "A1"}, {"cliente"}}}}};
+            .indexes = {{"CD"}, {"A3", "A1"}, {"cliente_k"}}}}};
     return f;
 }
 

@@ -31,7 +31,7 @@ QString proximoPedido(UnidadeDeTrabalho& uow) {
     return proximoNumero({{&uow[arq::cavoro70x()], kCada, c},
                           {&uow[arq::cavoro74()], kCada, c},
                           {&uow[arq::cavoro75()], kCada, c},
-                          {&uow[arq::cavoro7()], kCada, QStringLiteral("A3"), QStringLiteral("A11 LIKE ? ESCAPE '\\'"),
+                          {&uow[arq::cavoro7()], kCada, QStringLiteral("A3"), QStringLiteral("parece(A11, ?)"),
                            {comeca(QStringLiteral("Obra: "))}}});
 }
 
@@ -59,8 +59,8 @@ std::vector<Listado> lista(const QString& onde, const Params& p) {
 std::vector<Cliente> clientes(const QString& coluna, const QString& parte) {
     std::vector<Cliente> out;
     Db::open(arq::cavoro2()).forEach(
-        QStringLiteral("SELECT cd, A1, A3, A4, A5, A6, A7, A8, A9, A10, A13, A14 FROM cada WHERE ") + coluna +
-            QStringLiteral(" LIKE ? ESCAPE '\\' ORDER BY A1, cd"),
+        QStringLiteral("SELECT cd, A1, A3, A4, A5, A6, A7, A8, A9, A10, A13, A14 FROM cada WHERE ") +
+            arq::cavoro2().table(QStringLiteral("cada"))->parece(coluna) + QStringLiteral(" ORDER BY A1_k, cd"),
         {contem(parte)}, [&](const Row& r) {
             const auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)); };
             const QString doc = t("A13").isEmpty() ? t("A14") : t("A13");
@@ -116,14 +116,14 @@ Parcela parcela(const QString& data, const QString& valor, const QString& descri
 
 QStringList nomesProdutos() {
     QStringList l;
-    Db::open(arq::cavoro6()).forEach(QStringLiteral("SELECT A3 FROM cada ORDER BY A3"), {},
+    Db::open(arq::cavoro6()).forEach(QStringLiteral("SELECT A3 FROM cada ORDER BY A3_k"), {},
                                      [&](const Row& r) { l << r.text(QStringLiteral("A3")); });
     return l;
 }
 
 std::optional<Produto> produto(const QString& nome) {
     const auto r = Db::open(arq::cavoro6()).first(
-        QStringLiteral("SELECT CD, A4, A10 FROM cada WHERE A3 = ? ORDER BY rowid LIMIT 1"), {nome});
+        QStringLiteral("SELECT CD, A4, A10 FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {nome});
     if (!r) return std::nullopt;
     return Produto{r->text(QStringLiteral("CD")), r->text(QStringLiteral("A4")), r->text(QStringLiteral("A10"))};
 }
@@ -182,7 +182,7 @@ QString grava(Pedido& p) {
     receber::removeContasPedido(contas, nr);
     struct Quitada { QDate data; Money valor; };
     std::vector<Quitada> quitadas;
-    contas.forEach(QStringLiteral("SELECT A1, A4 FROM cada WHERE A3 = ? AND A11 LIKE ? ESCAPE '\\' AND A2 <> ?"),
+    contas.forEach(QStringLiteral("SELECT A1, A4 FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 <> ?"),
                    {nr, comeca(QStringLiteral("Obra: ")), receber::kAberta},
                    [&](const Row& r) { quitadas.push_back({r.date(QStringLiteral("A1")), r.money(QStringLiteral("A4"))}); });
     for (const Parcela& x : p.parcelas) {
@@ -246,10 +246,10 @@ std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate) {
 std::vector<Listado> todos() { return lista({}, {}); }
 std::vector<Listado> porNumero(const QString& numero) { return lista(QStringLiteral("CD = ?"), {numero}); }
 std::vector<Listado> porStatus(const QString& status, const QDate& dia) {
-    return lista(QStringLiteral("d1 >= ? AND d1 < ? AND OO1 = ?"), {dia, dia.addDays(1), status});
+    return lista(QStringLiteral("d1 >= ? AND d1 < ? AND OO1 = ? COLLATE TEXTO"), {dia, dia.addDays(1), status});
 }
 std::vector<Listado> porCliente(const QString& parte, const QDate& dia) {
-    return lista(QStringLiteral("d1 >= ? AND d1 < ? AND OO3 LIKE ? ESCAPE '\\'"), {dia, dia.addDays(1), contem(parte)});
+    return lista(QStringLiteral("d1 >= ? AND d1 < ? AND parece(OO3, ?)"), {dia, dia.addDays(1), contem(parte)});
 }
 
 QString linhaTotal(const QString& prefixo, const std::vector<Listado>& l) {
@@ -302,7 +302,7 @@ void preencheRelatorio(const Pedido& p, const QStringList& cab) {
 std::vector<LinhaHistorico> historico(const QString& cliente) {
     std::vector<LinhaHistorico> out;
     Db::open(arq::cavoro74()).forEach(
-        QStringLiteral("SELECT data, CD, A1, A2, V1 FROM cada WHERE cliente = ? ORDER BY data DESC, CD DESC, rowid"),
+        QStringLiteral("SELECT data, CD, A1, A2, V1 FROM cada WHERE cliente_k = chave(?) ORDER BY data DESC, CD DESC, rowid"),
         {cliente}, [&](const Row& r) {
             out.push_back({r.text(QStringLiteral("data")), r.text(QStringLiteral("CD")), r.text(QStringLiteral("A1")),
                            r.text(QStringLiteral("A2")), fmt(r.money(QStringLiteral("V1")))});

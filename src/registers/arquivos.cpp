@@ -26,13 +26,13 @@ const FileLayout& cavoro2() {
         c.push_back({"m", Kind::Text});
         c.push_back({"TB", Kind::Text});
         c.push_back({"data", Kind::Date});
-        return FileLayout{"cavoro2.Mdb", {tabela(c, {{"cd"}, {"A1"}, {"A3"}, {"A13"}, {"A14"}, {"d", "m"}})}};
+        return FileLayout{"cavoro2.Mdb", {tabela(c, {{"cd"}, {"A1_k"}, {"A3_k"}, {"A13_k"}, {"A14_k"}, {"d", "m"}})}};
     }();
     return f;
 }
 
 const FileLayout& cavoro3() {
-    static const FileLayout f{"cavoro3.Mdb", {tabela(pessoa(), {{"cd"}, {"A1"}, {"A3"}, {"A13"}, {"A14"}})}};
+    static const FileLayout f{"cavoro3.Mdb", {tabela(pessoa(), {{"cd"}, {"A1_k"}, {"A3_k"}, {"A13_k"}, {"A14_k"}})}};
     return f;
 }
 

@@ -28,8 +28,8 @@ std::vector<LinhaHistorico> historicoCompras(const QString& nome, bool comEstoqu
                         const QString& colDescricao, const QString& colValor, const QString& tipo) {
         const Db db = Db::open(arquivo);
         // The dates are date columns: ascending order is the order of the days.
-        db.forEach(QStringLiteral("SELECT data, %1, %2, %3 FROM cada WHERE %4 = ? ORDER BY data, rowid")
-                       .arg(colNumero, colDescricao, colValor, colNome),
+        db.forEach(QStringLiteral("SELECT data, %1, %2, %3 FROM cada WHERE %4 ORDER BY data, rowid")
+                       .arg(colNumero, colDescricao, colValor, arquivo.table(QStringLiteral("cada"))->igual(colNome)),
                    {nome}, [&](const Row& r) {
                        linhas.push_back({r.text(QStringLiteral("data")), r.text(colNumero), r.text(colDescricao),
                                          valorHistorico(r.text(colValor)), tipo});

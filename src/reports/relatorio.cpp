@@ -55,7 +55,7 @@ bool numerico(const QVariant& v) {
 // A value as money: numbers as they are, text in the Brazilian notation; nullopt when it is not one.
 std::optional<Money> comoDinheiro(const QVariant& v) {
     if (numerico(v)) {
-        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Money::fromDouble(v.toDouble());
+        if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Float) return Money::fromStoredNumber(v.toDouble());
         return Money::fromInt(v.toLongLong());
     }
     if (vazio(v)) return Money{};

@@ -56,15 +56,15 @@ QString textoPeriodo(const Periodo& p) {
 
 // --- lists
 
-QStringList nomesClientes() { return lista(arq::cavoro2(), QStringLiteral("SELECT a1 FROM cada ORDER BY A1, rowid")); }
+QStringList nomesClientes() { return lista(arq::cavoro2(), QStringLiteral("SELECT a1 FROM cada ORDER BY A1_k, rowid")); }
 QStringList nomesFornecedores() {
-    return lista(arq::cavoro3(), QStringLiteral("SELECT a1 FROM cada ORDER BY A1, rowid"));
+    return lista(arq::cavoro3(), QStringLiteral("SELECT a1 FROM cada ORDER BY A1_k, rowid"));
 }
-QStringList nomesProdutos() { return lista(arq::cavoro6(), QStringLiteral("SELECT a3 FROM cada ORDER BY a3, rowid")); }
+QStringList nomesProdutos() { return lista(arq::cavoro6(), QStringLiteral("SELECT a3 FROM cada ORDER BY A3_k, rowid")); }
 QStringList vendedores() {
-    return lista(arq::cavoro5(), QStringLiteral("SELECT a1 FROM cada GROUP BY a1, a2, cd ORDER BY a1"));
+    return lista(arq::cavoro5(), QStringLiteral("SELECT a1 FROM cada GROUP BY a1_k, a2, cd ORDER BY a1_k"));
 }
-QStringList usuarios() { return lista(arq::cavoro5(), QStringLiteral("SELECT DISTINCT a1 FROM cada ORDER BY a1")); }
+QStringList usuarios() { return lista(arq::cavoro5(), QStringLiteral("SELECT a1 FROM cada GROUP BY a1_k ORDER BY a1_k")); }
 
 // --- quotes, clients, products
 
@@ -307,7 +307,7 @@ std::vector<Fields> caixa(const Cabecalho& c, const Periodo& p, bool comData) {
 
 std::optional<Percentuais> percentuaisDe(const QString& nome) {
     Db db = Db::open(arq::cavoro5());
-    const auto r = db.first(QStringLiteral("SELECT c1, c2 FROM cada WHERE a1 = ? ORDER BY rowid LIMIT 1"), {nome});
+    const auto r = db.first(QStringLiteral("SELECT c1, c2 FROM cada WHERE a1_k = chave(?) ORDER BY rowid LIMIT 1"), {nome});
     if (!r) return std::nullopt;
     return Percentuais{t(*r, "c1"), t(*r, "c2")};
 }
@@ -323,7 +323,7 @@ std::vector<Fields> comissoes(const Cabecalho& c, const Periodo& p, const QStrin
     Params params = limites(p);
     params.push_back(vendedor);
     db.forEach(QStringLiteral("SELECT data, cliente, vende, quantidade, unitario, TP, produto, codigo, doc FROM cada "
-                              "WHERE data >= ? AND data < ? AND vende = ? ORDER BY data, rowid"),
+                              "WHERE data >= ? AND data < ? AND vende = ? COLLATE TEXTO ORDER BY data, rowid"),
                params, [&](const Row& r) {
                    const Money valor = Money::fromText(t(r, "quantidade")) * Money::fromText(t(r, "unitario"));
                    const QString tp = t(r, "TP");

@@ -59,10 +59,8 @@ Ano vendasDoAno(int ano) {
                 const Periodo p = periodoDoMes(ano, m + 1);
                 const Db db = Db::open(arq::cavoro13());
                 // Each line total counts once, summed exactly in units of the fourth decimal.
-                const QVariant v = db.scalar(QStringLiteral("SELECT SUM(CAST(ROUND(valor(total) * 10000) AS INTEGER)) "
-                                                            "FROM cada WHERE data >= ? AND data < ?"),
-                                             {p.de, p.ate.addDays(1)});
-                if (v.isValid() && !v.isNull()) somas[m] = Money::fromUnits(v.toLongLong());
+                somas[m] = db.money(QStringLiteral("SELECT somavalor(total) FROM cada WHERE data >= ? AND data < ?"),
+                                    {p.de, p.ate.addDays(1)});
             } catch (...) {
                 erros[m] = std::current_exception();
             }
@@ -104,11 +102,11 @@ Ranking ranking(const QDate& de, const QDate& ate) {
     const Db db = Db::open(arq::cavoro13());
     Money custo, venda;
     // A day kept with a time of day still counts: the end is the start of the day after.
-    db.forEach(QStringLiteral("SELECT SUM(CAST(ROUND(valor(quantidade) * 10000) AS INTEGER)), quantidade, produto, "
+    db.forEach(QStringLiteral("SELECT somavalor(quantidade), quantidade, produto, "
                               "unitario, custo FROM cada WHERE data >= ? AND data < ? "
-                              "GROUP BY quantidade, produto, unitario, custo"),
+                              "GROUP BY quantidade, produto COLLATE TEXTO, unitario, custo"),
                {de, ate.addDays(1)}, [&](const Row& r) {
-                   const Money soma = Money::fromUnits(r.value(0).toLongLong());
+                   const Money soma = moneyOf(r.value(0));
                    const QVariant c = r.value(4);
                    const Money lc = comoMostrado(Money::fromText(c.isNull() ? QStringLiteral("0") : c.toString()) * soma);
                    const Money lv = comoMostrado(Money::fromText(r.value(3).toString()) * soma);

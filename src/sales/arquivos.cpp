@@ -40,7 +40,7 @@ const FileLayout& cavoro13() {
              {"custo", Kind::Text},
              {"cd", Kind::Code}},
             // Day and line total together: the results screen sums a year of lines from the index alone.
-            .indexes = {{"doc"}, {"data", "total"}, {"codigo", "quantidade"}, {"cliente"}}}}};
+            .indexes = {{"doc"}, {"data", "total"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
     return f;
 }
 

@@ -132,9 +132,8 @@ QString descontoPercentual(Fechamento& f) {
         return {};
     }
     if (pct > Money::fromInt(100) || pct.isNegative()) return aplicaDesconto(f, valor(f.VLR) + Money::fromUnits(1));
-    // The product in currency, the division by 100 in double precision, the rounding by the format.
-    const double d = (valor(f.VLR) * pct).toDouble() / 100.0;
-    f.DD2 = Money::fromDouble(d).format(kFmt);
+    // The product in currency, the division by 100 at four decimals, the rounding by the format.
+    f.DD2 = ((valor(f.VLR) * pct) / std::int64_t(100)).format(kFmt);
     const Money desconto = valor(f.DD2);
     if (desconto.isZero()) return {};
     const QString erro = aplicaDesconto(f, desconto);

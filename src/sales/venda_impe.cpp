@@ -167,7 +167,7 @@ void venda_impe::email() {
     std::optional<QString> para;
     tenta([&] {
         const Db clientes = Db::open(arq::cavoro2());
-        if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE a1 = ? LIMIT 1"), {s.venda->cli}))
+        if (const auto c = clientes.first(QStringLiteral("SELECT a5 FROM cada WHERE A1_k = chave(?) LIMIT 1"), {s.venda->cli}))
             para = c->text(QStringLiteral("a5"));
     });
     escreveEmail(para, assuntoEmail(s.numero), textoEmail(s));

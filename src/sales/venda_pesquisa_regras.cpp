@@ -37,11 +37,11 @@ std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
 }
 
 std::vector<VendaListada> vendasDoCliente(const QString& parte) {
-    return lista(QStringLiteral("cliente LIKE ? ESCAPE '\\'"), {contem(parte)}, QStringLiteral("data, doc"));
+    return lista(QStringLiteral("parece(cliente, ?)"), {contem(parte)}, QStringLiteral("data, doc"));
 }
 
 std::vector<VendaListada> vendasDoVendedor(const QString& vendedor) {
-    return lista(QStringLiteral("vende = ?"), {vendedor}, QStringLiteral("data, doc"));
+    return lista(QStringLiteral("vende = ? COLLATE TEXTO"), {vendedor}, QStringLiteral("data, doc"));
 }
 
 std::vector<VendaListada> todasAsVendas() { return lista({}, {}, QStringLiteral("doc")); }

@@ -14,7 +14,7 @@ std::vector<ProdutoPicker> lista(const QString& condicao, const QString& valor, 
     std::vector<Money> minimos;
     {
         const Db db = Db::open(arq::cavoro6());
-        QString sql = QStringLiteral("SELECT CD, A3, A12, A13, A16 FROM cada WHERE %1 AND Check2 = '0' ORDER BY A1, rowid")
+        QString sql = QStringLiteral("SELECT CD, A3, A12, A13, A16 FROM cada WHERE %1 AND Check2 = '0' ORDER BY A1_k, rowid")
                           .arg(condicao);
         if (limite > 0) sql += QStringLiteral(" LIMIT %1").arg(limite);
         db.forEach(sql, {valor}, [&](const Row& r) {
@@ -48,17 +48,17 @@ QHash<QString, Money> estoqueDaVenda(const QStringList& codigos) {
 }
 
 std::vector<ProdutoPicker> produtosPorNome(const QString& parte) {
-    return lista(QStringLiteral("A3 LIKE ?"), contem(parte), kLimiteNomePicker);
+    return lista(QStringLiteral("parece(A3, ?)"), contem(parte), kLimiteNomePicker);
 }
 
 std::vector<ProdutoPicker> produtosPorCategoria(const QString& categoria) {
-    return lista(QStringLiteral("A5 = ?"), categoria, 0);
+    return lista(QStringLiteral("A5 = ? COLLATE TEXTO"), categoria, 0);
 }
 
 std::vector<ServicoPicker> servicosPorNomePicker(const QString& parte) {
     std::vector<ServicoPicker> out;
     const Db db = Db::open(arq::cavoro4());
-    db.forEach(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE A1 LIKE ? ORDER BY A1, rowid"), {contem(parte)},
+    db.forEach(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE parece(A1, ?) ORDER BY A1_k, rowid"), {contem(parte)},
                [&](const Row& r) {
                    out.push_back({r.text(QStringLiteral("A1")),
                                   formataArmazenado(r.text(QStringLiteral("A5")), u"###,##0.00"),
@@ -70,7 +70,7 @@ std::vector<ServicoPicker> servicosPorNomePicker(const QString& parte) {
 QStringList categoriasPicker() {
     QStringList out;
     const Db db = Db::open(arq::cavoro21());
-    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1"), {},
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1 COLLATE TEXTO"), {},
                [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }

@@ -22,7 +22,7 @@ bool soDigitos(const QString& t) {
 }
 
 // The product columns the entry reads, by one condition.
-const QString kColunasProduto = QStringLiteral("SELECT CD, A3, A12, A13, f1 FROM cada WHERE %1 = ? LIMIT 1");
+const QString kColunasProduto = QStringLiteral("SELECT CD, A3, A12, A13, f1 FROM cada WHERE %1 LIMIT 1");
 
 }  // namespace
 
@@ -118,12 +118,12 @@ ResultadoEntrada entraItem(Venda& v, const QString& codigoDigitado, const QStrin
     {
         const Db db = Db::open(arq::cavoro6());
         // The barcode first, then the internal code: the product found is the product sold.
-        produto = db.first(kColunasProduto.arg(QStringLiteral("A2")), {codigo});
-        if (!produto) produto = db.first(kColunasProduto.arg(QStringLiteral("A1")), {codigo});
+        produto = db.first(kColunasProduto.arg(QStringLiteral("A2_k = chave(?)")), {codigo});
+        if (!produto) produto = db.first(kColunasProduto.arg(QStringLiteral("A1_k = chave(?)")), {codigo});
         if (produto) v.ft1 = produto->text(QStringLiteral("f1"));
         // A capital S marks a service code; any other code is a product's own code.
         if (!produto && !codigo.startsWith(u'S')) {
-            produto = db.first(kColunasProduto.arg(QStringLiteral("CD")), {codigo});
+            produto = db.first(kColunasProduto.arg(QStringLiteral("CD = ?")), {codigo});
             if (produto) v.ft1 = produto->text(QStringLiteral("f1"));
         }
     }
@@ -197,7 +197,7 @@ namespace {
 std::optional<ClienteVenda> clientePor(const QString& coluna, const QString& valor) {
     if (valor.isEmpty()) return std::nullopt;
     const Db db = Db::open(arq::cavoro2());
-    const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(coluna), {valor});
+    const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(arq::cavoro2().table(QStringLiteral("cada"))->igual(coluna)), {valor});
     if (!r) return std::nullopt;
     const auto t = [&](const char* c) { return r->text(QString::fromLatin1(c)); };
     return ClienteVenda{t("a1"), t("a3"), t("tb"), t("a13"), t("a14"),
@@ -251,7 +251,7 @@ EntregaVenda enderecoParaEntrega(const Venda& v) {
 std::vector<LinhaHistoricoVenda> historicoVenda(const QString& cliente) {
     std::vector<LinhaHistoricoVenda> out;
     const Db db = Db::open(arq::cavoro13());
-    db.forEach(QStringLiteral("SELECT data, doc, quantidade, produto, unitario FROM cada WHERE cliente = ? "
+    db.forEach(QStringLiteral("SELECT data, doc, quantidade, produto, unitario FROM cada WHERE cliente_k = chave(?) "
                               "ORDER BY data DESC, doc DESC, rowid"),
                {cliente}, [&](const Row& r) {
                    out.push_back({r.text(QStringLiteral("data")), r.text(QStringLiteral("doc")),

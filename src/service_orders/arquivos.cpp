@@ -43,7 +43,7 @@ const FileLayout& cavoro14() {
              {"descricao", Kind::Text},
              {"valor", Kind::Text},
              {"tp", Kind::Text}},
-            .indexes = {{"cd"}, {"data"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1"}, {"s24"}}}}};
+            .indexes = {{"cd"}, {"data"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}}}}};
     return f;
 }
 

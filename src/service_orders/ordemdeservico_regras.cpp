@@ -68,8 +68,8 @@ QString proximoNumero(Db& ordens) {
     const Params servico{comeca(kDescritivo)};
     return cavoro::proximoNumero({{&ordens, kTabela, QStringLiteral("cd")},
                                   {&pagos, kTabela, QStringLiteral("nrvenda")},
-                                  {&livro, kTabela, QStringLiteral("DOCUMENTO"), QStringLiteral("DESCRITIVO LIKE ? ESCAPE '\\'"), servico},
-                                  {&contas, kTabela, QStringLiteral("A3"), QStringLiteral("A11 LIKE ? ESCAPE '\\'"), servico}});
+                                  {&livro, kTabela, QStringLiteral("DOCUMENTO"), QStringLiteral("parece(DESCRITIVO, ?)"), servico},
+                                  {&contas, kTabela, QStringLiteral("A3"), QStringLiteral("parece(A11, ?)"), servico}});
 }
 
 QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas) {
@@ -182,10 +182,10 @@ Lista listaPeriodo(const QDate& de, const QDate& ate) {
 Lista listaStatus(const QDate& de, const QDate& ate, const QString& status) {
     Params p = periodo(de, ate);
     p.push_back(status);
-    return lista(QStringLiteral("data >= ? AND data < ? AND s23 = ?"), p);
+    return lista(QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p);
 }
 
-Lista listaCliente(const QString& parte) { return lista(QStringLiteral("a1 LIKE ? ESCAPE '\\'"), {contem(parte)}); }
+Lista listaCliente(const QString& parte) { return lista(QStringLiteral("parece(a1, ?)"), {contem(parte)}); }
 
 Lista listaTodas() { return lista({}, {}); }
 
@@ -194,7 +194,7 @@ Lista listaTodas() { return lista({}, {}); }
 QStringList statuses() {
     const Db db = Db::open(arq::cavoro15());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1, rowid"), {},
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"), {},
                [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
@@ -202,7 +202,7 @@ QStringList statuses() {
 bool gravaStatus(const QString& nome) {
     Db db = Db::open(arq::cavoro15());
     Transaction tx(db);
-    if (db.first(QStringLiteral("SELECT a1 FROM cada WHERE a1 = ? LIMIT 1"), {nome})) return false;
+    if (db.first(QStringLiteral("SELECT a1 FROM cada WHERE a1 = ? COLLATE TEXTO LIMIT 1"), {nome})) return false;
     db.insert(kTabela, {{QStringLiteral("a1"), nome}});
     tx.commit();
     return true;
@@ -210,7 +210,7 @@ bool gravaStatus(const QString& nome) {
 
 bool apagaStatus(const QString& nome) {
     Db db = Db::open(arq::cavoro15());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? ORDER BY rowid LIMIT 1)"),
+    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO ORDER BY rowid LIMIT 1)"),
                    {nome}) > 0;
 }
 
@@ -220,7 +220,7 @@ std::optional<Row> clientePor(const QString& coluna, const QString& valor) {
     static const QSet<QString> permitidas{QStringLiteral("a3"), QStringLiteral("a4"), QStringLiteral("a14")};
     if (!permitidas.contains(coluna.toLower())) throw DbError(QStringLiteral("Coluna de pesquisa desconhecida: ") + coluna);
     const Db db = Db::open(arq::cavoro2());
-    return db.first(QStringLiteral("SELECT * FROM cada WHERE %1 = ? ORDER BY rowid LIMIT 1").arg(coluna.toLower()), {valor});
+    return db.first(QStringLiteral("SELECT * FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(arq::cavoro2().table(QStringLiteral("cada"))->igual(coluna)), {valor});
 }
 
 std::optional<Row> clienteDeCodigo(const QString& cd) {
@@ -232,7 +232,7 @@ std::optional<Row> clienteDeCodigo(const QString& cd) {
 QStringList nomesProdutos() {
     const Db db = Db::open(arq::cavoro6());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a3 FROM cada ORDER BY a1, rowid"), {},
+    db.forEach(QStringLiteral("SELECT a3 FROM cada ORDER BY A1_k, rowid"), {},
                [&](const Row& r) { out << r.text(QStringLiteral("a3")); });
     return out;
 }
@@ -240,23 +240,23 @@ QStringList nomesProdutos() {
 QStringList nomesServicos() {
     const Db db = Db::open(arq::cavoro4());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1, rowid"), {},
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY A1_k, rowid"), {},
                [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
 
 std::optional<Preco> precoProduto(const QString& nome) {
-    return preco(arq::cavoro6(), QStringLiteral("SELECT a12, CD FROM cada WHERE a3 = ? ORDER BY rowid LIMIT 1"), nome);
+    return preco(arq::cavoro6(), QStringLiteral("SELECT a12, CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), nome);
 }
 
 std::optional<Preco> precoServico(const QString& nome) {
-    return preco(arq::cavoro4(), QStringLiteral("SELECT a5, CD FROM cada WHERE a1 = ? ORDER BY rowid LIMIT 1"), nome);
+    return preco(arq::cavoro4(), QStringLiteral("SELECT a5, CD FROM cada WHERE A1_k = chave(?) ORDER BY rowid LIMIT 1"), nome);
 }
 
 QString ordemComSerial(const QString& serial) {
     if (serial.isEmpty()) return {};
     const Db db = Db::open(arq::cavoro14());
-    const QVariant v = db.scalar(QStringLiteral("SELECT cd FROM cada WHERE s24 = ? ORDER BY rowid LIMIT 1"), {serial});
+    const QVariant v = db.scalar(QStringLiteral("SELECT cd FROM cada WHERE s24_k = chave(?) ORDER BY rowid LIMIT 1"), {serial});
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 

@@ -39,7 +39,7 @@ const FileLayout& cavoro5() {
                       cols({"modulo", "operacao", "permissao"}),
                       // The position of the row among the user's rows: the rights list keeps its order.
                       {{"ordem", Kind::Integer}}}),
-               {{"cd", "ordem"}, {"a1"}}, false, {}}}};
+               {{"cd", "ordem"}, {"a1_k"}}, false, {}}}};
     return f;
 }
 

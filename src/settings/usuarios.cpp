@@ -109,7 +109,7 @@ bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direito
 std::vector<LinhaUsuario> listaUsuarios() {
     std::vector<LinhaUsuario> out;
     Db db = Db::open(arq::cavoro5());
-    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada GROUP BY a1, a2, cd ORDER BY a1, cd"), {}, [&](const Row& r) {
+    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada GROUP BY a1_k, a2, cd ORDER BY a1_k, cd"), {}, [&](const Row& r) {
         out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
     });
     return out;
@@ -118,7 +118,7 @@ std::vector<LinhaUsuario> listaUsuarios() {
 std::vector<LinhaUsuario> procuraUsuarios(const QString& parte) {
     std::vector<LinhaUsuario> out;
     Db db = Db::open(arq::cavoro5());
-    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE a1 LIKE ? ESCAPE '\\' GROUP BY a1, a2, cd ORDER BY a1, cd"),
+    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE parece(a1, ?) GROUP BY a1_k, a2, cd ORDER BY a1_k, cd"),
                {contem(parte)}, [&](const Row& r) {
                    out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
                });
@@ -138,7 +138,7 @@ bool usuarioExiste(const QString& cd) { return !umCodigo(QStringLiteral("SELECT 
 QStringList nomesUsuarios() {
     QStringList out;
     Db db = Db::open(arq::cavoro5());
-    db.forEach(QStringLiteral("SELECT DISTINCT a1 FROM cada ORDER BY a1"), {},
+    db.forEach(QStringLiteral("SELECT a1 FROM cada GROUP BY a1_k ORDER BY a1_k"), {},
                [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
@@ -153,7 +153,7 @@ Entrada confereEntrada(const QString& nome, const QString& senha) {
     };
     std::vector<Candidato> candidatos;
     // Every row of a user carries the same name, status and hash: the first one speaks for all.
-    db.forEach(QStringLiteral("SELECT cd, a2, a3, MIN(ordem) FROM cada WHERE a1 = ? GROUP BY cd ORDER BY cd"), {nome},
+    db.forEach(QStringLiteral("SELECT cd, a2, a3, MIN(ordem) FROM cada WHERE a1_k = chave(?) GROUP BY cd ORDER BY cd"), {nome},
                [&](const Row& r) {
                    candidatos.push_back(
                        {r.text(QStringLiteral("cd")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("a3"))});

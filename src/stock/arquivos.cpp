@@ -20,7 +20,7 @@ const FileLayout& cavoro17() {
              {"vv3", Kind::Text},
              {"vv4", Kind::Text},
              {"vv5", Kind::Text}},
-            .indexes = {{"cd"}, {"codigo"}, {"data"}, {"fornecedor"}, {"operacao", "codigo", "qtda"}}}}};
+            .indexes = {{"cd"}, {"codigo"}, {"data"}, {"fornecedor_k"}, {"operacao", "codigo", "qtda"}}}}};
     return f;
 }
 

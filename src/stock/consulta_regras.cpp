@@ -61,34 +61,34 @@ std::vector<Linha> primeiros(int n) {
     {
         // The name at the n-th place: every product up to it comes, ties included.
         const Db db = Db::open(arq::cavoro6());
-        const auto r = db.first(QStringLiteral("SELECT A3 FROM cada WHERE check2 = '0' ORDER BY A3 LIMIT 1 OFFSET ?"),
+        const auto r = db.first(QStringLiteral("SELECT A3_k FROM cada WHERE check2 = '0' ORDER BY A3_k LIMIT 1 OFFSET ?"),
                                 {n - 1});
-        if (!r) return lista({}, QStringLiteral("A3, CD"), {});
+        if (!r) return lista({}, QStringLiteral("A3_k, CD"), {});
         ultimo = r->value(0);
     }
-    if (ultimo.isNull()) return lista(QStringLiteral(" AND A3 IS NULL"), QStringLiteral("A3, CD"), {});
-    return lista(QStringLiteral(" AND (A3 IS NULL OR A3 <= ?)"), QStringLiteral("A3, CD"), {ultimo});
+    if (ultimo.isNull()) return lista(QStringLiteral(" AND A3_k IS NULL"), QStringLiteral("A3_k, CD"), {});
+    return lista(QStringLiteral(" AND (A3_k IS NULL OR A3_k <= ?)"), QStringLiteral("A3_k, CD"), {ultimo});
 }
 
 std::vector<Linha> porNome(const QString& parte) {
-    return lista(QStringLiteral(" AND A3 LIKE ? ESCAPE '\\'"), QStringLiteral("A3, CD"), {contem(parte)});
+    return lista(QStringLiteral(" AND parece(A3, ?)"), QStringLiteral("A3_k, CD"), {contem(parte)});
 }
 
 std::vector<Linha> porBarras(const QString& parte) {
     if (parte.isEmpty()) return {};
-    return lista(QStringLiteral(" AND A2 LIKE ? ESCAPE '\\'"), QStringLiteral("A2, CD"), {contem(parte)});
+    return lista(QStringLiteral(" AND parece(A2, ?)"), QStringLiteral("A2_k, CD"), {contem(parte)});
 }
 
 std::vector<Linha> porCategoria(const QString& categoria) {
-    return lista(QStringLiteral(" AND A5 = ?"), QStringLiteral("A1, CD"), {categoria});
+    return lista(QStringLiteral(" AND A5 = ? COLLATE TEXTO"), QStringLiteral("A1_k, CD"), {categoria});
 }
 
-std::vector<Linha> promocao() { return lista(QStringLiteral(" AND check1 = '1'"), QStringLiteral("A3, CD"), {}); }
+std::vector<Linha> promocao() { return lista(QStringLiteral(" AND check1 = '1'"), QStringLiteral("A3_k, CD"), {}); }
 
 QStringList categorias() {
     const Db db = Db::open(arq::cavoro21());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1"), {}, [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1 COLLATE TEXTO"), {}, [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
 
@@ -97,6 +97,6 @@ std::optional<Detalhe> detalhePorCodigo(const QString& cd) {
     return detalhe(QStringLiteral("CD = ?"), cd);
 }
 
-std::optional<Detalhe> detalhePorNome(const QString& nome) { return detalhe(QStringLiteral("A3 = ?"), nome); }
+std::optional<Detalhe> detalhePorNome(const QString& nome) { return detalhe(QStringLiteral("A3_k = chave(?)"), nome); }
 
 }  // namespace cavoro::consulta

@@ -106,19 +106,19 @@ std::optional<Documento> leDocumento(const QString& cd) {
 }
 
 std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), cd); }
-std::optional<ProdutoAchado> produtoPorNome(const QString& nome) { return produto(QStringLiteral("A3 = ?"), nome); }
+std::optional<ProdutoAchado> produtoPorNome(const QString& nome) { return produto(QStringLiteral("A3_k = chave(?)"), nome); }
 
 QStringList nomesFornecedores() {
     const Db db = Db::open(arq::cavoro3());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY a1"), {}, [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
+    db.forEach(QStringLiteral("SELECT a1 FROM cada ORDER BY A1_k"), {}, [&](const Row& r) { out << r.text(QStringLiteral("a1")); });
     return out;
 }
 
 QStringList nomesProdutos() {
     const Db db = Db::open(arq::cavoro6());
     QStringList out;
-    db.forEach(QStringLiteral("SELECT A3 FROM cada ORDER BY A1"), {}, [&](const Row& r) { out << r.text(QStringLiteral("A3")); });
+    db.forEach(QStringLiteral("SELECT A3 FROM cada ORDER BY A1_k"), {}, [&](const Row& r) { out << r.text(QStringLiteral("A3")); });
     return out;
 }
 
@@ -159,7 +159,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         if (entrada) {
             // The product of the same name, or a new one; a later line of the same name finds it.
             const QVariant achado =
-                produtos.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3 = ? ORDER BY rowid LIMIT 1"), {l.descricao});
+                produtos.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {l.descricao});
             if (achado.isValid() && !achado.isNull()) {
                 codigo = achado.toString();
             } else {
@@ -220,21 +220,21 @@ std::vector<Listado> listaPeriodo(const QDate& de, const QDate& ate) {
 std::vector<Listado> listaTodos() { return lista({}, {}); }
 
 std::vector<Listado> listaFornecedor(const QString& parte) {
-    return lista(QStringLiteral("fornecedor LIKE ? ESCAPE '\\'"), {contem(parte)});
+    return lista(QStringLiteral("parece(fornecedor, ?)"), {contem(parte)});
 }
 
 std::vector<Listado> listaProduto(const QString& parte) {
-    return lista(QStringLiteral("cd IN (SELECT cd FROM cada WHERE codigo LIKE ? ESCAPE '\\')"), {contem(parte)});
+    return lista(QStringLiteral("cd IN (SELECT cd FROM cada WHERE parece(codigo, ?))"), {contem(parte)});
 }
 
 bool jaLancado(const QString& fornecedor, const QString& documento) {
     const Db livro = Db::open(arq::cavoro18());
     const Db contas = Db::open(arq::cavoro8());
     const QVariant debito = livro.scalar(
-        QStringLiteral("SELECT 1 FROM cada WHERE tp = 'DÉBITO' AND DESCRITIVO = ? AND DOCUMENTO = ? LIMIT 1"),
+        QStringLiteral("SELECT 1 FROM cada WHERE tp = 'DÉBITO' AND DESCRITIVO = ? COLLATE TEXTO AND DOCUMENTO = ? LIMIT 1"),
         {fornecedor, documento});
     if (debito.isValid()) return true;
-    return contas.scalar(QStringLiteral("SELECT 1 FROM cada WHERE A5 = ? AND A3 = ? LIMIT 1"), {fornecedor, documento})
+    return contas.scalar(QStringLiteral("SELECT 1 FROM cada WHERE A5 = ? COLLATE TEXTO AND A3 = ? LIMIT 1"), {fornecedor, documento})
         .isValid();
 }
 

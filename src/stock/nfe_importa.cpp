@@ -186,7 +186,7 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         }
         // The product of that name when the catalogue has one, else the supplier's code.
         const QVariant cd =
-            db.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3 = ? ORDER BY rowid LIMIT 1"), {it.xProd});
+            db.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {it.xProd});
         l.codigo = cd.isValid() && !cd.isNull() ? cd.toString() : it.cProd;
         l.descricao = it.xProd;
         l.ncm = it.NCM;

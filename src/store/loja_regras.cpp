@@ -158,18 +158,18 @@ Listas carregaListas(bool leHost) {
     if (leHost) l.hostUpload = leEmpresa()[QStringLiteral("x26")];
     {
         Db db = Db::open(arq::cavoro22());
-        for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1")))
+        for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1 COLLATE TEXTO")))
             l.subcategorias.push_back({row.text(QStringLiteral("a2")), row.text(QStringLiteral("a1")), {}});
     }
     {
         Db db = Db::open(arq::cavoro21());
-        for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1")))
+        for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1 COLLATE TEXTO")))
             l.categorias << row.text(QStringLiteral("a1"));
     }
     Db db = Db::open(arq::cavoro6());
     QStringList codigos;
     // The flag is compared exactly: "sim" or "SIM" is not listed.
-    for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY a1"))) {
+    for (const Row& row : db.query(QStringLiteral("SELECT * FROM cada ORDER BY A1_k"))) {
         if (row.text(QStringLiteral("A7")) != u"Sim") continue;
         LinhaProduto p;
         p.categoria = row.text(QStringLiteral("A5"));

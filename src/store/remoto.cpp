@@ -96,7 +96,7 @@ std::optional<Money> Linha::numero(const QString& coluna) const {
         if (auto m = Money::parsePoint(t)) return m;
         bool ok = false;
         const double d = t.toDouble(&ok);
-        if (ok) return Money::fromDouble(d);
+        if (ok) return Money::fromStoredNumber(d);
         return std::nullopt;
     }
     // A text column holding an amount: point form, else the Brazilian form.

@@ -63,7 +63,15 @@ TEST(Arquivos, CadaArquivoNasceComSuasTabelasColunasEDatas) {
             QSet<QString> tem;
             for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.name)))
                 tem.insert(r.text(QStringLiteral("name")).toLower());
-            EXPECT_EQ(tem.size(), int(t.columns.size())) << "a column declared twice or one extra";
+            // Beside the declared columns, the key column of each indexed text column.
+            int chaves = 0;
+            for (const Column& c : t.columns) {
+                const QString k = t.chaveDe(c.name);
+                if (k.isEmpty()) continue;
+                ++chaves;
+                EXPECT_TRUE(tem.contains(k.toLower())) << k.toStdString();
+            }
+            EXPECT_EQ(tem.size(), int(t.columns.size()) + chaves) << "a column declared twice or one extra";
             for (const Column& c : t.columns) {
                 SCOPED_TRACE(c.name.toStdString());
                 EXPECT_TRUE(tem.contains(c.name.toLower()));

@@ -20,7 +20,7 @@ const FileLayout& pessoas() {
                                                 {"obs", Kind::Memo}};
                    return c;
                }(),
-               {{"cd"}, {"A1"}}}}};
+               {{"cd"}, {"A1_k"}}}}};
     return f;
 }
 
@@ -39,15 +39,27 @@ TEST(Db, TextMoneyAndDatesAsTheOldEngine) {
     insere(db, "000004", "Eduardo", "2", "");
     insere(db, "000005", "Zé", "abc", "99/99/2026");
 
-    // Equality and LIKE ignore case and accents.
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE A1 = ?", {"joao da SILVA"}).toInt(), 2);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE A1 LIKE ?", {contem("ÃO D")}).toInt(), 2);
-    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE A1 LIKE ?", {contem("%")}).toInt(), 0);
-    EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT A1) FROM cada").toInt(), 4);
-    // Accented letters sort beside their base letter.
-    QStringList order;
-    for (const Row& r : db.query("SELECT A1 FROM cada WHERE cd <> '000002' ORDER BY A1")) order << r.text("a1");
-    EXPECT_EQ(order, QStringList({"Eduardo", "Érica", "JOÃO DA SILVA", "Zé"}));
+    // Equality, search, grouping and order ignore case and accents: through the key column kept
+    // beside an indexed text column, or through the TEXTO collation and parece() on any text.
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE A1_k = chave(?)", {"joao da SILVA"}).toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE A1 = ? COLLATE TEXTO", {"joao da SILVA"}).toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE parece(A1, ?)", {contem("ÃO D")}).toInt(), 2);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE parece(A1, ?)", {contem("%")}).toInt(), 0);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE parece(A1, ?)", {comeca("eri")}).toInt(), 1);
+    EXPECT_EQ(db.scalar("SELECT COUNT(DISTINCT A1 COLLATE TEXTO) FROM cada").toInt(), 4);
+    EXPECT_EQ(db.query("SELECT A1 FROM cada GROUP BY A1 COLLATE TEXTO").size(), 4u);
+    // Accented letters sort beside their base letter, by the collation and by the key alike.
+    for (const char* ordem : {"A1 COLLATE TEXTO", "A1_k"}) {
+        QStringList order;
+        for (const Row& r : db.query(QStringLiteral("SELECT A1 FROM cada WHERE cd <> '000002' ORDER BY %1").arg(ordem)))
+            order << r.text("a1");
+        EXPECT_EQ(order, QStringList({"Eduardo", "Érica", "JOÃO DA SILVA", "Zé"})) << ordem;
+    }
+    // The indexed look-up reads the index.
+    QString plano;
+    for (const Row& r : db.query("EXPLAIN QUERY PLAN SELECT cd FROM cada WHERE A1_k = chave(?)", {"x"}))
+        plano += r.text("detail");
+    EXPECT_TRUE(plano.contains("USING INDEX ix_cada_A1_k")) << plano.toStdString();
 
     // Dates: stored ISO, read back as dates, compared as dates; empty or invalid text is Null.
     auto rows = db.query("SELECT cd, data FROM cada ORDER BY cd");
@@ -58,9 +70,11 @@ TEST(Db, TextMoneyAndDatesAsTheOldEngine) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE data BETWEEN ? AND ?",
                         {QDate(2026, 12, 2), paramData("31/12/2026")}).toInt(), 2);
 
-    // Money text sums as numbers; a text that is no number counts as zero.
-    EXPECT_EQ(Money::fromDouble(db.scalar("SELECT SUM(valor(valor)) FROM cada").toDouble()),
-              Money::fromText(u"1.247,10"));
+    // Money text sums exactly, in units; a text that is no number counts as zero.
+    EXPECT_EQ(db.money("SELECT somavalor(valor) FROM cada"), Money::fromText(u"1.247,10"));
+    EXPECT_EQ(db.money("SELECT somavalor(valor) FROM cada WHERE 0"), Money());
+    EXPECT_EQ(db.scalar("SELECT valor(valor) FROM cada WHERE cd = '000003'").toLongLong(), 400);
+    EXPECT_THROW(moneyOf(db.scalar("SELECT SUM(valor) FROM cada")), DbError);
     EXPECT_EQ(db.first("SELECT cd FROM cada ORDER BY valor(valor) DESC")->text("cd"), "000001");
 
     // Money stays the text it was written as.
@@ -161,4 +175,70 @@ TEST(Db, ParametersAreNeverSql) {
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada WHERE A1 = ?", {"x'); DROP TABLE cada; --"}).toInt(), 1);
     EXPECT_THROW(db.insert("cada; DROP TABLE cada", {{"A1", "x"}}), DbError);
     EXPECT_THROW(db.query("SELECT * FROM cada WHERE cd = ?", {}), DbError);
+}
+
+// The key column follows its text through every write of the data layer, and no other write can
+// leave it behind.
+TEST(Db, KeyColumnsFollowTheirTextAndRawWritesAreRefused) {
+    test::Ambiente amb;
+    Db db = Db::open(pessoas());
+    insere(db, "000001", "JOSÉ", "1,00", "");
+    EXPECT_EQ(db.scalar("SELECT A1_k FROM cada").toString(), "jose");
+    db.update("cada", {{"A1", "Ângela"}}, "cd = ?", {"000001"});
+    EXPECT_EQ(db.scalar("SELECT cd FROM cada WHERE A1_k = chave(?)", {"ANGELA"}).toString(), "000001");
+    // A row read with SELECT * (its key included) is written back with its key computed again.
+    Fields linha;
+    const Row r = *db.first("SELECT * FROM cada");
+    for (int i = 0; i < r.size(); ++i) linha.emplace_back(r.names().at(i), r.value(i));
+    for (auto& [nome, valor] : linha)
+        if (nome == "A1") valor = "Bárbara";
+    db.exec("DELETE FROM cada");
+    db.insert("cada", linha);
+    EXPECT_EQ(db.scalar("SELECT A1_k FROM cada").toString(), "barbara");
+    // Raw writes that would leave a key behind are refused when prepared; others pass.
+    for (const char* sql : {"UPDATE cada SET A1 = 'x'", "UPDATE cada SET A1_k = 'x'", "INSERT INTO cada (cd) VALUES ('9')"}) {
+        try {
+            db.exec(sql);
+            ADD_FAILURE() << sql;
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.mensagem.contains("Db::insert")) << sql;
+        }
+    }
+    EXPECT_EQ(db.exec("UPDATE cada SET valor = '2,00'"), 1);
+    EXPECT_EQ(db.scalar("SELECT A1_k FROM cada").toString(), "barbara");
+}
+
+// Code that picks a column at run time gets the rule from the layout.
+TEST(Db, ComparisonRuleOfAColumn) {
+    const Table& t = pessoas().tables.front();
+    struct Caso { const char* coluna; const char* igual; const char* ordem; } casos[] = {
+        {"a1", "\"A1_k\" = chave(?)", "\"A1_k\""},
+        {"valor", "\"valor\" = ? COLLATE TEXTO", "\"valor\" COLLATE TEXTO"},
+        {"obs", "\"obs\" = ? COLLATE TEXTO", "\"obs\" COLLATE TEXTO"},
+        {"cd", "\"cd\" = ?", "\"cd\""},
+    };
+    for (const Caso& c : casos) {
+        EXPECT_EQ(t.igual(c.coluna), c.igual);
+        EXPECT_EQ(t.ordem(c.coluna), c.ordem);
+    }
+    EXPECT_EQ(t.parece("A1"), "parece(\"A1\", ?)");
+    EXPECT_THROW(t.igual("nao_existe"), DbError);
+}
+
+// Each file records its layout version; a file of a newer program is refused with its name.
+TEST(Db, LayoutVersionIsRecordedAndANewerFileRefused) {
+    test::Ambiente amb;
+    { Db db = Db::open(pessoas()); EXPECT_GE(db.scalar("PRAGMA user_version").toInt(), 1); }
+    {
+        Db db = Db::openExisting(amb.arquivo("pessoas.Mdb"));
+        db.exec("PRAGMA user_version = 999");
+    }
+    FileLayout outra = pessoas();  // another layout object: checked again, as a new process would
+    try {
+        Db::open(outra);
+        FAIL() << "a newer file was opened";
+    } catch (const DbError& e) {
+        EXPECT_TRUE(e.mensagem.contains("pessoas.Mdb")) << e.mensagem.toStdString();
+        EXPECT_TRUE(e.mensagem.contains("versão mais nova")) << e.mensagem.toStdString();
+    }
 }

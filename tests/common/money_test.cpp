@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <vector>
+
 using cavoro::Money;
 
 TEST(Money, ParseBrazilianText) {
@@ -50,5 +53,46 @@ TEST(Money, ArithmeticAndRounding) {
     Money s;
     for (int i = 0; i < 1000; ++i) s += m("0,1");
     EXPECT_EQ(s, m("100"));
-    EXPECT_EQ(Money::fromDouble(0.1 + 0.2), m("0,3"));
+    // A binary number from outside is read through its shortest decimal text.
+    EXPECT_EQ(Money::fromStoredNumber(0.1 + 0.2), m("0,3"));
+    EXPECT_EQ(Money::fromStoredNumber(1234.5), m("1.234,5"));
+}
+
+// Nothing wraps: a result out of range is an error (a DbError, so a save's handler shows it and
+// its transaction writes nothing), at both ends of the range and for every operator.
+TEST(Money, OverflowIsAnErrorNeverAWrap) {
+    const Money max = Money::fromUnits(Money::kMax);
+    const Money quinhentosTri = Money::fromInt(500'000'000'000'000);
+    const Money um = Money::fromUnits(1);
+    const std::vector<std::pair<const char*, std::function<Money()>>> estouram{
+        {"a + b", [&] { return quinhentosTri + quinhentosTri; }},
+        {"+= ", [&] { Money s = quinhentosTri; s += quinhentosTri; return s; }},
+        {"a - b", [&] { return -max - um; }},
+        {"-= ", [&] { Money s = -quinhentosTri; s -= quinhentosTri; return s; }},
+        {"a * b", [&] { return quinhentosTri * Money::fromInt(2); }},
+        {"a * n", [&] { return quinhentosTri * 3; }},
+        {"a / b", [&] { return quinhentosTri / Money::fromUnits(10); }},
+        {"percent", [&] { return quinhentosTri.percent(Money::fromInt(300)); }},
+        {"fromInt", [&] { return Money::fromInt(Money::kMax / 1000); }},
+        {"fromUnits", [&] { return Money::fromUnits(INT64_MIN); }},
+        {"parse", [&] { return *Money::parse(u"922.337.203.685.478"); }},
+        {"parse -", [&] { return *Money::parse(u"-99999999999999999999999,5"); }},
+        {"fromText", [&] { return Money::fromText(u"1000000000000000"); }},
+        {"parsePoint", [&] { return *Money::parsePoint(u"922337203685477.5808"); }},
+        {"fromStoredNumber", [&] { return Money::fromStoredNumber(1e18); }},
+    };
+    for (const auto& [nome, conta] : estouram) {
+        EXPECT_THROW(conta(), cavoro::ValorForaDoLimite) << nome;
+        try {
+            conta();
+        } catch (const cavoro::DbError& e) {
+            EXPECT_TRUE(e.mensagem.startsWith("Valor fora do limite")) << nome;
+        }
+    }
+    // The ends of the range themselves are values.
+    EXPECT_EQ((max - um + um), max);
+    EXPECT_EQ(-max, Money::fromUnits(-Money::kMax));
+    EXPECT_EQ(Money::parse(u"922.337.203.685.477,5807"), max);
+    EXPECT_EQ(Money::parse(u"-922.337.203.685.477,5807"), -max);
+    EXPECT_EQ(max.format(), "922.337.203.685.477,58");
 }

@@ -116,7 +116,7 @@ QString formatavalor(const QVariant& valor) {
     switch (valor.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
-        m = Money::fromDouble(valor.toDouble());
+        m = Money::fromStoredNumber(valor.toDouble());
         break;
     case QMetaType::Int:
     case QMetaType::LongLong:
