@@ -95,7 +95,9 @@ std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem)
 
 Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& col) {
     const Db db = Db::open(arquivo);
-    const QString c = coluna(arquivo, col);
+    tabela(arquivo, col);  // checked: a plain column of the file's table
+    // Codes and sale numbers are digit texts of one width: compared and ordered exactly.
+    const QString c = u'"' + col + u'"';
     const auto um = [&](const char* sql, const Params& p = {}) {
         return primeiroCodigo(db, QString::fromLatin1(sql).arg(c), p);
     };
