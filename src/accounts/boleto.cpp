@@ -211,7 +211,7 @@ void boleto_cliente::pesquisa(bool porNome) {
     }
     Grid1->preenche(linhas);
     const QIcon ver(caminho(QStringLiteral("v.jpg")));
-    for (int r = 0; r < Grid1->rowCount(); ++r) Grid1->item(r, 0)->setIcon(ver);
+    for (int r = 0; r < Grid1->rowCount(); ++r) Grid1->defineFigura(r, 0, ver);
     cursorNormal();
 }
 

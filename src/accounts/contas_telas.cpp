@@ -100,7 +100,7 @@ void ListaContas::mostraLista(const contas::Lista& l) {
     Grid1->preenche(linhas, true);
     // Only the status cell of a settled account is coloured; the rows are not striped.
     for (size_t r = 0; r < l.linhas.size(); ++r)
-        if (l.linhas[r].quitada) Grid1->item(int(r), 4)->setBackground(kVerdeClaro);
+        if (l.linhas[r].quitada) Grid1->defineFundo(int(r), 4, kVerdeClaro);
     NR->setText(l.rotulo(t_));
 }
 

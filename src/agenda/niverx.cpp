@@ -91,7 +91,7 @@ niverx::niverx() : JanelaNiver(QStringLiteral("niverx")) {
     Grid1->horizontalHeader()->setStretchLastSection(true);
     g->addWidget(Grid1, 2, 0, 1, 6);
     connect(Command25, &QPushButton::clicked, this, &niverx::outroDia);
-    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { abre(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { abre(r); });
 }
 
 void niverx::carrega() {
@@ -109,7 +109,7 @@ void niverx::lista() {
     tenta([&] {
         for (const niver::Aniversariante& a : niver::doDia(d->text(), m->text())) {
             const int r = Grid1->adiciona({QString(), a.diaMes, a.nome, a.cd});
-            Grid1->item(r, 0)->setIcon(QIcon(caminho(QStringLiteral("v.jpg"))));
+            Grid1->defineFigura(r, 0, QIcon(caminho(QStringLiteral("v.jpg"))));
         }
     });
     NR->setText(QString::number(Grid1->rowCount()));

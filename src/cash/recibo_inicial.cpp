@@ -87,8 +87,8 @@ void recibo_inicial::mostraLista(const recibo::Lista& l) {
     Grid1->preenche(linhas, true);
     const QIcon imprime(caminho(QStringLiteral("p.jpg")));
     for (int r = 0; r < Grid1->rowCount(); ++r) {
-        Grid1->item(r, 2)->setIcon(imprime);
-        Grid1->item(r, 2)->setText(QStringLiteral("  "));
+        Grid1->defineFigura(r, 2, imprime);
+        Grid1->defineTexto(r, 2, QStringLiteral("  "));
     }
     NR->setText(l.rotulo());
 }

@@ -447,23 +447,17 @@ void produtos_inicial::abre() {
 
 void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
     Grid1->setUpdatesEnabled(false);
-    Grid1->limpa();
-    Grid1->setRowCount(int(l.linhas.size()));
-    static const QIcon editar(caminho(QStringLiteral("e.jpg")));
-    static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
-    int i = 0;
-    for (const LinhaProduto& lp : l.linhas) {
-        Grid1->setItem(i, 0, new QTableWidgetItem(editar, QString()));
-        Grid1->setItem(i, 1, new QTableWidgetItem(apagar, QStringLiteral(" ")));
-        const QString textos[8] = {lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras};
-        for (int c = 0; c < 8; ++c) Grid1->setItem(i, c + 2, new QTableWidgetItem(textos[c]));
-        ++i;
-    }
+    // One model fill: the edit and delete pictures, then the texts.
+    std::vector<Grade::Linha> linhas;
+    linhas.reserve(l.linhas.size());
+    for (const LinhaProduto& lp : l.linhas)
+        linhas.push_back({{lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras}});
+    Grid1->preenche(std::move(linhas));
     if (listrada) Grid1->listra();
     // The low-stock colour stays over the stripes.
-    i = 0;
+    int i = 0;
     for (const LinhaProduto& lp : l.linhas) {
-        if (lp.abaixoDoIdeal) Grid1->item(i, 3)->setBackground(kCorEstoqueBaixo);
+        if (lp.abaixoDoIdeal) Grid1->defineFundo(i, 3, kCorEstoqueBaixo);
         ++i;
     }
     Grid1->scrollToTop();

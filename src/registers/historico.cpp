@@ -55,7 +55,7 @@ Grade* criaGradeHistorico(bool fornecedor, QWidget* parent) {
     auto* g = new Grade(QStringLiteral("Grid1"), titulos, parent);
     QFont f = msSansSerif(9.75, true);
     g->setFont(f);
-    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
+    g->setStyleSheet(QStringLiteral("QTableView { color: #404040 }"));
     const QFontMetrics fm(f);
     for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
     g->verticalHeader()->setDefaultSectionSize(500 / 15);

@@ -333,7 +333,7 @@ void venda::mostraNovaLinha() {
     Grid1->setUpdatesEnabled(false);
     Grid1->insertRow(0);
     const QString c[7] = {l.item, l.codigo, l.produto, l.quantidade, l.unitario, l.total, l.cd};
-    for (int i = 0; i < 7; ++i) Grid1->setItem(0, i, new QTableWidgetItem(c[i]));
+    for (int i = 0; i < 7; ++i) Grid1->defineTexto(0, i, c[i]);
     Grid1->setUpdatesEnabled(true);
     Grid1->scrollToTop();
     VLR->setText(venda_.vlr);

@@ -198,9 +198,9 @@ void venda_fecha::mostra() {
     Grid1->setRowCount(0);
     for (const LinhaPagamento& l : f_.grade) {
         const int r = Grid1->adiciona({l.forma, l.valor});
-        if (auto* it = Grid1->item(r, 1)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid1->defineAlinhamento(r, 1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    zebra(Grid1, QColor(0, 255, 255));
+    Grid1->listra();
 }
 
 void venda_fecha::deControles() {

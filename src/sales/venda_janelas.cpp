@@ -313,7 +313,7 @@ void venda_ver::preenche(const QString& cliente, const std::vector<LinhaHistoric
     int r = 0;
     for (const LinhaHistoricoVenda& l : linhas) {
         const QStringList c{l.data, l.venda, l.quantidade, l.produto, l.valor};
-        for (int i = 0; i < c.size(); ++i) Grid1->setItem(r, i, new QTableWidgetItem(c[i]));
+        for (int i = 0; i < c.size(); ++i) Grid1->defineTexto(r, i, c[i]);
         ++r;
     }
     Grid1->listra();

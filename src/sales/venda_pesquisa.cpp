@@ -123,7 +123,7 @@ void venda_pesquisa::mostraLista(const std::vector<VendaListada>& l) {
     Grid1->setRowCount(0);
     for (const VendaListada& v : l) {
         const int r = Grid1->adiciona({v.data, v.cliente, v.valor, v.numero}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     NR->setText(linhaTotal(l));
 }

@@ -136,7 +136,7 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
     Grid1->limpa();
     for (const os::LinhaLista& x : l.linhas) {
         const int r = Grid1->adiciona({x.data, x.cliente, x.status, x.cd}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     Grid1->listra();
     const bool vazia = l.linhas.empty();

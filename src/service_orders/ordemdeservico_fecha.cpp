@@ -111,7 +111,7 @@ void ordemdeservico_fecha::mostra() {
     Grid1->limpa();
     for (const LinhaPagamento& l : f_.grade) {
         const int r = Grid1->adiciona({l.forma, l.valor});
-        if (auto* it = Grid1->item(r, 1)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid1->defineAlinhamento(r, 1, Qt::AlignRight | Qt::AlignVCenter);
     }
     Grid1->listra();
 }

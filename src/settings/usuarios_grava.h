@@ -12,7 +12,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
 
 namespace cavoro {
 
@@ -28,7 +27,7 @@ public:
     QLineEdit* A3;
     QLineEdit *C1, *C2;
     QLineEdit *Z1, *Z2, *Z3, *Z4, *Z5, *Z6, *Z7;
-    QTableWidget* Grid1;
+    Grade* Grid1;
     Figura *Command9, *Command10, *Command11, *Command12;  // first, previous, next, last
     Figura* Image6;  // save
 

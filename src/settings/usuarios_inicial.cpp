@@ -92,7 +92,7 @@ void usuarios_inicial::preenche(bool busca) {
     for (const LinhaUsuario& u : linhas) {
         nr->setText(QString::number(nr->text().toInt() + 1));
         const int r = Grid1->adiciona({u.a1, u.a2, u.cd}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
         Grid1->setCurrentCell(r, 0);
     }
     Grid1->setUpdatesEnabled(true);

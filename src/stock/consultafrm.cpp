@@ -110,7 +110,7 @@ void consultafrm::mostra(const std::vector<consulta::Linha>& l) {
     codigos_.clear();
     for (const consulta::Linha& x : l) {
         const int r = Grid1->adiciona({QString(), x.nome, x.estoque, x.preco1, x.preco2, x.barras});
-        Grid1->item(r, 0)->setIcon(ver);
+        Grid1->defineFigura(r, 0, ver);
         codigos_.push_back(x.cd);
     }
     Grid1->listra();

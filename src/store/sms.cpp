@@ -256,7 +256,7 @@ void sms::listaUsuarios() {
     Grid6->preenche(linhas, false, true);
     const QIcon apagar(caminho(QStringLiteral("a.jpg")));
     for (int i = 0; i < Grid6->rowCount(); ++i)
-        if (QTableWidgetItem* it = Grid6->item(i, 0)) it->setIcon(apagar);
+        Grid6->defineFigura(i, 0, apagar);
 }
 
 void sms::gravaUsuario() {

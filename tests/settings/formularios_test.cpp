@@ -316,7 +316,7 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     EXPECT_EQ(g.Z5->text(), QStringLiteral("123.456.789-09"));
     g.alterna(0);  // ORÇAMENTO ACESSO -> NÃO
     g.alterna(4);  // a separator becomes SIM
-    EXPECT_EQ(g.Grid1->item(0, 2)->text(), QStringLiteral("NÃO"));
+    EXPECT_EQ(g.Grid1->texto(0, 2), QStringLiteral("NÃO"));
     f.d().respostas = {false};
     g.grava();
     EXPECT_EQ(f.d().mensagens[0].texto, QStringLiteral("Operação realizada com sucesso."));
@@ -340,7 +340,7 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     EXPECT_EQ(linhas(arq::cavoro5()), 87);
     EXPECT_EQ(g.NR->text(), QString());
     EXPECT_EQ(g.A1->text(), QString());
-    EXPECT_EQ(g.Grid1->item(0, 2)->text(), QStringLiteral("SIM"));
+    EXPECT_EQ(g.Grid1->texto(0, 2), QStringLiteral("SIM"));
     EXPECT_EQ(g.Grid1->rowCount(), 87);
 }
 
@@ -375,7 +375,7 @@ TEST(UsuariosGrava, RightsAndOwnRecordRefresh) {
     EXPECT_EQ(g.A3->text(), QString());
     int agenda = -1;
     for (int r = 0; r < g.Grid1->rowCount(); ++r)
-        if (g.Grid1->item(r, 0)->text() == QStringLiteral("AGENDA") && g.Grid1->item(r, 1)->text() == QStringLiteral("ACESSO")) agenda = r;
+        if (g.Grid1->texto(r, 0) == QStringLiteral("AGENDA") && g.Grid1->texto(r, 1) == QStringLiteral("ACESSO")) agenda = r;
     ASSERT_GE(agenda, 0);
     g.alterna(agenda);
     f.d().mensagens.clear();

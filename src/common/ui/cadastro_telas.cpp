@@ -43,7 +43,7 @@ Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     const QFont fg = fonteGrade();
     g->setFont(fg);
     g->horizontalHeader()->setFont(fg);
-    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
+    g->setStyleSheet(QStringLiteral("QTableView { color: #404040; gridline-color: #c0c0c0 }"));
     QPalette p = g->palette();
     p.setColor(QPalette::Base, Qt::white);
     g->setPalette(p);
