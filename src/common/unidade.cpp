@@ -163,7 +163,7 @@ UnidadeDeTrabalho UnidadeDeTrabalho::deCaminhos(const QStringList& caminhos) {
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(UnidadeDeTrabalho&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), guarda_(std::move(o.guarda_)), handles_(std::move(o.handles_)),
-      feito_(std::exchange(o.feito_, true)) {}
+      feito_(std::exchange(o.feito_, true)), segura_(std::exchange(o.segura_, false)) {}
 
 void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     for (Entrada& e : entradas) e.caminho = QDir::cleanPath(e.caminho);
@@ -232,6 +232,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
         }
         QMutexLocker l(&mutexEmUso());
         for (const auto& h : handles_) ++emUso()[h->path()];
+        segura_ = true;
     } catch (...) {
         handles_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -241,12 +242,16 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     }
 }
 
+void UnidadeDeTrabalho::solta() {
+    if (!segura_) return;
+    segura_ = false;
+    QMutexLocker l(&mutexEmUso());
+    for (const auto& h : handles_)
+        if (--emUso()[h->path()] <= 0) emUso().remove(h->path());
+}
+
 UnidadeDeTrabalho::~UnidadeDeTrabalho() {
-    {
-        QMutexLocker l(&mutexEmUso());
-        for (const auto& h : handles_)
-            if (--emUso()[h->path()] <= 0) emUso().remove(h->path());
-    }
+    solta();
     handles_.clear();
     if (!db_) return;
     if (!feito_ && !sqlite3_get_autocommit(db_)) {
@@ -279,10 +284,13 @@ void UnidadeDeTrabalho::commit() {
         for (const auto& h : handles_) nomes << nome(h->path());
         // Whatever SQLite did not undo itself goes back now: nothing of the unit is written.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        feito_ = true;
+        solta();
         throw DbError(QStringLiteral("Não foi possível gravar nos arquivos de dados %1: %2; nada foi gravado.")
                           .arg(nomes.join(QStringLiteral(", ")), interno::motivo(rc)));
     }
     feito_ = true;
+    solta();  // committed: the files are free for any write again
     interno::anunciaConfirmadas(db_);
 }
 

@@ -100,6 +100,7 @@ void venda_impe::carrega() { centraliza(this); }
 bool venda_impe::grava(venda& tela, const Fechamento& f) {
     tela_ = &tela;
     f_ = f;
+    int quitadas = 0;
     const bool gravada = tenta(QStringLiteral("A venda não foi gravada."), [&] {
         empresa_ = leEmpresaSaida();
         const QStringList l = linhasEmpresa(empresa_);
@@ -107,9 +108,12 @@ bool venda_impe::grava(venda& tela, const Fechamento& f) {
         n2->setText(l.value(1));
         n3->setText(l.value(2));
         n4->setText(l.value(3));
-        doc->setText(gravaVenda(tela.estado(), f).numero);
+        const VendaGravada g = gravaVenda(tela.estado(), f);
+        doc->setText(g.numero);
+        quitadas = g.postagem.quitadas;
     });
     if (!gravada) return false;
+    if (quitadas > 0) msg(kMsgVendaComQuitadas);
     tela.estado().orca = doc->text();
     tela.mostra();
     return true;

@@ -197,6 +197,7 @@ bool venda_pesquisa::teclaForm(QKeyEvent* e) {
         if (direito(area::OrdServicos, operacao::Acesso)) {
             ampulheta();
             abreTela(QStringLiteral("ordemdeservico"));
+            cursorNormal();  // the service orders' list leaves the pointer as it found it
         }
         return true;
     case Qt::Key_F5:

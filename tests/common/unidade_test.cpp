@@ -88,6 +88,8 @@ TEST(UnidadeDeTrabalho, CadaArquivoSoAlcancaAsSuasTabelas) {
     EXPECT_THROW(outra.exec("DELETE FROM cada"), DbError);
     EXPECT_EQ(outra.scalar("SELECT COUNT(*) FROM cada").toInt(), 0);  // reading is fine
     EXPECT_THROW(UnidadeDeTrabalho({&arquivoB()}), DbError);
+    uow.commit();
+    EXPECT_EQ(outra.exec("DELETE FROM outra"), 1);  // committed: the file is free again
 }
 
 TEST(UnidadeDeTrabalho, TransacaoDentroDaUnidadeEhParteDela) {
