@@ -1,4 +1,5 @@
 #include "sales/venda_impe.h"
+#include "common/ui/icones.h"
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
@@ -66,9 +67,9 @@ venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
     Image6 = botao(QStringLiteral("Image6"), QStringLiteral("NFC-e"), this);
     Image5 = botao(QStringLiteral("Image5"), QStringLiteral("E-mail"), this);
     for (QWidget* w : {Image2, Image3, Image1, Image6, Image5}) corpo->addWidget(w);
-    SSCommand1 = new QPushButton(QStringLiteral("🖨?"), this);
+    SSCommand1 = new QPushButton(this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setToolTip(QStringLiteral("Configurar impressora"));
+    poeIcone(SSCommand1, iconeImpressora(), QStringLiteral("Configurar impressora"));
     auto* baixo = new QHBoxLayout;
     baixo->addStretch();
     baixo->addWidget(SSCommand1);
