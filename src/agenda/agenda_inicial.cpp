@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -16,7 +17,6 @@
 namespace cavoro {
 namespace {
 
-QString pad(const QString& t, int n) { return t.leftJustified(n, u' '); }
 
 }  // namespace
 
@@ -32,10 +32,7 @@ agenda_inicial::agenda_inicial() : TelaCadastro(QStringLiteral("agenda_inicial")
         return e;
     };
     const auto botaoCal = [this](const QString& n) {
-        auto* b = new QPushButton(QStringLiteral("📅"), this);
-        b->setObjectName(n);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return botaoCalendario(n, this);
     };
     g->addWidget(legendaCadastro(QStringLiteral("Data inical"), this), 0, 0);
     g->addWidget(legendaCadastro(QStringLiteral("Data final"), this), 0, 2);

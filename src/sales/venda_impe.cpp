@@ -1,4 +1,5 @@
 #include "sales/venda_impe.h"
+#include "common/ui/icones.h"
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
@@ -26,7 +27,7 @@ namespace {
 Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
     auto* f = new Figura(nome, legenda, pai);
     f->setMinimumHeight(px(1000));
-    f->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 12pt; border-radius: 6px }"));
+    f->setStyleSheet(estiloBotao(kCorFaixa, 12));
     return f;
 }
 
@@ -47,9 +48,7 @@ venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
     Label2->setObjectName(QStringLiteral("Label2"));
     doc = new QLabel(QStringLiteral("0000"), this);
     doc->setObjectName(QStringLiteral("doc"));
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(15);
-    ft.setBold(true);
+    QFont ft = verdana(15, true);
     Label2->setFont(ft);
     doc->setFont(ft);
     cab->addWidget(Label2);
@@ -68,9 +67,9 @@ venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
     Image6 = botao(QStringLiteral("Image6"), QStringLiteral("NFC-e"), this);
     Image5 = botao(QStringLiteral("Image5"), QStringLiteral("E-mail"), this);
     for (QWidget* w : {Image2, Image3, Image1, Image6, Image5}) corpo->addWidget(w);
-    SSCommand1 = new QPushButton(QStringLiteral("🖨?"), this);
+    SSCommand1 = new QPushButton(this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setToolTip(QStringLiteral("Configurar impressora"));
+    poeIcone(SSCommand1, iconeImpressora(), QStringLiteral("Configurar impressora"));
     auto* baixo = new QHBoxLayout;
     baixo->addStretch();
     baixo->addWidget(SSCommand1);

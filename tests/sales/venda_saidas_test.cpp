@@ -336,3 +336,18 @@ TEST(VendaPesquisa, F4OpensTheServiceOrdersWithTheNormalPointer) {
     descarrega<ordemdeservico>();
     p.descarrega();
 }
+
+TEST(VendaPesquisa, PictureButtonsAreDrawnWithATooltip) {
+    // A symbol glyph is an empty box where the font lacks it: the buttons carry drawn pictures.
+    test::Ambiente amb;
+    venda_pesquisa& p = form<venda_pesquisa>();
+    for (QPushButton* b : {static_cast<QPushButton*>(p.Command25), static_cast<QPushButton*>(p.Command1),
+                           static_cast<QPushButton*>(p.Image7), static_cast<QPushButton*>(p.Image3)}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(p.Image7->toolTip(), QStringLiteral("Buscar pelo nome"));
+    EXPECT_EQ(p.Image3->toolTip(), QStringLiteral("Buscar pelo vendedor"));
+    p.descarrega();
+}

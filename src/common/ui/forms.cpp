@@ -11,6 +11,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QPointer>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -68,12 +71,42 @@ public:
             if (w && campoColorido(w) && formOf(o))
                 pintaFundo(w, e->type() == QEvent::FocusIn ? kCorFoco : QColor(Qt::white));
             if (w && e->type() == QEvent::FocusIn && QApplication::overrideCursor()) cursorNormal();
+            if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+                formOf(o)) {
+                QLineEdit* le = qobject_cast<QLineEdit*>(o);
+                if (auto* c = qobject_cast<QComboBox*>(o); c && c->isEditable()) le = c->lineEdit();
+                clicado_ = le;
+            }
+            return false;
+        }
+        // A box its form selects on entry selects on a click too. The click that brings the focus
+        // places the cursor after the form has selected the text (the focus comes first), so the
+        // selection is put back once the click ends, unless the press dragged over part of it.
+        case QEvent::MouseButtonPress: {
+            QLineEdit* le = clicado_;
+            clicado_ = nullptr;
+            reseleciona_ = nullptr;
+            if (le && o == le && le->hasFocus() && !le->text().isEmpty() && le->selectedText() == le->text())
+                reseleciona_ = le;
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            QLineEdit* le = reseleciona_;
+            if (!le || o != le) return false;
+            reseleciona_ = nullptr;
+            QTimer::singleShot(0, le, [le] {
+                if (le->hasFocus() && !le->hasSelectedText()) le->selectAll();
+            });
             return false;
         }
         default:
             return false;
         }
     }
+
+private:
+    QPointer<QLineEdit> clicado_;      // the box the last click gave the focus to
+    QPointer<QLineEdit> reseleciona_;  // the box whose selection that click took away
 };
 
 }  // namespace
@@ -174,25 +207,6 @@ void autocompleta(QComboBox* combo, int& tecla) {
     tecla = 0;
 }
 
-void zebra(QTableWidget* g, const QColor& cor) {
-    if (!g || g->rowCount() == 0) return;
-    g->setUpdatesEnabled(false);
-    const QBrush fundo = g->palette().brush(QPalette::Base);
-    for (int r = 0; r < g->rowCount(); ++r) {
-        const QBrush b = (r % 2 == 0) ? fundo : QBrush(cor);
-        for (int c = 0; c < g->columnCount(); ++c) {
-            QTableWidgetItem* it = g->item(r, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                g->setItem(r, c, it);
-            }
-            it->setBackground(b);
-        }
-    }
-    g->setCurrentCell(g->rowCount() - 1, g->columnCount() - 1, QItemSelectionModel::NoUpdate);
-    g->setUpdatesEnabled(true);
-}
-
 void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips) {
     w->setWindowFlag(Qt::FramelessWindowHint);
     w->setAutoFillBackground(true);
@@ -221,80 +235,6 @@ Figura::Figura(const QString& nome, const QString& legenda, QWidget* parent) : Q
     setFlat(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-}
-
-Grade::Grade(const QString& nome, const QStringList& titulos, QWidget* parent) : QTableWidget(parent) {
-    setObjectName(nome);
-    setColumnCount(int(titulos.size()));
-    setHorizontalHeaderLabels(titulos);
-    verticalHeader()->hide();
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Moving the current cell (the stripes leave it on the last cell) never scrolls the list away
-    // from its first rows and columns.
-    setAutoScroll(false);
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        if (r >= 0 && r < rowCount()) emit duploClique(r, c);
-    });
-}
-
-int Grade::adiciona(const QStringList& textos, bool figuras) {
-    const int r = rowCount();
-    insertRow(r);
-    int c = 0;
-    if (figuras) {
-        static const QIcon editar(caminho(QStringLiteral("e.jpg")));
-        static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
-        auto* e = new QTableWidgetItem(editar, QString());
-        auto* a = new QTableWidgetItem(apagar, QString());
-        setItem(r, 0, e);
-        setItem(r, 1, a);
-        c = 2;
-    }
-    for (const QString& t : textos) {
-        if (c >= columnCount()) break;
-        setItem(r, c++, new QTableWidgetItem(t));
-    }
-    return r;
-}
-
-void Grade::limpa() { setRowCount(0); }
-
-void Grade::preenche(const std::vector<QStringList>& linhas, bool figuras, bool listrada) {
-    static const QIcon editar(caminho(QStringLiteral("e.jpg")));
-    static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
-    const QBrush fundo = palette().brush(QPalette::Base);
-    const QBrush listra(kCorZebra);
-    setUpdatesEnabled(false);
-    setRowCount(0);
-    setRowCount(int(linhas.size()));
-    const int colunas = columnCount();
-    for (int r = 0; r < int(linhas.size()); ++r) {
-        const QStringList& t = linhas[size_t(r)];
-        const int base = figuras ? 2 : 0;
-        for (int c = 0; c < colunas; ++c) {
-            QTableWidgetItem* it;
-            if (figuras && c < 2) it = new QTableWidgetItem(c == 0 ? editar : apagar, c == 0 ? QString() : QStringLiteral(" "));
-            else it = new QTableWidgetItem(c - base < t.size() ? t.at(c - base) : QString());
-            if (listrada) it->setBackground(r % 2 == 0 ? fundo : listra);
-            setItem(r, c, it);
-        }
-    }
-    if (listrada && !linhas.empty()) setCurrentCell(rowCount() - 1, colunas - 1, QItemSelectionModel::NoUpdate);
-    setUpdatesEnabled(true);
-}
-
-QString Grade::texto(int linha, int coluna) const {
-    const QTableWidgetItem* it = item(linha, coluna);
-    return it ? it->text() : QString();
-}
-
-void Grade::defineTexto(int linha, int coluna, const QString& t) {
-    if (linha >= rowCount()) setRowCount(linha + 1);
-    QTableWidgetItem* it = item(linha, coluna);
-    if (!it) setItem(linha, coluna, new QTableWidgetItem(t));
-    else it->setText(t);
 }
 
 EscolheArquivo& escolheFoto() {
