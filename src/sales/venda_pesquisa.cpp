@@ -94,7 +94,7 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     raiz->addWidget(Grid1, 1);
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
-    NR->setFont(fn);
+    NR->setFont(verdana(14, true));
     raiz->addWidget(NR);
 
     connect(Image10, &QPushButton::clicked, this, &venda_pesquisa::listaPeriodo);
