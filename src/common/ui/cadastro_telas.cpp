@@ -418,7 +418,18 @@ void ListaCadastro::listra() {
     Grid1->horizontalScrollBar()->setValue(0);
 }
 
+void ListaCadastro::arquivoMudou() {
+    Grid1->limpa();
+    tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
+        nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
+        preenche(dezMaisNovos(arquivo()));
+    });
+    listra();
+}
+
 void ListaCadastro::primeirosDez() {
+    if (!observacao_)
+        observacao_ = std::make_unique<Observacao>(QStringList{arquivo().fileName}, [this](const QString&) { arquivoMudou(); });
     ++preenchimentos_;
     cursorNormal();
     A1->selectAll();
