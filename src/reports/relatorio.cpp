@@ -27,6 +27,7 @@
 #include <QToolBar>
 #include <QPrintPreviewDialog>
 #include <QScreen>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -768,28 +769,33 @@ bool Relatorio::imprime(const QString& impressora) {
 bool Relatorio::preview(QWidget* pai) {
     if (!pronto()) return false;
     if (!pai) pai = QApplication::activeWindow();
+    // The report's title where it has one (the second header line), else the layout's name.
+    QString titulo = d->parametros.value(QStringLiteral("empe2")).toString().trimmed();
+    if (titulo.endsWith(u'.')) titulo.chop(1);
+    if (titulo.isEmpty()) titulo = QFileInfo(d->layout.nome).completeBaseName();
     QPrinter impressora(QPrinter::HighResolution);
     if (!impressoraDosRelatorios().isEmpty()) impressora.setPrinterName(impressoraDosRelatorios());
-    impressora.setDocName(d->layout.nome);
-    QPrintPreviewDialog dlg(&impressora, pai);
-    dlg.setWindowTitle(QStringLiteral("Relatório - %1").arg(d->layout.nome));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { pinta(pr); });
-    if (auto* barra = dlg.findChild<QToolBar*>()) {
+    impressora.setDocName(titulo);
+    // On the heap: the window that opened it may go away while it is open.
+    QPointer<QPrintPreviewDialog> dlg = new QPrintPreviewDialog(&impressora, pai);
+    dlg->setWindowTitle(QStringLiteral("Relatório - %1").arg(titulo));
+    QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [this](QPrinter* pr) { pinta(pr); });
+    if (auto* barra = dlg->findChild<QToolBar*>()) {
         barra->addSeparator();
         QAction* salva = barra->addAction(QStringLiteral("Salvar PDF"));
         salva->setObjectName(QStringLiteral("salvaPdf"));
         salva->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
-        QObject::connect(salva, &QAction::triggered, &dlg, [this] {
-            QString base = QFileInfo(d->layout.nome).completeBaseName();
+        QObject::connect(salva, &QAction::triggered, dlg, [this, titulo] {
             const auto alvo = arquivoSaida(QStringLiteral("Salvar PDF"), QStringLiteral("Arquivo PDF (*.pdf)"),
-                                           base + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
+                                           titulo + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
             if (alvo && pdf(*alvo)) msg(QStringLiteral("Arquivo PDF gravado em \"%1\".").arg(*alvo));
         });
     }
     // Without a window manager "maximized" means nothing: the dialog takes the screen's size itself.
-    if (const QScreen* tela = dlg.screen()) dlg.resize(tela->availableGeometry().size());
-    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    dialogs().modal(&dlg);
+    if (const QScreen* tela = dlg->screen()) dlg->resize(tela->availableGeometry().size());
+    dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
+    dialogs().modal(dlg);
+    delete dlg.data();
     return true;
 }
 
