@@ -12,7 +12,7 @@ namespace cavoro {
 rela11::rela11() : FormRelatorio(QStringLiteral("rela11"), QStringLiteral("Relatório - Comissões"), 7335, 6000) {
     linhaPeriodo(0, D1, Command25, D2, Command1);
     Label5 = legenda(QStringLiteral("Label5"), QStringLiteral("Selecione o vendedor:"));
-    tec = comboEditavel(QStringLiteral("tec"), 18, corpo);
+    tec = caixaNomes(QStringLiteral("tec"));
     tec->installEventFilter(this);
     tec->lineEdit()->installEventFilter(this);
     Label12 = legenda(QStringLiteral("Label12"), QStringLiteral("Comissão Serviços"));

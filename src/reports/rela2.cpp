@@ -9,8 +9,8 @@ rela2::rela2() : FormRelatorio(QStringLiteral("rela2"), QStringLiteral("Relatór
     linhaPeriodo(0, D1, Command25, D2, Command1);
     Label21 = legenda(QStringLiteral("Label21"), QStringLiteral("Por cliente"));
     Label2 = legenda(QStringLiteral("Label2"), QStringLiteral("Por técnico"));
-    A3 = comboEditavel(QStringLiteral("A3"), 18, corpo);
-    Combo1 = comboEditavel(QStringLiteral("Combo1"), 18, corpo);
+    A3 = caixaNomes(QStringLiteral("A3"));
+    Combo1 = caixaNomes(QStringLiteral("Combo1"));
     for (QComboBox* c : {A3, Combo1}) c->setMinimumWidth(330);
     Image1 = figura(QStringLiteral("Image1"), QStringLiteral("Imprimir"));
     Image2 = figura(QStringLiteral("Image2"), QStringLiteral("Imprimir"));

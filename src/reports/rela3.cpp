@@ -18,7 +18,7 @@ rela3::rela3() : FormRelatorio(QStringLiteral("rela3"), QStringLiteral("Relatór
     Image4 = figura(QStringLiteral("Image4"), QStringLiteral("Detalhado / Produto"));
     Image8 = figura(QStringLiteral("Image8"), QStringLiteral("Detalhado /Vendedor"));
     const auto combo = [this](const char* nome) {
-        QComboBox* c = comboEditavel(QString::fromLatin1(nome), 18, corpo);
+        QComboBox* c = caixaNomes(QString::fromLatin1(nome));
         c->setMinimumWidth(330);
         return c;
     };

@@ -37,7 +37,7 @@ rela9::rela9() : FormRelatorio(QStringLiteral("rela9"), QStringLiteral("Relatór
     const QFontMetrics fm(fg);
     for (int c = 0; c < titulos.size(); ++c)
         Grid1->setColumnWidth(c, fm.horizontalAdvance(titulos[c] + QStringLiteral("  ")));
-    Grid1->horizontalHeader()->setStretchLastSection(true);
+    Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
     grade->addWidget(Grid1, 0, 0, 1, 5);
 
     Image1 = figura(QStringLiteral("Image1"), QStringLiteral("Imprimir"));

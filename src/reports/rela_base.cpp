@@ -80,6 +80,7 @@ CaixaData* FormRelatorio::caixaData(const QString& nome) {
 
 QPushButton* FormRelatorio::botaoCalendario(const QString& nome, CaixaData* caixa) {
     QPushButton* b = cavoro::botaoCalendario(nome, corpo);
+    b->setFixedSize(32, 28);
     connect(b, &QPushButton::clicked, this, [caixa] {
         QDate d = leData(caixa->text());
         if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->defineData(d);
@@ -100,6 +101,13 @@ void FormRelatorio::linhaPeriodo(int linha, CaixaData*& D1, QPushButton*& Comman
     grade->addWidget(D2, linha + 1, 2);
     grade->addWidget(Command1, linha + 1, 3);
     setTabOrder(D1, D2);
+}
+
+QComboBox* FormRelatorio::caixaNomes(const QString& nome) {
+    QComboBox* c = comboEditavel(nome, 18, corpo);
+    c->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    c->setMinimumContentsLength(16);
+    return c;
 }
 
 Figura* FormRelatorio::figura(const QString& nome, const QString& texto) {

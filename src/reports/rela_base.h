@@ -61,6 +61,8 @@ protected:
     // The caption "Data inical" / "Data final", the boxes D1 and D2 and their calendar buttons,
     // on row `linha` of the body's grid (from column 0).
     void linhaPeriodo(int linha, CaixaData*& D1, QPushButton*& Command25, CaixaData*& D2, QPushButton*& Command1);
+    // A name box (Verdana 18, typing allowed) whose width does not follow its longest name.
+    QComboBox* caixaNomes(const QString& nome);
     // A picture button of the body.
     Figura* figura(const QString& nome, const QString& legenda);
     // A grey bold caption.

@@ -23,11 +23,11 @@ RelatorioContas::RelatorioContas(const QString& nome, relat::Livro livro)
     Label21 = legenda(QStringLiteral("Label21"), pagar(livro) ? QStringLiteral("Nome do fornecedor")
                                                              : QStringLiteral("Nome do cliente"));
     Label12 = legenda(QStringLiteral("Label12"), QStringLiteral("Grupo"));
-    A2 = comboEditavel(QStringLiteral("A2"), 18, corpo);
+    A2 = caixaNomes(QStringLiteral("A2"));
     A2->addItems(pagar(livro) ? QStringList{QStringLiteral("Pagar"), QStringLiteral("Paga")}
                               : QStringList{QStringLiteral("Receber"), QStringLiteral("Recebido")});
-    A5 = comboEditavel(QStringLiteral("A5"), 18, corpo);
-    A7 = comboEditavel(QStringLiteral("A7"), 18, corpo);
+    A5 = caixaNomes(QStringLiteral("A5"));
+    A7 = caixaNomes(QStringLiteral("A7"));
     for (QComboBox* c : {A2, A5, A7}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());

@@ -32,6 +32,8 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <clocale>
+#include <string>
 #include <map>
 #include <qrencode.h>
 #include <xlsxwriter.h>
@@ -799,8 +801,30 @@ bool Relatorio::preview(QWidget* pai) {
     return true;
 }
 
+namespace {
+
+// The spreadsheet library writes numbers through the C library's formatting, which follows the
+// program's numeric locale: under pt_BR it would write "119,9", which no spreadsheet reads. The
+// C locale's decimal point holds while the file is written.
+class NumerosComPonto {
+public:
+    NumerosComPonto() {
+        if (const char* atual = std::setlocale(LC_NUMERIC, nullptr)) anterior_ = atual;
+        std::setlocale(LC_NUMERIC, "C");
+    }
+    ~NumerosComPonto() {
+        if (!anterior_.empty()) std::setlocale(LC_NUMERIC, anterior_.c_str());
+    }
+
+private:
+    std::string anterior_;
+};
+
+}  // namespace
+
 bool Relatorio::xlsx(const QString& caminhoXlsx) {
     if (!pronto()) return false;
+    const NumerosComPonto ponto;
     d->ordena();
     std::vector<ColunaPlanilha> cols = d->layout.planilha;
     if (cols.empty() && !d->linhas.empty())

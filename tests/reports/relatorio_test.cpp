@@ -6,6 +6,7 @@
 #include "testkit/testkit.h"
 
 #include <QDir>
+#include <clocale>
 #include <QFile>
 #include <QImage>
 #include <QPrintPreviewDialog>
@@ -232,6 +233,22 @@ TEST(Relatorio, SpreadsheetHoldsTitlesNumbersAndDates) {
     EXPECT_TRUE(folha.contains("<dimension ref=\"A1:C121\"/>")) << folha.left(400).toStdString();
     EXPECT_TRUE(folha.contains(QRegularExpression("<c r=\"C2\" s=\"\\d+\"><v>1000.5</v></c>")));
     EXPECT_TRUE(folha.contains(QRegularExpression("<c r=\"B2\" s=\"\\d+\"><v>46357</v></c>")));  // 01/12/2026
+}
+
+TEST(Relatorio, SpreadsheetNumbersKeepTheirPointUnderTheBrazilianLocale) {
+    PRECISA("unzip");
+    const std::string antes = std::setlocale(LC_NUMERIC, nullptr);
+    if (!std::setlocale(LC_NUMERIC, "pt_BR.UTF-8")) GTEST_SKIP() << "the pt_BR.UTF-8 locale is not generated";
+    test::Ambiente amb;
+    grava(amb.arquivo("vendas.rpt"), kVendas);
+    const QString arq = amb.arquivo("vendas.xlsx");
+    const bool ok = Relatorio::abre("vendas.rpt").dados(vendas()).xlsx(arq);
+    EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "pt_BR.UTF-8");  // the program's locale comes back
+    std::setlocale(LC_NUMERIC, antes.c_str());
+    ASSERT_TRUE(ok);
+    const QString folha = roda("unzip", {"-p", arq, "xl/worksheets/sheet1.xml"});
+    EXPECT_TRUE(folha.contains(QRegularExpression("<c r=\"C2\" s=\"\\d+\"><v>1000.5</v></c>"))) << folha.left(600).toStdString();
+    EXPECT_FALSE(folha.contains(QRegularExpression("<v>[\\d-]+,\\d+</v>")));
 }
 
 TEST(Relatorio, ProblemsGiveAMessageAndNoFile) {
