@@ -1,4 +1,5 @@
 #include "accounts/boleto.h"
+#include "common/ui/icones.h"
 
 #include "accounts/boleto_regras.h"
 #include "catalogue/caixavalor.h"
@@ -44,7 +45,8 @@ boleto::boleto() : TelaFinanceira(QStringLiteral("boleto"), QStringLiteral("Bole
     X15 = caixa("X15");
     X15->hide();
     X15->setEchoMode(QLineEdit::Password);
-    Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("🔍"), this);
+    Image6 = new Figura(QStringLiteral("Image6"), QString(), this);
+    poeIcone(Image6, iconeLupa(), QStringLiteral("Buscar o cliente"));
     Image6->setFixedSize(44, 36);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Gera boleto"), this);
     Image12->setMinimumSize(140, 48);

@@ -1,4 +1,5 @@
 #include "accounts/contas_telas.h"
+#include "common/ui/icones.h"
 
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
@@ -35,9 +36,9 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     g->addWidget(legendaCadastro(QStringLiteral("Data inical                                     Data final"), this), 0, 0, 1, 5);
     D1 = new CaixaData(QStringLiteral("D1"), this);
     D2 = new CaixaData(QStringLiteral("D2"), this);
-    Command25 = new QPushButton(QStringLiteral("📅"), this);
+    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
     Command25->setObjectName(QStringLiteral("Command25"));
-    Command1 = new QPushButton(QStringLiteral("📅"), this);
+    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     for (QPushButton* b : {Command25, Command1}) {
         b->setFocusPolicy(Qt::NoFocus);
@@ -215,7 +216,8 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     A11 = new QLineEdit(dados);
     A11->setObjectName(QStringLiteral("A11"));
     A5 = comboEditavel(QStringLiteral("A5"), 14.25, dados);
-    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("🔍"), dados);
+    Image10 = new Figura(QStringLiteral("Image10"), QString(), dados);
+    poeIcone(Image10, iconeLupa(), QStringLiteral("Buscar"));
     a7 = comboEditavel(QStringLiteral("a7"), 14.25, dados);
     Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), dados);
     for (Figura* f : {Image10, Image13}) f->setFixedSize(44, 36);

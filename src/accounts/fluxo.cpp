@@ -54,9 +54,9 @@ fluxo::fluxo() : TelaFinanceira(QStringLiteral("fluxo"), QStringLiteral("Fluxo d
     g->addWidget(legendaCadastro(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 5);
     D1 = new CaixaData(QStringLiteral("D1"), this);
     D2 = new CaixaData(QStringLiteral("D2"), this);
-    Command25 = new QPushButton(QStringLiteral("📅"), this);
+    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
     Command25->setObjectName(QStringLiteral("Command25"));
-    Command1 = new QPushButton(QStringLiteral("📅"), this);
+    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
     Command1->setObjectName(QStringLiteral("Command1"));
     for (QPushButton* b : {Command25, Command1}) {
         b->setFocusPolicy(Qt::NoFocus);

@@ -7,6 +7,7 @@
 #include "cash/formas_regras.h"
 
 #include <functional>
+#include <optional>
 
 namespace cavoro::caixa {
 namespace {
@@ -26,14 +27,17 @@ std::vector<Pagamento> comValor(const std::vector<Pagamento>& pagamentos) {
 }
 
 using Caixa = std::function<Lancamento(const Pagamento&)>;
-using Conta = std::function<receber::ContaReceber(const Pagamento&)>;
+// A receivable to add, or nullopt when nothing is left to receive.
+using Conta = std::function<std::optional<receber::ContaReceber>(const Pagamento&)>;
 
 void posta(Db& livro, Db& contas, const Db& formas, const std::vector<Pagamento>& pagamentos,
            const Caixa& noCaixa, const Conta& aReceber, Postagem& feito) {
     for (const Pagamento& p : pagamentos) {
         switch (formas::roteia(formas, p.forma)) {
         case formas::Destino::Caixa: feito.caixa << lancacaixa(livro, noCaixa(p)); break;
-        case formas::Destino::Receber: feito.receber << receber::incluiConta(contas, aReceber(p)); break;
+        case formas::Destino::Receber:
+            if (const auto c = aReceber(p)) feito.receber << receber::incluiConta(contas, *c);
+            break;
         case formas::Destino::Nenhum: break;
         }
     }
@@ -51,14 +55,31 @@ Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& nume
     // Every earlier posting of a re-saved sale goes once, before the first new one: two
     // "Receber" methods give two receivables, and a changed method or client leaves no old
     // posting beside the new one.
+    // What the client already paid on settled receivables stays paid: it covers the new
+    // "Receber" amounts first.
+    Money coberto;
     if (regravacao) {
         feito.removidosCaixa = removeLancamentosVenda(livro, numero);
         feito.removidosReceber = receber::removeContasVenda(contas, numero);
+        const receber::Quitadas q = receber::contasVendaQuitadas(contas, numero);
+        feito.quitadas = q.quantas;
+        coberto = q.valor;
     }
     posta(
         livro, contas, formas, usados,
         [&](const Pagamento& p) { return lancamentoVenda(numero, p.forma, p.valor); },
-        [&](const Pagamento& p) { return receber::contaDaVenda(numero, cliente, p.valor); }, feito);
+        [&](const Pagamento& p) -> std::optional<receber::ContaReceber> {
+            Money valor = Money::fromText(p.valor);
+            const Money usado = coberto < valor ? coberto : valor;
+            coberto -= usado;
+            valor -= usado;
+            if (valor <= Money()) return std::nullopt;
+            receber::ContaReceber c =
+                receber::contaDaVenda(numero, cliente, usado.isZero() ? p.valor : valor.format(u"###,##0.00"));
+            if (p.vencimento.isValid()) c.vencimento = p.vencimento;
+            return c;
+        },
+        feito);
     return feito;
 }
 
@@ -82,7 +103,10 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
     posta(
         livro, contas, formas, usados,
         [&](const Pagamento& p) { return lancamentoServico(numeroOS, p.forma, p.valor); },
-        [&](const Pagamento& p) { return receber::contaDoServico(numeroOS, cliente, p.valor); }, feito);
+        [&](const Pagamento& p) -> std::optional<receber::ContaReceber> {
+            return receber::contaDoServico(numeroOS, cliente, p.valor);
+        },
+        feito);
     return feito;
 }
 

@@ -9,6 +9,7 @@
 // not at all.
 #include "common/db.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -20,6 +21,7 @@ namespace cavoro::caixa {
 struct Pagamento {
     QString forma;
     QString valor;
+    QDate vencimento;  // due date of the receivable it makes ("Receber" methods); invalid: today
 };
 
 // What a posting did: the codes it added and how many earlier postings it removed.
@@ -28,12 +30,14 @@ struct Postagem {
     QStringList receber;
     qint64 removidosCaixa = 0;
     qint64 removidosReceber = 0;
+    int quitadas = 0;  // settled receivables of a re-saved sale, kept
 };
 
 // The posting of a saved sale inside `uow` (which holds the cash book and the receivables).
 // A re-save of the same sale (`regravacao`) first removes every earlier posting of the sale (its
-// cash-book credits and its open receivables), once; a new sale removes nothing. Then each
-// payment with an amount that is not zero is posted. An amount that is not a number refuses the
+// cash-book credits and its open receivables), once; a new sale removes nothing. Its settled
+// receivables stay, and the "Receber" amounts post only what they do not already cover (the
+// client never owes twice). Then each payment with an amount that is not zero is posted. An amount that is not a number refuses the
 // whole posting (DbError) before anything is written; so does an empty sale number.
 Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& numero, const QString& cliente,
                    const std::vector<Pagamento>& pagamentos, bool regravacao);

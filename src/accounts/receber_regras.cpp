@@ -92,6 +92,16 @@ qint64 removeContasVenda(Db& contas, const QString& numero) {
     return n;
 }
 
+Quitadas contasVendaQuitadas(const Db& contas, const QString& numero) {
+    Quitadas q;
+    contas.forEach(QStringLiteral("SELECT A4 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                   {numero, caixa::descritivoVenda(numero), kQuitada}, [&](const Row& r) {
+                       ++q.quantas;
+                       q.valor += Money::fromText(r.text(QStringLiteral("A4")));
+                   });
+    return q;
+}
+
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
     Transaction escrita(contas);
     const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 = ?"),

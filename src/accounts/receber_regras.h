@@ -49,6 +49,12 @@ void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c);
 // Removes every earlier open receivable of a sale: its number in A3 and "Venda - " + number in
 // A11, whatever the client. A receivable already settled stays: it records money that came in.
 qint64 removeContasVenda(Db& contas, const QString& numero);
+// The receivables of a sale already settled: how many and the amount they cover (their A4).
+struct Quitadas {
+    int quantas = 0;
+    Money valor;
+};
+Quitadas contasVendaQuitadas(const Db& contas, const QString& numero);
 // Removes every earlier open receivable of an order's schedule: its number in A3 and a description
 // "Obra: ..." (a sale or a service order that happens to share the number keeps its own).
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido);

@@ -76,9 +76,7 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     A5 = caixa<QPlainTextEdit>(QStringLiteral("A5"), this);
     A5->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     enterNormal(A5);
-    Command20 = new QPushButton(QStringLiteral("📅"), this);
-    Command20->setObjectName(QStringLiteral("Command20"));
-    Command20->setFocusPolicy(Qt::NoFocus);
+    Command20 = botaoCalendario(QStringLiteral("Command20"), this);
     g->addWidget(legenda(QStringLiteral("Data"), this), 0, 0);
     g->addWidget(legenda(QStringLiteral("Hora"), this), 0, 2);
     g->addWidget(A1, 1, 0);

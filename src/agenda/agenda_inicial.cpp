@@ -32,10 +32,7 @@ agenda_inicial::agenda_inicial() : TelaCadastro(QStringLiteral("agenda_inicial")
         return e;
     };
     const auto botaoCal = [this](const QString& n) {
-        auto* b = new QPushButton(QStringLiteral("📅"), this);
-        b->setObjectName(n);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
+        return botaoCalendario(n, this);
     };
     g->addWidget(legendaCadastro(QStringLiteral("Data inical"), this), 0, 0);
     g->addWidget(legendaCadastro(QStringLiteral("Data final"), this), 0, 2);

@@ -76,9 +76,7 @@ niverx::niverx() : JanelaNiver(QStringLiteral("niverx")) {
     auto* g = new QGridLayout(corpo);
     D1 = caixa(QStringLiteral("D1"), true);
     D1->setInputMask(QStringLiteral("99/99/9999; "));
-    Command25 = new QPushButton(QStringLiteral("📅"), corpo);
-    Command25->setObjectName(QStringLiteral("Command25"));
-    Command25->setFocusPolicy(Qt::NoFocus);
+    Command25 = botaoCalendario(QStringLiteral("Command25"), corpo);
     NR = new QLabel(QStringLiteral("0"), corpo);
     NR->setObjectName(QStringLiteral("NR"));
     NR->setFont(fonteCaixaCadastro());

@@ -52,7 +52,7 @@ caixa_inicial::caixa_inicial()
     auto* topo = new QHBoxLayout;
     auto* legenda = legendaCadastro(QStringLiteral("Data Movimento"), this);
     D1 = new CaixaData(QStringLiteral("D1"), this);
-    Command25 = new QPushButton(QStringLiteral("📅"), this);
+    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
     Command25->setObjectName(QStringLiteral("Command25"));
     Command25->setFocusPolicy(Qt::NoFocus);
     Command25->setFixedWidth(36);

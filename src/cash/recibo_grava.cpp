@@ -1,4 +1,5 @@
 #include "cash/recibo_grava.h"
+#include "common/ui/icones.h"
 
 #include "cash/recibo_regras.h"
 #include "catalogue/caixavalor.h"
@@ -52,7 +53,8 @@ recibo_grava::recibo_grava()
     A2 = new QLineEdit(aba);
     A2->setObjectName(QStringLiteral("A2"));
     A3 = comboEditavel(QStringLiteral("A3"), 14.25, aba);
-    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("🔍"), aba);
+    Image10 = new Figura(QStringLiteral("Image10"), QString(), aba);
+    poeIcone(Image10, iconeLupa(), QStringLiteral("Buscar o pagador"));
     Image10->setFixedSize(44, 36);
     A4 = new QLineEdit(aba);
     A4->setObjectName(QStringLiteral("A4"));

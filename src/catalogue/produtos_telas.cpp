@@ -534,7 +534,7 @@ void produtos_inicial::duploClique(int linha, int coluna) {
     }
 }
 
-void produtos_inicial::novoProduto() { form<produtos_grava>().mostra(); }
+void produtos_inicial::novoProduto() { form<produtos_grava>().novo(); }
 
 bool produtos_inicial::eventFilter(QObject* o, QEvent* e) {
     if (completaDigitado(o, e, A5)) return true;

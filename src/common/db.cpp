@@ -494,6 +494,13 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
         rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
     }
     if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
+    if (!db.naUnidade() && !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db.handle()) &&
+        interno::emUnidadeDesteProcesso(db.path())) {
+        sqlite3_finalize(st_);
+        st_ = nullptr;
+        throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
+                          .arg(QFileInfo(db.path()).fileName()));
+    }
     const int expected = sqlite3_bind_parameter_count(st_);
     if (expected != int(params.size())) {
         sqlite3_finalize(st_);
@@ -712,6 +719,11 @@ void Db::emptyAll() {
 
 Transaction::Transaction(Db& db) : db_(db) {
     if (sqlite3_get_autocommit(db_.handle())) {
+        // A file a unit of work of this program holds is written through that unit's handle; a
+        // connection of its own would wait on the unit until the busy timeout.
+        if (!db_.naUnidade() && interno::emUnidadeDesteProcesso(db_.path()))
+            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
+                              .arg(QFileInfo(db_.path()).fileName()));
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }

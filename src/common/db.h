@@ -259,10 +259,12 @@ private:
     };
     UnidadeDeTrabalho() = default;
     void abre(std::vector<Entrada> entradas);
+    void solta();  // the files are no longer held by this unit
     sqlite3* db_ = nullptr;
     std::unique_ptr<GuardaEsquema> guarda_;
     std::vector<std::unique_ptr<Db>> handles_;
     bool feito_ = false;
+    bool segura_ = false;
 };
 
 // ---- Numbering

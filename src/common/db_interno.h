@@ -52,6 +52,9 @@ void escutaMudancas(sqlite3* h);
 void anunciaConfirmadas(sqlite3* h);
 void fechaConexao(sqlite3* h);
 
+// Whether a unit of work of this process holds the file now.
+bool emUnidadeDesteProcesso(const QString& caminho);
+
 // Creates or completes a file by its layout unless this process already did.
 void preparaArquivo(const QString& caminho, const FileLayout& layout);
 

@@ -37,7 +37,9 @@ struct HttpResposta {
     QByteArray tipo;         // Content-Type
     QString erro;            // why no reply came back
 
-    bool sucesso() const { return respondeu && status >= 200 && status < 400; }
+    // Only a 2xx reply is done: a redirect (3xx) is not followed, so whatever was asked did not
+    // happen where it was sent.
+    bool sucesso() const { return respondeu && status >= 200 && status < 300; }
 };
 
 HttpResposta httpGet(const QString& url, const HttpOpcoes& opcoes = {});

@@ -13,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 #include <QScopeGuard>
 #include <algorithm>
 #include <chrono>
@@ -64,7 +66,23 @@ int autoriza(void* p, int acao, const char* a3, const char* a4, const char* esqu
     }
 }
 
+// The files a unit of work of this process holds: another write of this process on one of them
+// would wait on itself until the busy timeout.
+QMutex& mutexEmUso() {
+    static QMutex m;
+    return m;
+}
+QHash<QString, int>& emUso() {
+    static QHash<QString, int> h;
+    return h;
+}
+
 }  // namespace
+
+bool interno::emUnidadeDesteProcesso(const QString& caminho) {
+    QMutexLocker l(&mutexEmUso());
+    return emUso().contains(QDir::cleanPath(caminho));
+}
 
 // ---- Waiting on a busy file
 
@@ -145,7 +163,7 @@ UnidadeDeTrabalho UnidadeDeTrabalho::deCaminhos(const QStringList& caminhos) {
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(UnidadeDeTrabalho&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), guarda_(std::move(o.guarda_)), handles_(std::move(o.handles_)),
-      feito_(std::exchange(o.feito_, true)) {}
+      feito_(std::exchange(o.feito_, true)), segura_(std::exchange(o.segura_, false)) {}
 
 void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     for (Entrada& e : entradas) e.caminho = QDir::cleanPath(e.caminho);
@@ -157,6 +175,8 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
 
     // Every file exists with its tables before any lock is taken.
     for (const Entrada& e : entradas) {
+        if (interno::emUnidadeDesteProcesso(e.caminho))
+            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.").arg(nome(e.caminho)));
         if (e.layout) interno::preparaArquivo(e.caminho, *e.layout);
         else if (!QFileInfo::exists(e.caminho))
             throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + nome(e.caminho));
@@ -210,6 +230,9 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
                 h->tabelas_ << r.text(QStringLiteral("name"));
             handles_.push_back(std::move(h));
         }
+        QMutexLocker l(&mutexEmUso());
+        for (const auto& h : handles_) ++emUso()[h->path()];
+        segura_ = true;
     } catch (...) {
         handles_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
@@ -219,7 +242,16 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     }
 }
 
+void UnidadeDeTrabalho::solta() {
+    if (!segura_) return;
+    segura_ = false;
+    QMutexLocker l(&mutexEmUso());
+    for (const auto& h : handles_)
+        if (--emUso()[h->path()] <= 0) emUso().remove(h->path());
+}
+
 UnidadeDeTrabalho::~UnidadeDeTrabalho() {
+    solta();
     handles_.clear();
     if (!db_) return;
     if (!feito_ && !sqlite3_get_autocommit(db_)) {
@@ -252,10 +284,13 @@ void UnidadeDeTrabalho::commit() {
         for (const auto& h : handles_) nomes << nome(h->path());
         // Whatever SQLite did not undo itself goes back now: nothing of the unit is written.
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        feito_ = true;
+        solta();
         throw DbError(QStringLiteral("Não foi possível gravar nos arquivos de dados %1: %2; nada foi gravado.")
                           .arg(nomes.join(QStringLiteral(", ")), interno::motivo(rc)));
     }
     feito_ = true;
+    solta();  // committed: the files are free for any write again
     interno::anunciaConfirmadas(db_);
 }
 

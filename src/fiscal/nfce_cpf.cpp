@@ -6,6 +6,7 @@
 #include "fiscal/nfce_itens.h"
 
 #include <QEvent>
+#include <QFocusEvent>
 #include <QKeyEvent>
 
 namespace cavoro {
@@ -97,7 +98,10 @@ bool nfce_cpf::eventFilter(QObject* o, QEvent* e) {
             if (tecla == 0) return true;
         }
     }
-    if (e->type() == QEvent::FocusOut) {
+    // Focus leaving for another window (the message form of a wrong number, a pop-up) is no
+    // leaving of the box: checking there again showed the same error a second time.
+    const auto razao = e->type() == QEvent::FocusOut ? static_cast<QFocusEvent*>(e)->reason() : Qt::OtherFocusReason;
+    if (e->type() == QEvent::FocusOut && razao != Qt::ActiveWindowFocusReason && razao != Qt::PopupFocusReason) {
         if (o == A1) saiTipo();
         else if (o == a2) saiCpf();
         else if (o == A14 || o == A14->lineEdit()) buscaCodigo();

@@ -1,4 +1,5 @@
 #include "orders/pedido.h"
+#include "common/ui/icones.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -43,8 +44,8 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     g->addWidget(legendaCadastro(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 4);
     D1 = data(QStringLiteral("D1"));
     D2 = data(QStringLiteral("D2"));
-    Command25 = botao(QStringLiteral("Command25"), QStringLiteral("📅"));
-    Command1 = botao(QStringLiteral("Command1"), QStringLiteral("📅"));
+    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
+    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     g->addWidget(D1, 1, 0);
     g->addWidget(Command25, 1, 1);
@@ -55,7 +56,8 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     cdc = new QLineEdit(this);
     cdc->setObjectName(QStringLiteral("cdc"));
     cdc->setFont(fonteCaixaCadastro());
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("🔍"), this);
+    Image2 = new Figura(QStringLiteral("Image2"), QString(), this);
+    poeIcone(Image2, iconeLupa(), QStringLiteral("Buscar pelo número"));
     g->addWidget(cdc, 1, 5);
     g->addWidget(Image2, 1, 6);
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("F1 Novo Pedido"), this);
@@ -63,12 +65,14 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     g->addWidget(legendaCadastro(QStringLiteral("Busca por status"), this), 2, 0, 1, 3);
     a1 = comboEditavel(QStringLiteral("a1"), 14.25, this);
     a1->addItems(pedidos::kStatus);
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
+    poeIcone(Image7, iconeLupa(), QStringLiteral("Buscar pelo status"));
     g->addWidget(a1, 3, 0, 1, 3);
     g->addWidget(Image7, 3, 3);
     g->addWidget(legendaCadastro(QStringLiteral("Busca por cliente (digite uma parte do nome)"), this), 2, 4, 1, 3);
     a7 = comboEditavel(QStringLiteral("a7"), 14.25, this);
-    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("🔍"), this);
+    Image3 = new Figura(QStringLiteral("Image3"), QString(), this);
+    poeIcone(Image3, iconeLupa(), QStringLiteral("Buscar pelo cliente"));
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
     g->addWidget(a7, 3, 4, 1, 2);
     g->addWidget(Image3, 3, 6);

@@ -1,4 +1,5 @@
 #include "orders/pedido_grava.h"
+#include "common/ui/icones.h"
 
 #include "cash/formas_regras.h"
 #include "common/clock.h"
@@ -93,8 +94,9 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     poe(g1, QStringLiteral("Status *"), OO1, 0, 2);
     poe(g1, QStringLiteral("Vendedor / Atendente *"), OO2, 0, 3);
     OO3 = caixa(QStringLiteral("OO3"), t1);
-    Image7 = new QPushButton(QStringLiteral("🔍"), t1);
+    Image7 = new QPushButton(t1);
     Image7->setObjectName(QStringLiteral("Image7"));
+    poeIcone(Image7, iconeLupa(), QStringLiteral("Buscar o cliente"));
     Image7->setFocusPolicy(Qt::NoFocus);
     Image7->setStyleSheet(QStringLiteral("background: #2e8b57; color: white; font-size: 16pt"));
     auto* nomeCli = new QWidget(t1);
@@ -212,8 +214,7 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     g3->addWidget(legendaCadastro(QStringLiteral("Financeiro"), t3), 8, 0);
     auto* fin = new QGridLayout;
     ff1 = caixaData(QStringLiteral("ff1"), t3);
-    Command25 = new QPushButton(QStringLiteral("📅"), t3);
-    Command25->setObjectName(QStringLiteral("Command25"));
+    Command25 = botaoCalendario(QStringLiteral("Command25"), t3);
     ff2 = caixaValor(QStringLiteral("ff2"), t3);
     ff3 = comboEditavel(QStringLiteral("ff3"), 14.25, t3);
     ff3->addItems({QStringLiteral("Sinal"), QStringLiteral("Entrada"), QStringLiteral("Parcela")});

@@ -560,7 +560,13 @@ bool venda::eventFilter(QObject* o, QEvent* e) {
     if (!w) return Form::eventFilter(o, e);
     if (e->type() == QEvent::FocusIn) {
         focado_ = w;
-        if (w != cpf) w->selectAll();
+        if (w != cpf) {
+            w->selectAll();
+            // A click places the cursor after the focus came: select once it is done, so typing
+            // "2" in "Quant." showing 1 sells 2, not 12.
+            if (static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason)
+                QTimer::singleShot(0, w, [w] { w->selectAll(); });
+        }
     } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e) && w == focado_) {
         // Only a box that really had the focus runs its leaving rule.
         focado_ = nullptr;

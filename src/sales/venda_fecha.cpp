@@ -9,6 +9,7 @@
 #include "sales/arquivos.h"
 #include "sales/venda.h"
 #include "sales/venda_impe.h"
+#include "sales/venda_janelas.h"
 #include "sales/venda_pesquisa.h"
 #include "common/ui/cadastro_telas.h"
 #include "settings/usuarios.h"
@@ -18,7 +19,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QRegularExpressionValidator>
+#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -47,7 +48,8 @@ QLineEdit* caixaValor(const QString& nome, QWidget* pai) {
     e->setObjectName(nome);
     e->setFont(fonteValor());
     e->setAlignment(Qt::AlignRight);
-    e->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9.,]*")), e));
+    // Digits and one decimal comma: a typed "." is the decimal comma ("10.50" is ten reais and fifty).
+    caixaNumerica(e);
     return e;
 }
 
@@ -118,6 +120,9 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     a7->setEditable(true);
     a7->setInsertPolicy(QComboBox::NoInsert);
     a7->setFont(fonteValor());
+    // A new shop has no users yet: the seller's name may simply be typed.
+    a7->lineEdit()->setPlaceholderText(kDicaVendedor);
+    a7->setToolTip(kDicaVendedor);
     g->addWidget(a7, l++, 0, 1, 2);
     ddt = legenda(QStringLiteral("Data Pagamento:"), this);
     ddt->setObjectName(QStringLiteral("ddt"));
@@ -226,6 +231,7 @@ Fechamento venda_fecha::fechamento() const {
     Fechamento f = f_;
     f.A1 = A1->currentText();
     f.a7 = a7->currentText();
+    f.vencimentoFiado = QDate::fromString(D1->text(), QStringLiteral("dd/MM/yyyy"));
     return f;
 }
 
@@ -325,6 +331,12 @@ bool venda_fecha::teclaForm(QKeyEvent* e) {
 }
 
 bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
+    // A box entered by a click selects its text as one entered by Tab: typing replaces it.
+    if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason) {
+        QLineEdit* le = qobject_cast<QLineEdit*>(o);
+        if (auto* c = qobject_cast<QComboBox*>(o)) le = c->lineEdit();
+        if (le) QTimer::singleShot(0, le, [le] { le->selectAll(); });
+    }
     if (e->type() == QEvent::KeyPress && (o == A1 || o == A1->lineEdit() || o == a7 || o == a7->lineEdit())) {
         // Typing in the method and seller boxes completes from their lists.
         const QString t = static_cast<QKeyEvent*>(e)->text();

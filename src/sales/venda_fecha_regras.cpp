@@ -70,7 +70,8 @@ int Fechamento::linhaDa(const QString& forma) const {
 
 ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada) {
     ResultadoLancamento r;
-    if (f.A1 == kFiado && cliente == u"Consumidor") {
+    // A credit sale needs somebody to owe it: an emptied client box is nobody, like "Consumidor".
+    if (f.A1 == kFiado && (cliente.trimmed().isEmpty() || cliente.trimmed() == u"Consumidor")) {
         r.mensagem = kMsgFiadoSemCliente;
         return r;
     }

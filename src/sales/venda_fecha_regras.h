@@ -5,6 +5,7 @@
 // `venda_fecha` moves these values between its controls; the save reads them as they stand.
 #include "common/money.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -16,6 +17,7 @@ inline const QString kMsgFiadoSemCliente =
     QStringLiteral("Você não pode usar a opção FIADO, sem identificar o cliente na tela de vendas.");
 inline const QString kMsgValorTotalLancado = QStringLiteral("Já foi lançado o valor total, verifique.");
 inline const QString kMsgSemVendedor = QStringLiteral("Selecione o atendente/vendedor antes.");
+inline const QString kDicaVendedor = QStringLiteral("Escolha na lista ou digite o nome de quem atendeu");
 inline const QString kMsgSemPagamento = QStringLiteral("Favor lançar o pagamento.");
 inline const QString kMsgDescontoMaior = QStringLiteral("O desconto não pode ser maior que o total da venda.");
 
@@ -36,6 +38,7 @@ struct Fechamento {
     QString DD2 = QStringLiteral("0,00");  // discount value
     QString resta;  // the rest still to pay
     std::vector<LinhaPagamento> grade;     // one row per method, in name order
+    QDate vencimentoFiado;  // "Data Pagamento": the due date of the credit ("FIADO") receivable
 
     // A fresh payment for a sale of `total` (the sale screen's running total) over these methods.
     static Fechamento novo(const QString& total, const QStringList& formas);

@@ -69,7 +69,9 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     const QHash<QString, QString> custos = custosDosProdutos(produtos, v.linhas);
     const QDate dia = hoje();
     const QString cliente = v.cli.isEmpty() ? kConsumidor : v.cli;
-    const std::vector<caixa::Pagamento> pagamentos = pagamentosDaGrade(f.grade);
+    std::vector<caixa::Pagamento> pagamentos = pagamentosDaGrade(f.grade);
+    for (caixa::Pagamento& p : pagamentos)
+        if (p.forma == kFiado) p.vencimento = f.vencimentoFiado;
 
     // The sale files and its postings in one unit of work: all committed together, or none.
     UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});

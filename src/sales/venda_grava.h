@@ -14,6 +14,10 @@
 
 namespace cavoro {
 
+inline const QString kMsgVendaComQuitadas = QStringLiteral(
+    "Esta venda já tem contas recebidas: elas foram mantidas e só o que elas não cobrem foi lançado "
+    "a receber.");
+
 struct VendaGravada {
     QString numero;             // six digits
     caixa::Postagem postagem;   // the postings made

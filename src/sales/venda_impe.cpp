@@ -1,4 +1,5 @@
 #include "sales/venda_impe.h"
+#include "common/ui/icones.h"
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
@@ -68,9 +69,9 @@ venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
     Image6 = botao(QStringLiteral("Image6"), QStringLiteral("NFC-e"), this);
     Image5 = botao(QStringLiteral("Image5"), QStringLiteral("E-mail"), this);
     for (QWidget* w : {Image2, Image3, Image1, Image6, Image5}) corpo->addWidget(w);
-    SSCommand1 = new QPushButton(QStringLiteral("🖨?"), this);
+    SSCommand1 = new QPushButton(this);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setToolTip(QStringLiteral("Configurar impressora"));
+    poeIcone(SSCommand1, iconeImpressora(), QStringLiteral("Configurar impressora"));
     auto* baixo = new QHBoxLayout;
     baixo->addStretch();
     baixo->addWidget(SSCommand1);
@@ -102,6 +103,7 @@ void venda_impe::carrega() { centraliza(this); }
 bool venda_impe::grava(venda& tela, const Fechamento& f) {
     tela_ = &tela;
     f_ = f;
+    int quitadas = 0;
     const bool gravada = tenta(QStringLiteral("A venda não foi gravada."), [&] {
         empresa_ = leEmpresaSaida();
         const QStringList l = linhasEmpresa(empresa_);
@@ -109,9 +111,12 @@ bool venda_impe::grava(venda& tela, const Fechamento& f) {
         n2->setText(l.value(1));
         n3->setText(l.value(2));
         n4->setText(l.value(3));
-        doc->setText(gravaVenda(tela.estado(), f).numero);
+        const VendaGravada g = gravaVenda(tela.estado(), f);
+        doc->setText(g.numero);
+        quitadas = g.postagem.quitadas;
     });
     if (!gravada) return false;
+    if (quitadas > 0) msg(kMsgVendaComQuitadas);
     tela.estado().orca = doc->text();
     tela.mostra();
     return true;

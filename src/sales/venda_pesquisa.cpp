@@ -1,4 +1,5 @@
 #include "sales/venda_pesquisa.h"
+#include "common/ui/icones.h"
 
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
@@ -71,10 +72,8 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     };
     D1 = data(QStringLiteral("D1"));
     D2 = data(QStringLiteral("D2"));
-    Command25 = new QPushButton(QStringLiteral("📅"), this);
-    Command25->setObjectName(QStringLiteral("Command25"));
-    Command1 = new QPushButton(QStringLiteral("📅"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
+    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
+    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     g->addWidget(D1, 1, 0);
     g->addWidget(Command25, 1, 1);
@@ -85,15 +84,18 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     g->addWidget(legenda(QStringLiteral("Busca por vendedor"), this), 2, 3, 1, 3);
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("🔍"), this);
+    Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
+    poeIcone(Image7, iconeLupa(), QStringLiteral("Buscar pelo nome"));
     a7 = new QComboBox(this);
     a7->setObjectName(QStringLiteral("a7"));
     a7->setEditable(true);
     a7->setInsertPolicy(QComboBox::NoInsert);
-    Image3 = new Figura(QStringLiteral("Image3"), QStringLiteral("🔍"), this);
+    Image3 = new Figura(QStringLiteral("Image3"), QString(), this);
+    poeIcone(Image3, iconeLupa(), QStringLiteral("Buscar pelo vendedor"));
+    for (QPushButton* b : {static_cast<QPushButton*>(Image7), static_cast<QPushButton*>(Image3)}) b->setFixedWidth(36);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
     g->addWidget(A1, 3, 0, 1, 2);
-    g->addWidget(Image7, 3, 2);
+    g->addWidget(Image7, 3, 2, Qt::AlignLeft);
     g->addWidget(a7, 3, 3, 1, 2);
     g->addWidget(Image3, 3, 5);
     g->addWidget(Image12, 3, 6);
@@ -209,6 +211,7 @@ bool venda_pesquisa::teclaForm(QKeyEvent* e) {
         if (direito(area::OrdServicos, operacao::Acesso)) {
             ampulheta();
             abreTela(QStringLiteral("ordemdeservico"));
+            cursorNormal();  // the service orders' list leaves the pointer as it found it
         }
         return true;
     case Qt::Key_F5:

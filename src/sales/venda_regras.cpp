@@ -59,7 +59,9 @@ const LinhaVenda& Venda::adicionaLinha(const QString& codigo, const QString& nom
         const Money sub = Money::fromText(quantidade) * *preco;
         l.unitario = preco->format(kPadraoVenda);
         l.total = sub.format(kPadraoVenda);
-        vlr = (total() + sub).format(kPadraoVenda);
+        // The total is the sum of the line totals as they are shown (rounded to cents), so the
+        // customer is charged what the lines add up to.
+        vlr = (total() + Money::fromText(l.total)).format(kPadraoVenda);
     }
     l.cd = u' ' + cd;
     linhas.insert(linhas.begin(), std::move(l));
@@ -94,7 +96,7 @@ void Venda::recalculaTotal() {
     bool algum = false;
     for (const LinhaVenda& l : linhas) {
         if (l.quantidade.isEmpty()) continue;
-        soma += Money::fromText(l.quantidade) * Money::fromText(l.unitario);
+        soma += Money::fromText(l.total);
         algum = true;
     }
     vlr = algum ? soma.format(kPadraoVenda) : QStringLiteral("0");

@@ -124,8 +124,9 @@ void preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia) {
 
 QUrl enderecoWhatsapp(const QString& base, const QString& resposta, const SaidaVenda& s) {
     QString fone;
+    // Every digit but the leading zeros (a trunk prefix: "019 99999-0000" is 55 19 99999 0000).
     for (QChar c : resposta)
-        if (c.isDigit()) fone += c;
+        if (c >= u'0' && c <= u'9' && !(fone.isEmpty() && c == u'0')) fone += c;
     if (fone.isEmpty()) return {};
     const Venda& v = *s.venda;
     QString texto = QStringLiteral("Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: ") + s.numero +

@@ -71,6 +71,43 @@ bool garanteCodigoAdministrador(const QString& titulo) {
     return true;
 }
 
+bool pedeCodigoAdministradorExistente(const QString& pergunta, const QString& titulo) {
+    if (!codigoAdministradorDefinido()) {
+        dialogs().mensagem(kMsgSemCodigoAdministrador);
+        return false;
+    }
+    const auto typed = dialogs().entrada(pergunta, titulo, {}, true);
+    if (!typed || typed->isEmpty()) return false;
+    return confereCodigoAdministrador(*typed);
+}
+
+bool alteraCodigoAdministrador(const QString& titulo) {
+    if (!codigoAdministradorDefinido()) return garanteCodigoAdministrador(titulo);
+    const auto atual = dialogs().entrada(QStringLiteral("Digite o código atual do administrador:"), titulo, {}, true);
+    if (!atual || atual->isEmpty()) return false;
+    if (!confereCodigoAdministrador(*atual)) {
+        dialogs().mensagem(QStringLiteral("Senha não autorizada."));
+        return false;
+    }
+    const auto novo = dialogs().entrada(QStringLiteral("Digite o novo código de quatro dígitos:"), titulo, {}, true);
+    if (!novo || novo->isEmpty()) return false;
+    if (!quatroDigitos(*novo)) {
+        dialogs().mensagem(QStringLiteral("O código do administrador deve ter quatro dígitos."));
+        return false;
+    }
+    const auto repetido = dialogs().entrada(QStringLiteral("Digite o novo código novamente:"), titulo, {}, true);
+    if (!repetido || *repetido != *novo) {
+        dialogs().mensagem(QStringLiteral("Os códigos digitados não conferem. O código do administrador não foi alterado."));
+        return false;
+    }
+    if (!defineCodigoAdministrador(*novo)) {
+        dialogs().mensagem(QStringLiteral("Não foi possível gravar o código do administrador."));
+        return false;
+    }
+    dialogs().mensagem(QStringLiteral("Código do administrador alterado."));
+    return true;
+}
+
 bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo) {
     if (!garanteCodigoAdministrador(titulo)) return false;
     const auto typed = dialogs().entrada(pergunta, titulo, {}, true);

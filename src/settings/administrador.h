@@ -7,6 +7,10 @@
 
 namespace cavoro {
 
+inline const QString kMsgSemCodigoAdministrador = QStringLiteral(
+    "O código do administrador ainda não foi definido. Ele é definido nas configurações, ao marcar "
+    "a opção de pedir senha ao entrar.");
+
 bool codigoAdministradorDefinido();
 // Stores the code (four digits); false when it is not four digits or cannot be written.
 bool defineCodigoAdministrador(const QString& codigo);
@@ -16,6 +20,14 @@ bool confereCodigoAdministrador(const QString& codigo);
 // When no code is set yet, has the user define one (typed twice, masked). True when a code is set
 // at the end.
 bool garanteCodigoAdministrador(const QString& titulo);
+
+// The sign-in's question: asks for the existing code and never defines one (whoever sits at the
+// sign-in must not be able to set it). No code yet: says so and gives false.
+bool pedeCodigoAdministradorExistente(const QString& pergunta, const QString& titulo);
+
+// The settings form's change of the code: the current code first (masked), then the new one typed
+// twice. True when the new code was stored; every refusal is told.
+bool alteraCodigoAdministrador(const QString& titulo);
 
 // Asks for the code in a masked input box with `pergunta` and `titulo`. When none is set it first
 // has the user define one. True only when the typed code is the code; an empty answer, Cancel or

@@ -133,8 +133,11 @@ empresa::empresa()
     Command6 = botao(QStringLiteral("Command6"), QStringLiteral("Apagar todos os RECIBOS"), manut);
     Command4 = botao(QStringLiteral("Command4"), QStringLiteral("Apagar todas as MOV. ESTOQUE"), manut);
     Command9 = botao(QStringLiteral("Command9"), QStringLiteral("Apagar todos os CLIENTES"), manut);
+    alteraCodigo = botao(QStringLiteral("alteraCodigo"), QStringLiteral("Alterar código do administrador"), manut);
     gm->addWidget(Label27, 0, 0);
     gm->addWidget(SNN, 1, 0);
+    gm->addWidget(alteraCodigo, 2, 0);
+    connect(alteraCodigo, &QPushButton::clicked, this, [] { alteraCodigoAdministrador(QStringLiteral("Cavoro")); });
     int linha = 1;
     for (QPushButton* b : {Command1, Command2, Command3, Command10}) gm->addWidget(b, linha++, 1);
     linha = 1;
@@ -163,6 +166,10 @@ empresa::empresa()
     fc->addRow(QString(), X25);
     fc->addRow(Check1);
     fc->addRow(Check2);
+    // Ticking the sign-in option defines the administrator code when there is none yet.
+    connect(Check2, &QCheckBox::clicked, this, [this](bool marcada) {
+        if (marcada && !garanteCodigoAdministrador(QStringLiteral("Cavoro"))) Check2->setChecked(false);
+    });
     SSTab1->addTab(conf, QStringLiteral("Configuração"));
 
     // Logotipo
@@ -365,6 +372,12 @@ void empresa::grava() {
         seri->selectAll();
         return;
     }
+    // Sign-in on needs an administrator code (the only way back when no user can sign in); it is
+    // defined here, never at the sign-in.
+    if (marcado(Check2) && !garanteCodigoAdministrador(QStringLiteral("Cavoro"))) {
+        Check2->setChecked(false);
+        return;
+    }
     if (marcado(Check2))
         dialogs().mensagem(QStringLiteral("AVISO IMPORTANTE:\r\nA opção pedir senha foi marcada. \r\nÉ preciso cadastrar um "
                                           "usuário com senha e permissão completa para conseguir acessar o software."));
@@ -395,18 +408,20 @@ void empresa::grava() {
         {QStringLiteral("rtcontato"), rtcontato->text().trimmed()}, {QStringLiteral("rtemail"), rtemail->text().trimmed()},
         {QStringLiteral("rtfone"), rtfone->text().trimmed()}};
     bool achou = false;
-    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] {
-        achou = gravaEmpresa(registro);
-        if (!achou) return;
-        nome->setText(X1->text());
-        escreveNomeDoPrincipal(X1->text());
-        gravaNfce(fiscal);  // an empty NFC-e table is skipped, as the settings record is what counts
-    });
+    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] { achou = gravaEmpresa(registro); });
     if (!gravou) return;
     if (!achou) {
         dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));
         return;
     }
+    nome->setText(X1->text());
+    escreveNomeDoPrincipal(X1->text());
+    // The NFC-e data live in another file: when only they fail, the message says the company's
+    // data were kept, so the user retries the fiscal part instead of believing nothing was saved.
+    // An empty NFC-e table is skipped, as the settings record is what counts.
+    if (!tenta(QStringLiteral("Os dados da empresa foram gravados, mas os dados da NFC-e não foram gravados."),
+               [&] { gravaNfce(fiscal); }))
+        return;
     dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));
 }
 

@@ -33,6 +33,7 @@ public:
     // "Configuração"
     QLineEdit *X16, *X20, *X23, *X24, *X25;
     QCheckBox *Check1, *Check2;
+    QPushButton* alteraCodigo;  // changes the administrator code, given the current one
     // "Logotipo"
     QLabel* IMG1;
     QLineEdit* F1;

@@ -1,5 +1,7 @@
 #include "settings/empresa_regras.h"
 
+#include "common/avisos.h"
+
 #include "fiscal/arquivos.h"
 
 #include "common/db.h"
@@ -86,6 +88,9 @@ void esvaziaArquivos(const QStringList& arquivos) {
             if (temTabela) db->exec(QStringLiteral("DELETE FROM cada"));
         }
         uow.commit();
+        // A DELETE without a condition empties the table without passing each row to the data
+        // layer's change watch, so the counters that read these files are told here.
+        for (const QString& p : caminhos) anunciaMudanca(p);
     } catch (const DbError& e) {
         throw DbError(QStringLiteral("Não foi possível apagar os dados: %1").arg(e.mensagem));
     }

@@ -129,7 +129,13 @@ void usuarios_inicial::verTodos() {
     cursorNormal();
 }
 
-void usuarios_inicial::novo() { form<usuarios_grava>().show(); }
+void usuarios_inicial::novo() {
+    // An editor still showing a saved user (left with Esc) starts over: a new user never takes
+    // the saved one's code.
+    usuarios_grava& g = form<usuarios_grava>();
+    if (!g.NR->text().isEmpty()) g.limpa();
+    g.show();
+}
 
 void usuarios_inicial::duploClique(int linha, int coluna) {
     const QString nomeUsuario = Grid1->texto(linha, 2);

@@ -198,7 +198,8 @@ void login::entra() {
 }
 
 void login::rese() {
-    if (!pedeCodigoAdministrador(QStringLiteral("Deseja resetar a senha de acesso? "), QStringLiteral("Cavoro"))) return;
+    if (!pedeCodigoAdministradorExistente(QStringLiteral("Deseja resetar a senha de acesso? "), QStringLiteral("Cavoro")))
+        return;
     bool gravou = false;
     if (!tenta([&] { gravou = gravaEmpresa({{QStringLiteral("Check2"), QStringLiteral("0")}}); })) return;
     if (!gravou) {

@@ -335,3 +335,40 @@ TEST(Servicos, EditorAndList) {
     EXPECT_EQ(amb.dialogos().ultima(), "Confirma EXCLUSÃO do serviço? Instalação");
     EXPECT_EQ(l.Grid1->rowCount(), 0);
 }
+
+// "Novo produto" / "Novo Cadastro" after a saved record was left with Esc: the editor starts
+// empty and the new record takes a new code; the saved one stays as it was.
+TEST(ProdutosTelas, NewAfterALoadedRecordNeverSavesOverIt) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    produtos_grava& p = form<produtos_grava>();
+    servicos_grava& s = form<servicos_grava>();
+    produtos_inicial& lp = form<produtos_inicial>();
+    servicos_inicial& ls = form<servicos_inicial>();
+    struct Caso {
+        const FileLayout& arquivo;
+        const char* coluna;
+        EditorCadastro& editor;
+        QLineEdit* nome;
+        QPushButton* novo;
+    };
+    for (const Caso& k : {Caso{arq::cavoro6(), "A3", p, p.A3, lp.Image14}, Caso{arq::cavoro4(), "A1", s, s.A1, ls.Image14}}) {
+        k.nome->setText("Velho");
+        amb.dialogos().respostas = {false, false, false};
+        k.editor.grava();
+        ASSERT_EQ(k.editor.NR->text(), "000001");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        k.editor.teclaForm(&esc);
+        k.novo->click();
+        EXPECT_TRUE(k.editor.NR->text().isEmpty());
+        EXPECT_TRUE(k.nome->text().isEmpty());
+        k.nome->setText("Novo");
+        amb.dialogos().respostas = {false, false, false};
+        k.editor.grava();
+        EXPECT_EQ(k.editor.NR->text(), "000002");
+        const Db db = Db::open(k.arquivo);
+        const QString sql = QStringLiteral("SELECT %1 FROM cada WHERE cd = ?").arg(k.coluna);
+        EXPECT_EQ(db.scalar(sql, {QStringLiteral("000001")}).toString(), "Velho");
+        EXPECT_EQ(db.scalar(sql, {QStringLiteral("000002")}).toString(), "Novo");
+    }
+}

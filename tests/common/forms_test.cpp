@@ -133,3 +133,49 @@ TEST(Forms, ZebraStripesFromTheSecondRow) {
     emit g.cellDoubleClicked(0, 0);  // no data row: nothing happens
     EXPECT_EQ(clicks, 0);
 }
+
+namespace {
+// What a form does for a box that selects on entry.
+class SelecionaAoEntrar : public QObject {
+public:
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::FocusIn) {
+            if (auto* le = qobject_cast<QLineEdit*>(o)) le->selectAll();
+            else if (auto* c = qobject_cast<QComboBox*>(o)) c->lineEdit()->selectAll();
+        }
+        return false;
+    }
+};
+}  // namespace
+
+// A click that enters a box its form selects on entry leaves the text selected, so what is typed
+// replaces it ("Quant." showing 1 and a typed 2 makes 2); a box that does not select stays as the
+// click put it.
+TEST(Forms, ABoxSelectedOnEntrySelectsOnAClickToo) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    SelecionaAoEntrar s;
+    f.A2->installEventFilter(&s);
+    f.C1->installEventFilter(&s);
+    mostra(&f);
+    f.A1->setText("10");
+    f.A2->setText("1");
+    f.C1->setEditText("Dinheiro");
+    f.A1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::mouseClick(f.A2, Qt::LeftButton, Qt::NoModifier, QPoint(f.A2->width() - 5, f.A2->height() / 2));
+    QApplication::processEvents();
+    ASSERT_TRUE(f.A2->hasFocus());
+    EXPECT_EQ(f.A2->selectedText(), "1");
+    QTest::keyClicks(f.A2, "2");
+    EXPECT_EQ(f.A2->text(), "2");
+    QTest::mouseClick(f.C1->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, f.C1->height() / 2));
+    QApplication::processEvents();
+    EXPECT_EQ(f.C1->lineEdit()->selectedText(), "Dinheiro");
+    QTest::mouseClick(f.A1, Qt::LeftButton, Qt::NoModifier, QPoint(f.A1->width() - 5, f.A1->height() / 2));
+    QApplication::processEvents();
+    EXPECT_TRUE(f.A1->hasFocus());
+    EXPECT_FALSE(f.A1->hasSelectedText());
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}

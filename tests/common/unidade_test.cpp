@@ -81,6 +81,15 @@ TEST(UnidadeDeTrabalho, CadaArquivoSoAlcancaAsSuasTabelas) {
     EXPECT_THROW(b.exec("DELETE FROM main.cada"), DbError);
     EXPECT_THROW(uow[arquivoA()].exec("INSERT INTO outra (x) VALUES ('1')"), DbError);
     EXPECT_THROW(b.exec("COMMIT"), DbError);
+    // A write of this program on a file the unit holds, through a connection of its own, would
+    // wait on the unit: refused at once.
+    Db outra = Db::open(arquivoB());
+    EXPECT_THROW(Transaction t(outra), DbError);
+    EXPECT_THROW(outra.exec("DELETE FROM cada"), DbError);
+    EXPECT_EQ(outra.scalar("SELECT COUNT(*) FROM cada").toInt(), 0);  // reading is fine
+    EXPECT_THROW(UnidadeDeTrabalho({&arquivoB()}), DbError);
+    uow.commit();
+    EXPECT_EQ(outra.exec("DELETE FROM outra"), 1);  // committed: the file is free again
 }
 
 TEST(UnidadeDeTrabalho, TransacaoDentroDaUnidadeEhParteDela) {

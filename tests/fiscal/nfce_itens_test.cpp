@@ -14,7 +14,9 @@
 #include "settings/configuracoes.h"
 #include "testkit/testkit.h"
 
+#include <QApplication>
 #include <QFile>
+#include <QFocusEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -248,10 +250,18 @@ TEST(NfceForms, ConsumidorRecusaCpfEConfirmaMunicipio) {
     EXPECT_FALSE(c.saiCpf());
     EXPECT_EQ(amb.dialogos().ultima(), QStringLiteral("CPF errado."));
     EXPECT_TRUE(c.valorCpf().isEmpty());
-    // Confirming with the focus still in a wrong CPF is refused too.
+    // Confirming with the focus still in a wrong CPF is refused too, once: the message form
+    // taking the focus from the box is no leaving of it.
     c.a2->setText(QStringLiteral("52998224724"));
+    amb.dialogos().mensagens.clear();
     c.confirma();
+    QFocusEvent paraOutraJanela(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(c.a2, &paraOutraJanela);
+    EXPECT_EQ(amb.dialogos().textos(), QStringList{QStringLiteral("CPF errado.")});
     EXPECT_TRUE(carregado<nfce_cpf>());
+    QFocusEvent paraOutraCaixa(QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(c.a2, &paraOutraCaixa);
+    EXPECT_EQ(amb.dialogos().textos().size(), 2);
     // Typing completes the municipality from the list.
     c.A12->lineEdit()->setFocus();
     QTest::keyClicks(c.A12->lineEdit(), QStringLiteral("SÃO"));

@@ -524,3 +524,42 @@ TEST(Telas, PressOnTheBandClosesTheForm) {
         EXPECT_TRUE(tela->descarregado()) << tela->objectName().toStdString();
     }
 }
+
+// "Novo Cadastro" after a saved record was left with Esc: the editor starts empty and the new
+// record takes a new code; the saved one stays as it was.
+TEST(Telas, NewAfterALoadedRecordNeverSavesOverIt) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    struct Caso {
+        const FileLayout& arquivo;
+        ListaCadastro& lista;
+        EditorCadastro& editor;
+        QLineEdit* nome;
+    };
+    clientes_grava& c = form<clientes_grava>();
+    fornecedores_grava& f = form<fornecedores_grava>();
+    for (const Caso& k : {Caso{arq::cavoro2(), form<clientes_inicial>(), c, c.A1},
+                          Caso{arq::cavoro3(), form<fornecedores_inicial>(), f, f.A1}}) {
+        gravaRegistro(k.arquivo, {}, {{"A1", "Velho"}});
+        k.editor.NR->setText("000001");
+        k.editor.busca();
+        k.editor.mostra();
+        ASSERT_EQ(k.nome->text(), "Velho");
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        k.editor.teclaForm(&esc);
+        k.lista.Image14->click();
+        EXPECT_TRUE(k.editor.NR->text().isEmpty());
+        EXPECT_TRUE(k.nome->text().isEmpty());
+        k.nome->setText("Novo");
+        amb.dialogos().respostas = {false, false};
+        k.editor.grava();
+        EXPECT_EQ(k.editor.NR->text(), "000002");
+        EXPECT_EQ(leRegistro(k.arquivo, "000001")->text("A1"), "Velho");
+        EXPECT_EQ(leRegistro(k.arquivo, "000002")->text("A1"), "Novo");
+        // An editor that shows an unsaved record keeps what was typed.
+        k.editor.limpa();
+        k.nome->setText("Digitado");
+        k.lista.Image14->click();
+        EXPECT_EQ(k.nome->text(), "Digitado");
+    }
+}

@@ -77,11 +77,13 @@ TEST(VendaFecha, ChangeIsShownAndNothingBookedAboveTheTotal) {
 
 TEST(VendaFecha, FiadoNeedsANamedClient) {
     Fechamento f = cem();
-    auto r = lanca(f, "FIADO", "100,00", "Consumidor");
-    EXPECT_EQ(r.mensagem, kMsgFiadoSemCliente);
-    EXPECT_FALSE(r.lancado);
+    for (const char* ninguem : {"Consumidor", "", "   "}) {  // an emptied client box is nobody too
+        auto r = lanca(f, "FIADO", "100,00", ninguem);
+        EXPECT_EQ(r.mensagem, kMsgFiadoSemCliente) << ninguem;
+        EXPECT_FALSE(r.lancado);
+    }
     EXPECT_TRUE(f.grade[2].valor.isEmpty());
-    r = lanca(f, "FIADO", "100,00", "Maria");
+    auto r = lanca(f, "FIADO", "100,00", "Maria");
     EXPECT_TRUE(r.lancado);
     EXPECT_EQ(f.grade[2].valor, "100,00");
 }

@@ -128,6 +128,46 @@ TEST(VendaGrava, AReSaveKeepsTheNumberAndLeavesOnlyTheNewPostings) {
                                         {"000001", "20,00", "Maria D'Ávila", "Venda - 000001"}}));
 }
 
+// A credit sale whose receivable the client already paid: re-saving it keeps the settled one and
+// posts only what it does not cover, so the client never owes twice; the credit's due date is the
+// "Data Pagamento" typed in the payment step.
+TEST(VendaGrava, AReSaveKeepsSettledReceivablesAndTheCreditDueDate) {
+    test::Ambiente amb;
+    cadastraFormas();
+    Venda v = vendaDeTeste();
+    Fechamento f = pagamento(v, {{"FIADO", "100,00"}});
+    f.vencimentoFiado = QDate(2027, 1, 20);
+    const VendaGravada primeira = gravaVenda(v, f);
+    EXPECT_EQ(primeira.postagem.quitadas, 0);
+    EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A1, A2, A4 FROM cada", {"A1", "A2", "A4"}),
+              (std::vector<QStringList>{{"20/01/2027", "Receber", "100,00"}}));
+    // Without a date (a method other than the credit) the receivable is due today.
+    Venda boleto = vendaDeTeste();
+    gravaVenda(boleto, pagamento(boleto, {{"Boleto", "100,00"}}));
+    EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A1 FROM cada WHERE A3 = '000002'", {"A1"}),
+              (std::vector<QStringList>{{"17/12/2026"}}));
+
+    Db::open(arq::cavoro7()).exec("UPDATE cada SET A2 = 'Recebido', A9 = '100,00' WHERE A3 = '000001'");
+    v.orca = QStringLiteral("000001");
+    struct Caso {
+        std::vector<LinhaPagamento> grade;
+        std::vector<QStringList> abertas;  // the open receivables of the sale after the re-save
+    };
+    const std::vector<Caso> casos{
+        {{{"FIADO", "100,00"}}, {}},                                   // the same sale: nothing more owed
+        {{{"Boleto", "30,00"}, {"FIADO", "100,00"}}, {{"30,00"}}},   // covered first, the rest posted
+        {{{"Cartão", "100,00"}}, {}},                                  // paid otherwise: the settled one stays
+    };
+    for (const Caso& c : casos) {
+        const VendaGravada g = gravaVenda(v, pagamento(v, c.grade));
+        EXPECT_EQ(g.postagem.quitadas, 1);
+        EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A4 FROM cada WHERE A3 = '000001' AND A2 = 'Receber' ORDER BY cd", {"A4"}),
+                  c.abertas);
+        EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A4 FROM cada WHERE A3 = '000001' AND A2 = 'Recebido'", {"A4"}),
+                  (std::vector<QStringList>{{"100,00"}}));
+    }
+}
+
 TEST(VendaGrava, AFailedPostingLeavesNothingWritten) {
     test::Ambiente amb;
     Venda v = vendaDeTeste();

@@ -225,6 +225,24 @@ TEST(VendaLinhas, EditAndRemoveKeepTheTotal) {
     EXPECT_EQ(v.vlr, "0");
 }
 
+// The sale charges what its lines show: each line total is rounded to cents and the total is
+// their sum, never the sum of the unrounded products (300 x 1,5 x 0,33 would charge 148,50).
+TEST(VendaLinhas, TotalIsTheSumOfTheRoundedLineTotals) {
+    Venda v;
+    for (int i = 0; i < 300; ++i) v.adicionaLinha("000001", "Bala", "000001", "1,5", Money::fromText(u"0,33"));
+    EXPECT_EQ(v.linhas.front().total, "0,50");
+    EXPECT_EQ(v.vlr, "150,00");
+    v.recalculaTotal();
+    EXPECT_EQ(v.vlr, "150,00");
+    EXPECT_TRUE(v.alteraLinha("1", "1,5", "0,33"));
+    EXPECT_EQ(v.vlr, "150,00");
+    EXPECT_TRUE(v.alteraLinha("1", "3,5", "0,33"));  // 1,155 shows 1,16
+    EXPECT_EQ(v.linhas.back().total, "1,16");
+    EXPECT_EQ(v.vlr, "150,66");
+    v.removeLinha(0);
+    EXPECT_EQ(v.vlr, "150,16");
+}
+
 TEST(VendaSalva, ReloadContinuesNumbersAndRestoresTheHeader) {
     test::Ambiente amb;
     Catalogo cat;

@@ -12,6 +12,7 @@
 #include "sales/venda_fecha.h"
 #include "sales/venda_impe.h"
 #include "sales/venda_pesquisa.h"
+#include "service_orders/ordemdeservico.h"
 #include "sales/venda_saidas.h"
 #include "settings/configuracoes.h"
 #include "testkit/testkit.h"
@@ -116,12 +117,14 @@ TEST(VendaSaidas, WhatsappAndEmail) {
     EXPECT_EQ(u.host(), "api.whatsapp.com");
     EXPECT_EQ(u.path(), "/send");
     const QString q = u.query(QUrl::FullyEncoded);
-    EXPECT_TRUE(q.startsWith("phone=55019999990000&text=")) << q.toStdString();
+    EXPECT_TRUE(q.startsWith("phone=5519999990000&text=")) << q.toStdString();  // the leading zero goes
+    EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "0019 0800", s).query().startsWith("phone=55190800&"));
     EXPECT_FALSE(q.contains("Cia&")) << "every value is encoded";
     EXPECT_EQ(QUrl::fromPercentEncoding(q.mid(q.indexOf("text=") + 5).toLatin1()),
               "Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: 000007\nNome: Zé & Cia\nValor: 100,00\n\n"
               "Itens:\n Entrega - R$75,00\n Pão de queijo - R$12,50\n");
     EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "(--)", s).isEmpty());
+    EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "000", s).isEmpty());
 
     EXPECT_EQ(assuntoEmail("000007"), "Venda número: 000007");
     const QString t = textoEmail(s);
@@ -321,4 +324,30 @@ TEST(VendaSaidas, PaymentKeyedInOnTheWindow) {
     EXPECT_TRUE(tela.estado().linhas.empty());
     EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT VALOR FROM cada WHERE FORMA = 'Dinheiro'").toString(), "100,00");
     tela.descarrega();
+}
+
+TEST(VendaPesquisa, F4OpensTheServiceOrdersWithTheNormalPointer) {
+    test::Ambiente amb;
+    venda_pesquisa& p = form<venda_pesquisa>();
+    QTest::keyClick(&p, Qt::Key_F4);
+    EXPECT_TRUE(carregado<ordemdeservico>());
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    while (QApplication::overrideCursor()) QApplication::restoreOverrideCursor();
+    descarrega<ordemdeservico>();
+    p.descarrega();
+}
+
+TEST(VendaPesquisa, PictureButtonsAreDrawnWithATooltip) {
+    // A symbol glyph is an empty box where the font lacks it: the buttons carry drawn pictures.
+    test::Ambiente amb;
+    venda_pesquisa& p = form<venda_pesquisa>();
+    for (QPushButton* b : {static_cast<QPushButton*>(p.Command25), static_cast<QPushButton*>(p.Command1),
+                           static_cast<QPushButton*>(p.Image7), static_cast<QPushButton*>(p.Image3)}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(p.Image7->toolTip(), QStringLiteral("Buscar pelo nome"));
+    EXPECT_EQ(p.Image3->toolTip(), QStringLiteral("Buscar pelo vendedor"));
+    p.descarrega();
 }

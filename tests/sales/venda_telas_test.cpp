@@ -9,6 +9,7 @@
 #include "registers/clientes.h"
 #include "sales/arquivos.h"
 #include "sales/venda.h"
+#include "sales/venda_fecha.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_pickers.h"
 #include "settings/configuracoes.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -475,4 +477,64 @@ TEST(VendaTela, SalesMenuF3OpensThePointOfSaleAfterItsRightsCheck) {
     EXPECT_TRUE(form<venda>().isVisible());
     EXPECT_TRUE(carregado<vendas_menu>());  // the menu stays open
     descarrega<vendas_menu>();
+}
+
+// Every money box of the sale (quantity, payment amount, discount value and percent, the item
+// editor's price and quantity) reads "." or "," as one decimal comma and drops other keys:
+// "10.50" is never 1.050,00.
+TEST(VendaTela, MoneyBoxesTakeADotAsTheDecimalComma) {
+    Tela t;
+    venda& v = t.abre();
+    venda_fecha& f = form<venda_fecha>();
+    venda_editar& ed = form<venda_editar>();
+    const std::vector<std::pair<const char*, QLineEdit*>> caixas{
+        {"Quant.", v.A1}, {"Valor", f.a2}, {"Desconto R$", f.DD2}, {"Novo valor", ed.A3}, {"Quantidade", ed.qt}};
+    const std::vector<std::pair<QString, QString>> teclas{
+        {"10.50", "10,50"}, {"10,50", "10,50"}, {"1.2.3", "1,23"}, {"1,2,3", "1,23"}, {"x7a", "7"}, {".5", ",5"}};
+    for (const auto& [nome, caixa] : caixas) {
+        for (const auto& [digitado, esperado] : teclas) {
+            caixa->clear();
+            for (const QChar c : digitado) {
+                QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+                QCoreApplication::sendEvent(caixa, &k);
+            }
+            EXPECT_EQ(caixa->text(), esperado) << nome << " " << digitado.toStdString();
+        }
+    }
+    // The percent box takes two characters: "5.5" keeps "5,".
+    f.DD1->clear();
+    for (const QChar c : QStringLiteral("5.5")) {
+        QKeyEvent k(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(f.DD1, &k);
+    }
+    EXPECT_EQ(f.DD1->text(), "5,");
+    descarrega<venda_fecha>();
+}
+
+// A box entered by a click selects its text like one entered by Tab: "Quant." showing 1 and a
+// typed 2 sells 2; the payment method box takes "Din" in place of what it showed.
+TEST(VendaTela, BoxesEnteredByAClickSelectTheirText) {
+    Tela t;
+    venda& v = t.abre();
+    v.activateWindow();
+    v.A1->setText("1");
+    v.a2->setFocus(Qt::TabFocusReason);
+    espera();
+    QTest::mouseClick(v.A1, Qt::LeftButton, Qt::NoModifier, QPoint(5, v.A1->height() / 2));
+    espera();
+    EXPECT_EQ(v.A1->selectedText(), "1");
+
+    venda_fecha& f = form<venda_fecha>();
+    EXPECT_EQ(f.a7->lineEdit()->placeholderText(), kDicaVendedor);  // the seller's name can be typed
+    f.show();
+    f.activateWindow();
+    espera();
+    f.A1->setEditText("Dinheiro");
+    f.DD2->setFocus(Qt::TabFocusReason);
+    espera();
+    QTest::mouseClick(f.A1->lineEdit(), Qt::LeftButton, Qt::NoModifier, QPoint(5, f.A1->height() / 2));
+    espera();
+    EXPECT_EQ(f.A1->lineEdit()->selectedText(), f.A1->currentText());
+    EXPECT_FALSE(f.A1->currentText().isEmpty());
+    descarrega<venda_fecha>();
 }

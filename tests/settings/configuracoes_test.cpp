@@ -10,6 +10,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <deque>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -210,4 +211,33 @@ TEST(Administrador, MismatchedOrShortDefinitionStoresNothing) {
     EXPECT_FALSE(pedeCodigoAdministrador(QStringLiteral("Código?"), QStringLiteral("Cavoro")));
     EXPECT_FALSE(codigoAdministradorDefinido());
     EXPECT_EQ(d.ultima(), QStringLiteral("O código do administrador deve ter quatro dígitos."));
+}
+
+// The code changes only given the current one; every refusal keeps the old code.
+TEST(Administrador, ChangedOnlyGivenTheCurrentCode) {
+    test::Ambiente amb;
+    auto& d = amb.dialogos();
+    ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("4321")));
+    struct Caso {
+        std::deque<std::optional<QString>> entradas;
+        bool altera;
+        QString ultima;  // the last text shown
+    };
+    const std::vector<Caso> casos{
+        {{QStringLiteral("1234")}, false, QStringLiteral("Senha não autorizada.")},
+        {{std::nullopt}, false, QStringLiteral("Digite o código atual do administrador:")},
+        {{QStringLiteral("4321"), QStringLiteral("12")}, false, QStringLiteral("O código do administrador deve ter quatro dígitos.")},
+        {{QStringLiteral("4321"), QStringLiteral("5555"), QStringLiteral("5556")}, false,
+         QStringLiteral("Os códigos digitados não conferem. O código do administrador não foi alterado.")},
+        {{QStringLiteral("4321"), QStringLiteral("5555"), QStringLiteral("5555")}, true,
+         QStringLiteral("Código do administrador alterado.")},
+    };
+    for (const Caso& c : casos) {
+        d.mensagens.clear();
+        d.entradas = c.entradas;
+        EXPECT_EQ(alteraCodigoAdministrador(QStringLiteral("Cavoro")), c.altera) << c.ultima.toStdString();
+        EXPECT_EQ(d.ultima(), c.ultima);
+        EXPECT_EQ(confereCodigoAdministrador(QStringLiteral("5555")), c.altera);
+        EXPECT_NE(confereCodigoAdministrador(QStringLiteral("4321")), c.altera);
+    }
 }

@@ -1,6 +1,7 @@
 #include "fiscal/arquivos.h"
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "common/ui/procedures.h"
 #include "common/programfolder.h"
@@ -107,6 +108,7 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     EXPECT_EQ(e.sid->text(), QStringLiteral("certpass"));
     EXPECT_EQ(e.CEP->text(), QStringLiteral("01001-000"));
     EXPECT_EQ(e.SSTab1->currentIndex(), 0);
+    ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("1357")));  // sign-in on needs one
 
     e.X1->setText(QStringLiteral("Loja \"Nova\" d'Ávila"));
     sai(e.X1);
@@ -197,6 +199,23 @@ TEST(Empresa, EmptyNfceTableStillSavesTheRecord) {
     EXPECT_EQ(linhas(arq::cavoro55()), 0);
 }
 
+TEST(Empresa, FailedNfceSaveSaysTheCompanyDataWereKept) {
+    Formularios f;
+    {
+        Db db = Db::open(arq::cavoro55());
+        db.exec(QStringLiteral("CREATE TRIGGER falha BEFORE UPDATE ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    }
+    empresa& e = form<empresa>();
+    e.X1->setText(QStringLiteral("Bazar"));
+    e.grava();
+    ASSERT_EQ(f.d().mensagens.size(), 1u);
+    EXPECT_TRUE(f.d().ultima().startsWith(
+        QStringLiteral("Os dados da empresa foram gravados, mas os dados da NFC-e não foram gravados.")))
+        << f.d().ultima().toStdString();
+    EXPECT_TRUE(f.d().ultima().contains(QStringLiteral("disco cheio")));
+    EXPECT_EQ(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Bazar"));
+}
+
 TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
     Formularios f;
     QDir().mkpath(f.amb.arquivo(QStringLiteral("fotos")));
@@ -261,6 +280,10 @@ TEST(Manutencao, EmptiesTheFilesOfEachButtonBehindTheCode) {
     enche();
     ASSERT_TRUE(defineCodigoAdministrador(QStringLiteral("9090")));
     empresa& e = form<empresa>();
+    // The counters that read these files are told they changed, or they stay stale.
+    QStringList anunciados;
+    const Observacao obs({QStringLiteral("cavoro17.Mdb"), QStringLiteral("cavoro14.Mdb"), QStringLiteral("cavoro18.Mdb")},
+                         [&](const QString& a) { anunciados << a.toLower(); });
 
     struct Caso { QString codigo; bool resposta; bool apaga; } casos[] = {
         {QString(), false, false}, {QStringLiteral(" 9090"), false, false}, {QStringLiteral("9090"), false, false},
@@ -275,6 +298,9 @@ TEST(Manutencao, EmptiesTheFilesOfEachButtonBehindTheCode) {
         EXPECT_EQ(linhas(arq::cavoro17()), c.apaga ? 0 : 1);
     }
     EXPECT_EQ(f.d().ultima(), QStringLiteral("Operação realizada."));
+    EXPECT_TRUE(anunciados.contains(QStringLiteral("cavoro17.mdb")));
+    EXPECT_TRUE(anunciados.contains(QStringLiteral("cavoro14.mdb")));
+    EXPECT_FALSE(anunciados.contains(QStringLiteral("cavoro18.mdb")));
     // MOV. ESTOQUE also empties the sale items and the service orders, and nothing else.
     EXPECT_EQ(linhas(arq::cavoro13()), 0);
     EXPECT_EQ(linhas(arq::cavoro14()), 0);
@@ -504,4 +530,54 @@ TEST(Moldura, PressOnTheBandClosesTheForm) {
     confere(form<empresa>());
     confere(form<usuarios_inicial>());
     confere(form<usuarios_grava>());
+}
+
+// "Novo Cadastro" after a saved user was left with Esc: the editor starts empty and the new user
+// takes a new code; the saved one stays as it was.
+TEST(UsuariosGrava, NewAfterALoadedUserNeverSavesOverIt) {
+    Formularios f;
+    usuarios_grava& g = form<usuarios_grava>();
+    g.A1->setText(QStringLiteral("Paula"));
+    g.a2->setEditText(QStringLiteral("Ativo"));
+    f.d().respostas = {false};
+    g.grava();
+    ASSERT_EQ(g.NR->text(), QStringLiteral("000001"));
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    g.teclaForm(&esc);
+    form<usuarios_inicial>().Image14->click();
+    usuarios_grava& n = form<usuarios_grava>();
+    EXPECT_TRUE(n.NR->text().isEmpty());
+    EXPECT_TRUE(n.A1->text().isEmpty());
+    n.A1->setText(QStringLiteral("Rui"));
+    n.a2->setEditText(QStringLiteral("Ativo"));
+    f.d().respostas = {false};
+    n.grava();
+    EXPECT_EQ(n.NR->text(), QStringLiteral("000002"));
+    Db db = Db::open(arq::cavoro5());
+    EXPECT_EQ(linhas(arq::cavoro5()), 2 * 87);
+    EXPECT_EQ(db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE a1 = 'Paula'")).toInt(), 87);
+}
+
+// Switching sign-in on defines the administrator code when none exists (typed twice); giving up
+// leaves the option off, so nobody is locked out without the code that switches it off again.
+TEST(Empresa, TickingSignInDefinesTheAdministratorCode) {
+    Formularios f;
+    empresa& e = form<empresa>();
+    ASSERT_FALSE(codigoAdministradorDefinido());
+    f.d().entradas = {std::nullopt};
+    e.Check2->click();
+    EXPECT_FALSE(e.Check2->isChecked());
+    EXPECT_FALSE(codigoAdministradorDefinido());
+    f.d().entradas = {QStringLiteral("7777"), QStringLiteral("7777")};
+    e.Check2->click();
+    EXPECT_TRUE(e.Check2->isChecked());
+    EXPECT_TRUE(confereCodigoAdministrador(QStringLiteral("7777")));
+    // Once defined, ticking again asks nothing; the change button asks for the current code.
+    e.Check2->click();
+    f.d().mensagens.clear();
+    e.Check2->click();
+    EXPECT_TRUE(f.d().mensagens.empty());
+    f.d().entradas = {QStringLiteral("7777"), QStringLiteral("8888"), QStringLiteral("8888")};
+    e.alteraCodigo->click();
+    EXPECT_TRUE(confereCodigoAdministrador(QStringLiteral("8888")));
 }

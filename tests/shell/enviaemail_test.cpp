@@ -89,6 +89,9 @@ TEST(Enviaemail, MissingFieldsAndFailures) {
         RespostaHttp r;
         if (p.alvo.contains("campo2=falta")) r.linhaStatus = "HTTP/1.1 404 Not Found";
         if (p.alvo.contains("campo2=erro")) r.linhaStatus = "HTTP/1.1 500 Internal Server Error";
+        if (p.alvo.contains("campo2=301")) r.linhaStatus = "HTTP/1.1 301 Moved Permanently";
+        if (p.alvo.contains("campo2=302")) r.linhaStatus = "HTTP/1.1 302 Found";
+        if (p.alvo.contains("campo2=307")) r.linhaStatus = "HTTP/1.1 307 Temporary Redirect";
         return r;
     });
     Relay relay(srv.base() + "/api/");
@@ -108,6 +111,17 @@ TEST(Enviaemail, MissingFieldsAndFailures) {
     f.TxtAssunto->setText("erro");
     tecla(f, Qt::Key_F1);
     EXPECT_EQ(amb.dialogos().ultima(), "Erro Ocorrido : 500 - Internal Server Error");
+    // A redirect is no delivery: the relay did not take the e-mail where it was sent.
+    for (const auto& [assunto, texto] : std::vector<std::pair<QString, QString>>{
+             {"301", "Erro Ocorrido : 301 - Moved Permanently"},
+             {"302", "Erro Ocorrido : 302 - Found"},
+             {"307", "Erro Ocorrido : 307 - Temporary Redirect"}}) {
+        f.TxtAssunto->setText(assunto);
+        tecla(f, Qt::Key_F1);
+        EXPECT_EQ(amb.dialogos().ultima(), texto);
+        EXPECT_EQ(f.Text1->text(), "Status: E-mail não enviado, verifique e tente novamente.");
+        EXPECT_FALSE(enviaPeloRelay("a@b.com", assunto, "m").enviado);
+    }
     EXPECT_EQ(f.x2->text(), "a@b.com");  // the boxes keep their texts
     EXPECT_FALSE(ampulhetaAtiva());
     EXPECT_TRUE(carregado<enviaemail>());

@@ -188,6 +188,21 @@ TEST(Login, ResetNeedsTheAdministratorCode) {
     EXPECT_EQ(leEmpresa()[QStringLiteral("Check2")], QStringLiteral("0"));
 }
 
+// With no administrator code yet, whoever sits at the sign-in cannot define one and so cannot
+// switch sign-in off: the form says where it is defined and changes nothing.
+TEST(Login, ResetNeverDefinesTheAdministratorCode) {
+    test::Shell t;
+    opcao(QStringLiteral("1"));
+    ASSERT_FALSE(codigoAdministradorDefinido());
+    login& l = form<login>();
+    t.dialogos().entradas = {QStringLiteral("1111"), QStringLiteral("1111"), QStringLiteral("1111")};
+    tecla(&l, Qt::Key_F10);
+    EXPECT_EQ(t.dialogos().textos(), QStringList{kMsgSemCodigoAdministrador});
+    EXPECT_FALSE(codigoAdministradorDefinido());
+    EXPECT_EQ(t.encerramentos, 0);
+    EXPECT_EQ(leEmpresa()[QStringLiteral("Check2")], QStringLiteral("1"));
+}
+
 TEST(Login, EscEndsTheProgram) {
     test::Shell t;
     login& l = form<login>();

@@ -421,6 +421,11 @@ void EditorCadastro::mostra() {
     activateWindow();
 }
 
+void EditorCadastro::novo() {
+    if (!NR->text().isEmpty()) limpa();
+    mostra();
+}
+
 // --- list
 
 ListaCadastro::ListaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu, const QStringList& titulosGrade)

@@ -98,6 +98,9 @@ public:
     void navega(Movimento m);
     // Shows the editor, not modally, in front.
     void mostra();
+    // Shows the editor for a new record: one still showing a saved record (left with Esc) is
+    // cleared first, so the new record never takes the saved one's code.
+    void novo();
 
     QLabel* NR = nullptr;
     Figura* Image6 = nullptr;  // Grava
@@ -188,7 +191,7 @@ public:
     void verTodos();
     // A double click on a data row: by column, the edit or the delete picture.
     void duploClique(int linha, int coluna);
-    void novoCadastro() { mostraEditor(); }
+    void novoCadastro() { editor().novo(); }
 
     QLineEdit* A1 = nullptr;    // the name box: its focus runs the first-ten fill
     Grade* Grid1 = nullptr;

@@ -1,4 +1,5 @@
 #include "common/ui/cale.h"
+#include "common/ui/icones.h"
 
 #include "common/clock.h"
 #include "common/dates.h"
@@ -14,28 +15,10 @@
 namespace cavoro {
 
 QPushButton* botaoCalendario(const QString& nome, QWidget* pai) {
-    QPixmap p(20, 20);
-    p.fill(Qt::transparent);
-    {
-        QPainter g(&p);
-        g.setRenderHint(QPainter::Antialiasing);
-        g.setPen(QPen(QColor(0x1f, 0x3a, 0x68), 1.5));
-        g.setBrush(Qt::white);
-        g.drawRoundedRect(QRectF(2, 4, 16, 14), 2, 2);
-        g.fillRect(QRectF(2.75, 4.75, 14.5, 4), QColor(0xc0, 0x39, 0x2b));
-        g.drawLine(QPointF(6, 2), QPointF(6, 6));
-        g.drawLine(QPointF(14, 2), QPointF(14, 6));
-        g.setPen(Qt::NoPen);
-        g.setBrush(QColor(0x40, 0x40, 0x40));
-        for (int linha = 0; linha < 2; ++linha)
-            for (int coluna = 0; coluna < 3; ++coluna) g.drawRect(QRectF(5 + coluna * 4, 11 + linha * 3.5, 2, 2));
-    }
     auto* b = new QPushButton(pai);
     b->setObjectName(nome);
-    b->setIcon(QIcon(p));
-    b->setIconSize(QSize(20, 20));
+    poeIcone(b, iconeCalendario(), QStringLiteral("Calendário"));
     b->setFocusPolicy(Qt::NoFocus);
-    b->setToolTip(QStringLiteral("Calendário"));
     return b;
 }
 

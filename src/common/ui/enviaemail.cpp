@@ -35,7 +35,7 @@ ResultadoEnvio enviaPeloRelay(const QString& para, const QString& assunto, const
     const DestinoRelay d = destinoRelay() ? destinoRelay()() : DestinoRelay{};
     const HttpResposta r = httpGet(urlRelay(d.base, para, assunto, mensagem), d.opcoes);
     ResultadoEnvio out;
-    if (r.respondeu && r.status > 0 && r.status < 400) {
+    if (r.sucesso()) {
         out.enviado = true;
         out.mensagem = kEmailEnviado + r.statusTexto;
     } else {

@@ -11,6 +11,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
+#include <QPointer>
+#include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextEdit>
@@ -68,12 +71,42 @@ public:
             if (w && campoColorido(w) && formOf(o))
                 pintaFundo(w, e->type() == QEvent::FocusIn ? kCorFoco : QColor(Qt::white));
             if (w && e->type() == QEvent::FocusIn && QApplication::overrideCursor()) cursorNormal();
+            if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
+                formOf(o)) {
+                QLineEdit* le = qobject_cast<QLineEdit*>(o);
+                if (auto* c = qobject_cast<QComboBox*>(o); c && c->isEditable()) le = c->lineEdit();
+                clicado_ = le;
+            }
+            return false;
+        }
+        // A box its form selects on entry selects on a click too. The click that brings the focus
+        // places the cursor after the form has selected the text (the focus comes first), so the
+        // selection is put back once the click ends, unless the press dragged over part of it.
+        case QEvent::MouseButtonPress: {
+            QLineEdit* le = clicado_;
+            clicado_ = nullptr;
+            reseleciona_ = nullptr;
+            if (le && o == le && le->hasFocus() && !le->text().isEmpty() && le->selectedText() == le->text())
+                reseleciona_ = le;
+            return false;
+        }
+        case QEvent::MouseButtonRelease: {
+            QLineEdit* le = reseleciona_;
+            if (!le || o != le) return false;
+            reseleciona_ = nullptr;
+            QTimer::singleShot(0, le, [le] {
+                if (le->hasFocus() && !le->hasSelectedText()) le->selectAll();
+            });
             return false;
         }
         default:
             return false;
         }
     }
+
+private:
+    QPointer<QLineEdit> clicado_;      // the box the last click gave the focus to
+    QPointer<QLineEdit> reseleciona_;  // the box whose selection that click took away
 };
 
 }  // namespace
