@@ -1,4 +1,5 @@
 #include "accounts/boleto.h"
+#include "common/ui/erros.h"
 #include "common/ui/icones.h"
 
 #include "accounts/boleto_regras.h"
@@ -77,11 +78,7 @@ boleto::boleto() : TelaFinanceira(QStringLiteral("boleto"), QStringLiteral("Bole
 
 void boleto::carrega() {
     TelaFinanceira::carrega();
-    try {
-        X15->setText(leEmpresa().segredo(QStringLiteral("x15")));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { X15->setText(leEmpresa().segredo(QStringLiteral("x15"))); });
     X10->defineData(hoje());
     X11->setText(QStringLiteral("0,00"));
 }
@@ -95,12 +92,7 @@ void boleto::geraBoleto() {
     }
     if (!confirma(QStringLiteral("Confirma emissão do boleto?"))) return;
     QString base;
-    try {
-        base = enderecoServico(QStringLiteral("boleto"));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
+    if (!tenta([&] { base = enderecoServico(QStringLiteral("boleto")); })) return;
     ampulheta();
     const boletos::Resultado res = boletos::emite(p, base, boletos::opcoes());
     cursorNormal();
@@ -197,7 +189,7 @@ void boleto_cliente::pesquisa(bool porNome) {
     Grid1->limpa();
     ampulheta();
     std::vector<QStringList> linhas;
-    try {
+    if (!tenta([&] {
         const Db db = Db::open(arq::cavoro2());
         const QString sql = porNome ? QStringLiteral("SELECT * FROM cada WHERE parece(A1_k, ?) ORDER BY A1_k, cd")
                                     : QStringLiteral("SELECT * FROM cada WHERE parece(a6, ?) ORDER BY A1_k, cd");
@@ -206,14 +198,10 @@ void boleto_cliente::pesquisa(bool porNome) {
             for (const char* c : {"a1", "a13", "a6", "a7", "a8", "a9", "a10"}) l << r.text(QString::fromLatin1(c));
             linhas.push_back(l);
         });
-    } catch (const DbError& e) {
-        cursorNormal();
-        msg(e.mensagem);
-        return;
-    }
+    })) return;
     Grid1->preenche(linhas);
     const QIcon ver(caminho(QStringLiteral("v.jpg")));
-    for (int r = 0; r < Grid1->rowCount(); ++r) Grid1->item(r, 0)->setIcon(ver);
+    for (int r = 0; r < Grid1->rowCount(); ++r) Grid1->defineFigura(r, 0, ver);
     cursorNormal();
 }
 

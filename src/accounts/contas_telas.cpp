@@ -4,7 +4,9 @@
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
 #include "common/clock.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/ui/cale.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
@@ -23,8 +25,6 @@ namespace cavoro {
 namespace {
 
 const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
-
-QString pad(int antes, const QString& t, int largura) { return (QString(antes, u' ') + t).leftJustified(largura); }
 
 }  // namespace
 
@@ -64,10 +64,10 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     g->setColumnStretch(5, 1);
     corpo->addLayout(g);
 
-    Grid1 = gradeCadastro({pad(2, QStringLiteral("Edita"), 10), pad(1, QStringLiteral("Apaga"), 8),
-                           pad(1, QStringLiteral("Vencimento"), 12), pad(2, t.colunaNome, 80),
-                           QStringLiteral("Status").leftJustified(21), pad(2, QStringLiteral("Valor"), 19),
-                           pad(1, QStringLiteral("Controle"), 9)},
+    Grid1 = gradeCadastro({pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1),
+                           pad(QStringLiteral("Vencimento"), 11, 1), pad(t.colunaNome, 78, 2),
+                           QStringLiteral("Status").leftJustified(21), pad(QStringLiteral("Valor"), 17, 2),
+                           pad(QStringLiteral("Controle"), 8, 1)},
                           this);
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));
@@ -91,11 +91,7 @@ void ListaContas::carrega() {
     TelaFinanceira::carrega();
     D1->defineData(hoje());
     D2->defineData(hoje());
-    try {
-        mostraLista(contas::doPeriodo(t_, hoje(), hoje()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { mostraLista(contas::doPeriodo(t_, hoje(), hoje())); });
 }
 
 void ListaContas::mostraLista(const contas::Lista& l) {
@@ -105,40 +101,22 @@ void ListaContas::mostraLista(const contas::Lista& l) {
     Grid1->preenche(linhas, true);
     // Only the status cell of a settled account is coloured; the rows are not striped.
     for (size_t r = 0; r < l.linhas.size(); ++r)
-        if (l.linhas[r].quitada) Grid1->item(int(r), 4)->setBackground(kVerdeClaro);
+        if (l.linhas[r].quitada) Grid1->defineFundo(int(r), 4, kVerdeClaro);
     NR->setText(l.rotulo(t_));
 }
 
 void ListaContas::pesquisaData() {
     // A half-typed date counts as today, as leaving the box would have made it.
     const QDate de = D1->aplicaRegra(), ate = D2->aplicaRegra();
-    ampulheta();
-    try {
-        mostraLista(contas::doPeriodo(t_, de, ate));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(contas::doPeriodo(t_, de, ate)); });
 }
 
 void ListaContas::pesquisaNome() {
-    ampulheta();
-    try {
-        mostraLista(contas::doNome(t_, A1->text()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(contas::doNome(t_, A1->text())); });
 }
 
 void ListaContas::verTodos() {
-    ampulheta();
-    try {
-        mostraLista(contas::todas(t_));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(contas::todas(t_)); });
 }
 
 void ListaContas::novaConta() { editor().mostra(); }
@@ -150,12 +128,9 @@ void ListaContas::duploClique(int linha, int coluna) {
         if (!direito(t_.area, QStringLiteral("APAGAR"))) return;
         msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da conta? ") + A1->text())) return;
-        try {
+        if (!tenta(QStringLiteral("Não foi possível apagar a conta; nada foi alterado."), [&] {
             contas::apaga(t_, codigo);
-        } catch (const DbError& e) {
-            msg(QStringLiteral("Não foi possível apagar a conta; nada foi alterado.\n") + e.mensagem);
-            return;
-        }
+        })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
@@ -184,19 +159,11 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     NR->setMinimumWidth(110);
     cab->addWidget(NR);
     cab->addStretch(1);
-    const auto botao = [this, cab](const char* nomeBotao, const QString& seta, Movimento m) {
-        auto* b = new QPushButton(seta, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(44, 36);
-        connect(b, &QPushButton::clicked, this, [this, m] { navega(int(m)); });
-        cab->addWidget(b);
-        return b;
-    };
-    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
-    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
-    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
-    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab);
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
     corpo->addLayout(cab);
 
     SSTab1 = new QTabWidget(this);
@@ -271,11 +238,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
 
 void EditorContas::carrega() {
     TelaFinanceira::carrega();
-    try {
-        a7->addItems(contas::grupos(t_));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { a7->addItems(contas::grupos(t_)); });
     for (QComboBox* c : {a2, A5, a7}) {
         c->setCurrentIndex(-1);
         c->setEditText(QString());
@@ -292,7 +255,7 @@ contas::Conta EditorContas::daTela() const {
 }
 
 void EditorContas::busca() {
-    try {
+    tenta([&] {
         const auto c = contas::le(t_, NR->text());
         if (!c) return;
         A1->setText(c->vencimento);
@@ -306,9 +269,7 @@ void EditorContas::busca() {
         A9->setText(c->valorQuitado);
         A10->setText(c->boleto);
         A6->setPlainText(c->obs);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void EditorContas::limpa() {
@@ -346,23 +307,18 @@ void EditorContas::grava() {
     // The posting question comes before the write, so the settlement and its cash-book entry are
     // written together or not at all.
     const bool lanca = contas::perguntaCaixa(t_, c) && confirma(t_.perguntaCaixa);
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar a conta; nada foi alterado."), [&] {
         NR->setText(contas::grava(t_, NR->text(), c, lanca));
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível gravar a conta; nada foi alterado.\n") + e.mensagem);
-        return;
-    }
+    })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
 void EditorContas::pesquisaNome() {
     A5->clear();
-    try {
+    tenta([&] {
         for (const Row& r : todosRegistros(t_.pessoas(), QStringLiteral("A1"))) A5->addItem(r.text(QStringLiteral("a1")));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     A5->setCurrentIndex(-1);
     A5->setEditText(QString());
     A5->setFocus(Qt::OtherFocusReason);
@@ -371,15 +327,10 @@ void EditorContas::pesquisaNome() {
 void EditorContas::abreGrupos() { mostraGrupos(); }
 
 void EditorContas::navega(int movimento) {
-    try {
-        const Passo p = cavoro::navega(t_.arquivo(), Movimento(movimento), NR->text());
-        if (!p.carrega) return;
-        NR->setText(p.nr);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
-    busca();
+    navegaRegistro(t_.arquivo(), Movimento(movimento), NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    });
 }
 
 bool EditorContas::eventFilter(QObject* o, QEvent* e) {
@@ -460,11 +411,7 @@ void GrupoContas::preenche(bool editorTambem) {
     A1->clear();
     if (editorTambem && a7_) a7_->clear();
     QStringList nomes;
-    try {
-        nomes = contas::grupos(t_);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { nomes = contas::grupos(t_); });
     A1->addItems(nomes);
     if (editorTambem && a7_) a7_->addItems(nomes);
     std::vector<QStringList> linhas;
@@ -486,24 +433,18 @@ void GrupoContas::grava() {
         A1->setFocus(Qt::OtherFocusReason);
         return;
     }
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o grupo; nada foi alterado."), [&] {
         contas::incluiGrupo(t_, nome);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível gravar o grupo; nada foi alterado.\n") + e.mensagem);
-        return;
-    }
+    })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     preenche(true);
 }
 
 void GrupoContas::apaga(int linha) {
     const QString nome = Grid1->texto(linha, 0);
-    try {
+    if (!tenta(QStringLiteral("Não foi possível apagar o grupo; nada foi alterado."), [&] {
         contas::apagaGrupo(t_, nome);
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível apagar o grupo; nada foi alterado.\n") + e.mensagem);
-        return;
-    }
+    })) return;
     preenche(true);
 }
 

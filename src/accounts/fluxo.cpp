@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/ui/cale.h"
 #include "common/ui/dialogs.h"
 
@@ -92,36 +93,31 @@ void fluxo::carrega() {
     TelaFinanceira::carrega();
     D1->defineData(hoje());
     D2->defineData(hoje().addDays(7));
-    try {
+    tenta(QStringLiteral("Não foi possível ler as contas e o caixa."), [&] {
         const fluxocaixa::Ladrilhos l = fluxocaixa::ladrilhos(hoje());
         T2->setText(l.receberAtrasado.format(kFmt));
         T3->setText(l.contasAtrasadas.format(kFmt));
         T4->setText(l.proximosPagamentos.format(kFmt));
         t5->setText(l.proximosRecebimentos.format(kFmt));
         T1->setText(l.saldoCaixa.format(kFmt));
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível ler as contas e o caixa.\n") + e.mensagem);
-    }
+    });
     pesquisa();
 }
 
 void fluxo::pesquisa() {
     // A half-typed date counts as today, as leaving the box would have made it.
     const QDate de = D1->aplicaRegra(), ate = D2->aplicaRegra();
-    ampulheta();
     std::vector<QStringList> linhas;
-    try {
+    const bool lido = comAmpulheta(QStringLiteral("Não foi possível ler as contas do período."), [&] {
         for (const fluxocaixa::Dia& d : fluxocaixa::dias(de, ate))
             linhas.push_back({d.data.toString(QStringLiteral("dd/MM/yyyy")), d.entradas.format(kFmt), d.saidas.format(kFmt),
                               d.saldo().format(kFmt)});
-    } catch (const DbError& e) {
-        cursorNormal();
+    });
+    if (!lido) {
         Grid1->limpa();
-        msg(QStringLiteral("Não foi possível ler as contas do período.\n") + e.mensagem);
         return;
     }
     Grid1->preenche(linhas, false, true);
-    cursorNormal();
 }
 
 void fluxo::calendario(CaixaData* d) {

@@ -1,5 +1,8 @@
 #include "agenda/agenda_grava.h"
 
+#include "agenda/arquivos.h"
+#include "common/ui/navegacao.h"
+#include "common/ui/estilo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
@@ -19,16 +22,9 @@
 namespace cavoro {
 namespace {
 
-QFont fonte(const QString& familia, qreal pontos, bool negrito) {
-    QFont f(familia);
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 QLabel* legenda(const QString& t, QWidget* pai) {
     auto* l = new QLabel(t, pai);
-    l->setFont(fonte(QStringLiteral("Arial"), 12, true));
+    l->setFont(arial(12, true));
     return l;
 }
 
@@ -36,7 +32,7 @@ template <class W>
 W* caixa(const QString& nome, QWidget* pai) {
     auto* w = new W(pai);
     w->setObjectName(nome);
-    w->setFont(fonte(QStringLiteral("Arial"), 14.25, true));
+    w->setFont(arial(14.25, true));
     // The grey text through the palette: a style sheet would hide the focus colour.
     QPalette p = w->palette();
     p.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
@@ -53,7 +49,7 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     raiz->setContentsMargins(0, 0, 0, 8);
 
     const Faixa faixa = montaFaixa(this, QStringLiteral("Agenda"),
-                                   {QStringLiteral("#1f3a68"), fonte(QStringLiteral("Verdana"), 15.75, true), 0, 40,
+                                   {kCorFaixa, verdana(15.75, true), 0, 40,
                                     QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
@@ -93,21 +89,15 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     auto* base = new QHBoxLayout;
     Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("Grava"), this);
     base->addWidget(Image1);
-    const auto nav = [this, base](const char* n, const QString& seta) {
-        auto* b = new QPushButton(seta, this);
-        b->setObjectName(QString::fromLatin1(n));
-        b->setFocusPolicy(Qt::NoFocus);
-        base->addWidget(b);
-        return b;
-    };
-    Command9 = nav("Command9", QStringLiteral("|◀"));
-    Command10 = nav("Command10", QStringLiteral("◀"));
-    Command11 = nav("Command11", QStringLiteral("▶"));
-    Command12 = nav("Command12", QStringLiteral("▶|"));
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(), base);
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
     base->addStretch(1);
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
-    NR->setFont(fonte(QStringLiteral("Verdana"), 9.75, false));
+    NR->setFont(verdana(9.75, false));
     NR->setAlignment(Qt::AlignCenter);
     NR->setMinimumWidth(90);
     base->addWidget(NR);
@@ -119,15 +109,15 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     painel->setStyleSheet(QStringLiteral("#Shape2 { background: white; border: 1px solid #808080; }"));
     auto* cal = new QVBoxLayout(painel);
     auto* topo = new QHBoxLayout;
-    const QFont seta = fonte(QStringLiteral("MS Sans Serif"), 8.25, true);
+    const QFont seta = msSansSerif(8.25, true);
     lblPrev = new QLabel(QStringLiteral("<<"), painel);
     lblPrev->setObjectName(QStringLiteral("lblPrev"));
     lblNext = new QLabel(QStringLiteral(">>"), painel);
     lblNext->setObjectName(QStringLiteral("lblNext"));
     lblMonth = new QLabel(painel);
     lblMonth->setObjectName(QStringLiteral("lblMonth"));
-    lblMonth->setFont(fonte(QStringLiteral("Arial"), 12, true));
-    lblMonth->setStyleSheet(QStringLiteral("color: #404040"));
+    lblMonth->setFont(arial(12, true));
+    lblMonth->setStyleSheet(corTexto(kCinzaEscuro));
     lblMonth->setAlignment(Qt::AlignCenter);
     for (QLabel* l : {lblPrev, lblNext}) {
         l->setFont(seta);
@@ -168,10 +158,6 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
         w->installEventFilter(this);
 
     connect(Image1, &QPushButton::clicked, this, &agenda_grava::grava);
-    connect(Command9, &QPushButton::clicked, this, &agenda_grava::primeiro);
-    connect(Command10, &QPushButton::clicked, this, &agenda_grava::anterior);
-    connect(Command11, &QPushButton::clicked, this, &agenda_grava::proximo);
-    connect(Command12, &QPushButton::clicked, this, &agenda_grava::ultimo);
     connect(Command20, &QPushButton::clicked, this, &agenda_grava::calendario);
 }
 
@@ -237,33 +223,10 @@ void agenda_grava::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo agendamento?"))) limpa();
 }
 
-void agenda_grava::primeiro() {
-    if (!tenta([&] { if (const auto cd = agenda::primeiro()) NR->setText(*cd); })) return;
-    busca();
-}
-
-void agenda_grava::ultimo() {
-    if (!tenta([&] { if (const auto cd = agenda::ultimo()) NR->setText(*cd); })) return;
-    busca();
-}
-
-void agenda_grava::anterior() {
-    if (NR->text().isEmpty()) return;
-    tenta([&] {
-        if (const auto cd = agenda::anterior(NR->text())) {
-            NR->setText(*cd);
-            busca();
-        }
-    });
-}
-
-void agenda_grava::proximo() {
-    if (NR->text().isEmpty()) return;
-    tenta([&] {
-        if (const auto cd = agenda::proximo(NR->text())) {
-            NR->setText(*cd);
-            busca();
-        }
+void agenda_grava::navega(Movimento m) {
+    navegaRegistro(arq::cavoro16(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
     });
 }
 
@@ -314,8 +277,7 @@ MesAgenda::MesAgenda(agenda_grava* editor) : QWidget(editor), ed_(editor) {
     setFixedSize(px(4335), px(2655));
     setFocusPolicy(Qt::StrongFocus);
     setFont([] {
-        QFont f(QStringLiteral("Arial"));
-        f.setPointSizeF(12);
+        QFont f = arial(12);
         return f;
     }());
     setAutoFillBackground(true);

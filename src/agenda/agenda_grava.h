@@ -4,6 +4,7 @@
 // date box. The list opens it for a new or a stored appointment; the order save hands it a
 // proposed follow-up appointment (proposta()). The rules are in agenda_regras.h.
 #include "agenda/agenda_regras.h"
+#include "common/cadastro.h"
 #include "common/ui/forms.h"
 
 #include <QDate>
@@ -25,10 +26,7 @@ public:
     void busca();  // the appointment whose code is in NR
     void limpa();  // a new appointment: today's date, empty boxes
     void grava();  // Image1
-    void primeiro();   // Command9
-    void anterior();   // Command10
-    void proximo();    // Command11
-    void ultimo();     // Command12
+    void navega(Movimento m);  // Command9 .. Command12
     void calendario(); // Command20: the calendar picker under A1
     // An unsaved appointment handed over by another screen (the order's follow-up): the boxes
     // take its values, NR stays empty.

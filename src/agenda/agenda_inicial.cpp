@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -16,7 +17,6 @@
 namespace cavoro {
 namespace {
 
-QString pad(const QString& t, int n) { return t.leftJustified(n, u' '); }
 
 }  // namespace
 

@@ -66,18 +66,6 @@ std::optional<Compromisso> busca(const QString& cd) {
     return deLinha(*r);
 }
 
-std::optional<QString> primeiro() { return codigo(QStringLiteral("SELECT MIN(cd) FROM cada")); }
-std::optional<QString> ultimo() { return codigo(QStringLiteral("SELECT MAX(cd) FROM cada")); }
-
-std::optional<QString> anterior(const QString& cd) {
-    if (!busca(cd)) return std::nullopt;
-    return codigo(QStringLiteral("SELECT MAX(cd) FROM cada WHERE cd < ?"), {cd});
-}
-
-std::optional<QString> proximo(const QString& cd) {
-    if (!busca(cd)) return primeiro();
-    return codigo(QStringLiteral("SELECT MIN(cd) FROM cada WHERE cd > ?"), {cd});
-}
 
 std::vector<Compromisso> doPeriodo(const QDate& de, const QDate& ate) {
     // The end is the start of the day after, so both days are whole.

@@ -31,13 +31,6 @@ QString grava(const Compromisso& c);
 // The appointment of a code, if stored.
 std::optional<Compromisso> busca(const QString& cd);
 
-// Stepping in code order: the first and last codes; the code before or after `cd` (nullopt at
-// either end, or, for the previous one, when `cd` is not stored).
-std::optional<QString> primeiro();
-std::optional<QString> ultimo();
-std::optional<QString> anterior(const QString& cd);
-std::optional<QString> proximo(const QString& cd);  // `cd` no longer stored: the first
-
 // Lists ordered by date, then code.
 std::vector<Compromisso> doPeriodo(const QDate& de, const QDate& ate);
 std::vector<Compromisso> todos();

@@ -1,6 +1,7 @@
 #include "agenda/niverx.h"
 
 #include "agenda/niver_regras.h"
+#include "common/ui/estilo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
@@ -21,13 +22,6 @@
 namespace cavoro {
 namespace {
 
-QFont fonte(qreal pontos, bool negrito) {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 }  // namespace
 
 JanelaNiver::JanelaNiver(const QString& nome) : Form(nome) {
@@ -36,7 +30,7 @@ JanelaNiver::JanelaNiver(const QString& nome) : Form(nome) {
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
     const Faixa f = montaFaixa(this, QStringLiteral("Aniversariantes"),
-                               {QStringLiteral("#1f3a68"), fonte(15.75, true), 0, 40, QStringLiteral("Esc - volta"),
+                               {kCorFaixa, verdana(15.75, true), 0, 40, QStringLiteral("Esc - volta"),
                                 QStringLiteral("x")});
     Image7 = f.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
@@ -95,7 +89,7 @@ niverx::niverx() : JanelaNiver(QStringLiteral("niverx")) {
     Grid1->horizontalHeader()->setStretchLastSection(true);
     g->addWidget(Grid1, 2, 0, 1, 6);
     connect(Command25, &QPushButton::clicked, this, &niverx::outroDia);
-    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { abre(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { abre(r); });
 }
 
 void niverx::carrega() {
@@ -113,7 +107,7 @@ void niverx::lista() {
     tenta([&] {
         for (const niver::Aniversariante& a : niver::doDia(d->text(), m->text())) {
             const int r = Grid1->adiciona({QString(), a.diaMes, a.nome, a.cd});
-            Grid1->item(r, 0)->setIcon(QIcon(caminho(QStringLiteral("v.jpg"))));
+            Grid1->defineFigura(r, 0, QIcon(caminho(QStringLiteral("v.jpg"))));
         }
     });
     NR->setText(QString::number(Grid1->rowCount()));

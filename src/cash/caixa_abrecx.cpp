@@ -24,8 +24,7 @@ DialogoCaixa::DialogoCaixa(const QString& nomeForm, const QString& titulo, const
     p.setColor(QPalette::Window, QColor(0xE0, 0xE0, 0xE0));
     setPalette(p);
 
-    QFont pequena(QStringLiteral("Arial"));
-    pequena.setPointSizeF(7);
+    QFont pequena = arial(7);
     Label1_1 = new QLabel(instrucao, this);
     Label1_1->setObjectName(QStringLiteral("Label1_1"));
     Label1_1->setFont(pequena);
@@ -42,17 +41,13 @@ DialogoCaixa::DialogoCaixa(const QString& nomeForm, const QString& titulo, const
     Label1_0->setGeometry(16, 30, 160, 16);
 
     A1 = new CaixaValor(QStringLiteral("A1"), QStringLiteral("0,00"), true, this);
-    QFont fv(QStringLiteral("MS Sans Serif"));
-    fv.setPointSizeF(9.75);
-    fv.setBold(true);
+    QFont fv = msSansSerif(9.75, true);
     A1->setFont(fv);
     A1->setGeometry(16, 48, 170, 30);
 
     Command28 = new QPushButton(QStringLiteral("01- CONFIRMA"), this);
     Command28->setObjectName(QStringLiteral("Command28"));
-    QFont fb(QStringLiteral("MS Sans Serif"));
-    fb.setPointSizeF(8.25);
-    fb.setBold(true);
+    QFont fb = msSansSerif(8.25, true);
     Command28->setFont(fb);
     Command28->setStyleSheet(QStringLiteral("QPushButton { background: white; }"));
     Command28->setGeometry(200, 44, width() - 216, 38);

@@ -102,29 +102,6 @@ std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo) 
                           r->date(QStringLiteral("data"))};
 }
 
-std::optional<QString> passo(const Db& livro, Passo p, const QString& atual) {
-    const auto codigo = [&](const QString& sql, const Params& ps = {}) -> std::optional<QString> {
-        const QVariant v = livro.scalar(sql, ps);
-        if (!v.isValid() || v.isNull()) return std::nullopt;
-        return v.toString();
-    };
-    const QString primeiro = QStringLiteral("SELECT cd FROM cada ORDER BY cd LIMIT 1");
-    switch (p) {
-    case Passo::Primeiro: return codigo(primeiro);
-    case Passo::Ultimo: return codigo(QStringLiteral("SELECT cd FROM cada ORDER BY cd DESC LIMIT 1"));
-    case Passo::Anterior:
-    case Passo::Proximo: {
-        if (atual.isEmpty()) return std::nullopt;
-        const bool existe = codigo(QStringLiteral("SELECT cd FROM cada WHERE cd = ?"), {atual}).has_value();
-        if (!existe) return p == Passo::Proximo ? codigo(primeiro) : std::nullopt;
-        return p == Passo::Anterior
-                   ? codigo(QStringLiteral("SELECT cd FROM cada WHERE cd < ? ORDER BY cd DESC LIMIT 1"), {atual})
-                   : codigo(QStringLiteral("SELECT cd FROM cada WHERE cd > ? ORDER BY cd LIMIT 1"), {atual});
-    }
-    }
-    return std::nullopt;
-}
-
 QStringList linhasResumo(const ResumoDia& r) {
     QStringList l{QStringLiteral(" "), QStringLiteral(" "), kTracos, QStringLiteral("  ") + r.empresa,
                   QStringLiteral("  Caixa - Data: ") + r.data.toString(QStringLiteral("dd/MM/yyyy")), kTracos,

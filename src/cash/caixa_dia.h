@@ -82,11 +82,6 @@ struct EntradaGravada {
 };
 std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo);
 
-// Stepping through the cash book in code order. Each answers the code to show, or nullopt when
-// the screen stays as it is (an empty book, the first entry and previous, the last and next, an
-// empty current code for previous and next; next on a code that is gone shows the first).
-enum class Passo { Primeiro, Anterior, Proximo, Ultimo };
-std::optional<QString> passo(const Db& livro, Passo p, const QString& atual);
 
 // --- the day's summary on the text printer
 

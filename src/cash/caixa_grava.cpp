@@ -5,6 +5,7 @@
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
 #include "catalogue/caixavalor.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
@@ -38,19 +39,11 @@ caixa_grava::caixa_grava()
     cab->addSpacing(20);
     cab->addWidget(NR);
     cab->addStretch(1);
-    const auto botao = [this, cab](const char* nomeBotao, const QString& seta, caixa::Passo p) {
-        auto* b = new QPushButton(seta, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(44, 36);
-        connect(b, &QPushButton::clicked, this, [this, p] { navega(p); });
-        cab->addWidget(b);
-        return b;
-    };
-    Command9 = botao("Command9", QStringLiteral("|◀"), caixa::Passo::Primeiro);
-    Command10 = botao("Command10", QStringLiteral("◀"), caixa::Passo::Anterior);
-    Command11 = botao("Command11", QStringLiteral("▶"), caixa::Passo::Proximo);
-    Command12 = botao("Command12", QStringLiteral("▶|"), caixa::Passo::Ultimo);
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(44, 36), cab);
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
     corpo->addLayout(cab);
 
     auto* quadro = new QFrame(this);
@@ -157,11 +150,11 @@ void caixa_grava::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
-void caixa_grava::navega(caixa::Passo p) {
-    std::optional<QString> cd;
-    if (!tenta([&] { cd = caixa::passo(Db::open(arq::cavoro18()), p, NR->text()); }) || !cd) return;
-    NR->setText(*cd);
-    busca();
+void caixa_grava::navega(Movimento m) {
+    navegaRegistro(arq::cavoro18(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    });
 }
 
 void caixa_grava::formasDePagamento() { abreFormasPagamento(A4); }

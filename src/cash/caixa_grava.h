@@ -3,6 +3,7 @@
 // payment method and value; a new entry under the next code, or the entry in NR rewritten under
 // its code; stepping through the cash book in code order; the folder picture opens the payment
 // methods register and the method list is current when it closes. Rules in caixa_dia.h.
+#include "common/cadastro.h"
 #include "cash/caixa_dia.h"
 #include "common/ui/telafinanceira.h"
 
@@ -24,7 +25,7 @@ public:
     void limpa();
     // "Grava".
     void grava();
-    void navega(caixa::Passo p);
+    void navega(Movimento m);
     void formasDePagamento();  // Image13
 
     QComboBox* A1;      // "Operação"

@@ -45,7 +45,7 @@ caixa_pgto::caixa_pgto() : Form(QStringLiteral("caixa_pgto")) {
     pal.setColor(QPalette::Window, kFundo);
     setPalette(pal);
 
-    const QFont grande(QStringLiteral("Verdana"), 20);
+    const QFont grande = verdana(20);
 
     Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("x  "), this);
     Image7->setGeometry(0, 0, width(), 60);
@@ -82,7 +82,7 @@ caixa_pgto::caixa_pgto() : Form(QStringLiteral("caixa_pgto")) {
     Grid1 = new Grade(QStringLiteral("Grid1"),
                       {QStringLiteral("Forma de pagamento").leftJustified(54), QStringLiteral(" Créditar").leftJustified(24)},
                       this);
-    QFont fg(QStringLiteral("MS Sans Serif"), 10);
+    QFont fg = msSansSerif(10);
     fg.setBold(true);
     Grid1->setFont(fg);
     Grid1->setGeometry(14, 148, width() - 28, height() - 148 - 40);

@@ -4,7 +4,9 @@
 #include "cash/recibo_regras.h"
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/rights.h"
 #include "registers/arquivos.h"
@@ -28,19 +30,11 @@ recibo_grava::recibo_grava()
     NR->setFixedWidth(6);  // the code is kept, not meant to be read
     cab->addWidget(NR);
     cab->addStretch(1);
-    const auto botao = [this, cab](const char* nomeBotao, const QString& seta, Movimento m) {
-        auto* b = new QPushButton(seta, this);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedSize(44, 36);
-        connect(b, &QPushButton::clicked, this, [this, m] { navega(int(m)); });
-        cab->addWidget(b);
-        return b;
-    };
-    Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
-    Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
-    Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
-    Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab);
+    Command9 = nav.Command9;
+    Command10 = nav.Command10;
+    Command11 = nav.Command11;
+    Command12 = nav.Command12;
     corpo->addLayout(cab);
 
     SSTab1 = new QTabWidget(this);
@@ -100,18 +94,14 @@ recibo_grava::recibo_grava()
 void recibo_grava::carrega() {
     TelaFinanceira::carrega();
     A1->setText(QStringLiteral("0,00"));
-    try {
-        A7->addItems(nomesUsuarios());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { A7->addItems(nomesUsuarios()); });
     A3->setEditText(QString());
     A7->setCurrentIndex(-1);
     A7->setEditText(QString());
 }
 
 void recibo_grava::busca() {
-    try {
+    tenta([&] {
         const auto r = recibo::le(NR->text());
         if (!r) return;
         A1->setText(r->valor);
@@ -121,9 +111,7 @@ void recibo_grava::busca() {
         A10->setText(r->documento);
         A6->setPlainText(r->obs);
         A7->setEditText(r->recebidoPor);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
 }
 
 void recibo_grava::limpa() {
@@ -151,38 +139,28 @@ void recibo_grava::grava() {
         return;
     case recibo::Recusa::Nenhuma: break;
     }
-    try {
+    if (!tenta(QStringLiteral("Não foi possível gravar o recibo; nada foi alterado."), [&] {
         NR->setText(recibo::grava(NR->text(), r));
-    } catch (const DbError& e) {
-        msg(QStringLiteral("Não foi possível gravar o recibo; nada foi alterado.\n") + e.mensagem);
-        return;
-    }
+    })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
 void recibo_grava::pesquisaPagador() {
     A3->clear();
-    try {
+    tenta([&] {
         for (const Row& r : todosRegistros(arq::cavoro2(), QStringLiteral("A1"))) A3->addItem(r.text(QStringLiteral("a1")));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    });
     A3->setCurrentIndex(-1);
     A3->setEditText(QString());
     A3->setFocus(Qt::OtherFocusReason);
 }
 
 void recibo_grava::navega(int movimento) {
-    try {
-        const Passo p = cavoro::navega(arq::cavoro9(), Movimento(movimento), NR->text());
-        if (!p.carrega) return;
-        NR->setText(p.nr);
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return;
-    }
-    busca();
+    navegaRegistro(arq::cavoro9(), Movimento(movimento), NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    });
 }
 
 bool recibo_grava::eventFilter(QObject* o, QEvent* e) {

@@ -4,6 +4,7 @@
 #include "common/clock.h"
 #include "common/programfolder.h"
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/erros.h"
 #include "common/ui/cale.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/rights.h"
@@ -76,11 +77,7 @@ void recibo_inicial::carrega() {
     TelaFinanceira::carrega();
     D1->defineData(hoje());
     D2->defineData(hoje());
-    try {
-        mostraLista(recibo::doPeriodo(hoje(), hoje()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
+    tenta([&] { mostraLista(recibo::doPeriodo(hoje(), hoje())); });
 }
 
 void recibo_inicial::mostraLista(const recibo::Lista& l) {
@@ -90,40 +87,22 @@ void recibo_inicial::mostraLista(const recibo::Lista& l) {
     Grid1->preenche(linhas, true);
     const QIcon imprime(caminho(QStringLiteral("p.jpg")));
     for (int r = 0; r < Grid1->rowCount(); ++r) {
-        Grid1->item(r, 2)->setIcon(imprime);
-        Grid1->item(r, 2)->setText(QStringLiteral("  "));
+        Grid1->defineFigura(r, 2, imprime);
+        Grid1->defineTexto(r, 2, QStringLiteral("  "));
     }
     NR->setText(l.rotulo());
 }
 
 void recibo_inicial::pesquisaData() {
-    ampulheta();
-    try {
-        mostraLista(recibo::doPeriodo(D1->aplicaRegra(), D2->aplicaRegra()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(recibo::doPeriodo(D1->aplicaRegra(), D2->aplicaRegra())); });
 }
 
 void recibo_inicial::pesquisaNome() {
-    ampulheta();
-    try {
-        mostraLista(recibo::doPagador(A1->text()));
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(recibo::doPagador(A1->text())); });
 }
 
 void recibo_inicial::verTodos() {
-    ampulheta();
-    try {
-        mostraLista(recibo::todos());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-    }
-    cursorNormal();
+    comAmpulheta([&] { mostraLista(recibo::todos()); });
 }
 
 void recibo_inicial::novoCadastro() { form<recibo_grava>().mostra(); }
@@ -137,12 +116,9 @@ void recibo_inicial::duploClique(int linha, int coluna) {
         if (!direito(QStringLiteral("RECIBO AVULSO"), QStringLiteral("APAGAR"))) return;
         msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do recibo? ") + A1->text())) return;
-        try {
+        if (!tenta(QStringLiteral("Não foi possível apagar o recibo; nada foi alterado."), [&] {
             apagaRegistro(arq::cavoro9(), codigo);
-        } catch (const DbError& e) {
-            msg(QStringLiteral("Não foi possível apagar o recibo; nada foi alterado.\n") + e.mensagem);
-            return;
-        }
+        })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
@@ -156,12 +132,7 @@ void recibo_inicial::duploClique(int linha, int coluna) {
 
 bool recibo_inicial::imprimir(const QString& codigo, const QString& pdf) {
     std::vector<Row> linhas;
-    try {
-        linhas = recibo::linhasImpressao(codigo, nome->text());
-    } catch (const DbError& e) {
-        msg(e.mensagem);
-        return false;
-    }
+    if (!tenta([&] { linhas = recibo::linhasImpressao(codigo, nome->text()); })) return false;
     Relatorio r = Relatorio::abre(QStringLiteral("recibo.rpt"));
     r.dados(std::move(linhas)).parametro(QStringLiteral("empe1"), nome->text());
     return pdf.isEmpty() ? r.preview(this) : r.pdf(pdf);

@@ -1,6 +1,7 @@
 #include "catalogue/caixavalor.h"
 
 #include "common/money.h"
+#include "common/ui/estilo.h"
 #include "common/ui/procedures.h"
 
 #include <QFocusEvent>
@@ -17,8 +18,7 @@ CaixaValor::CaixaValor(const QString& nome, const QString& padrao, bool formata,
     setObjectName(nome);
     setMaxLength(64);
     setText(padrao);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14.25);
+    QFont f = verdana(14.25);
     setFont(f);
     // A style sheet, so the focus colour of the other boxes never replaces the green.
     setStyleSheet(QStringLiteral("QLineEdit { color: #404040; background-color: #C0FFC0 }"));

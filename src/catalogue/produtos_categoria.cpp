@@ -2,6 +2,7 @@
 
 #include "catalogue/categorias.h"
 #include "common/db.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 
@@ -17,17 +18,15 @@ constexpr int kTwips = 15;
 
 QLabel* rotulo(const QString& t, QWidget* pai, bool banda = false) {
     auto* l = new QLabel(t, pai);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(12);
-    f.setBold(true);
+    QFont f = arial(12, true);
     l->setFont(f);
-    if (banda) l->setStyleSheet(QStringLiteral("color: white"));
+    if (banda) l->setStyleSheet(corTexto(Qt::white));
     return l;
 }
 
 QComboBox* combo(const QString& nome, QWidget* pai) {
     QComboBox* c = comboEditavel(nome, 20.25, pai);
-    c->setStyleSheet(QStringLiteral("color: #404040"));
+    c->setStyleSheet(corTexto(kCinzaEscuro));
     return c;
 }
 

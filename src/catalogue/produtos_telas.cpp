@@ -9,6 +9,7 @@
 #include "catalogue/servicos_telas.h"
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -373,9 +374,6 @@ bool produtos_grava::eventFilter(QObject* o, QEvent* e) {
 // --- list
 
 namespace {
-QString pad(int antes, const char* t, int depois) {
-    return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
-}
 }  // namespace
 
 produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_inicial"), QStringLiteral("Produtos"), false) {
@@ -384,7 +382,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
     A1->setFont(fonteCaixaCadastro());
-    A1->setStyleSheet(QStringLiteral("color: #808080"));
+    A1->setStyleSheet(corTexto(kCorLegenda));
     A1->installEventFilter(this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     A5 = combo(QStringLiteral("A5"), this);
@@ -410,10 +408,10 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     topo->addLayout(botoes, 2, 0, 1, 5);
     corpo->addLayout(topo);
 
-    const QStringList titulos{pad(2, "Edita", 3),    pad(1, "Apaga", 2),     pad(1, "Nome", 60),
-                              pad(0, "Estoque", 1),  pad(1, "Custo", 11),    pad(1, "Venda", 9),
-                              pad(1, "Controle", 1), pad(1, "Cod. Interno", 1), pad(1, "Categoria", 16),
-                              pad(1, "Cod. Barra", 18)};
+    const QStringList titulos{pad(QStringLiteral("Edita"), 8, 2),    pad(QStringLiteral("Apaga"), 7, 1),     pad(QStringLiteral("Nome"), 64, 1),
+                              pad(QStringLiteral("Estoque"), 8, 0),  pad(QStringLiteral("Custo"), 16, 1),    pad(QStringLiteral("Venda"), 14, 1),
+                              pad(QStringLiteral("Controle"), 9, 1), pad(QStringLiteral("Cod. Interno"), 13, 1), pad(QStringLiteral("Categoria"), 25, 1),
+                              pad(QStringLiteral("Cod. Barra"), 28, 1)};
     Grid1 = gradeCadastro(titulos, this);
     corpo->addWidget(Grid1, 1);
     NR = legenda(QStringLiteral("0000"));
@@ -449,23 +447,17 @@ void produtos_inicial::abre() {
 
 void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
     Grid1->setUpdatesEnabled(false);
-    Grid1->limpa();
-    Grid1->setRowCount(int(l.linhas.size()));
-    static const QIcon editar(caminho(QStringLiteral("e.jpg")));
-    static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
-    int i = 0;
-    for (const LinhaProduto& lp : l.linhas) {
-        Grid1->setItem(i, 0, new QTableWidgetItem(editar, QString()));
-        Grid1->setItem(i, 1, new QTableWidgetItem(apagar, QStringLiteral(" ")));
-        const QString textos[8] = {lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras};
-        for (int c = 0; c < 8; ++c) Grid1->setItem(i, c + 2, new QTableWidgetItem(textos[c]));
-        ++i;
-    }
+    // One model fill: the edit and delete pictures, then the texts.
+    std::vector<Grade::Linha> linhas;
+    linhas.reserve(l.linhas.size());
+    for (const LinhaProduto& lp : l.linhas)
+        linhas.push_back({{lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras}});
+    Grid1->preenche(std::move(linhas));
     if (listrada) Grid1->listra();
     // The low-stock colour stays over the stripes.
-    i = 0;
+    int i = 0;
     for (const LinhaProduto& lp : l.linhas) {
-        if (lp.abaixoDoIdeal) Grid1->item(i, 3)->setBackground(kCorEstoqueBaixo);
+        if (lp.abaixoDoIdeal) Grid1->defineFundo(i, 3, kCorEstoqueBaixo);
         ++i;
     }
     Grid1->scrollToTop();

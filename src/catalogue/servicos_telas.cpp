@@ -61,14 +61,11 @@ QString servicos_grava::gravaNoArquivo() {
 // --- list
 
 namespace {
-QString pad(int antes, const char* t, int depois) {
-    return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
-}
 }  // namespace
 
 servicos_inicial::servicos_inicial()
     : ListaCadastro(QStringLiteral("servicos_inicial"), QStringLiteral("Serviços"), true,
-                    {pad(2, "Edita", 3), pad(1, "Apaga", 2), pad(1, "Nome", 91), pad(1, "Valor", 17), pad(1, "Controle", 0)}) {
+                    {pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1), pad(QStringLiteral("Nome"), 95, 1), pad(QStringLiteral("Valor"), 22, 1), pad(QStringLiteral("Controle"), 8, 1)}) {
     pesquisaPor(QStringLiteral("A1"), QStringLiteral("Digite uma parte do nome e clique em pesquisa"),
                 QStringLiteral("Image10"), QStringLiteral("Pesquisa"), QStringLiteral("A1"),
                 QStringLiteral("Digite uma parte do nome antes de pesquisar."));

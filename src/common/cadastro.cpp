@@ -94,13 +94,18 @@ std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem)
     return db.query(QStringLiteral("SELECT %1 FROM cada ORDER BY %2, cd").arg(t.colunas(), t.ordem(ordem)));
 }
 
-Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr) {
+Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& col) {
     const Db db = Db::open(arquivo);
+    tabela(arquivo, col);  // checked: a plain column of the file's table
+    // Codes and sale numbers are digit texts of one width: compared and ordered exactly.
+    const QString c = u'"' + col + u'"';
+    const auto um = [&](const char* sql, const Params& p = {}) {
+        return primeiroCodigo(db, QString::fromLatin1(sql).arg(c), p);
+    };
     const auto extremo = [&](bool primeiro) {
-        const QString cd = primeiroCodigo(
-            db, primeiro ? QStringLiteral("SELECT cd FROM cada WHERE cd IS NOT NULL ORDER BY cd LIMIT 1")
-                         : QStringLiteral("SELECT cd FROM cada WHERE cd IS NOT NULL ORDER BY cd DESC LIMIT 1"));
-        // An empty register leaves the code as it was; the editor's load then finds nothing.
+        const QString cd = primeiro ? um("SELECT %1 FROM cada WHERE %1 IS NOT NULL ORDER BY %1 LIMIT 1")
+                                    : um("SELECT %1 FROM cada WHERE %1 IS NOT NULL ORDER BY %1 DESC LIMIT 1");
+        // An empty file leaves the code as it was; the editor's load then finds nothing.
         return Passo{true, cd.isEmpty() ? nr : cd};
     };
     switch (m) {
@@ -108,17 +113,17 @@ Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr) {
     case Movimento::Ultimo: return extremo(false);
     case Movimento::Anterior: {
         if (nr.isEmpty()) return {};
-        if (primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {nr}).isEmpty())
+        if (um("SELECT %1 FROM cada WHERE %1 = ? LIMIT 1", {nr}).isEmpty())
             return Passo{true, nr};  // the record is gone: the code stays and nothing loads
-        const QString antes = primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd < ? ORDER BY cd DESC LIMIT 1"), {nr});
+        const QString antes = um("SELECT %1 FROM cada WHERE %1 < ? ORDER BY %1 DESC LIMIT 1", {nr});
         if (antes.isEmpty()) return {};
         return Passo{true, antes};
     }
     case Movimento::Proximo: {
         if (nr.isEmpty()) return {};
-        if (primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {nr}).isEmpty())
+        if (um("SELECT %1 FROM cada WHERE %1 = ? LIMIT 1", {nr}).isEmpty())
             return extremo(true);  // the record is gone: the first one is shown
-        const QString depois = primeiroCodigo(db, QStringLiteral("SELECT cd FROM cada WHERE cd > ? ORDER BY cd LIMIT 1"), {nr});
+        const QString depois = um("SELECT %1 FROM cada WHERE %1 > ? ORDER BY %1 LIMIT 1", {nr});
         if (depois.isEmpty()) return {};
         return Passo{true, depois};
     }

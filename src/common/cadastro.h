@@ -55,7 +55,10 @@ struct Passo {
     QString nr;
 };
 
-// The step from the record whose code is `nr` (empty for a new record being typed).
-Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr);
+// The step from the record whose code is `nr` (empty for a new record being typed), in the order
+// of column `coluna` of table `cada` (the code `cd`; a sale's number `doc`). The one navigation
+// rule of every editor: registers, sales, stock documents, cash book, receipts, accounts, agenda,
+// users (through common/ui/navegacao.h).
+Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& coluna = QStringLiteral("cd"));
 
 }  // namespace cavoro

@@ -114,7 +114,7 @@ nfce_pesquisa::nfce_pesquisa() : MenuBase(QStringLiteral("nfce_pesquisa"), QStri
     Grid1->setGeometry(px(4680), px(2250), width() - px(4680) - px(240), height() - px(2250) - px(900));
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { background: #FFE0C0; }"));
+    Grid1->setStyleSheet(QStringLiteral("QTableView { background: #FFE0C0; }"));
     connect(Grid1, &Grade::duploClique, this, &nfce_pesquisa::abreNota);
     t1 = new QLabel(QStringLiteral("0"), this);
     t1->setObjectName(QStringLiteral("t1"));
@@ -145,13 +145,7 @@ void nfce_pesquisa::pesquisa() {
     const QIcon ver(caminho(QStringLiteral("v.jpg")));
     for (const LinhaNotaLista& n : l.linhas) {
         const int r = Grid1->adiciona(QStringList{QString()} + n.celulas);
-        auto* it = Grid1->item(r, 0);
-        if (!it) {
-            it = new QTableWidgetItem;
-            Grid1->setItem(r, 0, it);
-        }
-        it->setIcon(ver);
-        it->setText(QString());
+        Grid1->defineFigura(r, 0, ver);
     }
     Grid1->listra();
     t1->setText(l.total);

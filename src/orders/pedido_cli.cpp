@@ -24,11 +24,9 @@ pedido_cli::pedido_cli() : Form(QStringLiteral("pedido_cli")) {
     janelaSemMoldura(this, QColor(0xE0, 0xE0, 0xE0), 11835, 9225);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
-    QFont ft(QStringLiteral("Arial"));
-    ft.setPointSizeF(18);
-    ft.setBold(true);
+    QFont ft = arial(18, true);
     const Faixa f = montaFaixa(this, QStringLiteral("Pesquisa cliente"),
-                               {QStringLiteral("#1f3a68"), ft, 0, 40, QStringLiteral("Esc - volta"), QStringLiteral("x")});
+                               {kCorFaixa, ft, 0, 40, QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = f.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
     f.nome->hide();
@@ -65,7 +63,7 @@ pedido_cli::pedido_cli() : Form(QStringLiteral("pedido_cli")) {
     g->addWidget(Grid1, 2, 0, 1, 2);
     setTabOrder(A1, a2);
     setTabOrder(a2, Grid1);
-    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { escolhe(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolhe(r); });
 }
 
 void pedido_cli::carrega() {
@@ -91,7 +89,7 @@ void pedido_cli::pesquisa(bool porNome) {
         for (const pedidos::Cliente& c : porNome ? pedidos::clientesPorNome(t) : pedidos::clientesPorRua(t)) {
             const int r = Grid1->adiciona(
                 {QString(), c.nome, c.fone, c.rua, c.cd, c.fone2, c.numero, c.bairro, c.cidade, c.uf, c.doc, c.email});
-            Grid1->item(r, 0)->setIcon(ver);
+            Grid1->defineFigura(r, 0, ver);
         }
     })) return;
 }

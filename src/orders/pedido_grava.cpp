@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -35,7 +36,6 @@ void formataValor(QLineEdit* e) {
     else if (const auto m = Money::parse(e->text())) e->setText(m->format(u"#,##0.00"));
 }
 
-QString pad(const QString& t, int n) { return t.leftJustified(n, u' '); }
 
 void fundo(QWidget* w, const QColor& c) { w->setStyleSheet(QStringLiteral("background: %1").arg(c.name())); }
 

@@ -158,13 +158,10 @@ void clientes_grava::cep() { buscaCep({A11, A6, A8, A9, A10}); }
 // --- lists
 
 namespace {
-QString pad(int antes, const char* t, int depois) {
-    return QString(antes, u' ') + QString::fromUtf8(t) + QString(depois, u' ');
-}
 QStringList titulos(bool cliente) {
-    QStringList t{pad(2, "Edita", 3), pad(1, "Apaga", 2), pad(1, "Nome", 79), pad(1, "Telefone", 27),
-                  pad(1, "Controle", cliente ? 1 : 0)};
-    if (cliente) t << pad(2, "CNPJ", 25) << pad(1, "Fantasia", 55);
+    QStringList t{pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1), pad(QStringLiteral("Nome"), 83, 1), pad(QStringLiteral("Telefone"), 35, 1),
+                  pad(QStringLiteral("Controle"), 8 + (cliente ? 1 : 0), 1)};
+    if (cliente) t << pad(QStringLiteral("CNPJ"), 29, 2) << pad(QStringLiteral("Fantasia"), 63, 1);
     return t;
 }
 }  // namespace

@@ -53,11 +53,9 @@ Grade* criaGradeHistorico(bool fornecedor, QWidget* parent) {
                               pad(1, "Produto / Serviço", fornecedor ? 59 : 64), pad(1, "Valor", 12),
                               pad(1, "Tipo", fornecedor ? 9 : 10)};
     auto* g = new Grade(QStringLiteral("Grid1"), titulos, parent);
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(9.75);
-    f.setBold(true);
+    QFont f = msSansSerif(9.75, true);
     g->setFont(f);
-    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040 }"));
+    g->setStyleSheet(QStringLiteral("QTableView { color: #404040 }"));
     const QFontMetrics fm(f);
     for (int c = 0; c < titulos.size(); ++c) g->setColumnWidth(c, fm.horizontalAdvance(titulos.at(c)) + 8);
     g->verticalHeader()->setDefaultSectionSize(500 / 15);

@@ -17,9 +17,7 @@ QLabel* total(const QString& nome, QWidget* pai) {
     l->setFrameShape(QFrame::Box);
     l->setMinimumWidth(200);
     l->setStyleSheet(QStringLiteral("background: white; color: #0000ff; padding: 2px 6px;"));
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14);
-    f.setBold(true);
+    QFont f = verdana(14, true);
     l->setFont(f);
     return l;
 }
@@ -31,11 +29,10 @@ rela9::rela9() : FormRelatorio(QStringLiteral("rela9"), QStringLiteral("Relatór
                               QStringLiteral("Descricão").leftJustified(65), QStringLiteral("Custo").leftJustified(16),
                               QStringLiteral("Venda").leftJustified(16)};
     Grid1 = new Grade(QStringLiteral("Grid1"), titulos, corpo);
-    QFont fg(QStringLiteral("Verdana"));
-    fg.setPointSizeF(10);
+    QFont fg = verdana(10);
     Grid1->setFont(fg);
-    Grid1->setStyleSheet(QStringLiteral("QTableWidget { background: #ffe0c0; color: #404040; gridline-color: #808080; }"
-                                        "QTableWidget::item { background: white; color: #404040; }"
+    Grid1->setStyleSheet(QStringLiteral("QTableView { background: #ffe0c0; color: #404040; gridline-color: #808080; }"
+                                        "QTableView::item { background: white; color: #404040; }"
                                         "QHeaderView::section { color: #404040; border: 1px solid #808080; }"));
     const QFontMetrics fm(fg);
     for (int c = 0; c < titulos.size(); ++c)
@@ -89,7 +86,7 @@ void rela9::imprime() {
     for (int i = 0; i < int(e.linhas.size()); ++i) {
         const relat::LinhaEstoque& l = e.linhas[size_t(i)];
         const QStringList textos{textoQuantidade(l.estoque), l.codigo, l.nome, l.custo, l.venda};
-        for (int c = 0; c < textos.size(); ++c) Grid1->setItem(i, c, new QTableWidgetItem(textos[c]));
+        for (int c = 0; c < textos.size(); ++c) Grid1->defineTexto(i, c, textos[c]);
     }
     Grid1->setUpdatesEnabled(true);
     t1->setText(e.totalCusto);

@@ -20,13 +20,6 @@ namespace cavoro {
 
 namespace {
 
-QFont verdana(qreal pontos, bool negrito = false) {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 }  // namespace
 
 // --- the form
@@ -39,7 +32,7 @@ FormRelatorio::FormRelatorio(const QString& nome, const QString& titulo, int lar
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
     const Faixa f = montaFaixa(this, QString(),
-                               {QStringLiteral("#1f3a68"), verdana(14, true), 0, 0, QStringLiteral("Esc - volta"),
+                               {kCorFaixa, verdana(14, true), 0, 0, QStringLiteral("Esc - volta"),
                                 QStringLiteral("x")});
     Image7 = f.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));

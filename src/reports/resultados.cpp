@@ -40,9 +40,7 @@ QLineEdit* caixaData(const QString& nome, QWidget* pai) {
 QLabel* rotuloTotal(const QString& nome, QWidget* pai) {
     auto* l = new QLabel(pai);
     l->setObjectName(nome);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(12);
-    f.setBold(true);
+    QFont f = verdana(12, true);
     l->setFont(f);
     return l;
 }

@@ -1,6 +1,8 @@
 #include "sales/venda.h"
 
+#include "sales/arquivos.h"
 #include "catalogue/fotos.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
@@ -34,16 +36,6 @@ std::function<bool(venda&)>& pagamento() {
     return f;
 }
 
-QLabel* legendaPdv(const QString& texto, QWidget* pai) {
-    auto* l = new QLabel(texto, pai);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #707070"));
-    return l;
-}
-
 QLineEdit* caixaPdv(const QString& nome, QWidget* pai, double pontos = 18) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -54,11 +46,10 @@ QLineEdit* caixaPdv(const QString& nome, QWidget* pai, double pontos = 18) {
     return e;
 }
 
-Figura* figuraPdv(const QString& nome, const QString& legenda, QWidget* pai, const QString& cor = QStringLiteral("#1f3a68")) {
+Figura* figuraPdv(const QString& nome, const QString& legenda, QWidget* pai, const QColor& cor = kCorFaixa) {
     auto* f = new Figura(nome, legenda, pai);
     f->setMinimumSize(px(2200), px(800));
-    f->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font: bold 12pt; border-radius: 6px }")
-                         .arg(cor));
+    f->setStyleSheet(estiloBotao(cor, 12));
     return f;
 }
 
@@ -94,15 +85,13 @@ venda::venda() : Form(QStringLiteral("venda")) {
     faixa->setStyleSheet(QStringLiteral("background: #1f3a68"));
     auto* hf = new QHBoxLayout(faixa);
     auto* titulo = new QLabel(QStringLiteral("PDV"), faixa);
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(16);
-    ft.setBold(true);
+    QFont ft = verdana(16, true);
     titulo->setFont(ft);
-    titulo->setStyleSheet(QStringLiteral("color: white"));
+    titulo->setStyleSheet(corTexto(Qt::white));
     nome = new QLabel(faixa);
     nome->setObjectName(QStringLiteral("nome"));
     nome->setFont(ft);
-    nome->setStyleSheet(QStringLiteral("color: white"));
+    nome->setStyleSheet(corTexto(Qt::white));
     Image21 = new Figura(QStringLiteral("Image21"), QStringLiteral("□"), faixa);
     Image21->setFlat(true);
     Image21->setStyleSheet(QStringLiteral("color: white; border: none; font: bold 14pt"));
@@ -125,8 +114,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     esquerda->setVerticalSpacing(2);
     meio->addLayout(esquerda, 0);
     int l = 0;
-    esquerda->addWidget(legendaPdv(QStringLiteral("Quant."), this), l, 0);
-    esquerda->addWidget(legendaPdv(QStringLiteral("Código produto"), this), l++, 1);
+    esquerda->addWidget(legendaVenda(QStringLiteral("Quant."), this), l, 0);
+    esquerda->addWidget(legendaVenda(QStringLiteral("Código produto"), this), l++, 1);
     A1 = caixaPdv(QStringLiteral("A1"), this);
     A1->setMaximumWidth(px(1500));
     a2 = caixaPdv(QStringLiteral("a2"), this);
@@ -138,8 +127,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     codigo->addWidget(Image7);
     esquerda->addWidget(A1, l, 0);
     esquerda->addLayout(codigo, l++, 1);
-    esquerda->addWidget(legendaPdv(QStringLiteral("Telefone"), this), l, 1);
-    esquerda->addWidget(legendaPdv(QStringLiteral("Tab"), this), l++, 0);
+    esquerda->addWidget(legendaVenda(QStringLiteral("Telefone"), this), l, 1);
+    esquerda->addWidget(legendaVenda(QStringLiteral("Tab"), this), l++, 0);
     tb = caixaPdv(QStringLiteral("tb"), this, 14);
     tb->setMaxLength(1);
     tb->setMaximumWidth(px(1500));
@@ -152,15 +141,15 @@ venda::venda() : Form(QStringLiteral("venda")) {
     fone->addWidget(Image2);
     esquerda->addWidget(tb, l, 0);
     esquerda->addLayout(fone, l++, 1);
-    esquerda->addWidget(legendaPdv(QStringLiteral("CPF / CNPJ"), this), l++, 1);
+    esquerda->addWidget(legendaVenda(QStringLiteral("CPF / CNPJ"), this), l++, 1);
     cpf = caixaPdv(QStringLiteral("cpf"), this, 14);
     esquerda->addWidget(cpf, l++, 1);
-    esquerda->addWidget(legendaPdv(QStringLiteral("Cliente"), this), l++, 0, 1, 2);
+    esquerda->addWidget(legendaVenda(QStringLiteral("Cliente"), this), l++, 0, 1, 2);
     cli = caixaPdv(QStringLiteral("cli"), this, 14);
     esquerda->addWidget(cli, l++, 0, 1, 2);
     auto* dicas = new QHBoxLayout;
-    dicas->addWidget(legendaPdv(QStringLiteral("F5 - Busca produto"), this));
-    dicas->addWidget(legendaPdv(QStringLiteral("F7 - Busca cliente"), this));
+    dicas->addWidget(legendaVenda(QStringLiteral("F5 - Busca produto"), this));
+    dicas->addWidget(legendaVenda(QStringLiteral("F7 - Busca cliente"), this));
     esquerda->addLayout(dicas, l++, 0, 1, 2);
     IMG1 = new QLabel(this);
     IMG1->setObjectName(QStringLiteral("IMG1"));
@@ -205,9 +194,7 @@ venda::venda() : Form(QStringLiteral("venda")) {
     Grid1->verticalHeader()->setMinimumSectionSize(px(550));
     Grid1->verticalHeader()->setDefaultSectionSize(px(550));
     {
-        QFont f(QStringLiteral("Verdana"));
-        f.setPointSizeF(11);
-        f.setBold(true);
+        QFont f = verdana(11, true);
         Grid1->setFont(f);
         // The own-code column carries data only.
         Grid1->setColumnHidden(6, true);
@@ -218,12 +205,12 @@ venda::venda() : Form(QStringLiteral("venda")) {
     auto* baixo = new QHBoxLayout;
     baixo->setContentsMargins(12, 4, 12, 12);
     raiz->addLayout(baixo);
-    baixo->addWidget(legendaPdv(QStringLiteral("Esc - volta"), this));
+    baixo->addWidget(legendaVenda(QStringLiteral("Esc - volta"), this));
     baixo->addSpacing(20);
     Image4 = figuraPdv(QStringLiteral("Image4"), QStringLiteral("Novo"), this);
     Image10 = figuraPdv(QStringLiteral("Image10"), QStringLiteral("Ver"), this);
     Image6 = figuraPdv(QStringLiteral("Image6"), QStringLiteral("Entrega"), this);
-    Image9 = figuraPdv(QStringLiteral("Image9"), QStringLiteral("F1 Avança"), this, QStringLiteral("#2e8b57"));
+    Image9 = figuraPdv(QStringLiteral("Image9"), QStringLiteral("F1 Avança"), this, kCorVerde);
     for (Figura* f : {Image4, Image10, Image6, Image9}) baixo->addWidget(f);
     baixo->addSpacing(20);
     orca = caixaPdv(QStringLiteral("orca"), this, 14);
@@ -244,10 +231,10 @@ venda::venda() : Form(QStringLiteral("venda")) {
     auto* hp = new QHBoxLayout(painel);
     hp->setContentsMargins(12, 4, 20, 4);
     auto* rs = new QLabel(QStringLiteral("R$"), painel);
-    rs->setFont(QFont(QStringLiteral("Verdana"), 20, QFont::Bold));
+    rs->setFont(verdana(20, true));
     VLR = new QLabel(QStringLiteral("0"), painel);
     VLR->setObjectName(QStringLiteral("VLR"));
-    VLR->setFont(QFont(QStringLiteral("Verdana"), 28, QFont::Bold));
+    VLR->setFont(verdana(28, true));
     VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     VLR->setFixedSize(px(4200), px(800));
     hp->addWidget(rs);
@@ -346,7 +333,7 @@ void venda::mostraNovaLinha() {
     Grid1->setUpdatesEnabled(false);
     Grid1->insertRow(0);
     const QString c[7] = {l.item, l.codigo, l.produto, l.quantidade, l.unitario, l.total, l.cd};
-    for (int i = 0; i < 7; ++i) Grid1->setItem(0, i, new QTableWidgetItem(c[i]));
+    for (int i = 0; i < 7; ++i) Grid1->defineTexto(0, i, c[i]);
     Grid1->setUpdatesEnabled(true);
     Grid1->scrollToTop();
     VLR->setText(venda_.vlr);
@@ -405,10 +392,11 @@ void venda::entraItem() {
 }
 
 void venda::navega(Movimento m) {
-    Passo p;
-    if (!tenta(kFalhaLeitura, [&] { p = navegaVenda(m, venda_.orca); }) || !p.carrega) return;
-    venda_.orca = p.nr;
-    busca();
+    // Sales step by their number `doc`.
+    navegaRegistro(arq::cavoro13(), m, venda_.orca, [this](const QString& doc) {
+        venda_.orca = doc;
+        busca();
+    }, QStringLiteral("doc"), kFalhaLeitura);
 }
 
 void venda::mostraModal(QWidget* janela) {

@@ -26,20 +26,8 @@ namespace cavoro {
 namespace {
 
 
-QLabel* legenda(const QString& t, QWidget* pai) {
-    auto* l = new QLabel(t, pai);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #707070"));
-    return l;
-}
-
 QFont fonteValor() {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(14);
-    f.setBold(true);
+    QFont f = verdana(14, true);
     return f;
 }
 
@@ -78,8 +66,8 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     g->setContentsMargins(12, 4, 12, 4);
     raiz->addLayout(g, 1);
     int l = 0;
-    g->addWidget(legenda(QStringLiteral("Forma de pagamento"), this), l, 0);
-    g->addWidget(legenda(QStringLiteral("Valor"), this), l++, 1);
+    g->addWidget(legendaVenda(QStringLiteral("Forma de pagamento"), this), l, 0);
+    g->addWidget(legendaVenda(QStringLiteral("Valor"), this), l++, 1);
     A1 = new QComboBox(this);
     A1->setObjectName(QStringLiteral("A1"));
     A1->setEditable(true);
@@ -94,27 +82,27 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     Grid1->setFocusPolicy(Qt::StrongFocus);
     g->addWidget(Grid1, l++, 0, 1, 2);
 
-    g->addWidget(legenda(QStringLiteral("Total"), this), l, 0);
+    g->addWidget(legendaVenda(QStringLiteral("Total"), this), l, 0);
     VLR = rotuloValor(QStringLiteral("VLR"), this);
     g->addWidget(VLR, l++, 1);
     auto* desc = new QHBoxLayout;
-    desc->addWidget(legenda(QStringLiteral("Desconto"), this));
+    desc->addWidget(legendaVenda(QStringLiteral("Desconto"), this));
     DD1 = caixaValor(QStringLiteral("DD1"), this);
     DD1->setMaxLength(2);
     DD1->setMaximumWidth(px(900));
     desc->addWidget(DD1);
-    desc->addWidget(legenda(QStringLiteral("%"), this));
+    desc->addWidget(legendaVenda(QStringLiteral("%"), this));
     g->addLayout(desc, l, 0);
     DD2 = caixaValor(QStringLiteral("DD2"), this);
     g->addWidget(DD2, l++, 1);
-    g->addWidget(legenda(QStringLiteral("Total a pagar"), this), l, 0);
+    g->addWidget(legendaVenda(QStringLiteral("Total a pagar"), this), l, 0);
     tt = rotuloValor(QStringLiteral("tt"), this);
     g->addWidget(tt, l++, 1);
-    g->addWidget(legenda(QStringLiteral("Resta - R$"), this), l, 0);
+    g->addWidget(legendaVenda(QStringLiteral("Resta - R$"), this), l, 0);
     resta = rotuloValor(QStringLiteral("resta"), this);
     resta->setStyleSheet(QStringLiteral("color: #b00000"));
     g->addWidget(resta, l++, 1);
-    g->addWidget(legenda(QStringLiteral("Atendido por / Vendedor"), this), l++, 0, 1, 2);
+    g->addWidget(legendaVenda(QStringLiteral("Atendido por / Vendedor"), this), l++, 0, 1, 2);
     a7 = new QComboBox(this);
     a7->setObjectName(QStringLiteral("a7"));
     a7->setEditable(true);
@@ -124,7 +112,7 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     a7->lineEdit()->setPlaceholderText(kDicaVendedor);
     a7->setToolTip(kDicaVendedor);
     g->addWidget(a7, l++, 0, 1, 2);
-    ddt = legenda(QStringLiteral("Data Pagamento:"), this);
+    ddt = legendaVenda(QStringLiteral("Data Pagamento:"), this);
     ddt->setObjectName(QStringLiteral("ddt"));
     D1 = new QLineEdit(this);
     D1->setObjectName(QStringLiteral("D1"));
@@ -135,7 +123,7 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
 
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Finalizar  F2"), this);
     Image2->setMinimumHeight(px(800));
-    Image2->setStyleSheet(QStringLiteral("QPushButton { background: #2e7d32; color: white; font: bold 13pt; border-radius: 6px }"));
+    Image2->setStyleSheet(estiloBotao(QColor(0x2e, 0x7d, 0x32), 13));
     raiz->addWidget(Image2);
 
     setTabOrder(A1, a2);
@@ -215,9 +203,9 @@ void venda_fecha::mostra() {
     Grid1->setRowCount(0);
     for (const LinhaPagamento& l : f_.grade) {
         const int r = Grid1->adiciona({l.forma, l.valor});
-        if (auto* it = Grid1->item(r, 1)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid1->defineAlinhamento(r, 1, Qt::AlignRight | Qt::AlignVCenter);
     }
-    zebra(Grid1, QColor(0, 255, 255));
+    Grid1->listra();
 }
 
 void venda_fecha::deControles() {

@@ -27,7 +27,7 @@ namespace {
 Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
     auto* f = new Figura(nome, legenda, pai);
     f->setMinimumHeight(px(1000));
-    f->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 12pt; border-radius: 6px }"));
+    f->setStyleSheet(estiloBotao(kCorFaixa, 12));
     return f;
 }
 
@@ -48,9 +48,7 @@ venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
     Label2->setObjectName(QStringLiteral("Label2"));
     doc = new QLabel(QStringLiteral("0000"), this);
     doc->setObjectName(QStringLiteral("doc"));
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(15);
-    ft.setBold(true);
+    QFont ft = verdana(15, true);
     Label2->setFont(ft);
     doc->setFont(ft);
     cab->addWidget(Label2);

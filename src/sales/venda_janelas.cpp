@@ -1,5 +1,6 @@
 #include "sales/venda_janelas.h"
 
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
 #include "registers/cep.h"
@@ -49,8 +50,7 @@ private:
 };
 
 QFont fonteCaixa() {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(12);
+    QFont f = verdana(12);
     return f;
 }
 
@@ -75,14 +75,12 @@ JanelaVenda::JanelaVenda(const QString& nomeForm, const QString& titulo, int lar
     auto* hf = new QHBoxLayout(faixa);
     doc = new QLabel(titulo, faixa);
     doc->setObjectName(QStringLiteral("doc"));
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(14);
-    ft.setBold(true);
+    QFont ft = verdana(14, true);
     doc->setFont(ft);
-    doc->setStyleSheet(QStringLiteral("color: white"));
+    doc->setStyleSheet(corTexto(Qt::white));
     Label2 = new QLabel(QStringLiteral("Esc - volta"), faixa);
     Label2->setObjectName(QStringLiteral("Label2"));
-    Label2->setStyleSheet(QStringLiteral("color: white"));
+    Label2->setStyleSheet(corTexto(Qt::white));
     Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("x"), faixa);
     Image7->setFlat(true);
     Image7->setStyleSheet(QStringLiteral("color: white; border: none; font-weight: bold"));
@@ -118,9 +116,7 @@ bool JanelaVenda::teclaForm(QKeyEvent* e) {
 
 QLabel* JanelaVenda::legenda(const QString& texto) {
     auto* l = new QLabel(texto, this);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(10);
-    f.setBold(true);
+    QFont f = arial(10, true);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: #606060"));
     return l;
@@ -144,7 +140,7 @@ QLineEdit* JanelaVenda::caixa(const QString& nome, const QString& texto, QLayout
 venda_editar::venda_editar() : JanelaVenda(QStringLiteral("venda_editar"), QStringLiteral("Edita item"), 8500, 5200) {
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
-    NR->setStyleSheet(QStringLiteral("color: white"));
+    NR->setStyleSheet(corTexto(Qt::white));
     NR->setFont(doc->font());
     static_cast<QHBoxLayout*>(doc->parentWidget()->layout())->insertWidget(1, NR);
 
@@ -317,7 +313,7 @@ void venda_ver::preenche(const QString& cliente, const std::vector<LinhaHistoric
     int r = 0;
     for (const LinhaHistoricoVenda& l : linhas) {
         const QStringList c{l.data, l.venda, l.quantidade, l.produto, l.valor};
-        for (int i = 0; i < c.size(); ++i) Grid1->setItem(r, i, new QTableWidgetItem(c[i]));
+        for (int i = 0; i < c.size(); ++i) Grid1->defineTexto(r, i, c[i]);
         ++r;
     }
     Grid1->listra();

@@ -1,6 +1,7 @@
 #include "sales/venda_pesquisa.h"
 #include "common/ui/icones.h"
 
+#include "common/ui/estilo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
@@ -26,17 +27,6 @@ const QString kFmtData = QStringLiteral("dd/MM/yyyy");
 
 QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
 
-QLabel* legenda(const QString& t, QWidget* pai) {
-    auto* l = new QLabel(t, pai);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #707070"));
-    return l;
-}
-
-QString pad(int antes, const QString& t, int depois) { return QString(antes, u' ') + t + QString(depois, u' '); }
 
 }  // namespace
 
@@ -52,16 +42,14 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     raiz->addWidget(Image1);
     nome = new QLabel(this);
     nome->setObjectName(QStringLiteral("nome"));
-    QFont fn(QStringLiteral("Verdana"));
-    fn.setPointSizeF(14);
-    fn.setBold(true);
+    QFont fn = verdana(14, true);
     nome->setFont(fn);
     raiz->addWidget(nome);
 
     auto* g = new QGridLayout;
     g->setContentsMargins(12, 4, 12, 4);
     raiz->addLayout(g);
-    g->addWidget(legenda(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 5);
+    g->addWidget(legendaVenda(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 5);
     const auto data = [this](const QString& n) {
         auto* e = new QLineEdit(this);
         e->setObjectName(n);
@@ -80,8 +68,8 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     g->addWidget(D2, 1, 2);
     g->addWidget(Command1, 1, 3);
     g->addWidget(Image10, 1, 4);
-    g->addWidget(legenda(QStringLiteral("Digite uma parte do nome"), this), 2, 0, 1, 3);
-    g->addWidget(legenda(QStringLiteral("Busca por vendedor"), this), 2, 3, 1, 3);
+    g->addWidget(legendaVenda(QStringLiteral("Digite uma parte do nome"), this), 2, 0, 1, 3);
+    g->addWidget(legendaVenda(QStringLiteral("Busca por vendedor"), this), 2, 3, 1, 3);
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
     Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
@@ -101,9 +89,9 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     g->addWidget(Image12, 3, 6);
 
     Grid1 = new Grade(QStringLiteral("Grid1"),
-                      {pad(2, QStringLiteral("Edita"), 3), pad(1, QStringLiteral("Apaga"), 2), pad(1, QStringLiteral("Data"), 14),
-                       pad(1, QStringLiteral("Cliente"), 71), pad(2, QStringLiteral("Valor"), 10),
-                       pad(1, QStringLiteral("Número"), 2)},
+                      {pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1), pad(QStringLiteral("Data"), 18, 1),
+                       pad(QStringLiteral("Cliente"), 78, 1), pad(QStringLiteral("Valor"), 15, 2),
+                       pad(QStringLiteral("Número"), 8, 1)},
                       this);
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -137,7 +125,7 @@ void venda_pesquisa::mostraLista(const std::vector<VendaListada>& l) {
     Grid1->setRowCount(0);
     for (const VendaListada& v : l) {
         const int r = Grid1->adiciona({v.data, v.cliente, v.valor, v.numero}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     NR->setText(linhaTotal(l));
 }

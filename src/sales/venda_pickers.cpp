@@ -28,8 +28,12 @@ const QIcon& iconeVer() {
     return i;
 }
 
-GradePicker* gradePicker(const QString& nome, const QStringList& titulos, QWidget* pai) {
-    auto* g = new GradePicker(nome, titulos, pai);
+Grade* gradePicker(const QString& nome, const QStringList& titulos, QWidget* pai) {
+    // The picker's list: the picture "v.jpg" in column 0 and the texts after it; every row has the
+    // same height, so the view never measures twenty thousand rows one by one.
+    auto* g = new Grade(nome, titulos, pai);
+    g->defineFiguras({iconeVer()});
+    g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     g->verticalHeader()->setMinimumSectionSize(px(850));
     g->verticalHeader()->setDefaultSectionSize(px(850));
     g->setIconSize(QSize(px(800), px(800)));
@@ -37,7 +41,7 @@ GradePicker* gradePicker(const QString& nome, const QStringList& titulos, QWidge
 }
 
 // Enter on a focused grid row chooses it, as a double click does (the keyboard's way to a choice).
-int linhaPorEnter(QKeyEvent* e, GradePicker* g) {
+int linhaPorEnter(QKeyEvent* e, Grade* g) {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) return -1;
     if (QApplication::focusWidget() != g || g->rowCount() == 0) return -1;
     return g->currentRow();
@@ -47,69 +51,6 @@ const QString kFalhaLeitura = QStringLiteral("Não foi possível ler os dados.")
 
 }  // namespace
 
-// --- the picker's list
-
-class GradePicker::Modelo : public QAbstractTableModel {
-public:
-    Modelo(QStringList titulos, QObject* pai) : QAbstractTableModel(pai), titulos_(std::move(titulos)) {}
-    int rowCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(linhas_.size()); }
-    int columnCount(const QModelIndex& p = {}) const override { return p.isValid() ? 0 : int(titulos_.size()); }
-    QVariant data(const QModelIndex& i, int papel) const override {
-        if (!i.isValid() || i.row() >= int(linhas_.size())) return {};
-        const Linha& l = linhas_[size_t(i.row())];
-        const int c = i.column();
-        switch (papel) {
-        case Qt::DisplayRole: return c == 0 ? QVariant() : QVariant(l.textos.value(c - 1));
-        case Qt::DecorationRole: return c == 0 ? QVariant(iconeVer()) : QVariant();
-        case Qt::BackgroundRole: return c == l.marcada ? QVariant(kCorMinimo) : QVariant();
-        default: return {};
-        }
-    }
-    QVariant headerData(int s, Qt::Orientation o, int papel) const override {
-        if (o == Qt::Horizontal && papel == Qt::DisplayRole) return titulos_.value(s);
-        return QAbstractTableModel::headerData(s, o, papel);
-    }
-    void troca(std::vector<Linha> l) {
-        beginResetModel();
-        linhas_ = std::move(l);
-        endResetModel();
-    }
-    const std::vector<Linha>& linhas() const { return linhas_; }
-
-private:
-    QStringList titulos_;
-    std::vector<Linha> linhas_;
-};
-
-GradePicker::GradePicker(const QString& nome, const QStringList& titulos, QWidget* parent)
-    : QTableView(parent), modelo_(new Modelo(titulos, this)) {
-    setObjectName(nome);
-    setModel(modelo_);
-    verticalHeader()->hide();
-    // Every row has the same height: the view never measures twenty thousand rows one by one.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    connect(this, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& i) {
-        if (i.isValid() && i.row() < rowCount()) emit duploClique(i.row(), i.column());
-    });
-}
-
-void GradePicker::preenche(std::vector<Linha> linhas) { modelo_->troca(std::move(linhas)); }
-
-int GradePicker::rowCount() const { return int(modelo_->linhas().size()); }
-
-QString GradePicker::texto(int linha, int coluna) const {
-    if (linha < 0 || linha >= rowCount() || coluna < 1) return {};
-    return modelo_->linhas()[size_t(linha)].textos.value(coluna - 1);
-}
-
-QColor GradePicker::fundo(int linha, int coluna) const {
-    if (linha < 0 || linha >= rowCount()) return {};
-    return modelo_->linhas()[size_t(linha)].marcada == coluna ? kCorMinimo : QColor();
-}
-
 // --- products and services
 
 venda_produto::venda_produto()
@@ -118,7 +59,7 @@ venda_produto::venda_produto()
     Label3->setObjectName(QStringLiteral("Label3"));
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    A1->setFont(QFont(QStringLiteral("Verdana"), 14));
+    A1->setFont(verdana(14));
     corpo->addWidget(A1);
     corpo->addWidget(Label1 = legenda(QStringLiteral("Selecione a categoria e tecle enter")));
     Label1->setObjectName(QStringLiteral("Label1"));
@@ -128,7 +69,7 @@ venda_produto::venda_produto()
     A5->setInsertPolicy(QComboBox::NoInsert);
     // Typing completes from the list as the program's other completing boxes do.
     A5->setCompleter(nullptr);
-    A5->setFont(QFont(QStringLiteral("Verdana"), 14));
+    A5->setFont(verdana(14));
     corpo->addWidget(A5);
 
     SSTab1 = new QTabWidget(this);
@@ -152,8 +93,8 @@ venda_produto::venda_produto()
     A1->installEventFilter(this);
     A5->installEventFilter(this);
     A5->lineEdit()->installEventFilter(this);
-    connect(Grid1, &GradePicker::duploClique, this, [this](int r, int) { escolheProduto(r); });
-    connect(Grid2, &GradePicker::duploClique, this, [this](int r, int) { escolheServico(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolheProduto(r); });
+    connect(Grid2, &Grade::duploClique, this, [this](int r, int) { escolheServico(r); });
     // The title band's close sends the cashier back to the quantity; Esc only closes.
     disconnect(Image7, nullptr, this, nullptr);
     connect(Image7, &QPushButton::clicked, this, [this] {
@@ -192,11 +133,11 @@ bool venda_produto::eventFilter(QObject* o, QEvent* e) {
 }
 
 namespace {
-void preencheProdutos(GradePicker* g, const std::vector<ProdutoPicker>& lista) {
-    std::vector<GradePicker::Linha> linhas;
+void preencheProdutos(Grade* g, const std::vector<ProdutoPicker>& lista) {
+    std::vector<Grade::Linha> linhas;
     linhas.reserve(lista.size());
     for (const ProdutoPicker& p : lista)
-        linhas.push_back({{p.nome, p.estoque, p.preco1, p.preco2, p.cd}, p.abaixoDoMinimo ? 2 : -1});
+        linhas.push_back({{p.nome, p.estoque, p.preco1, p.preco2, p.cd}, true, p.abaixoDoMinimo ? 2 : -1, kCorMinimo});
     g->preenche(std::move(linhas));
 }
 }  // namespace
@@ -221,7 +162,7 @@ void venda_produto::pesquisaNome() {
             preencheProdutos(Grid1, produtosPorNome(texto));
         }
         ampulheta();
-        std::vector<GradePicker::Linha> linhas;
+        std::vector<Grade::Linha> linhas;
         for (const ServicoPicker& s : servicosPorNomePicker(texto)) linhas.push_back({{s.nome, s.preco, s.cd}});
         Grid2->preenche(std::move(linhas));
     });
@@ -254,7 +195,7 @@ void venda_produto::escolheServico(int linha) {
 venda_cliente::venda_cliente()
     : JanelaVenda(QStringLiteral("venda_cliente"), QStringLiteral("Pesquisa cliente"), 11835, 6585) {
     Label2->setObjectName(QStringLiteral("Label1"));
-    const QFont fonte(QStringLiteral("Verdana"), 15);
+    const QFont fonte = verdana(15);
     corpo->addWidget(Label3 = legenda(QStringLiteral("Digite uma parte do nome  tecle enter")));
     Label3->setObjectName(QStringLiteral("Label3"));
     A1 = new QLineEdit(this);
@@ -284,7 +225,7 @@ venda_cliente::venda_cliente()
 
     A1->installEventFilter(this);
     a2->installEventFilter(this);
-    connect(Grid1, &GradePicker::duploClique, this, [this](int r, int) { escolhe(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolhe(r); });
     connect(Image1, &QPushButton::clicked, this, &venda_cliente::novo);
     disconnect(Image7, nullptr, this, nullptr);
     connect(Image7, &QPushButton::clicked, this, [this] {
@@ -330,7 +271,7 @@ void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
         const auto linhas = db.query(
             QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE %1 ORDER BY A1_k, rowid").arg(arq::cavoro2().table(QStringLiteral("cada"))->parece(coluna)),
             {contem(texto)});
-        std::vector<GradePicker::Linha> grade;
+        std::vector<Grade::Linha> grade;
         grade.reserve(linhas.size());
         for (const Row& l : linhas)
             grade.push_back({{l.text(QStringLiteral("a1")), l.text(QStringLiteral("a3")), l.text(QStringLiteral("a6")),

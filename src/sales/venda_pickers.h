@@ -3,39 +3,10 @@
 // choice to the sale screen through the functions the screen gives it, and unloads itself.
 #include "sales/venda_janelas.h"
 
-#include <QAbstractTableModel>
 #include <QComboBox>
 #include <QTabWidget>
-#include <QTableView>
 
 namespace cavoro {
-
-// A picker's list: the picture "v.jpg" in column 0 and the texts after it, one marked cell per row
-// at most. Rows live in a plain model, so a list of twenty thousand rows fills at once.
-class GradePicker : public QTableView {
-    Q_OBJECT
-public:
-    struct Linha {
-        QStringList textos;  // columns 1 onwards
-        int marcada = -1;    // column painted with the mark colour, -1 for none
-    };
-    GradePicker(const QString& nome, const QStringList& titulos, QWidget* parent = nullptr);
-    void preenche(std::vector<Linha> linhas);
-    void limpa() { preenche({}); }
-    int rowCount() const;
-    QString texto(int linha, int coluna) const;
-    // The background of a cell (the mark colour, or invalid).
-    QColor fundo(int linha, int coluna) const;
-    int currentRow() const { return currentIndex().isValid() ? currentIndex().row() : -1; }
-
-signals:
-    // A double click on a data row.
-    void duploClique(int linha, int coluna);
-
-private:
-    class Modelo;
-    Modelo* modelo_;
-};
 
 // venda_produto: products by part of the name or by category, with their stock; services by
 // part of the name.
@@ -59,8 +30,8 @@ public:
     QLineEdit* A1;
     QComboBox* A5;
     QTabWidget* SSTab1;
-    GradePicker* Grid1;  // products
-    GradePicker* Grid2;  // services
+    Grade* Grid1;  // products
+    Grade* Grid2;  // services
 
     bool teclaForm(QKeyEvent* e) override;
 
@@ -87,7 +58,7 @@ public:
     QLineEdit* A1;  // part of the name
     QLineEdit* a2;  // part of the street
     Figura* Image1;  // Novo
-    GradePicker* Grid1;
+    Grade* Grid1;
 
     bool teclaForm(QKeyEvent* e) override;
 

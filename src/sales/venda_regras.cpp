@@ -192,40 +192,6 @@ void buscaVenda(Venda& v) {
     v.item = maior;
 }
 
-Passo navegaVenda(Movimento m, const QString& orca) {
-    const Db db = Db::open(arq::cavoro13());
-    const auto numero = [&](const QString& sql, const Params& p = {}) {
-        const QVariant x = db.scalar(sql, p);
-        return x.isValid() && !x.isNull() ? x.toString() : QString();
-    };
-    const auto extremo = [&](bool primeiro) {
-        const QString d = numero(primeiro ? QStringLiteral("SELECT MIN(doc) FROM cada")
-                                          : QStringLiteral("SELECT MAX(doc) FROM cada"));
-        return Passo{true, d.isEmpty() ? orca : d};
-    };
-    switch (m) {
-    case Movimento::Primeiro: return extremo(true);
-    case Movimento::Ultimo: return extremo(false);
-    case Movimento::Anterior: {
-        if (orca.isEmpty()) return {};
-        if (numero(QStringLiteral("SELECT doc FROM cada WHERE doc = ? LIMIT 1"), {orca}).isEmpty())
-            return Passo{true, orca};
-        const QString antes = numero(QStringLiteral("SELECT MAX(doc) FROM cada WHERE doc < ?"), {orca});
-        if (antes.isEmpty()) return {};
-        return Passo{true, antes};
-    }
-    case Movimento::Proximo: {
-        if (orca.isEmpty()) return {};
-        if (numero(QStringLiteral("SELECT doc FROM cada WHERE doc = ? LIMIT 1"), {orca}).isEmpty())
-            return extremo(true);
-        const QString depois = numero(QStringLiteral("SELECT MIN(doc) FROM cada WHERE doc > ?"), {orca});
-        if (depois.isEmpty()) return {};
-        return Passo{true, depois};
-    }
-    }
-    return {};
-}
-
 // --- client identification
 
 namespace {

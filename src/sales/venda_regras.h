@@ -105,8 +105,6 @@ ResultadoEntrada entraItem(Venda& v, const QString& codigoDigitado, const QStrin
 // and the CPF/CNPJ comes back. Throws DbError.
 void buscaVenda(Venda& v);
 
-// The step of a navigation button from the sale shown (`orca`); see Passo.
-Passo navegaVenda(Movimento m, const QString& orca);
 
 // --- client identification
 

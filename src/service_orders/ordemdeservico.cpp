@@ -22,7 +22,6 @@ const QString kArea = area::OrdServicos;
 
 QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
 
-QString pad(int antes, const QString& t, int total) { return (QString(antes, u' ') + t).leftJustified(total); }
 
 // A sum as the bottom line shows it: a bare 0 when nothing was listed.
 QString soma(const QString& prefixo, Money v, bool vazia) {
@@ -82,9 +81,9 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     g->addWidget(Image11, 3, 6);
     g->addWidget(Image12, 3, 7);
 
-    Grid1 = gradeCadastro({pad(0, QStringLiteral("Edita"), 10), pad(0, QStringLiteral("Apaga"), 8),
-                           pad(0, QStringLiteral("Data"), 20), QStringLiteral("Cliente"),
-                           pad(0, QStringLiteral("Status"), 34), pad(0, QStringLiteral("Nr. O.S."), 11)},
+    Grid1 = gradeCadastro({pad(QStringLiteral("Edita"), 10), pad(QStringLiteral("Apaga"), 8),
+                           pad(QStringLiteral("Data"), 20), QStringLiteral("Cliente"),
+                           pad(QStringLiteral("Status"), 34), pad(QStringLiteral("Nr. O.S."), 11)},
                           this);
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));
@@ -137,7 +136,7 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
     Grid1->limpa();
     for (const os::LinhaLista& x : l.linhas) {
         const int r = Grid1->adiciona({x.data, x.cliente, x.status, x.cd}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     Grid1->listra();
     const bool vazia = l.linhas.empty();

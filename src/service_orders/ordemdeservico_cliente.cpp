@@ -15,7 +15,7 @@ ordemdeservico_cliente::ordemdeservico_cliente() {
     resize(px(11850), px(6420));
     Label3->setText(QStringLiteral("Digite uma parte do nome e tecle enter"));
     Grid1->disconnect(this);
-    connect(Grid1, &GradePicker::duploClique, this, [this](int r, int) { escolheCliente(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { escolheCliente(r); });
 }
 
 bool ordemdeservico_cliente::teclaForm(QKeyEvent* e) {

@@ -18,7 +18,7 @@ namespace cavoro {
 
 ordemdeservico_fecha::ordemdeservico_fecha()
     : JanelaVenda(QStringLiteral("ordemdeservico_fecha"), QStringLiteral("Receber"), 7080, 8415) {
-    const QFont grande(QStringLiteral("Verdana"), 16);
+    const QFont grande = verdana(16);
     VLR = new QLabel(QStringLiteral("0"), this);
     VLR->setObjectName(QStringLiteral("VLR"));
     VLR->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -52,7 +52,7 @@ ordemdeservico_fecha::ordemdeservico_fecha()
     lr->setObjectName(QStringLiteral("Label3"));
     resta = new QLabel(QStringLiteral("0"), this);
     resta->setObjectName(QStringLiteral("resta"));
-    QFont fr(QStringLiteral("Arial"), 12);
+    QFont fr = arial(12);
     fr.setBold(true);
     resta->setFont(fr);
     auto* col = new QVBoxLayout;
@@ -111,7 +111,7 @@ void ordemdeservico_fecha::mostra() {
     Grid1->limpa();
     for (const LinhaPagamento& l : f_.grade) {
         const int r = Grid1->adiciona({l.forma, l.valor});
-        if (auto* it = Grid1->item(r, 1)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid1->defineAlinhamento(r, 1, Qt::AlignRight | Qt::AlignVCenter);
     }
     Grid1->listra();
 }

@@ -244,7 +244,7 @@ void ordemdeservico_grava::aposCarregar() {
 void ordemdeservico_grava::adicionaNaGrade(const os::LinhaOS& l) {
     const int r = Grid1->adiciona({l.qtda, l.codigo, l.descricao, l.valor, l.subtotal, l.tp});
     for (int c : {0, 3, 4})
-        if (auto* it = Grid1->item(r, c)) it->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        Grid1->defineAlinhamento(r, c, Qt::AlignRight | Qt::AlignVCenter);
 }
 
 std::vector<os::LinhaOS> ordemdeservico_grava::linhas() const {

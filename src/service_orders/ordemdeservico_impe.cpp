@@ -1,6 +1,7 @@
 #include "service_orders/ordemdeservico_impe.h"
 
 #include "common/clock.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/enviaemail.h"
@@ -18,7 +19,7 @@ namespace {
 Figura* botao(const QString& nome, const QString& legenda, QWidget* pai) {
     auto* f = new Figura(nome, legenda, pai);
     f->setMinimumSize(px(3300), px(885));
-    f->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 12pt; border-radius: 6px }"));
+    f->setStyleSheet(estiloBotao(kCorFaixa, 12));
     return f;
 }
 
@@ -41,7 +42,7 @@ ordemdeservico_impe::ordemdeservico_impe()
     doc = new QLabel(QStringLiteral("0000"), Label2->parentWidget());
     doc->setObjectName(QStringLiteral("doc"));
     doc->setFont(Label2->font());
-    doc->setStyleSheet(QStringLiteral("color: white"));
+    doc->setStyleSheet(corTexto(Qt::white));
     if (auto* h = qobject_cast<QHBoxLayout*>(Label2->parentWidget()->layout())) h->insertWidget(1, doc);
 
     Image3 = botao(QStringLiteral("Image3"), QStringLiteral("Cupom"), this);

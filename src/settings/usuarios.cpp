@@ -133,10 +133,6 @@ QString umCodigo(const QString& sql, const Params& p = {}) {
 }
 }  // namespace
 
-QString primeiroUsuario() { return umCodigo(QStringLiteral("SELECT MIN(cd) FROM cada")); }
-QString ultimoUsuario() { return umCodigo(QStringLiteral("SELECT MAX(cd) FROM cada")); }
-QString usuarioAnterior(const QString& cd) { return umCodigo(QStringLiteral("SELECT MAX(cd) FROM cada WHERE cd < ?"), {cd}); }
-QString usuarioSeguinte(const QString& cd) { return umCodigo(QStringLiteral("SELECT MIN(cd) FROM cada WHERE cd > ?"), {cd}); }
 bool usuarioExiste(const QString& cd) { return !umCodigo(QStringLiteral("SELECT cd FROM cada WHERE cd = ? LIMIT 1"), {cd}).isEmpty(); }
 
 QStringList nomesUsuarios() {

@@ -47,11 +47,6 @@ std::vector<LinhaUsuario> listaUsuarios();
 // The same, only the users whose name contains `parte` (a literal text, case and accents ignored).
 std::vector<LinhaUsuario> procuraUsuarios(const QString& parte);
 
-// Codes in code order: the first, the last, the one before and the one after `cd` ("" when none).
-QString primeiroUsuario();
-QString ultimoUsuario();
-QString usuarioAnterior(const QString& cd);
-QString usuarioSeguinte(const QString& cd);
 bool usuarioExiste(const QString& cd);
 // The distinct names, ordered: the seller, technician and receiver boxes of other forms.
 QStringList nomesUsuarios();

@@ -1,6 +1,7 @@
 #include "settings/usuarios_grava.h"
 
 #include "common/ui/erros.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/moldura.h"
 
 #include "common/clock.h"
@@ -9,6 +10,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
 #include "common/ui/rights.h"
+#include "settings/arquivos.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa.h"
 #include "settings/usuarios.h"
@@ -23,7 +25,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QScrollBar>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -98,13 +99,9 @@ usuarios_grava::usuarios_grava()
         nav->addWidget(f);
     }
     direita->addLayout(nav);
-    Grid1 = new QTableWidget(0, 3, this);
-    Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->setHorizontalHeaderLabels({QStringLiteral("Módulo"), QStringLiteral("Operação"), QStringLiteral("Permissão")});
-    Grid1->verticalHeader()->hide();
-    Grid1->verticalHeader()->setMinimumSectionSize(500 / 15);
-    Grid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    Grid1->setSelectionBehavior(QAbstractItemView::SelectRows);
+    Grid1 = new Grade(QStringLiteral("Grid1"), {QStringLiteral("Módulo"), QStringLiteral("Operação"), QStringLiteral("Permissão")},
+                      this);
+    Grid1->verticalHeader()->setMinimumSectionSize(px(500));
     Grid1->setColumnWidth(0, 260);
     Grid1->setColumnWidth(1, 110);
     Grid1->setColumnWidth(2, 100);
@@ -114,12 +111,12 @@ usuarios_grava::usuarios_grava()
     direita->addWidget(Image6, 0, Qt::AlignRight);
     corpo->addLayout(direita, 1);
 
-    connect(Grid1, &QTableWidget::cellDoubleClicked, this, [this](int r, int) { alterna(r); });
+    connect(Grid1, &Grade::duploClique, this, [this](int r, int) { alterna(r); });
     connect(Image6, &QPushButton::clicked, this, &usuarios_grava::grava);
-    connect(Command9, &QPushButton::clicked, this, &usuarios_grava::primeiro);
-    connect(Command10, &QPushButton::clicked, this, &usuarios_grava::anterior);
-    connect(Command11, &QPushButton::clicked, this, &usuarios_grava::seguinte);
-    connect(Command12, &QPushButton::clicked, this, &usuarios_grava::ultimo);
+    connect(Command9, &QPushButton::clicked, this, [this] { navega(Movimento::Primeiro); });
+    connect(Command10, &QPushButton::clicked, this, [this] { navega(Movimento::Anterior); });
+    connect(Command11, &QPushButton::clicked, this, [this] { navega(Movimento::Proximo); });
+    connect(Command12, &QPushButton::clicked, this, [this] { navega(Movimento::Ultimo); });
     for (QWidget* w : std::initializer_list<QWidget*>{C1, C2, Z5, Z7}) w->installEventFilter(this);
 }
 
@@ -133,14 +130,11 @@ void usuarios_grava::carrega() {
 }
 
 void usuarios_grava::mostra(const std::vector<Direito>& linhas) {
-    Grid1->setRowCount(0);
-    Grid1->setRowCount(int(linhas.size()));
-    for (int i = 0; i < int(linhas.size()); ++i) {
-        Grid1->setItem(i, 0, new QTableWidgetItem(linhas[size_t(i)].modulo));
-        Grid1->setItem(i, 1, new QTableWidgetItem(linhas[size_t(i)].operacao));
-        Grid1->setItem(i, 2, new QTableWidgetItem(linhas[size_t(i)].permissao));
-    }
-    zebra(Grid1, QColor(0, 255, 255));
+    std::vector<Grade::Linha> l;
+    l.reserve(linhas.size());
+    for (const Direito& d : linhas) l.push_back({{d.modulo, d.operacao, d.permissao}, false});
+    Grid1->preenche(std::move(l));
+    Grid1->listra();
     Grid1->scrollToTop();
     Grid1->horizontalScrollBar()->setValue(0);
 }
@@ -179,57 +173,22 @@ void usuarios_grava::busca() {
         A3->clear();
         mostra(linhas);
     } else {
-        zebra(Grid1, QColor(0, 255, 255));
+        Grid1->listra();
     }
 }
 
 void usuarios_grava::alterna(int linha) {
     if (linha < 0 || linha >= Grid1->rowCount()) return;
-    QTableWidgetItem* it = Grid1->item(linha, 2);
-    if (!it) {
-        it = new QTableWidgetItem;
-        Grid1->setItem(linha, 2, it);
-    }
-    const QString p = it->text();
-    if (p.isEmpty() || p == QStringLiteral("NÃO")) it->setText(QStringLiteral("SIM"));
-    else if (p == QStringLiteral("SIM")) it->setText(QStringLiteral("NÃO"));
+    const QString p = Grid1->texto(linha, 2);
+    if (p.isEmpty() || p == QStringLiteral("NÃO")) Grid1->defineTexto(linha, 2, QStringLiteral("SIM"));
+    else if (p == QStringLiteral("SIM")) Grid1->defineTexto(linha, 2, QStringLiteral("NÃO"));
 }
 
-void usuarios_grava::primeiro() {
-    const QString cd = primeiroUsuario();
-    if (cd.isEmpty()) return;
-    NR->setText(cd);
-    busca();
-}
-
-void usuarios_grava::ultimo() {
-    const QString cd = ultimoUsuario();
-    if (cd.isEmpty()) return;
-    NR->setText(cd);
-    busca();
-}
-
-void usuarios_grava::anterior() {
-    if (NR->text().isEmpty() || !usuarioExiste(NR->text())) return;
-    const QString cd = usuarioAnterior(NR->text());
-    if (cd.isEmpty()) return;
-    NR->setText(cd);
-    busca();
-}
-
-void usuarios_grava::seguinte() {
-    if (NR->text().isEmpty()) return;
-    if (!usuarioExiste(NR->text())) {
-        primeiro();
-        return;
-    }
-    const QString cd = usuarioSeguinte(NR->text());
-    if (cd.isEmpty()) {
-        cursorNormal();
-        return;
-    }
-    NR->setText(cd);
-    busca();
+void usuarios_grava::navega(Movimento m) {
+    navegaRegistro(arq::cavoro5(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    });
 }
 
 void usuarios_grava::saiDoCpf() {
@@ -306,11 +265,8 @@ void usuarios_grava::grava() {
     u.z7 = Z7->text();
     std::vector<Direito> linhas;
     linhas.reserve(size_t(Grid1->rowCount()));
-    auto celula = [this](int r, int c) {
-        const QTableWidgetItem* it = Grid1->item(r, c);
-        return it ? it->text() : QString();
-    };
-    for (int r = 0; r < Grid1->rowCount(); ++r) linhas.push_back({celula(r, 0), celula(r, 1), celula(r, 2)});
+    for (int r = 0; r < Grid1->rowCount(); ++r)
+        linhas.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2)});
     QString cd;
     if (!tenta(QStringLiteral("O usuário não foi gravado."), [&] { cd = gravaUsuario(u, linhas, true); })) return;
     NR->setText(cd);

@@ -1,6 +1,7 @@
 #pragma once
 // The user editor: one user's own data, password and rights grid, saved as one row per line of
 // the rights list; first, previous, next and last step through the users in code order.
+#include "common/cadastro.h"
 #include "common/ui/forms.h"
 #include "common/ui/moldura.h"
 
@@ -11,7 +12,6 @@
 class QComboBox;
 class QLabel;
 class QLineEdit;
-class QTableWidget;
 
 namespace cavoro {
 
@@ -27,7 +27,7 @@ public:
     QLineEdit* A3;
     QLineEdit *C1, *C2;
     QLineEdit *Z1, *Z2, *Z3, *Z4, *Z5, *Z6, *Z7;
-    QTableWidget* Grid1;
+    Grade* Grid1;
     Figura *Command9, *Command10, *Command11, *Command12;  // first, previous, next, last
     Figura* Image6;  // save
 
@@ -35,10 +35,7 @@ public:
     void limpa();
     void grava();
     void alterna(int linha);
-    void primeiro();
-    void anterior();
-    void seguinte();
-    void ultimo();
+    void navega(Movimento m);  // Command9 .. Command12
     void saiDoCpf();
 
 

@@ -31,8 +31,7 @@ usuarios_inicial::usuarios_inicial()
     auto* busca = new QHBoxLayout;
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
-    QFont fa(QStringLiteral("Verdana"));
-    fa.setPointSizeF(15.75);
+    QFont fa = verdana(15.75);
     A1->setFont(fa);
     QPalette cinza = A1->palette();
     cinza.setColor(QPalette::Text, QColor(0x80, 0x80, 0x80));
@@ -93,7 +92,7 @@ void usuarios_inicial::preenche(bool busca) {
     for (const LinhaUsuario& u : linhas) {
         nr->setText(QString::number(nr->text().toInt() + 1));
         const int r = Grid1->adiciona({u.a1, u.a2, u.cd}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
         Grid1->setCurrentCell(r, 0);
     }
     Grid1->setUpdatesEnabled(true);

@@ -41,9 +41,7 @@ avisomsn::avisomsn() : Form(QStringLiteral("avisomsn")) {
     auto* fechar = new QLabel(QStringLiteral("✕"), Image24);
     nome = new QLabel(QStringLiteral("Avisos"), Image24);
     nome->setObjectName(QStringLiteral("nome"));
-    QFont titulo(QStringLiteral("Verdana"));
-    titulo.setPointSizeF(15.75);
-    titulo.setBold(true);
+    QFont titulo = verdana(15.75, true);
     nome->setFont(titulo);
     for (QLabel* l : {menu, fechar, nome}) {
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -6,6 +6,7 @@
 #include "common/avisos.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
@@ -42,13 +43,6 @@ const QString kMensagemData = QStringLiteral(
     "Antes de iniciar o uso do software mude o formato da data. (Caminho: Iniciar - Configurações - Painel de "
     "Controle - Configurações Regionais - Data - Estilo de data abreviado = dd/MM/aaaa).");
 
-QFont fonte(const QString& familia, double pontos, bool negrito) {
-    QFont f(familia);
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 // A picture of the program folder, or a text in its place when the file is missing.
 void figuraOuTexto(QLabel* l, const QString& arquivo, const QString& texto) {
     const QPixmap p(caminho(arquivo));
@@ -80,13 +74,13 @@ Figura* tile(const QString& nomeObj, const QString& titulo, Rotulo*& contador, c
                                     "QLabel { color: white; background: transparent; }"));
     auto* l = new QVBoxLayout(b);
     auto* t = new QLabel(titulo, b);
-    t->setFont(fonte(QStringLiteral("Verdana"), 12, true));
+    t->setFont(verdana(12, true));
     contador = new Rotulo(nomeContador, {}, b);
     contador->setText(QStringLiteral("000"));
-    contador->setFont(fonte(QStringLiteral("Verdana"), 20, true));
+    contador->setFont(verdana(20, true));
     contador->setCursor(Qt::PointingHandCursor);
     auto* h = new QLabel(QStringLiteral("hoje"), b);
-    h->setFont(fonte(QStringLiteral("Verdana"), 9, false));
+    h->setFont(verdana(9, false));
     for (QLabel* x : {t, h}) x->setAttribute(Qt::WA_TransparentForMouseEvents);
     l->addWidget(t);
     l->addStretch();
@@ -98,7 +92,7 @@ Figura* tile(const QString& nomeObj, const QString& titulo, Rotulo*& contador, c
 Figura* botaoMenu(const QString& nomeObj, const QString& legenda, QWidget* parent) {
     auto* b = new Figura(nomeObj, legenda, parent);
     b->setMinimumSize(210, 70);
-    b->setFont(fonte(QStringLiteral("Verdana"), 13, true));
+    b->setFont(verdana(13, true));
     b->setStyleSheet(QStringLiteral("QPushButton { background-color: #0b2a5b; color: white; border: none;"
                                     " border-radius: 6px; text-align: left; padding-left: 16px; }"
                                     "QPushButton:hover { background-color: #15407f; }"));
@@ -127,16 +121,16 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     auto* lt = new QHBoxLayout(topo);
     lt->setContentsMargins(16, 8, 8, 8);
     auto* produto = new QLabel(QStringLiteral("Cavoro"), topo);
-    produto->setFont(fonte(QStringLiteral("Verdana"), 20, true));
+    produto->setFont(verdana(20, true));
     lt->addWidget(produto);
     lt->addSpacing(30);
     auto* cab = new QVBoxLayout;
     nome = new QLabel(QStringLiteral("Nome da empresa"), topo);
     nome->setObjectName(QStringLiteral("nome"));
-    nome->setFont(fonte(QStringLiteral("Verdana"), 15.75, true));
+    nome->setFont(verdana(15.75, true));
     usuario = new QLabel(topo);
     usuario->setObjectName(QStringLiteral("usuario"));
-    usuario->setFont(fonte(QStringLiteral("Verdana"), 8.25, true));
+    usuario->setFont(verdana(8.25, true));
     cab->addWidget(nome);
     cab->addWidget(usuario);
     lt->addLayout(cab);
@@ -194,7 +188,7 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     Image7->setCursor(Qt::PointingHandCursor);
     manual = new Rotulo(QStringLiteral("manual"), {}, this);
     manual->setText(QStringLiteral("F10 - MANUAL"));
-    manual->setFont(fonte(QStringLiteral("Verdana"), 9, true));
+    manual->setFont(verdana(9, true));
     manual->setCursor(Qt::PointingHandCursor);
     ajuda->addWidget(Image7);
     ajuda->addWidget(manual);

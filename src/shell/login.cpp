@@ -59,8 +59,7 @@ login::login() : Form(QStringLiteral("login")) {
     auto* quadro = new QFrame(this);
     quadro->setFrameShape(QFrame::StyledPanel);
     auto* g = new QVBoxLayout(quadro);
-    QFont campo(QStringLiteral("Arial"));
-    campo.setPointSizeF(15.75);
+    QFont campo = arial(15.75);
     g->addWidget(new QLabel(QStringLiteral("Usuário:"), quadro));
     a1 = new QComboBox(quadro);
     a1->setObjectName(QStringLiteral("a1"));

@@ -4,6 +4,7 @@
 #include "catalogue/estoque.h"
 #include "catalogue/fotos.h"
 #include "common/programfolder.h"
+#include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -109,7 +110,7 @@ void consultafrm::mostra(const std::vector<consulta::Linha>& l) {
     codigos_.clear();
     for (const consulta::Linha& x : l) {
         const int r = Grid1->adiciona({QString(), x.nome, x.estoque, x.preco1, x.preco2, x.barras});
-        Grid1->item(r, 0)->setIcon(ver);
+        Grid1->defineFigura(r, 0, ver);
         codigos_.push_back(x.cd);
     }
     Grid1->listra();
@@ -200,11 +201,9 @@ consulta_indi::consulta_indi() : Form(QStringLiteral("consulta_indi")) {
     setWindowFlag(Qt::Tool);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 10);
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(14);
-    ft.setBold(true);
+    QFont ft = verdana(14, true);
     const Faixa faixa =
-        montaFaixa(this, QStringLiteral("Consulta"), {QStringLiteral("#1f3a68"), ft, 0, 20, QStringLiteral("Esc - volta"), QStringLiteral("x")});
+        montaFaixa(this, QStringLiteral("Consulta"), {kCorFaixa, ft, 0, 20, QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
     doc = Image7->findChildren<QLabel*>().value(0);
@@ -238,7 +237,7 @@ consulta_indi::consulta_indi() : Form(QStringLiteral("consulta_indi")) {
         auto* e = new QLineEdit(this);
         e->setObjectName(QString::fromLatin1(n));
         e->setFont(fonte);
-        e->setStyleSheet(QStringLiteral("color: #808080"));
+        e->setStyleSheet(corTexto(kCorLegenda));
         e->setEnabled(habilitada);
         return e;
     };

@@ -42,11 +42,9 @@ entrada_estoque::entrada_estoque() : Form(QStringLiteral("entrada_estoque")) {
     setWindowFlag(Qt::Tool);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(15);
-    ft.setBold(true);
+    QFont ft = verdana(15, true);
     const Faixa faixa = montaFaixa(this, QStringLiteral("Entrada Estoque"),
-                                   {QStringLiteral("#1f3a68"), ft, 60, 20, QStringLiteral("Esc - volta"), QStringLiteral("x")});
+                                   {kCorFaixa, ft, 60, 20, QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
     doc = Image7->findChildren<QLabel*>().value(0);

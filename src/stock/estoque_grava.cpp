@@ -1,7 +1,9 @@
 #include "stock/estoque_grava.h"
 
+#include "stock/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
+#include "common/ui/navegacao.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -21,7 +23,6 @@ namespace {
 
 const QString kZero = QStringLiteral("0,00");
 
-QString pad(const QString& t, int largura) { return t.leftJustified(largura, u' '); }
 
 // The masked boxes of this form select their text on focus and keep a white background.
 CaixaValor* caixaNumero(const QString& nome, const QString& padrao, bool formata, QWidget* pai) {
@@ -218,12 +219,11 @@ void estoque_grava::limpa() {
 }
 
 void estoque_grava::navega(Movimento m) {
-    Passo p;
-    if (!tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] { p = estoque::navegaDocumentos(m, NR->text()); }))
-        return;
-    if (!p.carrega) return;
-    NR->setText(p.nr);
-    busca();
+    navegaRegistro(arq::cavoro17(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    }, QStringLiteral("cd"),
+                   QStringLiteral("Não foi possível ler as movimentações."));
 }
 
 void estoque_grava::adicionaLinha() {

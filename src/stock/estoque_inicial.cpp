@@ -100,7 +100,7 @@ void estoque_inicial::mostra(const std::vector<estoque::Listado>& l, bool listra
     Grid1->limpa();
     for (const estoque::Listado& d : l) {
         const int r = Grid1->adiciona({d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true);
-        Grid1->item(r, 1)->setText(QStringLiteral(" "));
+        Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     if (listrada) Grid1->listra();
 }

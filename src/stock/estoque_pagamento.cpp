@@ -22,10 +22,8 @@ estoque_pagamento::estoque_pagamento() : Form(QStringLiteral("estoque_pagamento"
     janelaSemMoldura(this, QColor(0xE0, 0xE0, 0xE0), 9000, 7200);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 10);
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(14);
-    ft.setBold(true);
-    const Faixa faixa = montaFaixa(this, QStringLiteral("Pagamento"), {QStringLiteral("#1f3a68"), ft, 0, 20,
+    QFont ft = verdana(14, true);
+    const Faixa faixa = montaFaixa(this, QStringLiteral("Pagamento"), {kCorFaixa, ft, 0, 20,
                                                                        QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image7 = faixa.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));

@@ -105,8 +105,6 @@ std::optional<Documento> leDocumento(const QString& cd) {
     return d;
 }
 
-Passo navegaDocumentos(Movimento m, const QString& nr) { return navega(arq::cavoro17(), m, nr); }
-
 std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), cd); }
 std::optional<ProdutoAchado> produtoPorNome(const QString& nome) { return produto(QStringLiteral("A3_k = chave(?)"), nome); }
 

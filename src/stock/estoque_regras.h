@@ -63,8 +63,6 @@ QString regraOperacao(const QString& op);
 // The document of a code as the editor loads it: header from its first row, totals and values
 // formatted "###,###.00", one line per row in the order written, line totals computed.
 std::optional<Documento> leDocumento(const QString& cd);
-// The browse buttons: the step from the document shown (code order).
-Passo navegaDocumentos(Movimento m, const QString& nr);
 
 // A product found by the editor's code or name box.
 struct ProdutoAchado {

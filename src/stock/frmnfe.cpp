@@ -30,9 +30,7 @@ FrmNFe::FrmNFe() : Form(QStringLiteral("FrmNFe")) {
     auto* raiz = new QVBoxLayout(this);
     auto* topo = new QHBoxLayout;
     auto* instrucoes = new QVBoxLayout;
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(6.75);
-    f.setBold(true);
+    QFont f = arial(6.75, true);
     for (const QString& t : {QStringLiteral("01 - CLIQUE NO BOTÃO ABAIXO."),
                              QStringLiteral("02- LOCALIZE NO SEU COMPUTADOR O ARQUIVO XML DE ENTRADA."),
                              QStringLiteral("03- DE UM DUPLO CLIQUE SOBRE O ARQUIVO XML PARA IMPORTAR.")}) {

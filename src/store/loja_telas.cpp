@@ -21,13 +21,6 @@ namespace cavoro {
 
 namespace {
 
-QFont fonte(qreal pontos, bool negrito) {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pontos);
-    f.setBold(negrito);
-    return f;
-}
-
 QLineEdit* caixa(const QString& nome, QWidget* pai) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
@@ -189,7 +182,7 @@ TelaLoja::TelaLoja(const QString& nome, const QString& titulo, const QColor& fun
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
     const Faixa f = montaFaixa(this, titulo,
-                               {QStringLiteral("#1f3a68"), fonte(15.75, true), 0, 40, QStringLiteral("Esc - volta"),
+                               {kCorFaixa, verdana(15.75, true), 0, 40, QStringLiteral("Esc - volta"),
                                 QStringLiteral("x")});
     Image7 = f.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
@@ -307,7 +300,7 @@ TelaPublicacao::TelaPublicacao(const QString& nome, const QString& titulo, const
     Grid2->hide();
     nr = new QLabel(corpo);
     nr->setObjectName(QStringLiteral("nr"));
-    nr->setFont(fonte(10, true));
+    nr->setFont(verdana(10, true));
     v->addWidget(nr);
     auto* linha = new QHBoxLayout;
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Atualizar"), corpo);
@@ -419,7 +412,7 @@ loja_vendas::loja_vendas()
     v->addWidget(Grid1, 1);
     NR = new QLabel(QStringLiteral("0"), corpo);
     NR->setObjectName(QStringLiteral("NR"));
-    NR->setFont(fonte(10, true));
+    NR->setFont(verdana(10, true));
     v->addWidget(NR);
     auto* linha = new QHBoxLayout;
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Atualizar"), corpo);

@@ -65,11 +65,9 @@ sms::sms() : Form(QStringLiteral("sms")) {
     janelaSemMoldura(this, QColor(0xf0, 0xf0, 0xf0), 16590, 10755);
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
-    QFont titulo(QStringLiteral("Verdana"));
-    titulo.setPointSizeF(15.75);
-    titulo.setBold(true);
+    QFont titulo = verdana(15.75, true);
     const Faixa f = montaFaixa(this, QStringLiteral("Aplicativo"),
-                               {QStringLiteral("#1f3a68"), titulo, 0, 40, QStringLiteral("Esc - volta"), QStringLiteral("x")});
+                               {kCorFaixa, titulo, 0, 40, QStringLiteral("Esc - volta"), QStringLiteral("x")});
     Image1 = f.Image1;
     nome = f.nome;
     Label17 = Image1->findChildren<QLabel*>().value(0);
@@ -256,7 +254,7 @@ void sms::listaUsuarios() {
     Grid6->preenche(linhas, false, true);
     const QIcon apagar(caminho(QStringLiteral("a.jpg")));
     for (int i = 0; i < Grid6->rowCount(); ++i)
-        if (QTableWidgetItem* it = Grid6->item(i, 0)) it->setIcon(apagar);
+        Grid6->defineFigura(i, 0, apagar);
 }
 
 void sms::gravaUsuario() {

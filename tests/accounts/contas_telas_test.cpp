@@ -108,8 +108,8 @@ TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) 
     ASSERT_EQ(l.Grid1->rowCount(), 2);
     EXPECT_EQ(linha(l.Grid1, 0), QStringList({"20/12/2026", "Parcela 1 / JOSÉ D'ÁVILA", "Recebido", "150,00", "000002"}));
     EXPECT_EQ(linha(l.Grid1, 1), QStringList({"05/01/2027", "Parcela 2 / José D'Ávila", "Receber", "300,00", "000001"}));
-    EXPECT_EQ(l.Grid1->item(0, 4)->background().color(), QColor(0xC0, 0xFF, 0xC0));
-    EXPECT_NE(l.Grid1->item(1, 4)->background().color(), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_EQ(l.Grid1->fundo(0, 4), QColor(0xC0, 0xFF, 0xC0));
+    EXPECT_NE(l.Grid1->fundo(1, 4), QColor(0xC0, 0xFF, 0xC0));
     l.D1->setText("15/12/2026");
     l.D2->setText("09/01/2027");
     l.pesquisaData();

@@ -2,6 +2,7 @@
 // moves; two programs saving at once.
 #include "agenda/agenda_regras.h"
 #include "agenda/arquivos.h"
+#include "common/cadastro.h"
 #include "common/avisos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -86,20 +87,25 @@ TEST(Agenda, RefusesWhatTheEditorRefuses) {
 
 TEST(Agenda, StepsListsAndSearches) {
     test::Ambiente amb;
-    EXPECT_FALSE(agenda::primeiro());
-    EXPECT_FALSE(agenda::ultimo());
+    // The editor's steps: the code to load, or "-" when the screen stays as it is.
+    const auto passo = [](Movimento m, const QString& de) {
+        const Passo p = navega(arq::cavoro16(), m, de);
+        return p.carrega ? p.nr : QStringLiteral("-");
+    };
+    EXPECT_EQ(passo(Movimento::Primeiro, ""), "");  // an empty agenda: nothing to load
+    EXPECT_EQ(passo(Movimento::Ultimo, ""), "");
     agenda::grava(novo("20/12/2026", "Ana D'Ávila", "08:00"));  // 000001
     agenda::grava(novo("17/12/2026", "JOÃO", "18:00"));         // 000002
     agenda::grava(novo("17/12/2026", "Maria 100%", "07:00"));   // 000003
-    EXPECT_EQ(*agenda::primeiro(), "000001");
-    EXPECT_EQ(*agenda::ultimo(), "000003");
-    EXPECT_EQ(*agenda::proximo("000001"), "000002");
-    EXPECT_FALSE(agenda::proximo("000003"));
-    EXPECT_FALSE(agenda::anterior("000001"));
-    EXPECT_EQ(*agenda::anterior("000003"), "000002");
+    EXPECT_EQ(passo(Movimento::Primeiro, ""), "000001");
+    EXPECT_EQ(passo(Movimento::Ultimo, ""), "000003");
+    EXPECT_EQ(passo(Movimento::Proximo, "000001"), "000002");
+    EXPECT_EQ(passo(Movimento::Proximo, "000003"), "-");
+    EXPECT_EQ(passo(Movimento::Anterior, "000001"), "-");
+    EXPECT_EQ(passo(Movimento::Anterior, "000003"), "000002");
     agenda::apaga("000002");
-    EXPECT_EQ(*agenda::proximo("000002"), "000001");  // deleted elsewhere: Next shows the first
-    EXPECT_FALSE(agenda::anterior("000002"));
+    EXPECT_EQ(passo(Movimento::Proximo, "000002"), "000001");  // deleted elsewhere: Next shows the first
+    EXPECT_EQ(passo(Movimento::Anterior, "000002"), "000002");  // ... Previous keeps it: nothing loads
     agenda::grava(novo("17/12/2026", "João Pedro"));   // 000004
 
     // By date, then code: the time plays no part.

@@ -54,8 +54,8 @@ TEST_F(CaixaPgto, AbrePorNomeComAsCaixasVazias) {
     EXPECT_EQ(f.X->currentText(), "");
     EXPECT_EQ(f.a1->currentText(), "");
     EXPECT_EQ(itens(f.a1), QStringList({"Caixa", "Receber"}));
-    EXPECT_EQ(f.Grid1->horizontalHeaderItem(0)->text(), QString("Forma de pagamento").leftJustified(54));
-    EXPECT_EQ(f.Grid1->horizontalHeaderItem(1)->text(), QString(" Créditar").leftJustified(24));
+    EXPECT_EQ(f.Grid1->model()->headerData(0, Qt::Horizontal).toString(), QString("Forma de pagamento").leftJustified(54));
+    EXPECT_EQ(f.Grid1->model()->headerData(1, Qt::Horizontal).toString(), QString(" Créditar").leftJustified(24));
 }
 
 TEST_F(CaixaPgto, ComATabelaVaziaSoOCabecalho) {
@@ -118,13 +118,13 @@ TEST_F(CaixaPgto, DuploCliqueApagaDepoisDaConfirmacao) {
     caixa_pgto& f = form<caixa_pgto>();
     f.defineListaDoEditor(&A4);
     amb.dialogos().respostas = {false, true};
-    emit f.Grid1->cellDoubleClicked(1, 1);
+    emit f.Grid1->duploClique(1, 1);
     EXPECT_EQ(amb.dialogos().ultima(), "Confirma exclusão? - FIADO");
     EXPECT_EQ(f.X->currentText(), "FIADO");
     EXPECT_EQ(f.a1->currentText(), "Receber");
     EXPECT_EQ(linhas(), 2);
 
-    emit f.Grid1->cellDoubleClicked(1, 0);
+    emit f.Grid1->duploClique(1, 0);
     EXPECT_EQ(amb.dialogos().textos().size(), 2);  // no message after the deletion
     EXPECT_EQ(grade(f), Linhas({{"Dinheiro", "Caixa"}}));
     EXPECT_EQ(itens(&A4), QStringList({"Dinheiro"}));

@@ -272,7 +272,7 @@ TEST(ProdutosInicial, ListEditAndDelete) {
     EXPECT_EQ(l.NR->text(), "12 cadastrados. - Total em estoque = R$ 0,00");
     EXPECT_EQ(l.Grid1->texto(0, 3), "0");
     EXPECT_EQ(l.Grid1->texto(0, 5), "1.500,00");
-    EXPECT_EQ(l.Grid1->item(0, 3)->background().color(), QColor(255, 128, 128));
+    EXPECT_EQ(l.Grid1->fundo(0, 3), QColor(255, 128, 128));
     EXPECT_EQ(l.A5->count(), 1);
     // The search box keeps its light yellow after the focus leaves it.
     l.A5->setFocus();

@@ -116,24 +116,6 @@ TEST(Forms, Autocompleta) {
     QApplication::processEvents();
 }
 
-TEST(Forms, ZebraStripesFromTheSecondRow) {
-    Grade g("Grid1", {"a", "b"});
-    g.listra();  // an empty grid stays as it is
-    for (int i = 0; i < 6; ++i) g.adiciona({QString::number(i), "x"});
-    g.listra();
-    for (int r = 0; r < 6; ++r)
-        for (int c = 0; c < 2; ++c) {
-            const QColor cor = g.item(r, c)->background().color();
-            if (r % 2 == 1) EXPECT_EQ(cor, kCorZebra) << r;
-            else EXPECT_NE(cor, kCorZebra) << r;
-        }
-    int clicks = 0;
-    QObject::connect(&g, &Grade::duploClique, [&](int, int) { ++clicks; });
-    g.limpa();
-    emit g.cellDoubleClicked(0, 0);  // no data row: nothing happens
-    EXPECT_EQ(clicks, 0);
-}
-
 namespace {
 // What a form does for a box that selects on entry.
 class SelecionaAoEntrar : public QObject {

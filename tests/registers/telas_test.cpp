@@ -222,8 +222,8 @@ TEST(ClientesInicial, NewestTenSearchesStripesEditAndDelete) {
     EXPECT_EQ(l.Grid1->texto(8, 3), " 22");   // no first phone: a blank, then the second
     EXPECT_EQ(l.Grid1->texto(9, 3), "11 ");   // no second phone: a trailing blank
     EXPECT_EQ(l.Grid1->texto(8, 5), "11.222.333/0001-81");
-    EXPECT_EQ(l.Grid1->item(1, 3)->background().color(), kCorZebra);
-    EXPECT_NE(l.Grid1->item(0, 3)->background().color(), kCorZebra);
+    EXPECT_EQ(l.Grid1->fundo(1, 3), kCorZebra);
+    EXPECT_NE(l.Grid1->fundo(0, 3), kCorZebra);
 
     // Searches: any position, any case, accents ignored; the count label stays.
     l.A1->setText("maria");

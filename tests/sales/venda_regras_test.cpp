@@ -302,7 +302,7 @@ TEST(VendaSalva, ReloadContinuesNumbersAndRestoresTheHeader) {
 TEST(VendaSalva, NavigationOverSavedSales) {
     test::Ambiente amb;
     // Empty table: first and last keep the number and load.
-    Passo p = navegaVenda(Movimento::Primeiro, "000005");
+    Passo p = navega(arq::cavoro13(), Movimento::Primeiro, "000005", "doc");
     EXPECT_TRUE(p.carrega);
     EXPECT_EQ(p.nr, "000005");
     for (const char* d : {"000002", "000005", "000009"}) linhaSalva(d, QDate(2026, 12, 1), "A", "1", "1", "x", "1", "1", "1");
@@ -322,7 +322,7 @@ TEST(VendaSalva, NavigationOverSavedSales) {
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(std::string(c.de) + " " + std::to_string(int(c.m)));
-        p = navegaVenda(c.m, c.de);
+        p = navega(arq::cavoro13(), c.m, c.de, "doc");
         EXPECT_EQ(p.carrega, c.carrega);
         if (c.carrega) EXPECT_EQ(p.nr, c.para);
     }

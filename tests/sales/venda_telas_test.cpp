@@ -102,9 +102,9 @@ struct Tela {
     }
 };
 
-QStringList coluna(const QTableWidget* g, int c) {
+QStringList coluna(const Grade* g, int c) {
     QStringList l;
-    for (int r = 0; r < g->rowCount(); ++r) l << (g->item(r, c) ? g->item(r, c)->text() : QString());
+    for (int r = 0; r < g->rowCount(); ++r) l << g->texto(r, c);
     return l;
 }
 

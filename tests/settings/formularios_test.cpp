@@ -33,7 +33,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
-#include <QTableWidget>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -342,7 +341,7 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     EXPECT_EQ(g.Z5->text(), QStringLiteral("123.456.789-09"));
     g.alterna(0);  // ORÇAMENTO ACESSO -> NÃO
     g.alterna(4);  // a separator becomes SIM
-    EXPECT_EQ(g.Grid1->item(0, 2)->text(), QStringLiteral("NÃO"));
+    EXPECT_EQ(g.Grid1->texto(0, 2), QStringLiteral("NÃO"));
     f.d().respostas = {false};
     g.grava();
     EXPECT_EQ(f.d().mensagens[0].texto, QStringLiteral("Operação realizada com sucesso."));
@@ -366,7 +365,7 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     EXPECT_EQ(linhas(arq::cavoro5()), 87);
     EXPECT_EQ(g.NR->text(), QString());
     EXPECT_EQ(g.A1->text(), QString());
-    EXPECT_EQ(g.Grid1->item(0, 2)->text(), QStringLiteral("SIM"));
+    EXPECT_EQ(g.Grid1->texto(0, 2), QStringLiteral("SIM"));
     EXPECT_EQ(g.Grid1->rowCount(), 87);
 }
 
@@ -401,7 +400,7 @@ TEST(UsuariosGrava, RightsAndOwnRecordRefresh) {
     EXPECT_EQ(g.A3->text(), QString());
     int agenda = -1;
     for (int r = 0; r < g.Grid1->rowCount(); ++r)
-        if (g.Grid1->item(r, 0)->text() == QStringLiteral("AGENDA") && g.Grid1->item(r, 1)->text() == QStringLiteral("ACESSO")) agenda = r;
+        if (g.Grid1->texto(r, 0) == QStringLiteral("AGENDA") && g.Grid1->texto(r, 1) == QStringLiteral("ACESSO")) agenda = r;
     ASSERT_GE(agenda, 0);
     g.alterna(agenda);
     f.d().mensagens.clear();
@@ -427,22 +426,22 @@ TEST(UsuariosGrava, StepsThroughTheCodes) {
         gravaUsuario(u, listaDireitos());
     }
     usuarios_grava& g = form<usuarios_grava>();
-    g.seguinte();  // nothing shown: nothing happens
+    g.navega(Movimento::Proximo);  // nothing shown: nothing happens
     EXPECT_EQ(g.NR->text(), QString());
-    g.primeiro();
+    g.navega(Movimento::Primeiro);
     EXPECT_EQ(g.A1->text(), QStringLiteral("Ana"));
-    g.anterior();
+    g.navega(Movimento::Anterior);
     EXPECT_EQ(g.NR->text(), QStringLiteral("000001"));
-    g.seguinte();
+    g.navega(Movimento::Proximo);
     EXPECT_EQ(g.A1->text(), QStringLiteral("Bia"));
-    g.ultimo();
+    g.navega(Movimento::Ultimo);
     EXPECT_EQ(g.A1->text(), QStringLiteral("Caio"));
-    g.seguinte();
+    g.navega(Movimento::Proximo);
     EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
     apagaUsuario(QStringLiteral("000003"));
-    g.anterior();  // a code no longer there: nothing changes
+    g.navega(Movimento::Anterior);  // a code no longer there: nothing changes
     EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
-    g.seguinte();  // ... and next goes to the first
+    g.navega(Movimento::Proximo);  // ... and next goes to the first
     EXPECT_EQ(g.A1->text(), QStringLiteral("Ana"));
 }
 

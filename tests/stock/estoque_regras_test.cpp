@@ -228,7 +228,7 @@ TEST(EstoqueGrava, LoadsAsStoredAndBrowsesInCodeOrder) {
         {Movimento::Ultimo, "", true, "000003"},
     };
     for (const Caso& c : casos) {
-        const Passo p = navegaDocumentos(c.m, c.de);
+        const Passo p = navega(arq::cavoro17(), c.m, c.de);
         EXPECT_EQ(p.carrega, c.carrega) << c.de.toStdString();
         if (c.carrega) EXPECT_EQ(p.nr, c.para);
     }

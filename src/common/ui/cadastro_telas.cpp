@@ -24,27 +24,9 @@ namespace {
 const char* const kSoDigitos = "cavoroSoDigitos";
 
 
-constexpr int kTwipsPorPixel = 15;
-
 }  // namespace
 
 // --- pieces
-
-QFont fonteCaixaCadastro() {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(15.75);
-    return f;
-}
-
-QLabel* legendaCadastro(const QString& texto, QWidget* pai) {
-    auto* l = new QLabel(texto, pai);
-    QFont f(QStringLiteral("Arial"));
-    f.setPointSizeF(11.25);
-    f.setBold(true);
-    l->setFont(f);
-    l->setStyleSheet(QStringLiteral("color: #808080"));
-    return l;
-}
 
 QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
     auto* box = new QWidget(pai);
@@ -58,12 +40,10 @@ QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai) {
 
 Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     auto* g = new Grade(QStringLiteral("Grid1"), titulos, pai);
-    QFont fg(QStringLiteral("MS Sans Serif"));
-    fg.setPointSizeF(9.75);
-    fg.setBold(true);
+    const QFont fg = fonteGrade();
     g->setFont(fg);
     g->horizontalHeader()->setFont(fg);
-    g->setStyleSheet(QStringLiteral("QTableWidget { color: #404040; gridline-color: #c0c0c0 }"));
+    g->setStyleSheet(QStringLiteral("QTableView { color: #404040; gridline-color: #c0c0c0 }"));
     QPalette p = g->palette();
     p.setColor(QPalette::Base, Qt::white);
     g->setPalette(p);
@@ -73,99 +53,19 @@ Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     return g;
 }
 
-namespace {
-
-// Unloads its form on a press of the mouse on the object it watches.
-class FechaAoClicar : public QObject {
-public:
-    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) {
-            form_->descarrega();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    Form* form_;
-};
-
-}  // namespace
-
-Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
-    Faixa f;
-    f.Image1 = new QLabel(form);
-    f.Image1->setObjectName(QStringLiteral("Image1"));
-    f.Image1->setStyleSheet(QStringLiteral("background-color: %1;").arg(estilo.fundo));
-    f.Image1->setCursor(Qt::PointingHandCursor);
-    if (estilo.altura > 0) f.Image1->setFixedHeight(estilo.altura);
-    auto* faixa = new QHBoxLayout(f.Image1);
-    auto* rotulo = new QLabel(titulo, f.Image1);
-    rotulo->setFont(estilo.fonte);
-    f.nome = new QLabel(f.Image1);
-    f.nome->setObjectName(QStringLiteral("nome"));
-    f.nome->setFont(estilo.fonte);
-    faixa->addWidget(rotulo);
-    faixa->addSpacing(estilo.espaco);
-    faixa->addWidget(f.nome, 1);
-    QList<QLabel*> textos{rotulo, f.nome};
-    if (!estilo.dica.isEmpty()) {
-        auto* dica = new QLabel(estilo.dica, f.Image1);
-        faixa->addWidget(dica);
-        faixa->addSpacing(16);
-        textos << dica;
-    }
-    auto* fecha = new QLabel(estilo.fecha, f.Image1);
-    QFont ff = fecha->font();
-    ff.setBold(true);
-    fecha->setFont(ff);
-    faixa->addWidget(fecha);
-    textos << fecha;
-    for (QLabel* l : textos) {
-        l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
-        l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-    // A label does not size itself by its layout: without a fixed height the band takes its texts'.
-    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
-    f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
-    // A label sizes itself by its own text, not by the layout inside it: without this the band
-    // shrinks to a thin line and its title and close mark are cut away.
-    if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());
-    return f;
-}
-
-BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo) {
-    const auto botao = [&](const char* nomeBotao, const QString& seta, Movimento m) {
-        auto* b = new QPushButton(seta, pai);
-        b->setObjectName(QString::fromLatin1(nomeBotao));
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(44);
-        QObject::connect(b, &QPushButton::clicked, pai, [passo, m] { passo(m); });
-        return b;
-    };
-    return {botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro),
-            botao("Command10", QStringLiteral("◀"), Movimento::Anterior),
-            botao("Command11", QStringLiteral("▶"), Movimento::Proximo),
-            botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo)};
-}
-
 // --- frame
 
 TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu) : Form(nomeForm) {
     setWindowTitle(titulo);
     setWindowFlag(Qt::FramelessWindowHint);
     setAutoFillBackground(true);
-    resize(16590 / kTwipsPorPixel, 10755 / kTwipsPorPixel);
+    resize(px(16590), px(10755));
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 0);
     raiz->setSpacing(0);
 
-    QFont ft(QStringLiteral("Verdana"));
-    ft.setPointSizeF(15.75);
-    ft.setBold(true);
-    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#1f3a68"), ft, 0, 40, QString(), QStringLiteral("x")});
+    const Faixa faixa = montaFaixa(this, titulo);
     Image1 = faixa.Image1;
     nome = faixa.nome;
     raiz->addWidget(Image1);
@@ -255,7 +155,7 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     auto* e = new QLineEdit(pai);
     e->setObjectName(nomeCaixa);
     e->setFont(fonteCaixaCadastro());
-    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->setStyleSheet(corTexto(kCorLegenda));
     if (maximo > 0) e->setMaxLength(maximo);
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
@@ -273,7 +173,7 @@ QPlainTextEdit* EditorCadastro::memo(int aba, int linha, int coluna, const QStri
     auto* e = new QPlainTextEdit(pai);
     e->setObjectName(nomeCaixa);
     e->setFont(fonteCaixaCadastro());
-    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->setStyleSheet(corTexto(kCorLegenda));
     e->installEventFilter(this);
     enterNormal(e);
     auto* v = new QVBoxLayout;
@@ -407,12 +307,10 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
 }
 
 void EditorCadastro::navega(Movimento m) {
-    Passo p;
-    if (!tenta(QStringLiteral("Não foi possível ler o cadastro."), [&] { p = cavoro::navega(arquivo(), m, NR->text()); }))
-        return;
-    if (!p.carrega) return;
-    NR->setText(p.nr);
-    busca();
+    navegaRegistro(arquivo(), m, NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    }, QStringLiteral("cd"), QStringLiteral("Não foi possível ler o cadastro."));
 }
 
 void EditorCadastro::mostra() {
@@ -459,7 +357,7 @@ QLineEdit* ListaCadastro::pesquisaPor(const QString& nomeCaixa, const QString& l
     auto* e = new QLineEdit(this);
     e->setObjectName(nomeCaixa);
     e->setFont(fonteCaixaCadastro());
-    e->setStyleSheet(QStringLiteral("color: #808080"));
+    e->setStyleSheet(corTexto(kCorLegenda));
     e->installEventFilter(this);
     auto* lupa = new Figura(nomeLupa, legendaLupa, this);
     const int i = int(pesquisas_.size());
@@ -528,7 +426,7 @@ void ListaCadastro::primeirosDez() {
     cursorNormal();
     A1->selectAll();
     Grid1->limpa();
-    Grid1->verticalHeader()->setDefaultSectionSize(850 / kTwipsPorPixel);
+    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
     tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
         preenche(dezMaisNovos(arquivo()));

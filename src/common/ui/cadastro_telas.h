@@ -6,8 +6,10 @@
 // list-all, striped grid with edit and delete by column, the count label). Each register gives
 // its file, its rights area, its boxes and its differences.
 #include "common/cadastro.h"
+#include "common/ui/estilo.h"
 #include "common/ui/forms.h"
 #include "common/ui/menulateral.h"
+#include "common/ui/navegacao.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -24,38 +26,10 @@ namespace cavoro {
 
 // --- the pieces the register screens are built of
 
-// The font of the register boxes (Verdana 15.75).
-QFont fonteCaixaCadastro();
-// The grey caption above a register box (Arial 11.25 bold).
-QLabel* legendaCadastro(const QString& texto, QWidget* pai);
 // A caption above any widget, as one cell of a grid (the widget moves into the cell).
 QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
 // A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
 Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
-
-// The dark title band of the register and settings forms: the title, the company name, an optional
-// hint and the close mark on one band `Image1`; a click anywhere on it unloads the form. The forms'
-// bands differ only in these values.
-struct EstiloFaixa {
-    QString fundo;     // background colour, "#1f3a68"
-    QFont fonte;       // of the title and the name
-    int altura = 0;    // fixed height; 0: as tall as its text
-    int espaco = 40;   // between the title and the name
-    QString dica;      // the hint before the close mark ("Esc - volta"), or none
-    QString fecha;     // the close mark
-};
-struct Faixa {
-    QLabel* Image1;
-    QLabel* nome;
-};
-Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo);
-
-// The four small arrow buttons that step through a file's records (first, previous, next, last:
-// Command9 to Command12), taking no focus; a click calls `passo`.
-struct BotoesNavegacao {
-    QPushButton *Command9, *Command10, *Command11, *Command12;
-};
-BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo);
 
 // --- the side menu of the register forms: MenuLateral (common/ui/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().

@@ -77,9 +77,7 @@ private:
 };
 
 QFont fonteRotulo() {
-    QFont f(QStringLiteral("MS Sans Serif"));
-    f.setPointSizeF(8.25);
-    f.setBold(true);
+    QFont f = msSansSerif(8.25, true);
     return f;
 }
 
@@ -206,8 +204,7 @@ void GradeDias::paintEvent(QPaintEvent*) {
     QPainter p(this);
     const MesCalendario m = mesDe(atual);
     const QDate hj = hoje();
-    QFont normal(QStringLiteral("MS Sans Serif"));
-    normal.setPointSizeF(8.25);
+    QFont normal = msSansSerif(8.25);
     QFont negrito = normal;
     negrito.setBold(true);
     for (int dia = 1; dia <= m.dias; ++dia) {

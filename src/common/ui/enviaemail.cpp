@@ -1,6 +1,7 @@
 #include "common/ui/enviaemail.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/estilo.h"
 #include "common/ui/menubase.h"
 
 #include <QKeyEvent>
@@ -44,10 +45,6 @@ ResultadoEnvio enviaPeloRelay(const QString& para, const QString& assunto, const
     return out;
 }
 
-namespace {
-const QString kCinzaEscuro = QStringLiteral("color: #404040;");
-}
-
 enviaemail::enviaemail() : Form(QStringLiteral("enviaemail")) {
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
     setFixedSize(px(11820), px(8760));
@@ -58,45 +55,52 @@ enviaemail::enviaemail() : Form(QStringLiteral("enviaemail")) {
 
     Image7 = new Rotulo(QStringLiteral("Image7"), QString(), this);
     Image7->setGeometry(0, 0, px(15600), px(1155));
-    Image7->setStyleSheet(QStringLiteral("background: #1f3b63;"));
+    Image7->setStyleSheet(QStringLiteral("background: ") + kCorFaixaMenu.name());
     Image7->setCursor(Qt::PointingHandCursor);
     connect(Image7, &Rotulo::clicado, this, [this] { descarrega(); });
     auto* fecha = new QLabel(QStringLiteral("x"), Image7);
     fecha->setGeometry(width() - 28, 6, 20, 22);
-    fecha->setStyleSheet(QStringLiteral("color: white; font: bold 14pt 'Verdana';"));
+    fecha->setStyleSheet(corTexto(Qt::white));
+    fecha->setFont(verdana(14, true));
     fecha->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* titulo = new QLabel(QStringLiteral("Envio por E-mail"), Image7);
     titulo->setObjectName(QStringLiteral("Label2(3)"));
     titulo->setGeometry(px(360), px(300), px(7000), px(600));
-    titulo->setStyleSheet(QStringLiteral("color: white; font: bold 18pt 'Verdana';"));
+    titulo->setStyleSheet(corTexto(Qt::white));
+    titulo->setFont(verdana(18, true));
     titulo->setAttribute(Qt::WA_TransparentForMouseEvents);
     Label1 = new QLabel(QStringLiteral("Esc - volta"), Image7);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(px(10320), px(600), px(1400), px(300));
-    Label1->setStyleSheet(QStringLiteral("color: white; font: 9.75pt 'Verdana';"));
+    Label1->setStyleSheet(corTexto(Qt::white));
+    Label1->setFont(verdana(9.75));
     Label1->setAttribute(Qt::WA_TransparentForMouseEvents);
 
-    const QString estiloRotulo = QStringLiteral("color: #808080; font: bold 11.25pt 'Arial';");
     Label3 = new QLabel(QStringLiteral("Enviar para o e-mail:"), this);
     Label3->setObjectName(QStringLiteral("Label3"));
     Label3->setGeometry(px(240), px(1440), px(6000), px(330));
-    Label3->setStyleSheet(estiloRotulo);
+    Label3->setStyleSheet(corTexto(kCorLegenda));
+    Label3->setFont(fonteLegendaCadastro());
     x2 = new QLineEdit(this);
     x2->setObjectName(QStringLiteral("x2"));
     x2->setGeometry(px(240), px(1800), px(5655), px(495));
-    x2->setStyleSheet(kCinzaEscuro + QStringLiteral("font: bold 12pt 'MS Sans Serif';"));
+    x2->setStyleSheet(corTexto(kCinzaEscuro));
+    x2->setFont(msSansSerif(12, true));
     Label4 = new QLabel(QStringLiteral("Assunto:"), this);
     Label4->setObjectName(QStringLiteral("Label4"));
     Label4->setGeometry(px(240), px(2400), px(6000), px(330));
-    Label4->setStyleSheet(estiloRotulo);
+    Label4->setStyleSheet(corTexto(kCorLegenda));
+    Label4->setFont(fonteLegendaCadastro());
     TxtAssunto = new QLineEdit(this);
     TxtAssunto->setObjectName(QStringLiteral("TxtAssunto"));
     TxtAssunto->setGeometry(px(240), px(2760), px(11295), px(435));
-    TxtAssunto->setStyleSheet(kCinzaEscuro + QStringLiteral("font: 12pt 'Verdana';"));
+    TxtAssunto->setStyleSheet(corTexto(kCinzaEscuro));
+    TxtAssunto->setFont(verdana(12));
     TxtMensagem = new QPlainTextEdit(this);
     TxtMensagem->setObjectName(QStringLiteral("TxtMensagem"));
     TxtMensagem->setGeometry(px(240), px(3360), px(11370), px(3135));
-    TxtMensagem->setStyleSheet(kCinzaEscuro + QStringLiteral("font: 9pt 'Verdana';"));
+    TxtMensagem->setStyleSheet(corTexto(kCinzaEscuro));
+    TxtMensagem->setFont(verdana(9));
     TxtMensagem->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     enterNormal(TxtMensagem);
     Text1 = new QLineEdit(this);
@@ -105,11 +109,12 @@ enviaemail::enviaemail() : Form(QStringLiteral("enviaemail")) {
     Text1->setReadOnly(true);
     Text1->setFocusPolicy(Qt::NoFocus);
     Text1->setFrame(false);
-    Text1->setStyleSheet(QStringLiteral("color: #808080; background: #e0e0e0; font: 13.5pt 'MS Sans Serif';"));
+    Text1->setStyleSheet(corTexto(kCorLegenda) + QStringLiteral("; background: #e0e0e0"));
+    Text1->setFont(msSansSerif(13.5));
     Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("Enviar  F1"), this);
     Image1->setGeometry(px(9720), px(6840), px(1890), px(870));
-    Image1->setStyleSheet(QStringLiteral("QPushButton { background: #2e9e44; color: white; border: none;"
-                                         " font: bold 12pt 'Verdana'; }"));
+    Image1->setStyleSheet(QStringLiteral("QPushButton { background: #2e9e44; color: white; border: none; }"));
+    Image1->setFont(verdana(12, true));
     connect(Image1, &QPushButton::clicked, this, &enviaemail::envia);
 }
 

@@ -207,25 +207,6 @@ void autocompleta(QComboBox* combo, int& tecla) {
     tecla = 0;
 }
 
-void zebra(QTableWidget* g, const QColor& cor) {
-    if (!g || g->rowCount() == 0) return;
-    g->setUpdatesEnabled(false);
-    const QBrush fundo = g->palette().brush(QPalette::Base);
-    for (int r = 0; r < g->rowCount(); ++r) {
-        const QBrush b = (r % 2 == 0) ? fundo : QBrush(cor);
-        for (int c = 0; c < g->columnCount(); ++c) {
-            QTableWidgetItem* it = g->item(r, c);
-            if (!it) {
-                it = new QTableWidgetItem;
-                g->setItem(r, c, it);
-            }
-            it->setBackground(b);
-        }
-    }
-    g->setCurrentCell(g->rowCount() - 1, g->columnCount() - 1, QItemSelectionModel::NoUpdate);
-    g->setUpdatesEnabled(true);
-}
-
 void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips) {
     w->setWindowFlag(Qt::FramelessWindowHint);
     w->setAutoFillBackground(true);
@@ -254,80 +235,6 @@ Figura::Figura(const QString& nome, const QString& legenda, QWidget* parent) : Q
     setFlat(false);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
-}
-
-Grade::Grade(const QString& nome, const QStringList& titulos, QWidget* parent) : QTableWidget(parent) {
-    setObjectName(nome);
-    setColumnCount(int(titulos.size()));
-    setHorizontalHeaderLabels(titulos);
-    verticalHeader()->hide();
-    setEditTriggers(QAbstractItemView::NoEditTriggers);
-    setSelectionBehavior(QAbstractItemView::SelectRows);
-    setSelectionMode(QAbstractItemView::SingleSelection);
-    // Moving the current cell (the stripes leave it on the last cell) never scrolls the list away
-    // from its first rows and columns.
-    setAutoScroll(false);
-    connect(this, &QTableWidget::cellDoubleClicked, this, [this](int r, int c) {
-        if (r >= 0 && r < rowCount()) emit duploClique(r, c);
-    });
-}
-
-int Grade::adiciona(const QStringList& textos, bool figuras) {
-    const int r = rowCount();
-    insertRow(r);
-    int c = 0;
-    if (figuras) {
-        static const QIcon editar(caminho(QStringLiteral("e.jpg")));
-        static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
-        auto* e = new QTableWidgetItem(editar, QString());
-        auto* a = new QTableWidgetItem(apagar, QString());
-        setItem(r, 0, e);
-        setItem(r, 1, a);
-        c = 2;
-    }
-    for (const QString& t : textos) {
-        if (c >= columnCount()) break;
-        setItem(r, c++, new QTableWidgetItem(t));
-    }
-    return r;
-}
-
-void Grade::limpa() { setRowCount(0); }
-
-void Grade::preenche(const std::vector<QStringList>& linhas, bool figuras, bool listrada) {
-    static const QIcon editar(caminho(QStringLiteral("e.jpg")));
-    static const QIcon apagar(caminho(QStringLiteral("a.jpg")));
-    const QBrush fundo = palette().brush(QPalette::Base);
-    const QBrush listra(kCorZebra);
-    setUpdatesEnabled(false);
-    setRowCount(0);
-    setRowCount(int(linhas.size()));
-    const int colunas = columnCount();
-    for (int r = 0; r < int(linhas.size()); ++r) {
-        const QStringList& t = linhas[size_t(r)];
-        const int base = figuras ? 2 : 0;
-        for (int c = 0; c < colunas; ++c) {
-            QTableWidgetItem* it;
-            if (figuras && c < 2) it = new QTableWidgetItem(c == 0 ? editar : apagar, c == 0 ? QString() : QStringLiteral(" "));
-            else it = new QTableWidgetItem(c - base < t.size() ? t.at(c - base) : QString());
-            if (listrada) it->setBackground(r % 2 == 0 ? fundo : listra);
-            setItem(r, c, it);
-        }
-    }
-    if (listrada && !linhas.empty()) setCurrentCell(rowCount() - 1, colunas - 1, QItemSelectionModel::NoUpdate);
-    setUpdatesEnabled(true);
-}
-
-QString Grade::texto(int linha, int coluna) const {
-    const QTableWidgetItem* it = item(linha, coluna);
-    return it ? it->text() : QString();
-}
-
-void Grade::defineTexto(int linha, int coluna, const QString& t) {
-    if (linha >= rowCount()) setRowCount(linha + 1);
-    QTableWidgetItem* it = item(linha, coluna);
-    if (!it) setItem(linha, coluna, new QTableWidgetItem(t));
-    else it->setText(t);
 }
 
 EscolheArquivo& escolheFoto() {

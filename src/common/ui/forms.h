@@ -1,13 +1,15 @@
 #pragma once
 // The frame every screen stands on: one program-wide object per form, created (and its load step
 // run) the first time anything touches it; keys reaching the form before its controls; the focus
-// colour; Enter as Tab; picture buttons; list grids with stripes and the edit and delete pictures.
+// colour; Enter as Tab; picture buttons; the list grid (common/ui/grade.h).
+#include "common/ui/estilo.h"
+#include "common/ui/grade.h"
+
 #include <QColor>
 #include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QString>
-#include <QTableWidget>
 #include <QWidget>
 #include <functional>
 #include <optional>
@@ -16,10 +18,6 @@
 class QKeyEvent;
 
 namespace cavoro {
-
-// Light yellow of the focused field (&HC0FFFF) and the stripe colour of list grids (&HFFFF00).
-inline const QColor kCorFoco = QColor(255, 255, 192);
-inline const QColor kCorZebra = QColor(0, 255, 255);
 
 // Screen sizes of the forms are given in twips, 15 to a pixel.
 inline constexpr int px(int twips) { return twips / 15; }
@@ -97,8 +95,6 @@ bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
 // A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
 // losing or regaining activation around a message box.
 bool focoDoUsuario(QEvent* e);
-// Stripes a grid: the first data row keeps the background, the second takes `cor`, and so on.
-void zebra(QTableWidget* grade, const QColor& cor = kCorZebra);
 // Centres a window on the whole screen.
 void centraliza(QWidget* form);
 
@@ -118,27 +114,5 @@ public:
     Figura(const QString& nome, const QString& legenda, QWidget* parent = nullptr);
 };
 
-// A list grid: one header row, the edit and delete pictures in the first two columns of each data
-// row, read-only cells, whole-row selection, striped after each fill.
-class Grade : public QTableWidget {
-    Q_OBJECT
-public:
-    Grade(const QString& nome, const QStringList& titulos, QWidget* parent = nullptr);
-    // Adds a data row; with pictures, columns 0 and 1 get e.jpg and a.jpg and `textos` fill the rest.
-    int adiciona(const QStringList& textos, bool figuras = false);
-    void limpa();
-    // Replaces every data row at once (a long list: the rows made in one go, each cell coloured
-    // before it is placed); `listrada` stripes the rows as listra() does. With pictures, the delete
-    // picture's cell holds one blank, the edit picture's nothing.
-    void preenche(const std::vector<QStringList>& linhas, bool figuras = false, bool listrada = false);
-    QString texto(int linha, int coluna) const;
-    void defineTexto(int linha, int coluna, const QString& t);
-    // Stripes the rows again (call after a fill).
-    void listra() { zebra(this); }
-
-signals:
-    // A double click on a data row: its row and column (never emitted on an empty grid).
-    void duploClique(int linha, int coluna);
-};
 
 }  // namespace cavoro

@@ -16,7 +16,7 @@ FormConfiguracao::FormConfiguracao(const QString& nomeForm, const QString& titul
     QFont ft = font();
     ft.setPointSize(16);
     ft.setBold(true);
-    const Faixa faixa = montaFaixa(this, titulo, {QStringLiteral("#0b2a5b"), ft, 56, 30, QStringLiteral("Esc - volta"),
+    const Faixa faixa = montaFaixa(this, titulo, {kCorTopo, ft, 56, 30, QStringLiteral("Esc - volta"),
                                                   QStringLiteral("✕")});
     Image1 = faixa.Image1;
     nome = faixa.nome;
