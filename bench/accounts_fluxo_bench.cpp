@@ -5,6 +5,7 @@
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "common/programfolder.h"
+#include "bench_comum.h"
 #include "testkit/testkit.h"
 
 #include <QTemporaryDir>
@@ -14,7 +15,7 @@ using namespace cavoro;
 
 namespace {
 
-QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+using bench::numero;
 
 void contas(const FileLayout& f, const char* aberta, const char* quitada) {
     Db db = Db::open(f);

@@ -5,6 +5,7 @@
 #include "accounts/contas.h"
 #include "accounts/contas_telas.h"
 #include "common/programfolder.h"
+#include "bench_comum.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -15,7 +16,7 @@ using namespace cavoro;
 
 namespace {
 
-QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+using bench::numero;
 
 struct Pasta {
     QTemporaryDir dir;

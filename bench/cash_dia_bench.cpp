@@ -8,6 +8,7 @@
 #include "cash/caixa_regras.h"
 #include "common/programfolder.h"
 #include "sales/arquivos.h"
+#include "bench_comum.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -19,7 +20,7 @@ using namespace cavoro;
 namespace {
 
 const QDate kDia(2026, 6, 15);
-QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+using bench::numero;
 
 struct Pasta {
     QTemporaryDir dir;

@@ -1,6 +1,7 @@
 // Posting a sale paid with two methods ("Dinheiro" to the cash book, "FIADO" to the receivables)
 // into a cash book of 500,000 rows and a receivables file of 200,000 rows, as a sale's re-save
 // does: the earlier postings of the sale removed, the new ones added, both files committed as one.
+#include "bench_comum.h"
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
@@ -14,7 +15,7 @@ using namespace cavoro;
 
 namespace {
 
-QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+using bench::numero;
 
 struct Pasta {
     QTemporaryDir dir;

@@ -2,6 +2,8 @@
 // group and validate against the official schemas; beside it the xmlsec1 command signing the
 // same unsigned document.
 #include "fiscal/assinador.h"
+#include "fiscal/certificado.h"
+#include "fiscal/nfe_comum.h"
 #include "fiscal/documento.h"
 #include "fiscal/enderecos.h"
 #include "fiscal/validador.h"
@@ -15,6 +17,15 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <libxml/tree.h>
+#include <libxml/valid.h>
+#include <xmlsec/app.h>
+#include <xmlsec/crypto.h>
+#include <xmlsec/keys.h>
+#include <xmlsec/templates.h>
+#include <xmlsec/transforms.h>
+#include <xmlsec/xmldsig.h>
+#include <xmlsec/xmlsec.h>
 
 using namespace cavoro;
 using namespace cavoro::nfe;
@@ -143,8 +154,96 @@ void BM_Xmlsec1Sign20Itens(benchmark::State& st) {
     }
 }
 
+// The unsigned note of 20 items as bytes.
+QByteArray notaSemAssinatura() {
+    Cenario& c = cenario();
+    DocumentoNFe d;
+    preenche(d, 20);
+    const QString pasta = c.dir.filePath(QStringLiteral("assina"));
+    d.gera(pasta);
+    QFile f(QDir(pasta).filePath(d.chave() + QStringLiteral(".xml")));
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+}
+
+// Our signer on one note with the certificate already in memory.
+void BM_AssinaNota20Itens(benchmark::State& st) {
+    const QByteArray xml = notaSemAssinatura();
+    Certificado cert;
+    if (!cert.carrega(1, cenario().a1Moderno, kSenha)) st.SkipWithError("certificate");
+    AssinadorNFe a;
+    for (auto _ : st) {
+        QByteArray r = a.assinaXml(xml, cert);
+        if (r.isEmpty()) st.SkipWithError("sign failed");
+        benchmark::DoNotOptimize(r);
+    }
+}
+
+// The reference: libxmlsec in this process on the same note and key, as its own examples sign a
+// document (parse, template, a copy of the loaded key, sign, write out).
+void BM_LibxmlsecAssina20Itens(benchmark::State& st) {
+    const QByteArray xml = notaSemAssinatura();
+    iniciaBibliotecas();
+    QFile p12(cenario().a1Moderno);
+    p12.open(QIODevice::ReadOnly);
+    const QByteArray bytes = p12.readAll();
+    const QByteArray senha = kSenha.toUtf8();
+    xmlSecKeyPtr chave = xmlSecCryptoAppKeyLoadMemory(reinterpret_cast<const xmlSecByte*>(bytes.constData()),
+                                                      static_cast<xmlSecSize>(bytes.size()), xmlSecKeyDataFormatPkcs12,
+                                                      senha.constData(), nullptr, nullptr);
+    if (!chave) {
+        st.SkipWithError("libxmlsec could not load the key");
+        return;
+    }
+    for (auto _ : st) {
+        xmlDoc* doc = xmlReadMemory(xml.constData(), int(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+        xmlNode* inf = achaElemento(xmlDocGetRootElement(doc), "infNFe");
+        xmlAttr* id = xmlHasProp(inf, BAD_CAST "Id");
+        xmlChar* valor = xmlNodeListGetString(doc, id->children, 1);
+        xmlAddID(nullptr, doc, valor, id);
+        const QByteArray uri = "#" + QByteArray(reinterpret_cast<const char*>(valor));
+        xmlFree(valor);
+        xmlNode* sig = xmlSecTmplSignatureCreate(doc, xmlSecTransformInclC14NId, xmlSecTransformRsaSha1Id, nullptr);
+        xmlAddChild(inf->parent, sig);
+        xmlNode* ref = xmlSecTmplSignatureAddReference(sig, xmlSecTransformSha1Id, nullptr, BAD_CAST uri.constData(), nullptr);
+        xmlSecTmplReferenceAddTransform(ref, xmlSecTransformEnvelopedId);
+        xmlSecTmplReferenceAddTransform(ref, xmlSecTransformInclC14NId);
+        xmlSecTmplX509DataAddCertificate(xmlSecTmplKeyInfoAddX509Data(xmlSecTmplSignatureEnsureKeyInfo(sig, nullptr)));
+        xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
+        ctx->signKey = xmlSecKeyDuplicate(chave);
+        if (xmlSecDSigCtxSign(ctx, sig) != 0) st.SkipWithError("libxmlsec sign failed");
+        xmlSecDSigCtxDestroy(ctx);
+        xmlChar* saida = nullptr;
+        int n = 0;
+        xmlDocDumpMemoryEnc(doc, &saida, &n, "UTF-8");
+        benchmark::DoNotOptimize(saida);
+        xmlFree(saida);
+        xmlFreeDoc(doc);
+    }
+    xmlSecKeyDestroy(chave);
+}
+
+// As the chain calls the signer: the certificate named by file and password, the note a file.
+void BM_AssinaArquivo20Itens(benchmark::State& st) {
+    const QByteArray xml = notaSemAssinatura();
+    const QString arq = cenario().dir.filePath(QStringLiteral("arquivo.xml"));
+    for (auto _ : st) {
+        st.PauseTiming();
+        QFile f(arq);
+        f.open(QIODevice::WriteOnly);
+        f.write(xml);
+        f.close();
+        st.ResumeTiming();
+        AssinadorNFe a;
+        if (!a.assina(arq, 2, 1, cenario().a1Moderno, kSenha)) st.SkipWithError(a.erro().toUtf8().constData());
+    }
+}
+
 }  // namespace
 
+BENCHMARK(BM_AssinaNota20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_LibxmlsecAssina20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_AssinaArquivo20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CadeiaLocal20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_CadeiaLocal20ItensA1Legado)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Xmlsec1Sign20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

@@ -1,6 +1,7 @@
 // Saving an order of 50 item lines with a 12-line schedule (8 lines to the receivables) on a
 // folder whose order files and receivables hold 300,000 rows each: the number drawn, the three
 // order files rewritten, the order's receivables replaced, every file committed.
+#include "bench_comum.h"
 #include "accounts/arquivos.h"
 #include "common/programfolder.h"
 #include "orders/arquivos.h"
@@ -14,7 +15,7 @@ using namespace cavoro::pedidos;
 
 namespace {
 
-QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+using bench::numero;
 
 struct Pasta {
     QTemporaryDir dir;

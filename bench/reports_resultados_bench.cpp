@@ -1,5 +1,6 @@
 // The results screen's monthly sales chart over 500,000 sale lines spread over two years: the
 // twelve figures of the current year alone, and drawn into the chart.
+#include "bench_comum.h"
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -59,12 +60,4 @@ BENCHMARK(BM_GraficoDeVendasNaTela)->Unit(benchmark::kMillisecond)->Repetitions(
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaComportamentoDosForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComForms(argc, argv); }

@@ -2,6 +2,7 @@
 // receivables) with its postings, on a folder whose sale items file holds 500,000 lines (25,000
 // sales of 20 lines) and whose cash book and receivables hold a posting per earlier sale: the
 // number drawn, the rows written, the postings made, every file committed.
+#include "bench_comum.h"
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
@@ -17,7 +18,7 @@ using namespace cavoro;
 
 namespace {
 
-QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+using bench::numero;
 
 struct Pasta {
     QTemporaryDir dir;

@@ -2,6 +2,7 @@
 // look-up, the line, the grid and its stripes), on a sale that grows to 50 lines; and the
 // product picker's category list with the stock of 20,000 products by the sale's stock rule
 // (100,000 sale lines, 40,000 stock movements and 20,000 order lines behind it).
+#include "bench_comum.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
@@ -142,12 +143,4 @@ BENCHMARK(BM_PickerCategoriaNaGrade)->Unit(benchmark::kMillisecond)->Repetitions
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaComportamentoDosForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComForms(argc, argv); }

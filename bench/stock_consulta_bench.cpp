@@ -1,6 +1,7 @@
 // The price lookup on a shop with 20,000 products (100,000 sale lines, 40,000 stock movements,
 // 20,000 closed service-order lines and 20,000 order lines behind their stock): the first-30 list
 // with its stock, as the rules give it and as the screen shows it.
+#include "bench_comum.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -80,12 +81,4 @@ BENCHMARK(BM_Primeiros30NaGrade)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaComportamentoDosForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComForms(argc, argv); }

@@ -1,6 +1,7 @@
 // A supplier's NF-e of 300 items on a shop with 20,000 products: the file read into the editor
 // (parse, a product look-up per item, the editor's grid and totals), and the document saved with
 // its 300 lines (100 of them creating products, the rest tied to products by name).
+#include "bench_comum.h"
 #include "catalogue/arquivos.h"
 #include "common/clock.h"
 #include "common/db.h"
@@ -94,12 +95,4 @@ BENCHMARK(BM_GravaDocumento300Linhas)->Unit(benchmark::kMillisecond)->Repetition
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    instalaComportamentoDosForms();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComForms(argc, argv); }

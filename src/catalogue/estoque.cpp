@@ -7,7 +7,10 @@
 #include "service_orders/arquivos.h"
 #include "stock/arquivos.h"
 
+#include <QMutex>
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <atomic>
 #include <functional>
 #include <thread>
@@ -108,7 +111,33 @@ bool temIndiceDoTermo(const Db& db, const Termo& t) {
 // Reads the terms of the form for every code, on several connections side by side: each term's
 // file is read in slices of the code range cut at `fronteiras` (sorted codes), so the whole costs
 // about as much as the largest slice.
-QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& fronteiras) {
+//
+// Each term's sums of every code are kept until its file changes (Db::versao: any commit of any
+// copy of the program, or the file replaced), so showing the list again reads nothing but the
+// files' headers, and a change costs one pass over the file that changed.
+struct SomasGuardadas {
+    QString caminho;
+    QByteArray versao;
+    QHash<QString, Money> somas;
+};
+
+QMutex& guardaMutex() {
+    static QMutex m;
+    return m;
+}
+std::map<const Termo*, SomasGuardadas>& guardadas() {
+    static std::map<const Termo*, SomasGuardadas> m;
+    return m;
+}
+
+QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList()>& cortesDoCodigo) {
+    QHash<QString, TermosEstoque> out;
+    std::optional<QStringList> fronteirasLidas;
+    auto fronteirasDe = [&]() -> const QStringList& {
+        if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo();
+        return *fronteirasLidas;
+    };
+    std::map<const Termo*, std::pair<QString, QByteArray>> versoes;  // of the terms read again
     struct Tarefa {
         const Termo* termo;
         QString condicao;
@@ -122,8 +151,21 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& 
         // Each file is opened here first, so that creating or completing a file never happens on
         // two connections at the same moment.
         Db db = Db::open(t->arquivo());
+        const QByteArray versao = db.versao();
+        {
+            QMutexLocker lock(&guardaMutex());
+            auto it = guardadas().find(t);
+            if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao &&
+                it->second.caminho == db.path()) {
+                for (auto s = it->second.somas.cbegin(); s != it->second.somas.cend(); ++s)
+                    out[s.key()].*(t->destino) += s.value();
+                continue;
+            }
+        }
+        versoes[t] = {db.path(), versao};
         if (temIndiceDoTermo(db, *t)) {
             // Slices of the code range, each read from the index alone.
+            const QStringList& fronteiras = fronteirasDe();
             const QString cod = QString::fromUtf8(t->codigo);
             for (int i = 0; i <= fronteiras.size(); ++i) {
                 QStringList cond;
@@ -159,10 +201,20 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const QStringList& 
     trabalha();
     for (std::thread& th : threads) th.join();
 
-    QHash<QString, TermosEstoque> out;
+    std::map<const Termo*, QHash<QString, Money>> lidas;
     for (const Tarefa& t : tarefas) {
         if (t.erro) std::rethrow_exception(t.erro);
-        for (const auto& [codigo, valor] : t.resultado) out[codigo].*(t.termo->destino) += valor;
+        QHash<QString, Money>& somas = lidas[t.termo];
+        for (const auto& [codigo, valor] : t.resultado) {
+            out[codigo].*(t.termo->destino) += valor;
+            somas[codigo] += valor;
+        }
+    }
+    QMutexLocker lock(&guardaMutex());
+    for (auto& [termo, somas] : lidas) {
+        const auto& [caminho, versao] = versoes[termo];
+        if (versao.isEmpty()) guardadas().erase(termo);
+        else guardadas()[termo] = {caminho, versao, std::move(somas)};
     }
     return out;
 }
@@ -210,7 +262,7 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
     if (codigos.size() > kPoucos) {
         QStringList ordenados = codigos;
         ordenados.sort();
-        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, cortes(ordenados, kFatias));
+        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, [&] { return cortes(ordenados, kFatias); });
         for (const QString& c : codigos) {
             auto it = todos.constFind(c);
             if (it != todos.constEnd()) out.insert(c, *it);
@@ -235,13 +287,13 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
 QHash<QString, TermosEstoque> termosEstoqueTodos(FormaEstoque forma) {
     // The product codes tell where to cut the code range; codes of the other files that no
     // product carries fall into the first or last slice.
-    QStringList codigos;
-    {
+    return leAgrupado(forma, [] {
+        QStringList codigos;
         Db db = Db::open(arq::cavoro6());
         db.forEach(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD"), {},
                    [&](const Row& r) { codigos << r.value(0).toString(); });
-    }
-    return leAgrupado(forma, cortes(codigos, kFatias));
+        return cortes(codigos, kFatias);
+    });
 }
 
 QString textoQuantidade(Money q) {

@@ -6,12 +6,17 @@
 #include "common/programfolder.h"
 
 #include <QElapsedTimer>
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
 #include <QMutex>
 #include <QSet>
 #include <atomic>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace cavoro {
 namespace {
@@ -127,6 +132,51 @@ QString chaveDoLayout(const QString& path, const FileLayout& layout) {
     qsizetype colunas = 0;
     for (const Table& t : layout.tables) colunas += qsizetype(t.columns.size());
     return path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + QString::number(colunas);
+}
+
+// ---- Kept connections
+//
+// Idle connections by file and layout. A connection is idle only outside a transaction and with no
+// statement open, so in the rollback-journal mode it holds no lock on its file: other copies of
+// the program write as if it were closed.
+struct Guardada {
+    sqlite3* h;
+    quint64 dispositivo, inode;
+};
+constexpr size_t kGuardadasPorArquivo = 8;  // side-by-side readers of one file
+
+QMutex& guardaMutex() {
+    static QMutex m;
+    return m;
+}
+// Called with guardaMutex held.
+std::unordered_map<QString, std::vector<Guardada>>& guardadas() {
+    // Closed at exit (nothing is pending on an idle connection).
+    struct Mapa : std::unordered_map<QString, std::vector<Guardada>> {
+        pid_t dono = ::getpid();
+        ~Mapa() {
+            if (dono != ::getpid()) return;
+            for (auto& [k, v] : *this)
+                for (const Guardada& g : v) interno::fechaConexao(g.h);
+        }
+    };
+    static Mapa m;
+    // A child process (fork) never uses its parent's connections: it forgets them, unclosed.
+    if (m.dono != ::getpid()) {
+        m.clear();
+        m.dono = ::getpid();
+    }
+    return m;
+}
+
+// The file's identity on disk; false when it is missing or empty (a file emptied to nothing is
+// made again by its layout).
+bool identidade(const QString& path, quint64* dispositivo, quint64* inode) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_size == 0) return false;
+    *dispositivo = quint64(st.st_dev);
+    *inode = quint64(st.st_ino);
+    return true;
 }
 
 void applyLayout(Db& db, const FileLayout& layout) {
@@ -563,12 +613,35 @@ Db Db::open(const FileLayout& layout) { return openPath(caminho(layout.fileName)
 
 Db Db::openPath(const QString& path, const FileLayout& layout) {
     const QString key = chaveDoLayout(path, layout);
-    const bool exists = QFileInfo::exists(path);
+    quint64 dispositivo = 0, inode = 0;
+    const bool exists = identidade(path, &dispositivo, &inode);
     bool check;
     {
         QMutexLocker lock(&layoutMutex());
         if (!exists) checkedLayouts().remove(key);
         check = !checkedLayouts().contains(key);
+    }
+    if (!check) {
+        // A kept connection of this very file (the same one on disk).
+        QMutexLocker lock(&guardaMutex());
+        auto it = guardadas().find(key);
+        if (it != guardadas().end()) {
+            std::vector<Guardada>& v = it->second;
+            for (size_t i = v.size(); i-- > 0;) {
+                const Guardada g = v[i];
+                if (g.dispositivo == dispositivo && g.inode == inode) {
+                    v.erase(v.begin() + qsizetype(i));
+                    Db db(g.h, path, &layout);
+                    db.chaveGuarda_ = key;
+                    db.dispositivo_ = dispositivo;
+                    db.inode_ = inode;
+                    return db;
+                }
+            }
+            // Connections of a file that was replaced: closed.
+            for (const Guardada& g : v) interno::fechaConexao(g.h);
+            v.clear();
+        }
     }
     // The first opening in the process waits for a file to leave write-ahead mode; later ones try once.
     Db db(openHandle(path, true, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
@@ -578,7 +651,77 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         checkedLayouts().insert(key);
     }
     interno::escutaMudancas(db.handle());  // creating or completing the file is no change anyone counts
+    if (identidade(path, &dispositivo, &inode)) {
+        db.chaveGuarda_ = key;
+        db.dispositivo_ = dispositivo;
+        db.inode_ = inode;
+    }
     return db;
+}
+
+void Db::solta() {
+    sqlite3* h = std::exchange(db_, nullptr);
+    if (!h || !schema_.isEmpty()) return;  // a file of a unit of work leaves the connection to the unit
+    // A file someone put in write-ahead mode is not kept open: it has to come back to the
+    // rollback journal, which needs the file to itself.
+    struct stat wal {};
+    if (!chaveGuarda_.isEmpty() && sqlite3_get_autocommit(h) && !sqlite3_next_stmt(h, nullptr) &&
+        ::stat(QFile::encodeName(path_ + QStringLiteral("-wal")).constData(), &wal) != 0) {
+        interno::anunciaConfirmadas(h);
+        QMutexLocker lock(&guardaMutex());
+        std::vector<Guardada>& v = guardadas()[chaveGuarda_];
+        if (v.size() < kGuardadasPorArquivo) {
+            v.push_back({h, dispositivo_, inode_});
+            return;
+        }
+    }
+    interno::fechaConexao(h);
+}
+
+QByteArray Db::versao() const {
+    if (!db_ || !schema_.isEmpty()) return {};
+    quint64 dispositivo = 0, inode = 0;
+    if (!identidade(path_, &dispositivo, &inode)) return {};
+    const bool propria = sqlite3_get_autocommit(db_);
+    if (propria && sqlite3_exec(db_, "BEGIN", nullptr, nullptr, nullptr) != SQLITE_OK) return {};
+    QByteArray out;
+    // A read takes the file's read lock, held to the end of the transaction: no commit can
+    // change the header meanwhile.
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db_, "SELECT 1 FROM sqlite_master LIMIT 1", -1, &st, nullptr) == SQLITE_OK) {
+        const int rc = sqlite3_step(st);
+        sqlite3_finalize(st);
+        sqlite3_file* f = nullptr;
+        unsigned char cabecalho[100] = {};
+        if ((rc == SQLITE_ROW || rc == SQLITE_DONE) &&
+            sqlite3_file_control(db_, "main", SQLITE_FCNTL_FILE_POINTER, &f) == SQLITE_OK && f && f->pMethods) {
+            const int lido = f->pMethods->xRead(f, cabecalho, int(sizeof cabecalho), 0);
+            if (lido == SQLITE_OK || lido == SQLITE_IOERR_SHORT_READ) {
+                // The change counter (bytes 24-27) goes up at every commit in the rollback-journal mode.
+                out = QByteArray::number(dispositivo) + ':' + QByteArray::number(inode) + ':' +
+                      QByteArray(reinterpret_cast<const char*>(cabecalho) + 24, 8).toHex();
+            }
+        }
+    }
+    if (propria) sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+    return out;
+}
+
+void fechaConexoesGuardadas(const QString& pasta) {
+    std::vector<sqlite3*> fechar;
+    {
+        const QString prefixo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath()) + u'/';
+        QMutexLocker lock(&guardaMutex());
+        for (auto it = guardadas().begin(); it != guardadas().end();) {
+            if (prefixo.isEmpty() || it->first.startsWith(prefixo)) {
+                for (const Guardada& g : it->second) fechar.push_back(g.h);
+                it = guardadas().erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (sqlite3* h : fechar) interno::fechaConexao(h);
 }
 
 void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {
@@ -599,25 +742,26 @@ Db Db::openExisting(const QString& path) {
 
 Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), path_(std::move(o.path_)), layout_(o.layout_),
-      schema_(std::move(o.schema_)), guarda_(std::exchange(o.guarda_, nullptr)), tabelas_(std::move(o.tabelas_)) {}
+      schema_(std::move(o.schema_)), guarda_(std::exchange(o.guarda_, nullptr)), tabelas_(std::move(o.tabelas_)),
+      chaveGuarda_(std::move(o.chaveGuarda_)), dispositivo_(o.dispositivo_), inode_(o.inode_) {}
 
 Db& Db::operator=(Db&& o) noexcept {
     if (this != &o) {
-        if (schema_.isEmpty()) interno::fechaConexao(db_);
+        solta();
         db_ = std::exchange(o.db_, nullptr);
         path_ = std::move(o.path_);
         layout_ = o.layout_;
         schema_ = std::move(o.schema_);
         guarda_ = std::exchange(o.guarda_, nullptr);
         tabelas_ = std::move(o.tabelas_);
+        chaveGuarda_ = std::move(o.chaveGuarda_);
+        dispositivo_ = o.dispositivo_;
+        inode_ = o.inode_;
     }
     return *this;
 }
 
-// A file of a unit of work leaves the connection to the unit.
-Db::~Db() {
-    if (schema_.isEmpty()) interno::fechaConexao(db_);
-}
+Db::~Db() { solta(); }
 
 std::vector<Row> Db::query(const QString& sql, const Params& params) const {
     std::vector<Row> out;

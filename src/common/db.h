@@ -158,6 +158,12 @@ public:
     // Empties every table of the file.
     void emptyAll();
 
+    // A text that changes with every committed change of the file by any connection or copy of
+    // the program, and when the file is replaced: its identity on disk and SQLite's change
+    // counter, read under a read lock. Figures worked out from a file can be kept while it stays
+    // the same. Empty inside a unit of work or when it cannot be read (then keep nothing).
+    QByteArray versao() const;
+
     const FileLayout* layout() const { return layout_; }
     const QString& path() const { return path_; }
     sqlite3* handle() const { return db_; }
@@ -169,6 +175,9 @@ public:
 
 private:
     Db(sqlite3* db, QString path, const FileLayout* layout) : db_(db), path_(std::move(path)), layout_(layout) {}
+    // Gives the connection back: kept for the next opening of the same file when it is clean
+    // (outside a transaction, no statement open), closed otherwise.
+    void solta();
     struct Stmt;
     friend struct Stmt;
     friend class StatementRunner;
@@ -185,7 +194,18 @@ private:
     QString schema_;
     GuardaEsquema* guarda_ = nullptr;
     QStringList tabelas_;
+    // A connection of the process's keeping (see fechaConexoesGuardadas): its key and the file it
+    // was opened on (device, inode), so that a file replaced since is opened again.
+    QString chaveGuarda_;
+    quint64 dispositivo_ = 0, inode_ = 0;
 };
+
+// Connections are kept for the program's run: a Db that goes out of scope hands its connection
+// (no lock held, no transaction open) to the next opening of the same file by the same layout, so
+// the schema is parsed once. A file replaced meanwhile (restored backup, import, a new folder) is
+// opened again. This closes the kept connections of files under `pasta` (every one when empty):
+// a test's temporary folder that goes, a folder about to be replaced.
+void fechaConexoesGuardadas(const QString& pasta = {});
 
 // One transaction on a file. On a file with no transaction open it is BEGIN IMMEDIATE: the write
 // lock is taken at once (waiting on a busy file), so a code read inside it is ours. On a file

@@ -1,5 +1,7 @@
 #include "common/programfolder.h"
 
+#include "common/db.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -24,7 +26,11 @@ QString pastaPrograma() {
     return pasta();
 }
 
-void definePastaPrograma(const QString& path) { pasta() = QDir(path).absolutePath(); }
+void definePastaPrograma(const QString& path) {
+    // The files of the folder left behind are no longer this program's: their kept connections go.
+    if (!pasta().isEmpty()) fechaConexoesGuardadas(pasta());
+    pasta() = QDir(path).absolutePath();
+}
 
 QString resolveEm(const QString& base, const QString& nome) {
     QString rel = nome;

@@ -76,17 +76,14 @@ bool assinaSignedInfo(xmlDoc* doc, xmlNode* sig, EVP_PKEY* chave) {
 bool AssinadorNFe::assina(const QString& arquivo, int, int tipoCertificado, const QString& arquivoCertificado,
                           const QString& senha, const QString&) {
     erro_.clear();
-    Certificado cert;
-    if (!cert.carrega(tipoCertificado, arquivoCertificado, senha)) {
-        erro_ = cert.erro();
-        return false;
-    }
+    const std::shared_ptr<const Certificado> cert = Certificado::emUso(tipoCertificado, arquivoCertificado, senha, &erro_);
+    if (!cert) return false;
     QFile f(local(arquivo));
     if (arquivo.isEmpty() || !f.open(QIODevice::ReadOnly)) {
         erro_ = QStringLiteral("Arquivo XML para assinar não encontrado: %1").arg(arquivo);
         return false;
     }
-    const QByteArray assinado = assinaXml(f.readAll(), cert);
+    const QByteArray assinado = assinaXml(f.readAll(), *cert);
     f.close();
     if (assinado.isEmpty()) return false;
     return gravaArquivo(local(arquivo), assinado, &erro_);
@@ -144,8 +141,19 @@ QByteArray AssinadorNFe::assinaXml(const QByteArray& xml, const Certificado& cer
     if (!ok && dadosChave) xmlSecKeyDataDestroy(dadosChave);
     if (ok) {
         xmlSecKeyDataPtr dx = xmlSecKeyEnsureData(chave, xmlSecOpenSSLKeyDataX509Id);
-        ok = dx && xmlSecOpenSSLKeyDataX509AdoptKeyCert(dx, X509_dup(cert.certificado())) == 0 &&
-             xmlSecOpenSSLKeyDataX509AdoptCert(dx, X509_dup(cert.certificado())) == 0;
+        // xmlsec takes ownership of what it adopts: a reference each, not a copy (copying the
+        // certificate twice per note cost as much as the signature itself).
+        X509* c = cert.certificado();
+        ok = dx && X509_up_ref(c) == 1;
+        if (ok && xmlSecOpenSSLKeyDataX509AdoptKeyCert(dx, c) != 0) {
+            X509_free(c);
+            ok = false;
+        }
+        ok = ok && X509_up_ref(c) == 1;
+        if (ok && xmlSecOpenSSLKeyDataX509AdoptCert(dx, c) != 0) {
+            X509_free(c);
+            ok = false;
+        }
     }
     xmlSecDSigCtxPtr ctx = xmlSecDSigCtxCreate(nullptr);
     if (ok && ctx) {

@@ -5,7 +5,9 @@
 #include "fiscal/nfe_comum.h"
 #include "fiscal/token.h"
 
+#include <QCryptographicHash>
 #include <QFile>
+#include <QMutex>
 #include <QFileInfo>
 #include <openssl/err.h>
 #include <openssl/pem.h>
@@ -91,6 +93,40 @@ bool Certificado::confereValidade() {
         return false;
     }
     return true;
+}
+
+std::shared_ptr<const Certificado> Certificado::emUso(int tipo, const QString& arquivo, const QString& senhaGuardada,
+                                                    QString* erro) {
+    if (tipo != 1) {
+        auto c = std::make_shared<Certificado>();
+        if (c->carrega(tipo, arquivo, senhaGuardada)) return c;
+        if (erro) *erro = c->erro();
+        return nullptr;
+    }
+    // What identifies the loaded file: its path, its identity on disk and the password given
+    // (only a digest of the stored text is kept beside the key).
+    const QFileInfo fi(local(arquivo));
+    const QByteArray chave = fi.absoluteFilePath().toUtf8() + '|' + QByteArray::number(fi.size()) + '|' +
+                             QByteArray::number(fi.lastModified().toMSecsSinceEpoch()) + '|' +
+                             QByteArray::number(fi.metadataChangeTime().toMSecsSinceEpoch()) + '|' +
+                             QCryptographicHash::hash(senhaGuardada.toUtf8(), QCryptographicHash::Sha256);
+    static QMutex trava;
+    static QByteArray chaveGuardada;
+    static std::shared_ptr<Certificado> guardado;  // freed at exit: EVP_PKEY_free wipes the key
+    QMutexLocker lock(&trava);
+    if (guardado && chaveGuardada == chave && fi.exists()) {
+        if (guardado->confereValidade()) return guardado;
+        if (erro) *erro = guardado->erro();
+        return nullptr;
+    }
+    auto c = std::make_shared<Certificado>();
+    if (!c->carrega(tipo, arquivo, senhaGuardada)) {
+        if (erro) *erro = c->erro();
+        return nullptr;
+    }
+    guardado = c;
+    chaveGuardada = chave;
+    return c;
 }
 
 namespace {

@@ -30,6 +30,13 @@ public:
     X509* certificado() const { return cert_; }
     // True for the token: the key cannot be written out, only used through chave().
     bool noToken() const { return token_ != nullptr; }
+    // An A1 certificate loaded once per run: the file is read again only when it changes (size,
+    // time, file) or another stored password is given; its validity is checked at each use. The
+    // key stays in memory until the program ends (freed, and so wiped, at exit). Kind 2 (the
+    // token) is opened at each call. nullptr with the Portuguese text in *erro on failure.
+    static std::shared_ptr<const Certificado> emUso(int tipo, const QString& arquivo, const QString& senhaGuardada,
+                                                    QString* erro);
+
     // PEM texts for the TLS client certificate, held in memory only (chavePem is empty for a token).
     QByteArray certificadoPem() const;
     QByteArray chavePem() const;

@@ -4,7 +4,11 @@
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "stock/arquivos.h"
+#include "common/programfolder.h"
 #include "testkit/testkit.h"
+
+#include <QFile>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -147,4 +151,60 @@ TEST(Estoque, ManyCodesReadInSlicesAgreeWithOneByOne) {
     ASSERT_EQ(porIndice.size(), lidos.size());
     for (auto it = lidos.cbegin(); it != lidos.cend(); ++it)
         EXPECT_EQ(porIndice.value(it.key()).atual(), it.value().atual()) << it.key().toStdString();
+}
+
+// The whole list's figures are kept between calls until a file changes: after random movements
+// in every source file (new rows, changed quantities and statuses, deleted rows, a file replaced
+// by another), each list agrees with the rule worked out product by product.
+TEST(Estoque, KeptSumsFollowEveryChangeOfEverySourceFile) {
+    test::Ambiente amb;
+    std::mt19937 sorte(20240517);
+    auto codigo = [&] { return QString::number(1 + sorte() % 40).rightJustified(6, u'0'); };
+    auto qtd = [&] { return QString::number(1 + sorte() % 9) + (sorte() % 2 ? ",5" : ""); };
+    auto confere = [&](int rodada) {
+        const auto todos = termosEstoqueTodos();
+        for (int i = 1; i <= 40; ++i) {
+            const QString c = QString::number(i).rightJustified(6, u'0');
+            const TermosEstoque um = termosEstoque(c);
+            const TermosEstoque t = todos.value(c);
+            EXPECT_EQ(t.atual(), um.atual()) << "round " << rodada << " code " << c.toStdString();
+            EXPECT_EQ(t.saidaTotal(), um.saidaTotal()) << "round " << rodada << " code " << c.toStdString();
+        }
+    };
+    confere(0);
+    for (int rodada = 1; rodada <= 30; ++rodada) {
+        switch (sorte() % 8) {
+        case 0: venda(codigo(), qtd()); break;
+        case 1: linhaOS(codigo(), qtd(), sorte() % 2 ? "Fechada" : "Aberta", sorte() % 3 ? "P" : "S"); break;
+        case 2: pedido("000001", codigo(), qtd()); break;
+        case 3: movimento(codigo(), qtd(), sorte() % 3 ? "Entrada" : "Saída"); break;
+        case 4: {  // an order closed or reopened
+            Db db = Db::open(arq::cavoro14());
+            db.update("cada", {{"s23", sorte() % 2 ? "Fechada" : "Aberta"}}, "codigo = ?", {codigo()});
+            break;
+        }
+        case 5: {  // a sale's lines deleted
+            Db db = Db::open(arq::cavoro13());
+            db.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada LIMIT 1)");
+            break;
+        }
+        case 6: {  // a movement's quantity changed
+            Db db = Db::open(arq::cavoro17());
+            db.update("cada", {{"qtda", qtd()}}, "codigo = ?", {codigo()});
+            break;
+        }
+        case 7: {  // the orders file replaced by another one (a restored copy)
+            const QString c = caminho(arq::cavoro74().fileName);
+            copiaArquivoDados(c, c + ".copia");
+            {
+                Db db = Db::openPath(c + ".copia", arq::cavoro74());
+                db.insert("cada", {{"CD", "000002"}, {"A3", codigo()}, {"A1", qtd()}});
+            }
+            ASSERT_TRUE(QFile::remove(c));
+            ASSERT_TRUE(QFile::rename(c + ".copia", c));
+            break;
+        }
+        }
+        confere(rodada);
+    }
 }

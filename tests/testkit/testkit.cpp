@@ -1,5 +1,7 @@
 #include "testkit/testkit.h"
 
+#include "common/db.h"
+
 #include "common/clock.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
@@ -59,6 +61,8 @@ Ambiente::Ambiente(const QDateTime& agora) {
 }
 
 Ambiente::~Ambiente() {
+    // The folder goes with the test: so do the connections the data layer kept on its files.
+    fechaConexoesGuardadas(dir_.path());
     instalaDialogs(std::move(anterior_));
     Sessao::atual().limpa();
     fixaRelogio(QDateTime());
