@@ -159,11 +159,8 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     NR->setMinimumWidth(110);
     cab->addWidget(NR);
     cab->addStretch(1);
-    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab);
-    Command9 = nav.Command9;
-    Command10 = nav.Command10;
-    Command11 = nav.Command11;
-    Command12 = nav.Command12;
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab).botoes();
     corpo->addLayout(cab);
 
     SSTab1 = new QTabWidget(this);

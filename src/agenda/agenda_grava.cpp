@@ -89,11 +89,8 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     auto* base = new QHBoxLayout;
     Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("Grava"), this);
     base->addWidget(Image1);
-    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(), base);
-    Command9 = nav.Command9;
-    Command10 = nav.Command10;
-    Command11 = nav.Command11;
-    Command12 = nav.Command12;
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(), base).botoes();
     base->addStretch(1);
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));

@@ -39,11 +39,8 @@ caixa_grava::caixa_grava()
     cab->addSpacing(20);
     cab->addWidget(NR);
     cab->addStretch(1);
-    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(44, 36), cab);
-    Command9 = nav.Command9;
-    Command10 = nav.Command10;
-    Command11 = nav.Command11;
-    Command12 = nav.Command12;
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(m); }, QSize(44, 36), cab).botoes();
     corpo->addLayout(cab);
 
     auto* quadro = new QFrame(this);

@@ -30,11 +30,8 @@ recibo_grava::recibo_grava()
     NR->setFixedWidth(6);  // the code is kept, not meant to be read
     cab->addWidget(NR);
     cab->addStretch(1);
-    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab);
-    Command9 = nav.Command9;
-    Command10 = nav.Command10;
-    Command11 = nav.Command11;
-    Command12 = nav.Command12;
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab).botoes();
     corpo->addLayout(cab);
 
     SSTab1 = new QTabWidget(this);

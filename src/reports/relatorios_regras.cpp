@@ -37,6 +37,19 @@ Fields linha(const Cabecalho& c, std::initializer_list<std::pair<QString, QVaria
 // A column of a source row as text ("" for Null, dd/mm/yyyy for a date).
 QString t(const Row& r, const char* col) { return r.text(QString::fromLatin1(col)); }
 
+// The period's rows of one file, each as the header columns and the named source columns.
+std::vector<Fields> doPeriodo(const Cabecalho& c, const Periodo& p, const FileLayout& arquivo, const QString& sql,
+                              std::initializer_list<std::pair<const char*, const char*>> campos) {
+    std::vector<Fields> out;
+    Db db = Db::open(arquivo);
+    db.forEach(sql, limites(p), [&](const Row& r) {
+        Fields f = cabecalho(c);
+        for (const auto& [nome, coluna] : campos) f.emplace_back(QString::fromLatin1(nome), t(r, coluna));
+        out.push_back(std::move(f));
+    });
+    return out;
+}
+
 QStringList lista(const FileLayout& arquivo, const QString& sql) {
     QStringList out;
     Db db = Db::open(arquivo);
@@ -160,17 +173,10 @@ QString tituloVendas(FiltroVenda f, const QString& texto) {
 }
 
 std::vector<Fields> vendasResumo(const Cabecalho& c, const Periodo& p) {
-    std::vector<Fields> out;
-    Db db = Db::open(arq::cavoro13());
-    db.forEach(QStringLiteral("SELECT data, cliente, totalorca, doc FROM cada WHERE data >= ? AND data < ? "
-                              "GROUP BY data, cliente, totalorca, doc ORDER BY data, doc"),
-               limites(p), [&](const Row& r) {
-                   out.push_back(linha(c, {{QStringLiteral("data"), t(r, "data")},
-                                           {QStringLiteral("cliente"), t(r, "cliente")},
-                                           {QStringLiteral("totalorca"), t(r, "totalorca")},
-                                           {QStringLiteral("doc"), t(r, "doc")}}));
-               });
-    return out;
+    return doPeriodo(c, p, arq::cavoro13(),
+                     QStringLiteral("SELECT data, cliente, totalorca, doc FROM cada WHERE data >= ? AND data < ? "
+                                    "GROUP BY data, cliente, totalorca, doc ORDER BY data, doc"),
+                     {{"data", "data"}, {"cliente", "cliente"}, {"totalorca", "totalorca"}, {"doc", "doc"}});
 }
 
 namespace {
@@ -227,17 +233,10 @@ std::vector<Fields> vendasItens(const Cabecalho& c, const Periodo& p, FiltroVend
 }
 
 std::vector<Fields> vendasPagamentos(const Cabecalho& c, const Periodo& p) {
-    std::vector<Fields> out;
-    Db db = Db::open(arq::cavoro24());
-    db.forEach(QStringLiteral("SELECT data, nrvenda, valor, forma FROM cada WHERE data >= ? AND data < ? "
-                              "ORDER BY data, rowid"),
-               limites(p), [&](const Row& r) {
-                   out.push_back(linha(c, {{QStringLiteral("data"), t(r, "data")},
-                                           {QStringLiteral("doc"), t(r, "nrvenda")},
-                                           {QStringLiteral("total"), t(r, "valor")},
-                                           {QStringLiteral("cliente"), t(r, "forma")}}));
-               });
-    return out;
+    return doPeriodo(c, p, arq::cavoro24(),
+                     QStringLiteral("SELECT data, nrvenda, valor, forma FROM cada WHERE data >= ? AND data < ? "
+                                    "ORDER BY data, rowid"),
+                     {{"data", "data"}, {"doc", "nrvenda"}, {"total", "valor"}, {"cliente", "forma"}});
 }
 
 // --- stock

@@ -216,7 +216,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     orca = caixaPdv(QStringLiteral("orca"), this, 14);
     orca->setReadOnly(true);
     orca->setFocusPolicy(Qt::NoFocus);
-    orca->setMaximumWidth(px(1800));
+    // The six-digit sale number shows whole, never "001".
+    orca->setMinimumWidth(orca->fontMetrics().horizontalAdvance(QStringLiteral("0000000")) + 16);
     baixo->addWidget(orca);
     baixo->addStretch();
     auto* painel = new QWidget(this);

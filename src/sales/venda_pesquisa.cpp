@@ -36,15 +36,11 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
 
     auto* raiz = new QVBoxLayout(this);
     raiz->setContentsMargins(0, 0, 0, 8);
-    Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("PDV - Pesquisa                                   x"), this);
-    Image1->setStyleSheet(QStringLiteral("QPushButton { background: #1f3a68; color: white; font: bold 14pt; "
-                                         "border: none; padding: 6px; text-align: left }"));
+    // The shared band: title, company name and the close mark at its right end; a click closes.
+    const Faixa faixa = montaFaixa(this, QStringLiteral("PDV - Pesquisa"));
+    Image1 = faixa.Image1;
+    nome = faixa.nome;
     raiz->addWidget(Image1);
-    nome = new QLabel(this);
-    nome->setObjectName(QStringLiteral("nome"));
-    QFont fn = verdana(14, true);
-    nome->setFont(fn);
-    raiz->addWidget(nome);
 
     auto* g = new QGridLayout;
     g->setContentsMargins(12, 4, 12, 4);
@@ -98,10 +94,9 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     raiz->addWidget(Grid1, 1);
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
-    NR->setFont(fn);
+    NR->setFont(verdana(14, true));
     raiz->addWidget(NR);
 
-    connect(Image1, &QPushButton::clicked, this, [this] { descarrega(); });
     connect(Image10, &QPushButton::clicked, this, &venda_pesquisa::listaPeriodo);
     connect(Image7, &QPushButton::clicked, this, &venda_pesquisa::listaCliente);
     connect(Image3, &QPushButton::clicked, this, &venda_pesquisa::listaVendedor);

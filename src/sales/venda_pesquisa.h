@@ -37,7 +37,7 @@ public:
     Figura* Image12;
     Grade* Grid1;
     QLabel* NR;
-    Figura* Image1;
+    QLabel* Image1;  // the title band: a click closes the form
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;

@@ -17,6 +17,7 @@
 #include "settings/usuarios_inicial.h"
 #include "common/ui/principal.h"
 
+#include <utility>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -65,6 +66,9 @@ usuarios_grava::usuarios_grava()
     Z6 = caixa(QStringLiteral("Z6"), this);
     Z7 = caixa(QStringLiteral("Z7"), this);
     Z7->setInputMask(QStringLiteral("99/99/9999; "));
+    // A whole CPF and a nine-digit mobile number with its area code show without scrolling.
+    for (const auto& [c, modelo] : {std::pair{Z1, QStringLiteral("(00) 00000-00000")}, std::pair{Z5, QStringLiteral("000.000.000-000")}})
+        c->setMinimumWidth(c->fontMetrics().horizontalAdvance(modelo) + 16);
     enterNormal(Z7);  // the date box takes only what its mask takes
     auto* c1 = new QHBoxLayout;
     c1->addWidget(C1);

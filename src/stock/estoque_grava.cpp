@@ -46,11 +46,8 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
     NR->setObjectName(QStringLiteral("NR"));
     NR->setMinimumWidth(120);
     NR->setFont(fonteCaixaCadastro());
-    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); });
-    Command9 = nav.Command9;
-    Command10 = nav.Command10;
-    Command11 = nav.Command11;
-    Command12 = nav.Command12;
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(m); }).botoes();
     cab->addWidget(Command1);
     cab->addWidget(Image7);
     cab->addWidget(Image6);

@@ -313,6 +313,28 @@ TEST(ClientesInicial, EmptyRegisterAndNoRowLimit) {
     EXPECT_EQ(l.Grid1->rowCount(), 33000);
 }
 
+TEST(ClientesInicial, CountFollowsASaveAndADeleteInTheEditor) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    auto& d = amb.dialogos();
+    abreClientes();
+    clientes_inicial& l = form<clientes_inicial>();
+    EXPECT_EQ(l.nr->text(), "0 cadastrados.");
+    clientes_grava& e = form<clientes_grava>();
+    digita(e.A1, "Maria");
+    d.respostas = {false};
+    e.grava();
+    ASSERT_EQ(contaClientes(), 1);
+    EXPECT_EQ(l.nr->text(), "1 cadastrados.");
+    ASSERT_EQ(l.Grid1->rowCount(), 1);
+    EXPECT_EQ(l.Grid1->texto(0, 2), "Maria");
+    d.respostas = {true};
+    l.duploClique(0, 1);
+    EXPECT_EQ(contaClientes(), 0);
+    EXPECT_EQ(l.nr->text(), "0 cadastrados.");
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+}
+
 TEST(Fornecedores, EnteredFoundHistoryDeletedAndSideMenu) {
     test::Ambiente amb;
     Limpeza limpeza;
@@ -492,6 +514,8 @@ TEST(ClientesInicial, FocusOfTheNameBoxFillsTheNewestTen) {
     ASSERT_TRUE(l.isActiveWindow());
     EXPECT_EQ(l.Grid1->rowCount(), 0);
     gravaRegistro(arq::cavoro2(), {}, {{"A1", "NOVO"}});
+    EXPECT_EQ(l.Grid1->rowCount(), 1);  // a saved record is listed at once
+    l.Grid1->limpa();
     l.A2->setFocus();
     espera();
     EXPECT_EQ(l.Grid1->rowCount(), 0);

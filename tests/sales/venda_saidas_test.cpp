@@ -22,6 +22,8 @@
 #include <QProcess>
 #include <QApplication>
 #include <QStandardPaths>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QTest>
 #include <cups/cups.h>
 #include <gtest/gtest.h>
@@ -350,4 +352,20 @@ TEST(VendaPesquisa, PictureButtonsAreDrawnWithATooltip) {
     EXPECT_EQ(p.Image7->toolTip(), QStringLiteral("Buscar pelo nome"));
     EXPECT_EQ(p.Image3->toolTip(), QStringLiteral("Buscar pelo vendedor"));
     p.descarrega();
+}
+
+TEST(VendaPesquisa, SharedBandWithTheCloseMarkAtItsRightEnd) {
+    test::Ambiente amb;
+    venda_pesquisa& p = form<venda_pesquisa>();
+    p.show();
+    QApplication::processEvents();
+    QLabel* fecha = nullptr;
+    for (QLabel* l : p.Image1->findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("x")) fecha = l;
+    ASSERT_TRUE(fecha);
+    EXPECT_GT(fecha->geometry().right(), p.Image1->width() - 40);  // at the end of the band, not mid-way
+    EXPECT_EQ(p.nome->parentWidget(), p.Image1);                      // the company name on the band
+    QMouseEvent ev(QEvent::MouseButtonPress, QPointF(2, 2), QPointF(2, 2), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(p.Image1, &ev);
+    EXPECT_TRUE(p.descarregado());
 }

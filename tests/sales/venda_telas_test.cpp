@@ -435,6 +435,10 @@ TEST(VendaTela, NavigationAndNewSale) {
     EXPECT_EQ(v.orca->text(), "");
     v.Command12->click();
     EXPECT_EQ(v.orca->text(), "000002");
+    // The number shows whole in its box, not its last digits.
+    v.show();
+    QApplication::processEvents();
+    EXPECT_GE(v.orca->contentsRect().width(), v.orca->fontMetrics().horizontalAdvance(v.orca->text()) + 4);
     EXPECT_EQ(v.cli->text(), "Maria");
     EXPECT_EQ(v.tb->text(), "2");
     EXPECT_EQ(coluna(v.Grid1, 4), QStringList({"12,90"}));

@@ -322,6 +322,12 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     Formularios f;
     usuarios_grava& g = form<usuarios_grava>();
     EXPECT_EQ(g.Grid1->rowCount(), 87);
+    // A whole CPF and a nine-digit mobile show without being cut.
+    g.show();
+    QApplication::processEvents();
+    EXPECT_GE(g.Z5->contentsRect().width(), g.Z5->fontMetrics().horizontalAdvance(QStringLiteral("529.982.247-25")) + 4);
+    EXPECT_GE(g.Z1->contentsRect().width(), g.Z1->fontMetrics().horizontalAdvance(QStringLiteral("(11) 98765-4321")) + 4);
+    g.hide();
     EXPECT_EQ(g.Z7->text(), QStringLiteral("17/12/2026"));
     EXPECT_EQ(g.C1->text(), QStringLiteral("0"));
 

@@ -105,11 +105,8 @@ EditorCadastro::EditorCadastro(const QString& nomeForm, const QString& titulo, c
     NR->setObjectName(QStringLiteral("NR"));
     NR->setMinimumWidth(120);
     NR->setFont(fonteCaixaCadastro());
-    const BotoesNavegacao nav = botoesNavegacao(this, [this](Movimento m) { navega(m); });
-    Command9 = nav.Command9;
-    Command10 = nav.Command10;
-    Command11 = nav.Command11;
-    Command12 = nav.Command12;
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(m); }).botoes();
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
     Image6->setMinimumSize(140, 44);
     connect(Image6, &QPushButton::clicked, this, [this] { grava(); });
@@ -421,7 +418,18 @@ void ListaCadastro::listra() {
     Grid1->horizontalScrollBar()->setValue(0);
 }
 
+void ListaCadastro::arquivoMudou() {
+    Grid1->limpa();
+    tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
+        nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
+        preenche(dezMaisNovos(arquivo()));
+    });
+    listra();
+}
+
 void ListaCadastro::primeirosDez() {
+    if (!observacao_)
+        observacao_ = std::make_unique<Observacao>(QStringList{arquivo().fileName}, [this](const QString&) { arquivoMudou(); });
     ++preenchimentos_;
     cursorNormal();
     A1->selectAll();

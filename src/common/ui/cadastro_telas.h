@@ -5,6 +5,7 @@
 // their leaving rules) and the register list (the ten newest, searches by part of a column,
 // list-all, striped grid with edit and delete by column, the count label). Each register gives
 // its file, its rights area, its boxes and its differences.
+#include "common/avisos.h"
 #include "common/cadastro.h"
 #include "common/ui/estilo.h"
 #include "common/ui/forms.h"
@@ -16,6 +17,7 @@
 #include <QPlainTextEdit>
 #include <QTabWidget>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QGridLayout;
@@ -208,6 +210,10 @@ private:
     std::vector<Pesquisa> pesquisas_;
     QGridLayout* caixas_ = nullptr;
     int preenchimentos_ = 0;
+    // A save or delete in the editor (or anywhere) changes the file: the count and the newest ten
+    // are read again, so the list never says "0 cadastrados." beside a record just saved.
+    std::unique_ptr<Observacao> observacao_;
+    void arquivoMudou();
 };
 
 }  // namespace cavoro

@@ -67,6 +67,8 @@ private:
 
 }  // namespace
 
+void fechaAoClicar(Form* form, QWidget* faixa) { faixa->installEventFilter(new FechaAoClicar(form, faixa)); }
+
 Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
     Faixa f;
     f.Image1 = new QLabel(form);
@@ -100,7 +102,7 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
         l->setAttribute(Qt::WA_TransparentForMouseEvents);
     }
-    f.Image1->installEventFilter(new FechaAoClicar(form, f.Image1));
+    fechaAoClicar(form, f.Image1);
     // A label sizes itself by its own text, not by the layout inside it: without this the band
     // shrinks to a thin line and its title and close mark are cut away.
     if (estilo.altura <= 0) f.Image1->setMinimumHeight(faixa->sizeHint().height());

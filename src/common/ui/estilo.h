@@ -81,5 +81,7 @@ struct Faixa {
     QLabel* nome;
 };
 Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo = {});
+// A press of the mouse on `faixa` unloads `form` (every title band closes its form so).
+void fechaAoClicar(Form* form, QWidget* faixa);
 
 }  // namespace cavoro

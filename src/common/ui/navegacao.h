@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 #include <functional>
+#include <tuple>
 
 class QBoxLayout;
 class QPushButton;
@@ -20,6 +21,10 @@ namespace cavoro {
 // click calls `passo`.
 struct BotoesNavegacao {
     QPushButton *Command9, *Command10, *Command11, *Command12;
+    // For std::tie(Command9, Command10, Command11, Command12) = botoesNavegacao(...).botoes().
+    std::tuple<QPushButton*, QPushButton*, QPushButton*, QPushButton*> botoes() const {
+        return {Command9, Command10, Command11, Command12};
+    }
 };
 BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo,
                                 QSize tamanho = QSize(44, 0), QBoxLayout* destino = nullptr);

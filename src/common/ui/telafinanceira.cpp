@@ -1,3 +1,4 @@
+#include "common/ui/estilo.h"
 #include "common/ui/erros.h"
 #include "common/ui/telafinanceira.h"
 
@@ -18,22 +19,6 @@ namespace cavoro {
 namespace {
 
 const QString kFmtData = QStringLiteral("dd/MM/yyyy");
-
-// A click anywhere on the header band closes the form.
-class FechaAoClicar : public QObject {
-public:
-    FechaAoClicar(Form* form, QObject* parent) : QObject(parent), form_(form) {}
-    bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() == QEvent::MouseButtonPress) {
-            form_->descarrega();
-            return true;
-        }
-        return QObject::eventFilter(o, e);
-    }
-
-private:
-    Form* form_;
-};
 
 }  // namespace
 
@@ -119,7 +104,7 @@ TelaFinanceira::TelaFinanceira(const QString& nomeForm, const QString& tituloFor
     faixa->addWidget(nome, 1);
     azul->setAttribute(Qt::WA_TransparentForMouseEvents);
     for (QLabel* l : {titulo, x, nome}) l->setAttribute(Qt::WA_TransparentForMouseEvents);
-    Image1->installEventFilter(new FechaAoClicar(this, Image1));
+    fechaAoClicar(this, Image1);  // a click anywhere on the header band closes the form
     raiz->addWidget(Image1);
 
     auto* meio = new QHBoxLayout;
