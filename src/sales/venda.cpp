@@ -39,10 +39,7 @@ std::function<bool(venda&)>& pagamento() {
 QLineEdit* caixaPdv(const QString& nome, QWidget* pai, double pontos = 18) {
     auto* e = new QLineEdit(pai);
     e->setObjectName(nome);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pontos);
-    f.setBold(true);
-    e->setFont(f);
+    e->setFont(verdana(pontos, true));
     return e;
 }
 

@@ -42,10 +42,7 @@ login::login() : Form(QStringLiteral("login")) {
     auto* faixa = new QHBoxLayout(Image1);
     faixa->setContentsMargins(16, 0, 16, 0);
     auto* produto = new QLabel(QStringLiteral("Cavoro"), Image1);
-    QFont fp(QStringLiteral("Verdana"));
-    fp.setPointSize(20);
-    fp.setBold(true);
-    produto->setFont(fp);
+    produto->setFont(verdana(20, true));
     auto* dica = new QLabel(QStringLiteral("Esc - Fecha"), Image1);
     for (QLabel* l : {produto, dica}) {
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -163,9 +163,7 @@ QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai) {
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
     c->setCompleter(nullptr);
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSizeF(pontos);
-    c->setFont(f);
+    c->setFont(verdana(pontos));
     return c;
 }
 
