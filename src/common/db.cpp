@@ -44,9 +44,6 @@ const char* declOf(Kind k) {
 
 void install(sqlite3* db, const FileLayout* layout) {
     sqlite3_busy_handler(db, interno::esperaOcupado, nullptr);
-    // A page cache that holds a register list's pages: with SQLite's 2 MB a list read in name
-    // order from a file a little larger reads the same pages from the disk cache again and again.
-    sqlite3_exec(db, "PRAGMA cache_size=-16384", nullptr, nullptr, nullptr);
     interno::instalaFuncoes(db, layout);
 }
 
