@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
+#include <map>
 #include <QMutex>
 #include <QSet>
 #include <atomic>
@@ -826,6 +827,52 @@ void Db::insert(const QString& table, const Fields& given) {
     }
     exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
          params);
+}
+
+void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
+    const Table* t = layout_ ? layout_->table(table) : nullptr;
+    const interno::PermiteEscrita permite;
+    struct Preparado {
+        sqlite3_stmt* st = nullptr;
+        std::vector<Kind> kinds;
+    };
+    std::map<QString, Preparado> preparados;  // by the row's column names
+    const auto fecha = qScopeGuard([&] {
+        for (auto& [chave, p] : preparados) sqlite3_finalize(p.st);
+    });
+    for (const Fields& dada : rows) {
+        if (dada.empty()) {
+            insert(table, dada);
+            continue;
+        }
+        const Fields f = interno::comChaves(t, dada);
+        QString chave;
+        for (const auto& [name, value] : f) chave += name + u'\x1f';
+        auto it = preparados.find(chave);
+        if (it == preparados.end()) {
+            QStringList names, marks;
+            Preparado p;
+            for (const auto& [name, value] : f) {
+                names << quoted(name);
+                marks << QStringLiteral("?");
+                p.kinds.push_back(kindOf(table, name));
+            }
+            const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                       .arg(quoted(table), names.join(u','), marks.join(u','))
+                                       .toUtf8();
+            if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &p.st, nullptr) != SQLITE_OK)
+                throw DbError(errText(db_, path_));
+            it = preparados.emplace(chave, std::move(p)).first;
+        }
+        sqlite3_stmt* st = it->second.st;
+        sqlite3_reset(st);
+        int i = 0;
+        for (const auto& [name, value] : f) {
+            bind(st, i + 1, toStored(it->second.kinds[size_t(i)], value));
+            ++i;
+        }
+        if (sqlite3_step(st) != SQLITE_DONE) throw DbError(errText(db_, path_));
+    }
 }
 
 qint64 Db::update(const QString& table, const Fields& given, const QString& where, const Params& whereParams) {

@@ -148,6 +148,9 @@ public:
     // Inserts one row: values go to their declared kind (a "dd/mm/yyyy" text into a date column
     // becomes a date; an empty or invalid one is stored as Null).
     void insert(const QString& table, const Fields& fields);
+    // Inserts many rows as insert() does, preparing the statement once for each set of columns
+    // (the rows of a print's scratch table).
+    void insertMany(const QString& table, const std::vector<Fields>& rows);
     // Updates the columns given on the rows where `where` holds (bound with whereParams).
     qint64 update(const QString& table, const Fields& fields, const QString& where, const Params& whereParams);
 

@@ -8,7 +8,7 @@ std::vector<Row> gravaRascunho(const std::vector<Fields>& linhas) {
     Db db = Db::open(arq::cavoro12());
     Transaction tx(db);
     db.exec(QStringLiteral("DELETE FROM cada"));
-    for (const Fields& f : linhas) db.insert(QStringLiteral("cada"), f);
+    db.insertMany(QStringLiteral("cada"), linhas);
     std::vector<Row> lidas = db.query(QStringLiteral("SELECT * FROM cada ORDER BY rowid"));
     tx.commit();
     return lidas;

@@ -1,11 +1,11 @@
 #include "reports/rela3.h"
 
 #include "common/ui/erros.h"
+#include "common/ui/icones.h"
 #include "reports/relatorio.h"
 
 #include <QGridLayout>
 #include <QLineEdit>
-#include <QStyle>
 
 namespace cavoro {
 
@@ -27,9 +27,7 @@ rela3::rela3() : FormRelatorio(QStringLiteral("rela3"), QStringLiteral("Relatór
     Combo2 = combo("Combo2");
     SSCommand1 = new QPushButton(corpo);
     SSCommand1->setObjectName(QStringLiteral("SSCommand1"));
-    SSCommand1->setIcon(style()->standardIcon(QStyle::SP_FileDialogDetailedView));
-    SSCommand1->setText(QStringLiteral("Impressora"));
-    SSCommand1->setToolTip(QStringLiteral("Escolher e configurar a impressora"));
+    poeIcone(SSCommand1, iconeImpressora(), QStringLiteral("Escolher e configurar a impressora"));
 
     auto* botoes = new QHBoxLayout;
     botoes->addWidget(Image1);

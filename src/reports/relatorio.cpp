@@ -11,6 +11,9 @@
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QVarLengthArray>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QSet>
 #include <QImage>
 #include <QPageLayout>
@@ -24,6 +27,7 @@
 #include <QToolBar>
 #include <QPrintPreviewDialog>
 #include <QScreen>
+#include <QPointer>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QSaveFile>
@@ -171,13 +175,120 @@ struct Relatorio::Impl {
     QHash<QString, QVariant> parametros;  // by lower-case name
     QHash<QString, QImage> imagens;
 
+    // Where a column stands in the rows (the rows of one read share their names): found once
+    // per column name, not by a search on every value.
+    mutable const QStringList* nomesIndexados = nullptr;
+    mutable QHash<QString, int> indices;
+
+    int indice(const Row& r, const QString& coluna) const {
+        if (&r.names() != nomesIndexados) {
+            nomesIndexados = &r.names();
+            indices.clear();
+        }
+        auto it = indices.constFind(coluna);
+        if (it == indices.constEnd()) {
+            int i = -1;
+            for (int k = 0; k < r.names().size(); ++k)
+                if (r.names()[k].compare(coluna, Qt::CaseInsensitive) == 0) {
+                    i = k;
+                    break;
+                }
+            it = indices.insert(coluna, i);
+        }
+        return *it;
+    }
+
     QVariant valor(int linha, const QString& coluna) const {
         if (coluna.isEmpty()) return {};
         if (linha >= 0 && linha < int(linhas.size())) {
             const Row& r = linhas[size_t(linha)];
-            if (r.has(coluna)) return r.value(coluna);
+            if (r.size() > 0) {
+                const int i = indice(r, coluna);
+                if (i >= 0) return r.value(i);
+            }
         }
         return parametros.value(coluna.toLower());
+    }
+
+    // The glyphs of one font at the device's resolution, and the glyphs of it waiting to be
+    // drawn on the current page (one glyph run per font and page costs the painter far less than
+    // one text item per value).
+    struct Glifos {
+        QRawFont fonte;
+        double altura = 0, ascendente = 0;
+        QHash<char16_t, std::pair<quint32, double>> porCaractere;  // glyph and advance
+        QList<quint32> pendentes;
+        QList<QPointF> posicoes;
+
+        // The text's glyphs and its width; false when a character needs more than its own glyph.
+        bool mede(const QString& t, QVarLengthArray<std::pair<quint32, double>, 64>& g, double& largura) {
+            double x = 0;
+            for (QChar c : t) {
+                if (c.isSurrogate() || c.isMark()) return false;
+                auto it = porCaractere.constFind(c.unicode());
+                if (it == porCaractere.constEnd()) {
+                    const QList<quint32> gi = fonte.glyphIndexesForString(QString(c));
+                    if (gi.size() != 1 || gi[0] == 0) return false;
+                    const QList<QPointF> av = fonte.advancesForGlyphIndexes(gi);
+                    it = porCaractere.insert(c.unicode(), {gi[0], av.value(0).x()});
+                }
+                g.append(*it);
+                x += it->second;
+            }
+            largura = x;
+            return true;
+        }
+        void poe(const QVarLengthArray<std::pair<quint32, double>, 64>& g, QPointF em) {
+            for (const auto& [glifo, avanco] : g) {
+                pendentes.append(glifo);
+                posicoes.append(em);
+                em.rx() += avanco;
+            }
+        }
+        void desenha(QPainter& p) {
+            if (pendentes.isEmpty()) return;
+            QGlyphRun run;
+            run.setRawFont(fonte);
+            run.setGlyphIndexes(pendentes);
+            run.setPositions(posicoes);
+            p.setPen(Qt::black);
+            p.drawGlyphRun(QPointF(0, 0), run);
+            pendentes.clear();
+            posicoes.clear();
+        }
+    };
+    mutable std::map<QString, Glifos> glifosPorFonte;
+    mutable QHash<const Elemento*, Glifos*> glifosCache;
+    Glifos& glifos(const Elemento& e, QPaintDevice* dev) const {
+        auto it = glifosCache.constFind(&e);
+        if (it != glifosCache.constEnd()) return **it;
+        const Fonte& f = e.fonte;
+        const QString chave = QStringLiteral("%1|%2|%3%4").arg(f.familia).arg(f.tamanho).arg(f.negrito).arg(f.italico);
+        auto g = glifosPorFonte.find(chave);
+        if (g == glifosPorFonte.end()) {
+            QFont q = fonte(e);
+            q.setPixelSize(std::max(1, int(std::lround(f.tamanho * dev->logicalDpiY() / 72.0))));
+            Glifos n;
+            n.fonte = QRawFont::fromFont(q);
+            const QFontMetricsF fm(fonte(e), dev);
+            n.altura = fm.height();
+            n.ascendente = fm.ascent();
+            g = glifosPorFonte.emplace(chave, std::move(n)).first;
+        }
+        glifosCache.insert(&e, &g->second);
+        return g->second;
+    }
+    // Draws the glyphs waiting for the page (before anything that may cover them, and at its end).
+    void desenhaPendentes(QPainter& p) const {
+        for (auto& [chave, g] : glifosPorFonte) g.desenha(p);
+    }
+
+    // The fonts of the layout's elements, made once.
+    mutable QHash<const Elemento*, QFont> fontes;
+    const QFont& fonte(const Elemento& e) const {
+        auto it = fontes.constFind(&e);
+        if (it == fontes.constEnd()) it = fontes.insert(&e, qfont(e.fonte));
+        return *it;
     }
 
     bool visivel(const Elemento& e, int linha) const {
@@ -417,7 +528,8 @@ struct Relatorio::Impl {
             case Tipo::Texto: case Tipo::Campo: case Tipo::Soma: case Tipo::Contagem: {
                 const QString t = textoDe(e, in, pagina, paginas);
                 if (t.isEmpty()) break;
-                p.setFont(qfont(e.fonte));
+                const QFont& f = fonte(e);
+                if (!(p.font() == f)) p.setFont(f);
                 p.setPen(Qt::black);
                 int flags = e.alinha == Alinha::Centro ? Qt::AlignHCenter
                             : e.alinha == Alinha::Direita ? Qt::AlignRight : Qt::AlignLeft;
@@ -428,7 +540,26 @@ struct Relatorio::Impl {
                 } else {
                     flags |= Qt::AlignVCenter | Qt::TextSingleLine;
                 }
-                p.drawText(rr, flags, t);
+                if (e.cresce) {
+                    p.drawText(rr, flags, t);
+                    break;
+                }
+                {
+                    // One line: the glyphs of each character and their advances are looked up once
+                    // per font and the page's glyphs drawn together; a text wider than its box, or
+                    // one the font cannot draw by itself, goes through the text layout (clipped).
+                    Glifos& g = glifos(e, p.device());
+                    QVarLengthArray<std::pair<quint32, double>, 64> gl;
+                    double w = 0;
+                    if (e.fonte.sublinhado || !g.mede(t, gl, w) || w > rr.width() + 0.01) {
+                        p.drawText(rr, flags, t);
+                        break;
+                    }
+                    double x = rr.x();
+                    if (e.alinha == Alinha::Centro) x += (rr.width() - w) / 2;
+                    else if (e.alinha == Alinha::Direita) x += rr.width() - w;
+                    g.poe(gl, QPointF(x, rr.y() + (rr.height() - g.altura) / 2 + g.ascendente));
+                }
                 break;
             }
             case Tipo::Linha:
@@ -436,12 +567,14 @@ struct Relatorio::Impl {
                 p.drawLine(QPointF(x0 + e.x * pxmm, by + e.y * pxmm), QPointF(x0 + e.x2 * pxmm, by + e.y2 * pxmm));
                 break;
             case Tipo::Caixa:
+                if (e.preenchimento) desenhaPendentes(p);
                 p.setPen(e.espessura > 0 ? QPen(Qt::black, e.espessura * pxmm) : QPen(Qt::NoPen));
                 p.setBrush(e.preenchimento ? QBrush(*e.preenchimento) : QBrush(Qt::NoBrush));
                 p.drawRect(r);
                 p.setBrush(Qt::NoBrush);
                 break;
             case Tipo::Imagem: {
+                desenhaPendentes(p);
                 const QImage& img = imagem(e.arquivo);
                 if (img.isNull()) break;  // a missing picture leaves its place empty
                 QSizeF s = img.size().scaled(r.size().toSize(), Qt::KeepAspectRatio);
@@ -451,6 +584,7 @@ struct Relatorio::Impl {
                 break;
             }
             case Tipo::QrCode:
+                desenhaPendentes(p);
                 desenhaQr(p, r, textoDe(e, in, pagina, paginas));
                 break;
             }
@@ -589,6 +723,7 @@ int Relatorio::pinta(QPagedPaintDevice* dev) {
     for (int i = 0; i < total; ++i) {
         if (i > 0) dev->newPage();
         for (const Colocada& c : pags[size_t(i)].bandas) d->desenha(p, c, pxmm, x0, y0, i + 1, total);
+        d->desenhaPendentes(p);
     }
     p.end();
     return total;
@@ -635,28 +770,33 @@ bool Relatorio::imprime(const QString& impressora) {
 bool Relatorio::preview(QWidget* pai) {
     if (!pronto()) return false;
     if (!pai) pai = QApplication::activeWindow();
+    // The report's title where it has one (the second header line), else the layout's name.
+    QString titulo = d->parametros.value(QStringLiteral("empe2")).toString().trimmed();
+    if (titulo.endsWith(u'.')) titulo.chop(1);
+    if (titulo.isEmpty()) titulo = QFileInfo(d->layout.nome).completeBaseName();
     QPrinter impressora(QPrinter::HighResolution);
     if (!impressoraDosRelatorios().isEmpty()) impressora.setPrinterName(impressoraDosRelatorios());
-    impressora.setDocName(d->layout.nome);
-    QPrintPreviewDialog dlg(&impressora, pai);
-    dlg.setWindowTitle(QStringLiteral("Relatório - %1").arg(d->layout.nome));
-    QObject::connect(&dlg, &QPrintPreviewDialog::paintRequested, &dlg, [this](QPrinter* pr) { pinta(pr); });
-    if (auto* barra = dlg.findChild<QToolBar*>()) {
+    impressora.setDocName(titulo);
+    // On the heap: the window that opened it may go away while it is open.
+    QPointer<QPrintPreviewDialog> dlg = new QPrintPreviewDialog(&impressora, pai);
+    dlg->setWindowTitle(QStringLiteral("Relatório - %1").arg(titulo));
+    QObject::connect(dlg, &QPrintPreviewDialog::paintRequested, dlg, [this](QPrinter* pr) { pinta(pr); });
+    if (auto* barra = dlg->findChild<QToolBar*>()) {
         barra->addSeparator();
         QAction* salva = barra->addAction(QStringLiteral("Salvar PDF"));
         salva->setObjectName(QStringLiteral("salvaPdf"));
         salva->setToolTip(QStringLiteral("Salvar o relatório em um arquivo PDF"));
-        QObject::connect(salva, &QAction::triggered, &dlg, [this] {
-            QString base = QFileInfo(d->layout.nome).completeBaseName();
+        QObject::connect(salva, &QAction::triggered, dlg, [this, titulo] {
             const auto alvo = arquivoSaida(QStringLiteral("Salvar PDF"), QStringLiteral("Arquivo PDF (*.pdf)"),
-                                           base + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
+                                           titulo + QStringLiteral(".pdf"), QStringLiteral(".pdf"));
             if (alvo && pdf(*alvo)) msg(QStringLiteral("Arquivo PDF gravado em \"%1\".").arg(*alvo));
         });
     }
     // Without a window manager "maximized" means nothing: the dialog takes the screen's size itself.
-    if (const QScreen* tela = dlg.screen()) dlg.resize(tela->availableGeometry().size());
-    dlg.setWindowState(dlg.windowState() | Qt::WindowMaximized);
-    dialogs().modal(&dlg);
+    if (const QScreen* tela = dlg->screen()) dlg->resize(tela->availableGeometry().size());
+    dlg->setWindowState(dlg->windowState() | Qt::WindowMaximized);
+    dialogs().modal(dlg);
+    delete dlg.data();
     return true;
 }
 
@@ -694,15 +834,22 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
             worksheet_write_string(ws, 0, lxw_col_t(c), cols[c].titulo.toUtf8().constData(), titulo);
             worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), 16, nullptr);
         }
+        // What each column writes, worked out once.
+        std::vector<bool> colunaData(cols.size());
+        std::vector<lxw_format*> colunaFormato(cols.size(), nullptr);
+        for (size_t c = 0; c < cols.size(); ++c) {
+            colunaData[c] = !cols[c].formato.isEmpty() && formatoData(cols[c].formato);
+            if (!cols[c].formato.isEmpty() && !colunaData[c]) colunaFormato[c] = formatoNum(cols[c].formato);
+        }
         lxw_row_t linha = 1;
         for (const Row& r : d->linhas) {
             for (size_t c = 0; c < cols.size(); ++c) {
                 const ColunaPlanilha& cp = cols[c];
                 const lxw_col_t col = lxw_col_t(c);
-                const QVariant v = r.has(cp.coluna) ? r.value(cp.coluna) : QVariant();
+                const int i = r.size() > 0 ? d->indice(r, cp.coluna) : -1;
+                const QVariant v = i >= 0 ? r.value(i) : QVariant();
                 if (vazio(v)) continue;
-                const bool data = v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime ||
-                                  (!cp.formato.isEmpty() && formatoData(cp.formato));
+                const bool data = colunaData[c] || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
                 if (data) {
                     const QDate dt = comoData(v);
                     if (dt.isValid()) {
@@ -712,7 +859,7 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
                     }
                 } else if (!cp.formato.isEmpty()) {
                     if (auto m = comoDinheiro(v)) {
-                        worksheet_write_number(ws, linha, col, m->toDouble(), formatoNum(cp.formato));
+                        worksheet_write_number(ws, linha, col, m->toDouble(), colunaFormato[c]);
                         continue;
                     }
                 } else if (numerico(v)) {

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
+#include <QPushButton>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
@@ -90,6 +92,39 @@ TEST(Forms, EnterMovesOnFocusColourAndFormKeysFirst) {
     int k = 'x';
     entertab(&f, k);
     EXPECT_EQ(k, 'x');
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}
+
+TEST(Forms, AWindowOpenedOverAFormKeepsItsOwnKeys) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    mostra(&f);
+    // A file chooser or a print preview opened with the form as its parent.
+    QDialog janela(&f);
+    auto* caixa = new QLineEdit(&janela);
+    auto* outra = new QLineEdit(&janela);
+    auto* l = new QVBoxLayout(&janela);
+    auto* ok = new QPushButton("OK", &janela);
+    ok->setDefault(true);
+    QObject::connect(ok, &QPushButton::clicked, &janela, &QDialog::accept);
+    l->addWidget(caixa);
+    l->addWidget(outra);
+    l->addWidget(ok);
+    bool aceito = false;
+    QObject::connect(&janela, &QDialog::accepted, [&] { aceito = true; });
+    janela.show();
+    janela.activateWindow();
+    caixa->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(caixa, Qt::Key_Escape);
+    EXPECT_EQ(f.escs, 0);  // Esc is the window's, not the form's
+    janela.show();
+    caixa->setFocus();
+    QApplication::processEvents();
+    QTest::keyClick(caixa, Qt::Key_Return);
+    EXPECT_TRUE(aceito);  // Enter accepts it instead of moving to the next box
+    EXPECT_NE(caixa->palette().color(QPalette::Base), kCorFoco);
     descarrega<FormTeste>();
     QApplication::processEvents();
 }

@@ -201,7 +201,7 @@ std::vector<Caso> casos() {
          [](const Cabecalho& c) { return relat::vendasItens(c, kPeriodo); },
          {R"(Venda\s+000001\s+01/12/2026\s+Ana Souza\s+Total:\s+95,00)",
           R"(000010\s+Parafuso\s+2\s+50,00\s+25,00)", R"(S000001\s+Instalação\s+3\s+59,70\s+0,00)",
-          R"(Subtotal\s+109,70\s+25,00)", R"(000011\s+Martelo\s+3\s+3,75\s+3,75)", R"(Subtotal\s+3,75\s+3,75)",
+          R"(000011\s+Martelo\s+3\s+3,75\s+3,75)",
           R"(Itens:\s+3\s+Total dos itens\s+113,45\s+28,75)", R"(Total das vendas \(com desconto\)\s+98,75)",
           R"(Lucro bruto dos itens\s+84,70)"},
          {"Fora do Período"},

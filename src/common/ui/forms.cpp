@@ -23,9 +23,14 @@ namespace {
 
 const char* const kEnterNormal = "cavoroEnterNormal";
 
+// The form a widget belongs to. A window of its own opened over a form (a message or input box, a
+// file chooser, a print preview) is not part of it: its keys stay its own, so Enter accepts it and
+// Esc closes it, never the form underneath while it is open.
 Form* formOf(QObject* o) {
-    for (QObject* p = o; p; p = p->parent())
+    for (QObject* p = o; p; p = p->parent()) {
         if (auto* f = qobject_cast<Form*>(p)) return f;
+        if (auto* w = qobject_cast<QWidget*>(p); w && w->isWindow()) return nullptr;
+    }
     return nullptr;
 }
 
