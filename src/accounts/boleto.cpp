@@ -191,7 +191,7 @@ void boleto_cliente::pesquisa(bool porNome) {
     std::vector<QStringList> linhas;
     if (!tenta([&] {
         const Db db = Db::open(arq::cavoro2());
-        const QString sql = porNome ? QStringLiteral("SELECT * FROM cada WHERE parece(a1, ?) ORDER BY A1_k, cd")
+        const QString sql = porNome ? QStringLiteral("SELECT * FROM cada WHERE parece(A1_k, ?) ORDER BY A1_k, cd")
                                     : QStringLiteral("SELECT * FROM cada WHERE parece(a6, ?) ORDER BY A1_k, cd");
         db.forEach(sql, {contem(texto)}, [&](const Row& r) {
             QStringList l{QString()};

@@ -59,7 +59,7 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
     qint64 total = 0;
     switch (visao) {
     case VisaoProdutos::Primeiros: lidos = primeiros(total); break;
-    case VisaoProdutos::Nome: lidos = le(QStringLiteral(" WHERE parece(A3, ?)"), {contem(texto)}); break;
+    case VisaoProdutos::Nome: lidos = le(QStringLiteral(" WHERE parece(A3_k, ?)"), {contem(texto)}); break;
     case VisaoProdutos::Todos:
     case VisaoProdutos::SemEstoque: lidos = le(QString(), {}); break;
     case VisaoProdutos::Categoria: lidos = le(QStringLiteral(" WHERE A5 = ? COLLATE TEXTO"), {texto}); break;

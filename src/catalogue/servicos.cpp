@@ -63,7 +63,7 @@ std::vector<LinhaServico> servicosRecentes() {
 }
 
 std::vector<LinhaServico> servicosPorNome(const QString& parte) {
-    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE parece(A1, ?) ORDER BY A1_k, rowid"), {contem(parte)});
+    return linhas(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE parece(A1_k, ?) ORDER BY A1_k, rowid"), {contem(parte)});
 }
 
 std::vector<LinhaServico> servicosTodos() {

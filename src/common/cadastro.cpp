@@ -84,13 +84,14 @@ std::vector<Row> dezMaisNovos(const FileLayout& arquivo) {
 std::vector<Row> pesquisaParte(const FileLayout& arquivo, const QString& col, const QString& texto) {
     const Db db = Db::open(arquivo);
     const Table& t = tabela(arquivo, col);
-    return db.query(QStringLiteral("SELECT * FROM cada WHERE %1 ORDER BY %2, cd").arg(t.parece(col), t.ordem(col)),
+    return db.query(QStringLiteral("SELECT %1 FROM cada WHERE %2 ORDER BY %3, cd").arg(t.colunas(), t.parece(col), t.ordem(col)),
                     {contem(texto)});
 }
 
 std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem) {
     const Db db = Db::open(arquivo);
-    return db.query(QStringLiteral("SELECT * FROM cada ORDER BY %1, cd").arg(tabela(arquivo, ordem).ordem(ordem)));
+    const Table& t = tabela(arquivo, ordem);
+    return db.query(QStringLiteral("SELECT %1 FROM cada ORDER BY %2, cd").arg(t.colunas(), t.ordem(ordem)));
 }
 
 Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& col) {

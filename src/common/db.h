@@ -61,10 +61,14 @@ struct Table {
     // The text-comparison rule of a column as SQL, for code that picks the column at run time:
     //   igual:  "A1_k" = chave(?)  |  "A2" = ? COLLATE TEXTO  |  "cd" = ?
     //   ordem:  "A1_k"             |  "A2" COLLATE TEXTO      |  "cd"
-    //   parece: parece("A1", ?)  (with contem()/comeca() of common/textfold.h)
+    //   parece: parece("A1_k", ?)  |  parece("A2", ?)  (with contem()/comeca() of common/textfold.h)
+    // A search on a column with a key reads the key (the filter then runs on the index alone).
     QString igual(const QString& col) const;
     QString ordem(const QString& col) const;
     QString parece(const QString& col) const;
+    // The declared columns, quoted and comma-separated, for "SELECT %1 FROM cada": rows without
+    // the key columns (SELECT * returns those too).
+    QString colunas() const;
     // The key column kept for a text column, or "" when it has none.
     QString chaveDe(const QString& col) const;
 };

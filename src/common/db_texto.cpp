@@ -220,7 +220,14 @@ QString Table::ordem(const QString& col) const {
 QString Table::parece(const QString& col) const {
     const Column* c = column(col);
     if (!c) throw DbError(QStringLiteral("Coluna inexistente: ") + col);
-    return QStringLiteral("parece(%1, ?)").arg(aspas(c->name));
+    const QString k = chaveDe(c->name);
+    return QStringLiteral("parece(%1, ?)").arg(aspas(k.isEmpty() ? c->name : k));
+}
+
+QString Table::colunas() const {
+    QStringList l;
+    for (const Column& c : columns) l << aspas(c.name);
+    return l.join(u',');
 }
 
 // ---- Money from SQL

@@ -648,7 +648,8 @@ Relatorio& Relatorio::dados(const FileLayout& arquivo, const QString& tabela, co
     }
     try {
         Db db = Db::open(arquivo);
-        QString sql = QStringLiteral("SELECT * FROM \"%1\"").arg(t->name);
+        // The declared columns: not the key columns the data layer keeps beside indexed text.
+        QString sql = QStringLiteral("SELECT %1 FROM \"%2\"").arg(t->colunas(), t->name);
         if (!condicao.trimmed().isEmpty()) sql += QStringLiteral(" WHERE ") + condicao;
         d->linhas = db.query(sql, valores);
     } catch (const DbError& e) {

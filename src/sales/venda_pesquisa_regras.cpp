@@ -37,7 +37,7 @@ std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
 }
 
 std::vector<VendaListada> vendasDoCliente(const QString& parte) {
-    return lista(QStringLiteral("parece(cliente, ?)"), {contem(parte)}, QStringLiteral("data, doc"));
+    return lista(QStringLiteral("parece(cliente_k, ?)"), {contem(parte)}, QStringLiteral("data, doc"));
 }
 
 std::vector<VendaListada> vendasDoVendedor(const QString& vendedor) {

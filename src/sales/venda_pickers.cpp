@@ -269,7 +269,7 @@ void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
     tenta(kFalhaLeitura, [&] {
         const Db db = Db::open(arq::cavoro2());
         const auto linhas = db.query(
-            QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE parece(%1, ?) ORDER BY A1_k, rowid").arg(coluna),
+            QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE %1 ORDER BY A1_k, rowid").arg(arq::cavoro2().table(QStringLiteral("cada"))->parece(coluna)),
             {contem(texto)});
         std::vector<Grade::Linha> grade;
         grade.reserve(linhas.size());

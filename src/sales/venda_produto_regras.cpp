@@ -48,7 +48,7 @@ QHash<QString, Money> estoqueDaVenda(const QStringList& codigos) {
 }
 
 std::vector<ProdutoPicker> produtosPorNome(const QString& parte) {
-    return lista(QStringLiteral("parece(A3, ?)"), contem(parte), kLimiteNomePicker);
+    return lista(QStringLiteral("parece(A3_k, ?)"), contem(parte), kLimiteNomePicker);
 }
 
 std::vector<ProdutoPicker> produtosPorCategoria(const QString& categoria) {
@@ -58,7 +58,7 @@ std::vector<ProdutoPicker> produtosPorCategoria(const QString& categoria) {
 std::vector<ServicoPicker> servicosPorNomePicker(const QString& parte) {
     std::vector<ServicoPicker> out;
     const Db db = Db::open(arq::cavoro4());
-    db.forEach(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE parece(A1, ?) ORDER BY A1_k, rowid"), {contem(parte)},
+    db.forEach(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE parece(A1_k, ?) ORDER BY A1_k, rowid"), {contem(parte)},
                [&](const Row& r) {
                    out.push_back({r.text(QStringLiteral("A1")),
                                   formataArmazenado(r.text(QStringLiteral("A5")), u"###,##0.00"),

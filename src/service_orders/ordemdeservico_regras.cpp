@@ -185,7 +185,7 @@ Lista listaStatus(const QDate& de, const QDate& ate, const QString& status) {
     return lista(QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p);
 }
 
-Lista listaCliente(const QString& parte) { return lista(QStringLiteral("parece(a1, ?)"), {contem(parte)}); }
+Lista listaCliente(const QString& parte) { return lista(QStringLiteral("parece(a1_k, ?)"), {contem(parte)}); }
 
 Lista listaTodas() { return lista({}, {}); }
 

@@ -118,7 +118,7 @@ std::vector<LinhaUsuario> listaUsuarios() {
 std::vector<LinhaUsuario> procuraUsuarios(const QString& parte) {
     std::vector<LinhaUsuario> out;
     Db db = Db::open(arq::cavoro5());
-    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE parece(a1, ?) GROUP BY a1_k, a2, cd ORDER BY a1_k, cd"),
+    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE parece(a1_k, ?) GROUP BY a1_k, a2, cd ORDER BY a1_k, cd"),
                {contem(parte)}, [&](const Row& r) {
                    out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
                });

@@ -71,12 +71,12 @@ std::vector<Linha> primeiros(int n) {
 }
 
 std::vector<Linha> porNome(const QString& parte) {
-    return lista(QStringLiteral(" AND parece(A3, ?)"), QStringLiteral("A3_k, CD"), {contem(parte)});
+    return lista(QStringLiteral(" AND parece(A3_k, ?)"), QStringLiteral("A3_k, CD"), {contem(parte)});
 }
 
 std::vector<Linha> porBarras(const QString& parte) {
     if (parte.isEmpty()) return {};
-    return lista(QStringLiteral(" AND parece(A2, ?)"), QStringLiteral("A2_k, CD"), {contem(parte)});
+    return lista(QStringLiteral(" AND parece(A2_k, ?)"), QStringLiteral("A2_k, CD"), {contem(parte)});
 }
 
 std::vector<Linha> porCategoria(const QString& categoria) {

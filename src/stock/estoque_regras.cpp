@@ -220,7 +220,7 @@ std::vector<Listado> listaPeriodo(const QDate& de, const QDate& ate) {
 std::vector<Listado> listaTodos() { return lista({}, {}); }
 
 std::vector<Listado> listaFornecedor(const QString& parte) {
-    return lista(QStringLiteral("parece(fornecedor, ?)"), {contem(parte)});
+    return lista(QStringLiteral("parece(fornecedor_k, ?)"), {contem(parte)});
 }
 
 std::vector<Listado> listaProduto(const QString& parte) {

@@ -6,6 +6,7 @@
 #include "testkit/testkit.h"
 
 #include <QSet>
+#include <functional>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -135,6 +136,24 @@ TEST(LivroCaixa, SaldoEMovimentoDoDia) {
     const MovimentoDia dia18 = movimentoDoDia(db, QDate(2026, 12, 18));
     EXPECT_EQ(dia18.creditos.format(), "0,00");
     EXPECT_EQ(dia18.saldo().format(), "-0,06");
+}
+
+// A balance beyond the money range is an error with its message, never a wrapped negative.
+TEST(LivroCaixa, SaldoForaDoLimiteEErroNuncaVoltaNegativo) {
+    test::Ambiente amb;
+    Db db = Db::open(arq::cavoro18());
+    lancacaixa(db, lancamentoVenda("000001", "Dinheiro", "500.000.000.000.000,00"));
+    EXPECT_EQ(saldoCaixa(db).format(), "500.000.000.000.000,00");
+    lancacaixa(db, lancamentoVenda("000002", "Dinheiro", "500.000.000.000.000,00"));
+    for (const auto& conta : std::vector<std::function<Money()>>{[&] { return saldoCaixa(db); },
+                                                                 [&] { return movimentoDoDia(db, QDate(2026, 12, 17)).creditos; }}) {
+        try {
+            const Money m = conta();
+            ADD_FAILURE() << m.format().toStdString();
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.mensagem.contains("Valor fora do limite")) << e.mensagem.toStdString();
+        }
+    }
 }
 
 TEST(LivroCaixa, DuasCopiasDoProgramaNuncaTomamOMesmoCodigo) {

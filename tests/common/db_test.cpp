@@ -221,7 +221,9 @@ TEST(Db, ComparisonRuleOfAColumn) {
         EXPECT_EQ(t.igual(c.coluna), c.igual);
         EXPECT_EQ(t.ordem(c.coluna), c.ordem);
     }
-    EXPECT_EQ(t.parece("A1"), "parece(\"A1\", ?)");
+    EXPECT_EQ(t.parece("A1"), "parece(\"A1_k\", ?)");
+    EXPECT_EQ(t.parece("valor"), "parece(\"valor\", ?)");
+    EXPECT_EQ(t.colunas(), "\"cd\",\"A1\",\"valor\",\"data\",\"obs\"");
     EXPECT_THROW(t.igual("nao_existe"), DbError);
 }
 
