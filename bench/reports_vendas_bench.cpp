@@ -29,15 +29,24 @@ struct Pasta {
         Db db = Db::open(arq::cavoro13());
         Transaction tx(db);
         // Sales of three lines each, spread evenly over the months from January 2022.
-        db.exec(QStringLiteral(
-                    "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-                    "INSERT INTO cada (doc, data, cliente, vende, totalorca, item, codigo, TP, produto, quantidade, "
-                    "unitario, total, custo) "
-                    "SELECT printf('%06d', i / 3 + 1), date('2022-01-01', '+' || (i * ? / ?) || ' days'), "
-                    "'Cliente ' || (i / 3 % 997), 'Vendedor ' || (i % 7), '1.234,56', (i % 3) + 1, "
-                    "printf('%06d', i % 5000), 'P', 'Produto de número ' || (i % 5000), (i % 4) + 1, '12,34', "
-                    "'49,36', '7,50' FROM n"),
-                {kLinhas, kMeses * 30, kLinhas});
+        std::vector<Fields> linhas;
+        linhas.reserve(kLinhas);
+        const QDate inicio(2022, 1, 1);
+        for (int i = 0; i < kLinhas; ++i)
+            linhas.push_back({{"doc", QString::number(i / 3 + 1).rightJustified(6, u'0')},
+                              {"data", inicio.addDays(qint64(i) * kMeses * 30 / kLinhas)},
+                              {"cliente", QStringLiteral("Cliente %1").arg(i / 3 % 997)},
+                              {"vende", QStringLiteral("Vendedor %1").arg(i % 7)},
+                              {"totalorca", "1.234,56"},
+                              {"item", QString::number(i % 3 + 1)},
+                              {"codigo", QString::number(i % 5000).rightJustified(6, u'0')},
+                              {"TP", "P"},
+                              {"produto", QStringLiteral("Produto de número %1").arg(i % 5000)},
+                              {"quantidade", QString::number(i % 4 + 1)},
+                              {"unitario", "12,34"},
+                              {"total", "49,36"},
+                              {"custo", "7,50"}});
+        db.insertMany(QStringLiteral("cada"), linhas);
         tx.commit();
     }
 };

@@ -32,6 +32,7 @@
 #include <QPrinterInfo>
 #include <QSaveFile>
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <string>
 #include <map>
@@ -219,6 +220,7 @@ struct Relatorio::Impl {
         QRawFont fonte;
         double altura = 0, ascendente = 0;
         QHash<char16_t, std::pair<quint32, double>> porCaractere;  // glyph and advance
+        std::array<std::pair<quint32, double>, 256> latin1{};        // the same, glyph 0 until known
         QList<quint32> pendentes;
         QList<QPointF> posicoes;
 
@@ -226,13 +228,21 @@ struct Relatorio::Impl {
         bool mede(const QString& t, QVarLengthArray<std::pair<quint32, double>, 64>& g, double& largura) {
             double x = 0;
             for (QChar c : t) {
+                const char16_t u = c.unicode();
+                // The Latin-1 characters (nearly every text of a report) straight from a table.
+                if (u < latin1.size() && latin1[u].first != 0) {
+                    g.append(latin1[u]);
+                    x += latin1[u].second;
+                    continue;
+                }
                 if (c.isSurrogate() || c.isMark()) return false;
-                auto it = porCaractere.constFind(c.unicode());
+                auto it = porCaractere.constFind(u);
                 if (it == porCaractere.constEnd()) {
                     const QList<quint32> gi = fonte.glyphIndexesForString(QString(c));
                     if (gi.size() != 1 || gi[0] == 0) return false;
                     const QList<QPointF> av = fonte.advancesForGlyphIndexes(gi);
-                    it = porCaractere.insert(c.unicode(), {gi[0], av.value(0).x()});
+                    it = porCaractere.insert(u, {gi[0], av.value(0).x()});
+                    if (u < latin1.size()) latin1[u] = *it;
                 }
                 g.append(*it);
                 x += it->second;
