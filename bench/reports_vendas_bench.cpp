@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace cavoro;
 
@@ -48,6 +49,10 @@ struct Pasta {
                               {"custo", "7,50"}});
         db.insertMany(QStringLiteral("cada"), linhas);
         tx.commit();
+        linhas = {};
+        // Half a million rows just freed: glibc would merge their blocks during the first timed
+        // run, a cost of building the fixture, not of the report.
+        malloc_trim(0);
     }
 };
 
@@ -122,8 +127,8 @@ BENCHMARK(BM_EtapaLeMes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtapaRascunho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtapaPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtapaXlsx)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VendasItensMesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VendasItensMesXlsx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VendasItensMesPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VendasItensMesXlsx)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
