@@ -34,17 +34,10 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     : TelaFinanceira(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
     auto* g = new QGridLayout;
     cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Financeiro);
-    D1 = cabecalho->D1;
-    D2 = cabecalho->D2;
-    Command25 = cabecalho->Command25;
-    Command1 = cabecalho->Command1;
-    Image10 = cabecalho->pesquisa;
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Nova conta"), this);
     g->addWidget(Image14, 1, 6);
-    const CabecalhoPeriodo::BuscaNome busca = cabecalho->buscaNome();
-    A1 = busca.A1;
-    Image13 = busca.Image13;
-    Image12 = busca.Image12;
+    std::tie(A1, Image13, Image12) = cabecalho->buscaNome();
     corpo->addLayout(g);
 
     Grid1 = gradeCadastro({pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1),

@@ -52,11 +52,7 @@ fluxo::fluxo() : TelaFinanceira(QStringLiteral("fluxo"), QStringLiteral("Fluxo d
 
     auto* g = new QGridLayout;
     cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Financeiro);
-    D1 = cabecalho->D1;
-    D2 = cabecalho->D2;
-    Command25 = cabecalho->Command25;
-    Command1 = cabecalho->Command1;
-    Image10 = cabecalho->pesquisa;
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     corpo->addLayout(g);
 
     Grid1 = gradeCadastro(QStringLiteral("DATA              | ENTRADAS          | SAÍDAS            | SALDO              ").split(u'|'),

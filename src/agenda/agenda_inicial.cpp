@@ -18,11 +18,7 @@ agenda_inicial::agenda_inicial() : TelaCadastro(QStringLiteral("agenda_inicial")
     auto* g = new QGridLayout;
     corpo->addLayout(g);
     cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Cadastro, CabecalhoPeriodo::Legendas::Separadas);
-    D1 = cabecalho->D1;
-    D2 = cabecalho->D2;
-    Command25 = cabecalho->Command25;
-    Command1 = cabecalho->Command1;
-    Image10 = cabecalho->pesquisa;
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome e clique em pesquisa"), this), 0, 5, 1, 2);
     A1 = cabecalho->caixaBusca(QStringLiteral("A1"));
     cabecalho->selecionaAoEntrar(A1);

@@ -20,15 +20,8 @@ recibo_inicial::recibo_inicial()
     : TelaFinanceira(QStringLiteral("recibo_inicial"), QStringLiteral("Recibo Avulso"), MenuFinanceiro::reciboInicial()) {
     auto* g = new QGridLayout;
     cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Financeiro);
-    D1 = cabecalho->D1;
-    D2 = cabecalho->D2;
-    Command25 = cabecalho->Command25;
-    Command1 = cabecalho->Command1;
-    Image10 = cabecalho->pesquisa;
-    const CabecalhoPeriodo::BuscaNome busca = cabecalho->buscaNome();
-    A1 = busca.A1;
-    Image13 = busca.Image13;
-    Image12 = busca.Image12;
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
+    std::tie(A1, Image13, Image12) = cabecalho->buscaNome();
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo Cadastro"), this);
     g->addWidget(Image14, 1, 6);
     corpo->addLayout(g);

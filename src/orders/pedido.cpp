@@ -26,11 +26,7 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     auto* g = new QGridLayout;
     corpo->addLayout(g);
     cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Cadastro);
-    D1 = cabecalho->D1;
-    D2 = cabecalho->D2;
-    Command25 = cabecalho->Command25;
-    Command1 = cabecalho->Command1;
-    Image10 = cabecalho->pesquisa;
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     g->addWidget(legendaCadastro(QStringLiteral("Número do pedido"), this), 0, 5, 1, 2);
     cdc = cabecalho->caixaBusca(QStringLiteral("cdc"));
     Image2 = new Figura(QStringLiteral("Image2"), QString(), this);

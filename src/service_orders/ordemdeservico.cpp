@@ -29,12 +29,8 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     corpo->addLayout(g);
     cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Cadastro, CabecalhoPeriodo::Legendas::Separadas,
                                      QStringLiteral("Image2"), QStringLiteral("Busca"), QStringLiteral("Data"));
-    D1 = cabecalho->D1;
-    D2 = cabecalho->D2;
+    std::tie(D1, Command25, D2, Command1, Image2) = cabecalho->controles();
     for (QLineEdit* e : {D1, D2}) e->setFixedWidth(170);
-    Command25 = cabecalho->Command25;
-    Command1 = cabecalho->Command1;
-    Image2 = cabecalho->pesquisa;
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("F1 Nova Ord. Serviço"), this);
     Image6->setMinimumSize(200, 42);
     g->addWidget(Image6, 1, 6);

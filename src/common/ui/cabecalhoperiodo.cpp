@@ -101,16 +101,15 @@ QLabel* CabecalhoPeriodo::rotuloTotal(const QString& nome, const QString& texto)
     return l;
 }
 
-CabecalhoPeriodo::BuscaNome CabecalhoPeriodo::buscaNome() {
-    BuscaNome b;
+std::tuple<QLineEdit*, Figura*, Figura*> CabecalhoPeriodo::buscaNome() {
     grade_->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome e clique em pesquisa"), form_), 2, 0, 1, 5);
-    b.A1 = caixaBusca(QStringLiteral("A1"));
-    b.Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Pesquisa"), form_);
-    b.Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), form_);
-    grade_->addWidget(b.A1, 3, 0, 1, 4);
-    grade_->addWidget(b.Image13, 3, 4);
-    grade_->addWidget(b.Image12, 3, 6);
-    return b;
+    QLineEdit* A1 = caixaBusca(QStringLiteral("A1"));
+    auto* Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Pesquisa"), form_);
+    auto* Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), form_);
+    grade_->addWidget(A1, 3, 0, 1, 4);
+    grade_->addWidget(Image13, 3, 4);
+    grade_->addWidget(Image12, 3, 6);
+    return {A1, Image13, Image12};
 }
 
 bool CabecalhoPeriodo::eventFilter(QObject* o, QEvent* e) {

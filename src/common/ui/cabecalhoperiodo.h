@@ -11,6 +11,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QObject>
+#include <tuple>
 
 class QGridLayout;
 class QLabel;
@@ -40,6 +41,10 @@ public:
     QLineEdit* D2;
     QPushButton* Command1;
     Figura* pesquisa;
+    // For the screen's members: std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
+    std::tuple<QLineEdit*, QPushButton*, QLineEdit*, QPushButton*, Figura*> controles() const {
+        return {D1, Command25, D2, Command1, pesquisa};
+    }
 
     // The period's dates: a box without a valid date takes today's date first (a search clicked
     // while a date is half typed; a picture takes no focus).
@@ -56,13 +61,8 @@ public:
 
     // The search by a part of the name on the two rows under the period (finance lists): the
     // caption, the box `A1` with its picture "Pesquisa" `Image13`, and "Ver todos" `Image12` at
-    // the right end (column 6).
-    struct BuscaNome {
-        QLineEdit* A1;
-        Figura* Image13;
-        Figura* Image12;
-    };
-    BuscaNome buscaNome();
+    // the right end (column 6): std::tie(A1, Image13, Image12) = cabecalho->buscaNome();
+    std::tuple<QLineEdit*, Figura*, Figura*> buscaNome();
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
