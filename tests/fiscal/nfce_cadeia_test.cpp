@@ -156,6 +156,43 @@ TEST_F(Cadeia, VendaSalvaViraNotaAutorizada) {
     EXPECT_TRUE(l.meucpf.isEmpty());
 }
 
+TEST_F(Cadeia, ParteLocalGravaCadaArquivoUmaVez) {
+    // Up to the sending, the note's rows reach each of their three files in one commit, and the
+    // note and its batch are written once each, whole.
+    struct SemEnvio : CadeiaNfce {
+        using CadeiaNfce::CadeiaNfce;
+        void passo6() override {}
+    };
+    // SQLite's change counter of a file (the third part of its version: the counter's four bytes
+    // in hex, then the size in pages).
+    const auto contador = [](const FileLayout& f) { return Db::open(f).versao().split(':').value(2).left(8).toLongLong(nullptr, 16); };
+    qint64 antes[3], depois[3];
+    const FileLayout* arquivosNota[3] = {&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()};
+    for (int i = 0; i < 3; ++i) antes[i] = contador(*arquivosNota[i]);
+    ListaItens l;
+    preencheDaVenda(l, QStringLiteral("000010"));
+    SemEnvio c(l);
+    ASSERT_EQ(c.executa(), Fim::Numerada) << e.amb.dialogos().textos().join(u'|').toStdString();
+    for (int i = 0; i < 3; ++i) {
+        depois[i] = contador(*arquivosNota[i]);
+        EXPECT_EQ(depois[i], antes[i] + 1) << arquivosNota[i]->fileName.toStdString();
+    }
+    auto r = nota(c.A1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text(QStringLiteral("RNFE")), c.RNFE);
+    EXPECT_EQ(r->text(QStringLiteral("lote")), c.IDLote);
+    EXPECT_EQ(conta(arq::cavoro58(), QStringLiteral("SELECT count(*) FROM GR WHERE Codigo = '%1'").arg(c.A1)), 2);
+    EXPECT_EQ(arquivos(QStringLiteral("NFCE")), QStringList{c.RNFE});
+    EXPECT_EQ(arquivos(QStringLiteral("NFCE_lotes")), QStringList{c.IDLote + QStringLiteral("-env-lot.xml")});
+    EXPECT_EQ(test::validaComXmllint(c.XmlGerado, test::schemasNFe() + QStringLiteral("/nfe_v4.00.xsd")), QString());
+    EXPECT_EQ(test::verificaAssinatura(c.XmlGerado, e.ca, QStringLiteral("infNFe")), QString());
+    EXPECT_TRUE(le(c.XmlGerado).contains("<qrCode>"));
+    EXPECT_EQ(test::validaComXmllint(e.amb.arquivo(QStringLiteral("NFCE_lotes/")) + c.IDLote + QStringLiteral("-env-lot.xml"),
+                                     test::schemasNFe() + QStringLiteral("/enviNFe_v4.00.xsd")),
+              QString());
+    EXPECT_TRUE(e.autoridade->pedidos().empty());
+}
+
 TEST_F(Cadeia, DuasNotasSeguidasTemNumerosEChavesDistintos) {
     QStringList chaves;
     for (int i = 0; i < 2; ++i) {
@@ -294,12 +331,21 @@ TEST_F(Cadeia, ParadasAntesDoEnvioNaoDeixamNadaPelaMetade) {
         {"amb", "Teste", "Ambiente da NFC-e inválido"},
         {"sid", "senha-errada", "enha"},
     };
+    // The note's files as they are on disk (identity and change counter): a stop before the
+    // sending rolls its unit of work back, so not one commit reaches them.
+    const auto versoes = [] {
+        QList<QByteArray> v;
+        for (const FileLayout* f : {&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()}) v << Db::open(*f).versao();
+        return v;
+    };
     for (const auto& caso : casos) {
         test::preparaEmitente(e.amb.pasta());
         gravaNfce({{QString::fromLatin1(caso.coluna), QString::fromUtf8(caso.valor)}});
         ListaItens l;
         preencheDaVenda(l, QStringLiteral("000010"));
+        const QList<QByteArray> antes = versoes();
         ASSERT_EQ(emite(l), Fim::Desfeita) << caso.coluna;
+        EXPECT_EQ(versoes(), antes) << caso.coluna;
         const auto& m = e.amb.dialogos().mensagens.back();
         EXPECT_TRUE(m.texto.contains(QString::fromUtf8(caso.mensagem))) << m.texto.toStdString();
         EXPECT_EQ(m.titulo, QStringLiteral("Erro"));
