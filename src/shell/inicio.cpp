@@ -394,6 +394,7 @@ void inicio::avisos() {
         a = compromissosDoDia(dia);
     });
     avisomsn& aviso = form<avisomsn>();
+    aviso.acompanha(this);
     aviso.TxtMensagem->setPlainText(textoAvisos(a, p));
 }
 
