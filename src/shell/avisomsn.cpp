@@ -1,5 +1,7 @@
 #include "shell/avisomsn.h"
 
+#include "common/ui/icones.h"
+
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -46,8 +48,11 @@ avisomsn::avisomsn() : Form(QStringLiteral("avisomsn")) {
     Image24->setCursor(Qt::PointingHandCursor);
     auto* faixa = new QHBoxLayout(Image24);
     faixa->setContentsMargins(12, 0, 12, 0);
-    auto* menu = new QLabel(QStringLiteral("☰"), Image24);
-    auto* fechar = new QLabel(QStringLiteral("✕"), Image24);
+    auto* menu = new QLabel(Image24);
+    poeIcone(menu, iconeMenu(Qt::white), QString(), 24);
+    auto* fechar = new QLabel(Image24);
+    poeIcone(fechar, iconeFecha(Qt::white), QString(), 24);
+    Image24->setToolTip(QStringLiteral("Fechar"));
     nome = new QLabel(QStringLiteral("Avisos"), Image24);
     nome->setObjectName(QStringLiteral("nome"));
     QFont titulo = verdana(15.75, true);
