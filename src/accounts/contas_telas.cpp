@@ -33,35 +33,11 @@ const QColor kVerdeClaro(0xC0, 0xFF, 0xC0);
 ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v)
     : TelaFinanceira(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
     auto* g = new QGridLayout;
-    g->addWidget(legendaCadastro(QStringLiteral("Data inical                                     Data final"), this), 0, 0, 1, 5);
-    D1 = new CaixaData(QStringLiteral("D1"), this);
-    D2 = new CaixaData(QStringLiteral("D2"), this);
-    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
-    Command25->setObjectName(QStringLiteral("Command25"));
-    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    for (QPushButton* b : {Command25, Command1}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(36);
-    }
-    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
+    cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Financeiro);
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Nova conta"), this);
-    g->addWidget(D1, 1, 0);
-    g->addWidget(Command25, 1, 1);
-    g->addWidget(D2, 1, 2);
-    g->addWidget(Command1, 1, 3);
-    g->addWidget(Image10, 1, 4);
     g->addWidget(Image14, 1, 6);
-    g->addWidget(legendaCadastro(QStringLiteral("Digite uma parte do nome e clique em pesquisa"), this), 2, 0, 1, 5);
-    A1 = new QLineEdit(this);
-    A1->setObjectName(QStringLiteral("A1"));
-    A1->setFont(fonteCaixaCadastro());
-    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Pesquisa"), this);
-    Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
-    g->addWidget(A1, 3, 0, 1, 4);
-    g->addWidget(Image13, 3, 4);
-    g->addWidget(Image12, 3, 6);
-    g->setColumnStretch(5, 1);
+    std::tie(A1, Image13, Image12) = cabecalho->buscaNome();
     corpo->addLayout(g);
 
     Grid1 = gradeCadastro({pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1),
@@ -72,8 +48,7 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));
     corpo->addWidget(Grid1, 1);
-    NR = legendaCadastro(QStringLiteral("0000"), this);
-    NR->setObjectName(QStringLiteral("NR"));
+    NR = cabecalho->rotuloTotal(QStringLiteral("NR"), QStringLiteral("0000"));
     corpo->addWidget(NR);
 
     primeiroCampo = D1;
@@ -81,16 +56,12 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     connect(Image13, &QPushButton::clicked, this, &ListaContas::pesquisaNome);
     connect(Image12, &QPushButton::clicked, this, &ListaContas::verTodos);
     connect(Image14, &QPushButton::clicked, this, &ListaContas::novaConta);
-    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
-    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
     connect(Grid1, &Grade::duploClique, this, &ListaContas::duploClique);
-    connect(D1, &CaixaData::recebeuFoco, this, [] { cursorNormal(); });
 }
 
 void ListaContas::carrega() {
     TelaFinanceira::carrega();
-    D1->defineData(hoje());
-    D2->defineData(hoje());
+    cabecalho->definePeriodo(hoje(), hoje());
     tenta([&] { mostraLista(contas::doPeriodo(t_, hoje(), hoje())); });
 }
 
@@ -106,8 +77,7 @@ void ListaContas::mostraLista(const contas::Lista& l) {
 }
 
 void ListaContas::pesquisaData() {
-    // A half-typed date counts as today, as leaving the box would have made it.
-    const QDate de = D1->aplicaRegra(), ate = D2->aplicaRegra();
+    const QDate de = cabecalho->de(), ate = cabecalho->ate();
     comAmpulheta([&] { mostraLista(contas::doPeriodo(t_, de, ate)); });
 }
 
@@ -140,11 +110,6 @@ void ListaContas::duploClique(int linha, int coluna) {
         ed.busca();
         ed.mostra();
     }
-}
-
-void ListaContas::calendario(CaixaData* d) {
-    QDate x = d->aplicaRegra();
-    if (form<Cale>().GetDate(x, QStringLiteral("Data"), d)) d->defineData(x);
 }
 
 // --- the editor
@@ -183,7 +148,8 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     Image10 = new Figura(QStringLiteral("Image10"), QString(), dados);
     poeIcone(Image10, iconeLupa(), QStringLiteral("Buscar"));
     a7 = comboEditavel(QStringLiteral("a7"), 14.25, dados);
-    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), dados);
+    Image13 = new Figura(QStringLiteral("Image13"), QString(), dados);
+    poeIcone(Image13, iconePasta(), QStringLiteral("Grupos de contas"));
     for (Figura* f : {Image10, Image13}) f->setFixedSize(44, 36);
     for (QLineEdit* l : {A3, A11}) l->setFont(fonte);
     g->addWidget(comLegenda(QStringLiteral("Vencimento"), A1, dados), 0, 0);

@@ -5,6 +5,7 @@
 // book) and the account-groups register. The receivables and payables forms only name their
 // ledger (accounts/contas.h) and their side-menu variant. Rules in contas.h.
 #include "accounts/contas.h"
+#include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/telafinanceira.h"
 
 #include <QComboBox>
@@ -28,9 +29,9 @@ public:
     void novaConta();      // Image14
     void duploClique(int linha, int coluna);
 
-    CaixaData* D1;
+    QLineEdit* D1;
     QPushButton* Command25;
-    CaixaData* D2;
+    QLineEdit* D2;
     QPushButton* Command1;
     Figura* Image10;
     Figura* Image14;
@@ -46,7 +47,7 @@ protected:
 
 private:
     void mostraLista(const contas::Lista& l);
-    void calendario(CaixaData* d);
+    CabecalhoPeriodo* cabecalho;
     const contas::TipoConta& t_;
 };
 

@@ -5,7 +5,6 @@
 #include "common/db.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
-#include "common/ui/cale.h"
 #include "common/ui/dialogs.h"
 
 #include <QGridLayout>
@@ -52,24 +51,8 @@ fluxo::fluxo() : TelaFinanceira(QStringLiteral("fluxo"), QStringLiteral("Fluxo d
     corpo->addLayout(tiles);
 
     auto* g = new QGridLayout;
-    g->addWidget(legendaCadastro(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 5);
-    D1 = new CaixaData(QStringLiteral("D1"), this);
-    D2 = new CaixaData(QStringLiteral("D2"), this);
-    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
-    Command25->setObjectName(QStringLiteral("Command25"));
-    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
-    Command1->setObjectName(QStringLiteral("Command1"));
-    for (QPushButton* b : {Command25, Command1}) {
-        b->setFocusPolicy(Qt::NoFocus);
-        b->setFixedWidth(36);
-    }
-    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
-    g->addWidget(D1, 1, 0);
-    g->addWidget(Command25, 1, 1);
-    g->addWidget(D2, 1, 2);
-    g->addWidget(Command1, 1, 3);
-    g->addWidget(Image10, 1, 4);
-    g->setColumnStretch(5, 1);
+    cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Financeiro);
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     corpo->addLayout(g);
 
     Grid1 = gradeCadastro(QStringLiteral("DATA              | ENTRADAS          | SAÍDAS            | SALDO              ").split(u'|'),
@@ -84,15 +67,11 @@ fluxo::fluxo() : TelaFinanceira(QStringLiteral("fluxo"), QStringLiteral("Fluxo d
     corpo->addLayout(baixo);
 
     connect(Image10, &QPushButton::clicked, this, &fluxo::pesquisa);
-    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
-    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
-    connect(D1, &CaixaData::recebeuFoco, this, [] { cursorNormal(); });
 }
 
 void fluxo::carrega() {
     TelaFinanceira::carrega();
-    D1->defineData(hoje());
-    D2->defineData(hoje().addDays(7));
+    cabecalho->definePeriodo(hoje(), hoje().addDays(7));
     tenta(QStringLiteral("Não foi possível ler as contas e o caixa."), [&] {
         const fluxocaixa::Ladrilhos l = fluxocaixa::ladrilhos(hoje());
         T2->setText(l.receberAtrasado.format(kFmt));
@@ -105,8 +84,7 @@ void fluxo::carrega() {
 }
 
 void fluxo::pesquisa() {
-    // A half-typed date counts as today, as leaving the box would have made it.
-    const QDate de = D1->aplicaRegra(), ate = D2->aplicaRegra();
+    const QDate de = cabecalho->de(), ate = cabecalho->ate();
     std::vector<QStringList> linhas;
     const bool lido = comAmpulheta(QStringLiteral("Não foi possível ler as contas do período."), [&] {
         for (const fluxocaixa::Dia& d : fluxocaixa::dias(de, ate))
@@ -118,11 +96,6 @@ void fluxo::pesquisa() {
         return;
     }
     Grid1->preenche(linhas, false, true);
-}
-
-void fluxo::calendario(CaixaData* d) {
-    QDate x = d->aplicaRegra();
-    if (form<Cale>().GetDate(x, QStringLiteral("Data"), d)) d->defineData(x);
 }
 
 }  // namespace cavoro

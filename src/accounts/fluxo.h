@@ -1,6 +1,7 @@
 #pragma once
 // "Fluxo de Caixa": the open receivables and payables overdue and upcoming, today's cash-book
 // balance, and the day grid of a chosen period. Reads only. Rules in fluxo_regras.h.
+#include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/telafinanceira.h"
 
 namespace cavoro {
@@ -18,15 +19,15 @@ public:
     QLabel* T4;  // Próximos pagamentos
     QLabel* t5;  // Próximos recebimentos
     QLabel* T1;  // Saldo em caixa
-    CaixaData* D1;
+    QLineEdit* D1;
     QPushButton* Command25;
-    CaixaData* D2;
+    QLineEdit* D2;
     QPushButton* Command1;
     Figura* Image10;
     Grade* Grid1;
 
 private:
-    void calendario(CaixaData* d);
+    CabecalhoPeriodo* cabecalho;
 };
 
 }  // namespace cavoro

@@ -3,6 +3,7 @@
 // client's name or all of them; a double click on the edit picture opens the appointment in the
 // editor, on the delete picture deletes it; "Novo Cadastro" opens the editor for a new one.
 #include "agenda/agenda_regras.h"
+#include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/cadastro_telas.h"
 
 namespace cavoro {
@@ -18,7 +19,6 @@ public:
     void listaNome();     // Image13
     void novo();          // Image14
     void duploClique(int linha, int coluna);
-    void calendario(QLineEdit* caixa);
 
     QLineEdit *D1, *D2;
     QPushButton *Command25, *Command1;
@@ -28,12 +28,9 @@ public:
     Grade* Grid1;
     QLabel* nr;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     void mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada);
-    QDate data(QLineEdit* caixa);  // the box's date; a half-typed one first becomes today
+    CabecalhoPeriodo* cabecalho;
 };
 
 // Shows the list (loading it the first time) in front.

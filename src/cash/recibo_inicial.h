@@ -3,6 +3,7 @@
 // with their count and total; a double click edits, deletes or prints a receipt through the report
 // renderer ("recibo.rpt": preview, printer, PDF). Rules in recibo_regras.h.
 #include "cash/recibo_regras.h"
+#include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/telafinanceira.h"
 
 namespace cavoro {
@@ -22,9 +23,9 @@ public:
     // preview window. `pdf` non-empty writes that PDF file instead (no window). True when done.
     bool imprimir(const QString& codigo, const QString& pdf = {});
 
-    CaixaData* D1;
+    QLineEdit* D1;
     QPushButton* Command25;
-    CaixaData* D2;
+    QLineEdit* D2;
     QPushButton* Command1;
     Figura* Image10;
     QLineEdit* A1;
@@ -36,7 +37,7 @@ public:
 
 private:
     void mostraLista(const recibo::Lista& l);
-    void calendario(CaixaData* d);
+    CabecalhoPeriodo* cabecalho;
 };
 
 }  // namespace cavoro

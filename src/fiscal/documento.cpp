@@ -345,29 +345,59 @@ bool DocumentoNFe::gera(const QString& pasta) {
     return gravaArquivo(QDir(local(pasta)).filePath(nfe_.chave + QStringLiteral(".xml")), bytes, &erro_);
 }
 
-bool DocumentoNFe::adicionaQrCode(const QString& arquivo, const QString& qrCode, const QString& urlChave) {
-    erro_.clear();
-    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(leArquivoXml(local(arquivo), &erro_), xmlFreeDoc);
-    if (!doc) return false;
-    xmlNode* raiz = xmlDocGetRootElement(doc.get());
+namespace {
+
+// Puts the infNFeSupl group (replacing one there) after infNFe; the note's key, or "" when the
+// document is not an NF-e.
+QString poeQrCode(xmlDoc* doc, const QString& qrCode, const QString& urlChave, bool* ehNota) {
+    xmlNode* raiz = xmlDocGetRootElement(doc);
     xmlNode* inf = achaElemento(raiz, "infNFe");
-    if (!inf || !xmlStrEqual(raiz->name, BAD_CAST "NFe")) {
-        erro_ = QStringLiteral("O arquivo %1 não é uma NF-e.").arg(arquivo);
-        return false;
-    }
+    *ehNota = inf && xmlStrEqual(raiz->name, BAD_CAST "NFe");
+    if (!*ehNota) return {};
     if (xmlNode* velho = achaElemento(raiz, "infNFeSupl")) {
         xmlUnlinkNode(velho);
         xmlFreeNode(velho);
     }
-    xmlNode* supl = xmlNewDocNode(doc.get(), raiz->ns, BAD_CAST "infNFeSupl", nullptr);
+    xmlNode* supl = xmlNewDocNode(doc, raiz->ns, BAD_CAST "infNFeSupl", nullptr);
     xmlNewTextChild(supl, raiz->ns, BAD_CAST "qrCode", BAD_CAST qrCode.trimmed().toUtf8().constData());
     xmlNewTextChild(supl, raiz->ns, BAD_CAST "urlChave", BAD_CAST urlChave.trimmed().toUtf8().constData());
     xmlAddNextSibling(inf, supl);
+    QString chave;
     if (xmlChar* id = xmlGetProp(inf, BAD_CAST "Id")) {
-        nfe_.chave = QString::fromUtf8(reinterpret_cast<const char*>(id)).mid(3);
+        chave = QString::fromUtf8(reinterpret_cast<const char*>(id)).mid(3);
         xmlFree(id);
     }
+    return chave;
+}
+
+}  // namespace
+
+bool DocumentoNFe::adicionaQrCode(const QString& arquivo, const QString& qrCode, const QString& urlChave) {
+    erro_.clear();
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(leArquivoXml(local(arquivo), &erro_), xmlFreeDoc);
+    if (!doc) return false;
+    bool ehNota = false;
+    const QString chave = poeQrCode(doc.get(), qrCode, urlChave, &ehNota);
+    if (!ehNota) {
+        erro_ = QStringLiteral("O arquivo %1 não é uma NF-e.").arg(arquivo);
+        return false;
+    }
+    if (!chave.isEmpty()) nfe_.chave = chave;
     return gravaArquivo(local(arquivo), serializaDoc(doc.get()), &erro_);
+}
+
+QByteArray DocumentoNFe::comQrCode(const QByteArray& assinado, const QString& qrCode, const QString& urlChave) {
+    erro_.clear();
+    QString e;
+    std::unique_ptr<xmlDoc, void (*)(xmlDoc*)> doc(leXmlSeguro(assinado, &e), xmlFreeDoc);
+    bool ehNota = false;
+    const QString chave = doc ? poeQrCode(doc.get(), qrCode, urlChave, &ehNota) : QString();
+    if (!ehNota) {
+        erro_ = QStringLiteral("O XML assinado não é uma NF-e.");
+        return {};
+    }
+    if (!chave.isEmpty()) nfe_.chave = chave;
+    return serializaDoc(doc.get());
 }
 
 bool DocumentoNFe::gravaAutorizada(const QString& arquivoAssinado, const QString& versao, int ambiente,

@@ -105,6 +105,8 @@ public:
 
     // Adds (or replaces) the infNFeSupl group of a signed note file, between infNFe and Signature.
     bool adicionaQrCode(const QString& arquivo, const QString& qrCode, const QString& urlChave);
+    // The same on a signed note in memory: the note with the group, or empty with erro() set.
+    QByteArray comQrCode(const QByteArray& assinado, const QString& qrCode, const QString& urlChave);
 
     // Writes the authorised document: the signed NFe of `arquivoAssinado` with the protNFe the
     // authority returned for this key (kept by the transmitter of this run) or, when none was

@@ -21,9 +21,18 @@ bool LoteNFe::adicionaNota(const QString& pastaNotas, const QString& chave) {
         erro_ = QStringLiteral("NFC-e assinada não encontrada: %1").arg(caminho);
         return false;
     }
-    const QByteArray nota = semDeclaracao(f.readAll());
-    if (!nota.startsWith("<NFe")) {
+    const QByteArray nota = f.readAll();
+    if (!semDeclaracao(nota).startsWith("<NFe")) {
         erro_ = QStringLiteral("O arquivo %1 não é uma NF-e.").arg(caminho);
+        return false;
+    }
+    return adicionaXml(nota);
+}
+
+bool LoteNFe::adicionaXml(const QByteArray& notaAssinada) {
+    const QByteArray nota = semDeclaracao(notaAssinada);
+    if (!nota.startsWith("<NFe")) {
+        erro_ = QStringLiteral("A nota do lote não é uma NF-e.");
         return false;
     }
     if (quantas_ == 50) {

@@ -16,6 +16,8 @@ public:
     bool inicia();
     // Adds the signed note "<key>.xml" of a folder.
     bool adicionaNota(const QString& pastaNotas, const QString& chave);
+    // Adds a signed note held in memory.
+    bool adicionaXml(const QByteArray& notaAssinada);
     // Writes the batch file; its full path is then in arquivo().
     bool grava();
 

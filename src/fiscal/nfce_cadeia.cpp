@@ -8,6 +8,7 @@
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/assinador.h"
+#include "fiscal/certificado.h"
 #include "fiscal/documento.h"
 #include "fiscal/enderecos.h"
 #include "fiscal/lote.h"
@@ -81,6 +82,28 @@ void desfazNaUnidade(const QString& numeroNota, const QString& numeroLote) {
     uow.commit();
 }
 
+// The QR-code text of a signed note from the settings `r` (see qrcodenfce); empty with the
+// reason in `falta` (`aviso`: a notice, not an error).
+QString qrDaNota(const Registro& r, const QString& chave, int ambiente, QString& urlConsulta, QString& falta, bool& aviso) {
+    const QString csc = r.segredo(QStringLiteral("nrcsc"));
+    const int idCsc = identificadorCsc(r.segredo(QStringLiteral("tk")));
+    const int uf = chave.left(2).toInt();
+    nfe::EnderecosNFCe e;
+    const QString endereco = e.enderecoQrCode(uf, ambiente);
+    urlConsulta = e.enderecoConsulta(uf, ambiente, 2);
+    aviso = false;
+    if (endereco.isEmpty()) {
+        falta = QStringLiteral("NFC-E NÃO LIBERADA PARA ESSA UF");
+        aviso = true;
+        return {};
+    }
+    if (csc.trimmed().isEmpty()) {
+        falta = QStringLiteral("O CSC da NFC-e não foi informado nas configurações: sem ele o QR-code não vale.");
+        return {};
+    }
+    return nfe::textoQrCode(endereco, chave, ambiente, idCsc, csc);
+}
+
 }  // namespace
 
 CadeiaNfce::CadeiaNfce(ListaItens& lista) : lista_(lista) {}
@@ -92,13 +115,23 @@ Db& CadeiaNfce::notas() {
     return *db_;
 }
 
+Db& CadeiaNfce::naUnidade(const FileLayout& arquivo) {
+    if (!uow_) throw DbError(QStringLiteral("A gravação da NFC-e %1 já foi encerrada.").arg(A1));
+    return (*uow_)[arquivo];
+}
+
+void CadeiaNfce::largaUnidade() { uow_.reset(); }
+
 bool CadeiaNfce::carrega() {
-    if (!QFileInfo::exists(pastaSchemas() + QStringLiteral("/nfe_v4.00.xsd"))) {
+    schemas_ = pastaSchemas();
+    log_ = arquivoLog();
+    if (!QFileInfo::exists(schemas_ + QStringLiteral("/nfe_v4.00.xsd"))) {
         msgErro(QStringLiteral("Os esquemas da NFC-e não estão instalados (pasta Schemas\\PL_009_A do programa). "
                                "Rode a instalação e tente de novo."));
         return false;
     }
-    const ConfigNfce c = leConfigNfce();
+    config_ = leNfce();
+    const ConfigNfce c = configNfce(config_);
     if (c.vazio || c.cnpj.isEmpty()) {
         msgErro(QStringLiteral("Preencha as configurações da NFC-e antes de emitir."));
         return false;
@@ -128,12 +161,14 @@ Fim CadeiaNfce::executa() {
     try {
         passo1();
     } catch (const Parada& p) {
+        largaUnidade();
         if (!p.mensagem.isEmpty()) msgErro(p.mensagem);
     } catch (const DbError& e) {
         falha(e.mensagem);
     } catch (const std::exception& e) {
         falha(QString::fromUtf8(e.what()));
     }
+    largaUnidade();
     db_.reset();
     return fim_;
 }
@@ -152,25 +187,30 @@ void CadeiaNfce::fecha() {
 }
 
 void CadeiaNfce::desfaz(const QString& erro, bool mostraLog) {
-    if (!erro.isEmpty()) msgErro(erro);
-    if (!A1.isEmpty()) desfazNaUnidade(A1, loteGravado_ ? IDLote : QString());
-    loteGravado_ = false;
+    // Before its commit the note's rows only need the unit rolled back; after it they are removed.
+    // Either way before any window opens: no write lock is held while the user reads.
+    largaUnidade();
     fim_ = Fim::Desfeita;
+    if (gravada_ && !A1.isEmpty()) desfazNaUnidade(A1, loteGravado_ ? IDLote : QString());
+    gravada_ = loteGravado_ = false;
+    if (!erro.isEmpty()) msgErro(erro);
     if (mostraLog && mostraDesfazimento) mostraDesfazimento();
 }
 
 // --- numbering and the note's rows
 
 void CadeiaNfce::passo1() {
-    // The three files in one unit of work: two copies never take the same numbers, and the note's
-    // row and its items are written together.
-    UnidadeDeTrabalho uow = notasItensLotes();
-    Db& notas = uow[arq::cavoro56()];
-    Db& itens = uow[arq::cavoro58()];
+    // The three files in one unit of work, open until the note is ready to be sent: two copies
+    // never take the same numbers, and the note's row, its items and its batch row are written
+    // together in one commit.
+    gravada_ = loteGravado_ = false;
+    uow_ = std::make_unique<UnidadeDeTrabalho>(notasItensLotes());
+    Db& notas = naUnidade(arq::cavoro56());
+    Db& itens = naUnidade(arq::cavoro58());
     const QString numero = proximo(notas.scalar(QStringLiteral("SELECT max(A1) FROM NF")), 6);
     if (numero.isEmpty())
         throw Parada(QStringLiteral("A numeração da NFC-e chegou ao fim (999999): não é possível emitir outra nota."));
-    const QString lote = proximo(uow[arq::cavoro57()].scalar(QStringLiteral("SELECT max(A1) FROM lote")), 7);
+    const QString lote = proximo(naUnidade(arq::cavoro57()).scalar(QStringLiteral("SELECT max(A1) FROM lote")), 7);
     if (lote.isEmpty())
         throw Parada(QStringLiteral("A numeração dos lotes da NFC-e chegou ao fim (9999999): não é possível emitir outra nota."));
     // A row under the new number can only be one without a key, a batch or a protocol.
@@ -196,7 +236,6 @@ void CadeiaNfce::passo1() {
     const QString desconto = valores_.desconto.isZero() ? QStringLiteral("0") : valores_.desconto.format(u"###,##0.00");
     notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', ?, ?, ?)"),
                {numero, dia, lista_.VLR, desconto, totalTributos, lista_.meucpf});
-    uow.commit();
     A1 = numero;
     IDLote = lote;
     ttrib = totalTributos;
@@ -207,7 +246,7 @@ void CadeiaNfce::passo1() {
 // --- document, signature and QR group
 
 void CadeiaNfce::passo2() {
-    const Registro r = leNfce();
+    const Registro& r = config_;
     verpp = QStringLiteral("MNFE");
     AMB = codigoAmbiente(r[QStringLiteral("AMB")]);
     if (AMB.isEmpty()) {
@@ -316,69 +355,73 @@ void CadeiaNfce::passo2() {
     n.modFrete = QStringLiteral("9");
 
     tc = r[QStringLiteral("TC")];
-    const QString pastaNotas = pasta(QStringLiteral("NFCE"));
-    if (!d.gera(pastaNotas)) {
+    // Generated, signed and given its QR group in memory: the note file is written once, when
+    // the note and its batch have passed their validations.
+    QByteArray xml = d.xml();
+    if (xml.isEmpty()) {
         desfaz(d.erro());
         return;
     }
     RNFE = d.chave() + QStringLiteral(".xml");
-    const QString arquivo = QDir(pastaNotas).filePath(RNFE);
-    notas().update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
+    naUnidade(arq::cavoro56()).update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
 
-    nfe::AssinadorNFe assinador;
-    bool assinado = false;
-    if (tc == u"A3") assinado = assinador.assina(arquivo, 2, 2, QString(), QString(), QString());
-    else if (tc == u"A1") {
-        const ConfigNfce c = configNfce(r);
-        assinado = assinador.assina(arquivo, 2, 1, c.arquivoCertificado, c.senha, QString());
-    }
+    int tipoCertificado = 0;
+    if (tc == u"A3") tipoCertificado = 2;
+    else if (tc == u"A1") tipoCertificado = 1;
     else {
         desfaz(QStringLiteral("Tipo de certificado digital inválido nas configurações da NFC-e (\"%1\"): use A1 ou A3.").arg(tc));
         return;
     }
-    if (!assinado) {
+    // The A1 certificate is read once per run and kept (see Certificado::emUso).
+    const ConfigNfce c = configNfce(r);
+    QString erroCertificado;
+    const std::shared_ptr<const nfe::Certificado> cert =
+        nfe::Certificado::emUso(tipoCertificado, tipoCertificado == 1 ? c.arquivoCertificado : QString(),
+                                tipoCertificado == 1 ? c.senha : QString(), &erroCertificado);
+    if (!cert) {
+        desfaz(erroCertificado.isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : erroCertificado);
+        return;
+    }
+    nfe::AssinadorNFe assinador;
+    xml = assinador.assinaXml(xml, *cert);
+    if (xml.isEmpty()) {
         desfaz(assinador.erro().isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : assinador.erro());
         return;
     }
-    XmlGerado = arquivo;
-    QString consulta;
-    const QString qr = qrcodenfce(d.chave(), AMB.toInt(), consulta);
+    QString consulta, falta;
+    bool aviso = false;
+    const QString qr = qrDaNota(r, d.chave(), AMB.toInt(), consulta, falta, aviso);
     if (qr.isEmpty()) {
         desfaz({});
+        if (aviso) msg(falta);
+        else msgErro(falta);
         return;
     }
-    nfe::DocumentoNFe q;
-    if (!q.adicionaQrCode(arquivo, qr, consulta)) {
-        desfaz(q.erro());
+    xmlNota_ = d.comQrCode(xml, qr, consulta);
+    if (xmlNota_.isEmpty()) {
+        desfaz(d.erro());
         return;
     }
+    XmlGerado = QDir(pasta(QStringLiteral("NFCE"))).filePath(RNFE);
     passo3();
 }
 
 QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
-    const Registro r = leNfce();
-    const QString csc = r.segredo(QStringLiteral("nrcsc"));
-    const int idCsc = identificadorCsc(r.segredo(QStringLiteral("tk")));
-    const int uf = chave.left(2).toInt();
-    nfe::EnderecosNFCe e;
-    const QString endereco = e.enderecoQrCode(uf, ambiente);
-    urlConsulta = e.enderecoConsulta(uf, ambiente, 2);
-    if (endereco.isEmpty()) {
-        msg(QStringLiteral("NFC-E NÃO LIBERADA PARA ESSA UF"));
-        return {};
+    QString falta;
+    bool aviso = false;
+    const QString qr = qrDaNota(leNfce(), chave, ambiente, urlConsulta, falta, aviso);
+    if (qr.isEmpty()) {
+        if (aviso) msg(falta);
+        else msgErro(falta);
     }
-    if (csc.trimmed().isEmpty()) {
-        msgErro(QStringLiteral("O CSC da NFC-e não foi informado nas configurações: sem ele o QR-code não vale."));
-        return {};
-    }
-    return nfe::textoQrCode(endereco, chave, ambiente, idCsc, csc);
+    return qr;
 }
 
 // --- validations and batch
 
 void CadeiaNfce::passo3() {
     nfe::ValidadorNFe v;
-    if (!v.valida(XmlGerado, pastaSchemas(), arquivoLog(), 0, 3)) {
+    if (!v.validaXml(xmlNota_, schemas_, log_, 0)) {
         cursorNormal();
         desfaz(QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."), true);
         return;
@@ -387,36 +430,29 @@ void CadeiaNfce::passo3() {
 }
 
 void CadeiaNfce::passo4() {
-    if (IDLote.isEmpty()) IDLote = proximoLote();
-    nfe::LoteNFe l;
-    l.defineVersao(QStringLiteral("4.00"));
-    l.defineNumero(IDLote);
-    l.definePastaSaida(pasta(QStringLiteral("NFCE_lotes")));
-    l.defineIndSinc(QStringLiteral("1"));
-    l.inicia();
-    if (!l.adicionaNota(caminho(QStringLiteral("NFCE")), RNFE.left(44)) || !l.grava()) {
-        desfaz(l.erro().isEmpty() ? QStringLiteral("Não foi possível montar o lote da NFC-e.") : l.erro());
+    if (IDLote.isEmpty()) IDLote = proximo(naUnidade(arq::cavoro57()).scalar(QStringLiteral("SELECT max(A1) FROM lote")), 7);
+    lote_ = nfe::LoteNFe();
+    lote_.defineVersao(QStringLiteral("4.00"));
+    lote_.defineNumero(IDLote);
+    lote_.definePastaSaida(pasta(QStringLiteral("NFCE_lotes")));
+    lote_.defineIndSinc(QStringLiteral("1"));
+    lote_.inicia();
+    if (!lote_.adicionaXml(xmlNota_)) {
+        desfaz(lote_.erro().isEmpty() ? QStringLiteral("Não foi possível montar o lote da NFC-e.") : lote_.erro());
         return;
     }
-    {
-        UnidadeDeTrabalho uow = notasItensLotes();
-        Db& lotes = uow[arq::cavoro57()];
-        bool novo = false;
-        if (!lotes.first(QStringLiteral("SELECT A1 FROM lote WHERE A1 = ?"), {IDLote})) {
-            lotes.exec(QStringLiteral("INSERT INTO lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
-            novo = true;
-        }
-        uow[arq::cavoro56()].update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
-        uow.commit();
-        if (novo) loteGravado_ = true;
+    Db& lotes = naUnidade(arq::cavoro57());
+    if (!lotes.first(QStringLiteral("SELECT A1 FROM lote WHERE A1 = ?"), {IDLote})) {
+        lotes.exec(QStringLiteral("INSERT INTO lote (A1, a2) VALUES (?, ?)"), {IDLote, A1});
+        loteGravado_ = true;
     }
+    naUnidade(arq::cavoro56()).update(QStringLiteral("NF"), {{QStringLiteral("lote"), IDLote}}, QStringLiteral("A1 = ?"), {A1});
     passo5();
 }
 
 void CadeiaNfce::passo5() {
     nfe::ValidadorNFe v;
-    const QString arquivo = caminho(QStringLiteral("NFCE_lotes/") + IDLote + QStringLiteral("-env-lot.xml"));
-    if (!v.valida(arquivo, pastaSchemas(), arquivoLog(), 1, 3)) {
+    if (!v.validaXml(lote_.xml(), schemas_, log_, 1)) {
         cursorNormal();
         desfaz(QStringLiteral("O lote da NFC-e não passou na validação e a nota foi desfeita. Veja o log."), true);
         return;
@@ -426,6 +462,20 @@ void CadeiaNfce::passo5() {
         desfaz(QStringLiteral("Cadeia de certificados da SEFAZ não encontrada: %1").arg(nfe::caBundleSefaz()));
         return;
     }
+    // The note and its batch, each written once (and flushed), then the note's rows in one
+    // commit: whatever is sent has its files and its rows on disk first.
+    QString erro;
+    if (!nfe::gravaArquivo(XmlGerado, xmlNota_, &erro)) {
+        desfaz(erro);
+        return;
+    }
+    if (!lote_.grava()) {
+        desfaz(lote_.erro().isEmpty() ? QStringLiteral("Não foi possível gravar o lote da NFC-e.") : lote_.erro());
+        return;
+    }
+    uow_->commit();
+    uow_.reset();
+    gravada_ = true;
     passo6();
 }
 
@@ -447,7 +497,7 @@ void CadeiaNfce::geraa1() { transmite(true, QStringLiteral("Autorizado o uso de 
 void CadeiaNfce::geraa3() { transmite(false, QStringLiteral("Autorizado o uso de NF-e (IdNFe: NFe")); }
 
 void CadeiaNfce::transmite(bool a1, const QString& textoMotivo) {
-    const ConfigNfce c = leConfigNfce();
+    const ConfigNfce c = configNfce(config_);
     // A1: the certificate file and its stored password; A3: the token (nothing passed).
     const int tipoCertificado = a1 ? 1 : 2;
     const QString arquivoCertificado = a1 ? c.arquivoCertificado : QString();

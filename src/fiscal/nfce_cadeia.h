@@ -4,12 +4,17 @@
 // note and of the batch, the transmission and the authorised document. The boxes of the chain
 // form are the members below; the form (Nfce_gera) only shows them.
 //
-// A step that fails before the note reached the tax authority shows the error and undoes the
-// note (its items, its row and its batch row), so the next note takes the same numbers. A note
-// that was sent keeps its rows whatever came back: its number may be known to the authority.
+// The note's rows (note, items, batch) are one unit of work, from the numbering to the moment
+// before the sending: its write locks keep the numbers ours while the note is built, signed and
+// validated in memory, the note and batch files are written once, and one commit stores every
+// row. A step that fails before that commit rolls the unit back (nothing was written, the next
+// note takes the same numbers) and then shows the error. A note that was sent keeps its rows
+// whatever came back: its number may be known to the authority.
 #include "common/db.h"
+#include "fiscal/lote.h"
 #include "fiscal/nfce_itens.h"
 #include "fiscal/nfce_valores.h"
+#include "settings/configuracoes.h"
 
 #include <QString>
 #include <functional>
@@ -60,27 +65,37 @@ public:
     // The transmission (a measurement of the local part replaces it).
     virtual void passo6();
 
-    // Reads the NFC-e settings and fills the header boxes; false (with the message shown) when the
-    // chain cannot start.
+    // Reads the NFC-e settings (once: every step uses this reading) and fills the header boxes;
+    // false (with the message shown) when the chain cannot start.
     bool carrega();
 
 private:
     void geraa1();
     void geraa3();
     void transmite(bool a1, const QString& textoMotivo);
-    // Stops the chain: the error (if any) shown, the note's rows removed.
+    // Stops the chain: the note's rows rolled back (or removed, once committed), then the error
+    // (if any) shown.
     void desfaz(const QString& erro, bool mostraLog = false);
     void falha(const QString& erro);
+    // Rolls back the unit of work of the note's rows when it is still open.
+    void largaUnidade();
 
-    // The notes file, for the updates of the note's own row; writes that span the notes, items
-    // and batches files go through a unit of work.
+    // The notes file, for the updates of the note's own row after the sending.
     Db& notas();
+    // The handle of one of the note's files inside the open unit of work.
+    Db& naUnidade(const FileLayout& arquivo);
 
     ListaItens& lista_;
     ValoresNota valores_;
+    Registro config_;  // the NFC-e settings as carrega() read them
+    QString schemas_, log_;  // the schemas folder and the validation log, found once
+    std::unique_ptr<UnidadeDeTrabalho> uow_;  // the note's rows, from the numbering to the commit
+    QByteArray xmlNota_;  // the signed note with its QR group
+    nfe::LoteNFe lote_;
     std::unique_ptr<Db> db_;
     Fim fim_ = Fim::NaoIniciada;
-    bool loteGravado_ = false;
+    bool gravada_ = false;      // the note's rows are committed
+    bool loteGravado_ = false;  // ... with a batch row of its own
 };
 
 // Removes a note's item rows and its note row, and its batch row when one was written, in one

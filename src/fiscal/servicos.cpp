@@ -51,11 +51,10 @@ bool validaEvento(const QByteArray& env, const QString& pastaSchemas, const QStr
     return false;
 }
 
-// The certificate the call signs and connects with; false with the error set.
-bool carregaCertificado(Certificado& cert, int tipo, const QString& arquivo, const QString& senha, QString* erro) {
-    if (cert.carrega(tipo, arquivo, senha)) return true;
-    *erro = cert.erro();
-    return false;
+// The certificate the call signs and connects with (an A1 file is read once per run and kept);
+// nullptr with the error set.
+std::shared_ptr<const Certificado> carregaCertificado(int tipo, const QString& arquivo, const QString& senha, QString* erro) {
+    return Certificado::emUso(tipo, arquivo, senha, erro);
 }
 
 // Sends `mensagem` to the service and gives the reply element `retorno` of the answer (owned by
@@ -101,8 +100,9 @@ bool TransmissorNFe::envia(int codigoUF, int ambiente, int tipoCertificado, cons
         erro_ = erroUF(codigoUF);
         return false;
     }
-    Certificado cert;
-    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
+    const std::shared_ptr<const Certificado> certificado = carregaCertificado(tipoCertificado, arquivoCertificado, senha, &erro_);
+    if (!certificado) return false;
+    const Certificado& cert = *certificado;
     ChamadaSefaz c;
     xmlNode* ret = chamaServico(c, codigoUF, ambiente, Servico::Autorizacao, lote, cert, "retEnviNFe", &erro_);
     if (!ret) return false;
@@ -156,8 +156,9 @@ bool CanceladorNFe::prepara(const QString& pastaSaida, const QString& pastaSchem
         erro_ = QStringLiteral("O motivo do cancelamento precisa ter no mínimo 15 caracteres.");
         return false;
     }
-    Certificado cert;
-    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
+    const std::shared_ptr<const Certificado> certificado = carregaCertificado(tipoCertificado, arquivoCertificado, senha, &erro_);
+    if (!certificado) return false;
+    const Certificado& cert = *certificado;
     const QString tipo = tpEvento.trimmed().isEmpty() ? QStringLiteral("110111") : tpEvento.trimmed();
     const int seq = nSeqEvento.trimmed().isEmpty() ? 1 : nSeqEvento.trimmed().toInt();
     const QString versao = verEvento.trimmed().isEmpty() ? QStringLiteral("1.00") : verEvento.trimmed();
@@ -203,8 +204,9 @@ bool CanceladorNFe::envia(const QString& evento, const QString& pastaSchemas, co
     }
     const int uf = textoDe(ev, "cOrgao").toInt();
     const QString chave = textoDe(ev, "chNFe");
-    Certificado cert;
-    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
+    const std::shared_ptr<const Certificado> certificado = carregaCertificado(tipoCertificado, arquivoCertificado, senha, &erro_);
+    if (!certificado) return false;
+    const Certificado& cert = *certificado;
     ChamadaSefaz c;
     xmlNode* ret = chamaServico(c, uf, ambiente, Servico::RecepcaoEvento, env, cert, "retEnvEvento", &erro_);
     if (!ret) return false;
@@ -274,8 +276,9 @@ bool InutilizadorNFe::inutiliza(const QString& pastaTrabalho, int codigoUF, cons
         aa.toLatin1() + "</ano><CNPJ>" + doc.toLatin1() + "</CNPJ><mod>" + escapa(mod) + "</mod><serie>" + QByteArray::number(ser) +
         "</serie><nNFIni>" + QByteArray::number(ini) + "</nNFIni><nNFFin>" + QByteArray::number(fim) + "</nNFFin><xJust>" +
         escapa(just) + "</xJust></infInut></inutNFe>";
-    Certificado cert;
-    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
+    const std::shared_ptr<const Certificado> certificado = carregaCertificado(tipoCertificado, arquivoCertificado, senha, &erro_);
+    if (!certificado) return false;
+    const Certificado& cert = *certificado;
     AssinadorNFe a;
     const QByteArray assinado = a.assinaXml(pedido, cert);
     if (assinado.isEmpty()) {
@@ -313,8 +316,9 @@ bool StatusServicoNFe::StatusServico(short& codigoUF, short& ambiente, int tipoC
                                      const QString& arquivoCertificado, const QString& senha, QString&, bool&, bool) {
     *this = StatusServicoNFe();
     if (!confereUfAmbiente(codigoUF, ambiente, &erro_)) return false;
-    Certificado cert;
-    if (!carregaCertificado(cert, tipoCertificado, arquivoCertificado, senha, &erro_)) return false;
+    const std::shared_ptr<const Certificado> certificado = carregaCertificado(tipoCertificado, arquivoCertificado, senha, &erro_);
+    if (!certificado) return false;
+    const Certificado& cert = *certificado;
     const QByteArray pedido = "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>" +
                               QByteArray::number(ambiente) + "</tpAmb><cUF>" + QByteArray::number(codigoUF) +
                               "</cUF><xServ>STATUS</xServ></consStatServ>";

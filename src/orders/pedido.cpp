@@ -8,13 +8,11 @@
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "orders/pedido_grava.h"
-#include "common/ui/cale.h"
 
 #include <QGridLayout>
 #include <QHeaderView>
 #include <QScrollBar>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace cavoro {
 namespace {
@@ -27,35 +25,10 @@ const QString kTotalObras = QStringLiteral("Total em obras = R$ ");
 pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido"), false) {
     auto* g = new QGridLayout;
     corpo->addLayout(g);
-    const auto data = [this](const QString& n) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n);
-        e->setInputMask(QStringLiteral("99/99/9999; "));
-        e->setFont(fonteCaixaCadastro());
-        e->installEventFilter(this);
-        return e;
-    };
-    const auto botao = [this](const QString& n, const QString& t) {
-        auto* b = new QPushButton(t, this);
-        b->setObjectName(n);
-        b->setFocusPolicy(Qt::NoFocus);
-        return b;
-    };
-    g->addWidget(legendaCadastro(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 4);
-    D1 = data(QStringLiteral("D1"));
-    D2 = data(QStringLiteral("D2"));
-    Command25 = botaoCalendario(QStringLiteral("Command25"), this);
-    Command1 = botaoCalendario(QStringLiteral("Command1"), this);
-    Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
-    g->addWidget(D1, 1, 0);
-    g->addWidget(Command25, 1, 1);
-    g->addWidget(D2, 1, 2);
-    g->addWidget(Command1, 1, 3);
-    g->addWidget(Image10, 1, 4);
+    cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Cadastro);
+    std::tie(D1, Command25, D2, Command1, Image10) = cabecalho->controles();
     g->addWidget(legendaCadastro(QStringLiteral("Número do pedido"), this), 0, 5, 1, 2);
-    cdc = new QLineEdit(this);
-    cdc->setObjectName(QStringLiteral("cdc"));
-    cdc->setFont(fonteCaixaCadastro());
+    cdc = cabecalho->caixaBusca(QStringLiteral("cdc"));
     Image2 = new Figura(QStringLiteral("Image2"), QString(), this);
     poeIcone(Image2, iconeLupa(), QStringLiteral("Buscar pelo número"));
     g->addWidget(cdc, 1, 5);
@@ -77,10 +50,10 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     g->addWidget(a7, 3, 4, 1, 2);
     g->addWidget(Image3, 3, 6);
     g->addWidget(Image12, 3, 7);
-    g->setColumnStretch(5, 1);
     for (QComboBox* c : {a1, a7}) {
         c->installEventFilter(this);
         c->lineEdit()->installEventFilter(this);
+        cabecalho->selecionaAoEntrar(c->lineEdit());
     }
 
     Grid1 = gradeCadastro({QStringLiteral("  Edita   "), QStringLiteral(" Apaga  "), QStringLiteral(" Data              "),
@@ -92,9 +65,7 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));
     corpo->addWidget(Grid1, 1);
-    nr = new QLabel(this);
-    nr->setObjectName(QStringLiteral("nr"));
-    nr->setFont(fonteCaixaCadastro());
+    nr = cabecalho->rotuloTotal(QStringLiteral("nr"));
     corpo->addWidget(nr);
 
     connect(Image10, &QPushButton::clicked, this, &pedido::listaPeriodo);
@@ -103,15 +74,12 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     connect(Image7, &QPushButton::clicked, this, &pedido::listaStatus);
     connect(Image3, &QPushButton::clicked, this, &pedido::listaCliente);
     connect(Image14, &QPushButton::clicked, this, [this] { novo(true); });
-    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
-    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
     connect(Grid1, &Grade::duploClique, this, &pedido::duploClique);
 }
 
 void pedido::carrega() {
     TelaCadastro::carrega();
-    D1->setText(mostraData(hoje()));
-    D2->setText(mostraData(hoje()));
+    cabecalho->definePeriodo(hoje(), hoje());
     a1->setEditText(QString());
     tenta([&] { mostraLista(pedidos::doPeriodo(hoje(), hoje()), kTotalPedidos); });
 }
@@ -140,13 +108,8 @@ void pedido::busca(const std::function<std::vector<pedidos::Listado>()>& f) {
     comAmpulheta([&] { mostraLista(f(), kTotalObras); });
 }
 
-QDate pedido::data(QLineEdit* caixa) {
-    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
-    return leData(caixa->text());
-}
-
 void pedido::listaPeriodo() {
-    const QDate de = data(D1), ate = data(D2);
+    const QDate de = cabecalho->de(), ate = cabecalho->ate();
     busca([&] { return pedidos::doPeriodo(de, ate); });
 }
 
@@ -206,17 +169,8 @@ void pedido::duploClique(int linha, int coluna) {
     }
 }
 
-void pedido::calendario(QLineEdit* caixa) {
-    QDate d = leData(caixa->text());
-    if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(mostraData(d));
-}
-
 bool pedido::eventFilter(QObject* o, QEvent* e) {
     if (completaDigitado(o, e, a1)) return true;
-    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
-        if (auto* le = qobject_cast<QLineEdit*>(o)) QTimer::singleShot(0, le, [le] { le->selectAll(); });
-    }
-    if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) data(static_cast<QLineEdit*>(o));
     return TelaCadastro::eventFilter(o, e);
 }
 

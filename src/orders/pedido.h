@@ -2,6 +2,7 @@
 // The order list "Pedido": today's orders when it opens, then a period, a number, a status or a
 // part of a client's name (today's orders), or every order, with the total line; a double click
 // opens an order in the editor or deletes it; F1 and "F1 Novo Pedido" open the editor for a new one.
+#include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/cadastro_telas.h"
 #include "orders/pedido_regras.h"
 
@@ -23,7 +24,6 @@ public:
     void listaCliente();  // Image3
     void novo(bool fechaLista);  // F1, Image14
     void duploClique(int linha, int coluna);
-    void calendario(QLineEdit* caixa);
 
     QLineEdit *D1, *D2;
     QPushButton *Command25, *Command1;
@@ -43,7 +43,7 @@ protected:
 private:
     void mostraLista(const std::vector<pedidos::Listado>& l, const QString& prefixo);
     void busca(const std::function<std::vector<pedidos::Listado>()>& f);
-    QDate data(QLineEdit* caixa);
+    CabecalhoPeriodo* cabecalho;
 };
 
 // Shows the list (loading it the first time) in front.

@@ -5,23 +5,17 @@
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_grava.h"
-#include "common/ui/cale.h"
 
 #include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
-#include <QTimer>
 
 namespace cavoro {
 namespace {
 
-const QString kFmtData = QStringLiteral("dd/MM/yyyy");
 const QString kArea = area::OrdServicos;
-
-QDate dataDe(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData); }
-
 
 // A sum as the bottom line shows it: a bare 0 when nothing was listed.
 QString soma(const QString& prefixo, Money v, bool vazia) {
@@ -33,40 +27,15 @@ QString soma(const QString& prefixo, Money v, bool vazia) {
 ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico"), QStringLiteral("Ordem de Serviço"), false) {
     auto* g = new QGridLayout;
     corpo->addLayout(g);
-    const auto data = [this](const QString& n) {
-        auto* e = new QLineEdit(this);
-        e->setObjectName(n);
-        e->setInputMask(QStringLiteral("99/99/9999; "));
-        e->setFont(fonteCaixaCadastro());
-        e->setFixedWidth(170);
-        e->installEventFilter(this);
-        return e;
-    };
-    const auto calendarioBotao = [this](const QString& n) {
-        auto* b = new QPushButton(QStringLiteral("Data"), this);
-        b->setObjectName(n);
-        return b;
-    };
-    D1 = data(QStringLiteral("D1"));
-    D2 = data(QStringLiteral("D2"));
-    Command25 = calendarioBotao(QStringLiteral("Command25"));
-    Command1 = calendarioBotao(QStringLiteral("Command1"));
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Busca"), this);
+    cabecalho = new CabecalhoPeriodo(this, g, CabecalhoPeriodo::Estilo::Cadastro, CabecalhoPeriodo::Legendas::Separadas,
+                                     QStringLiteral("Image2"), QStringLiteral("Busca"), QStringLiteral("Data"));
+    std::tie(D1, Command25, D2, Command1, Image2) = cabecalho->controles();
+    for (QLineEdit* e : {D1, D2}) e->setFixedWidth(170);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("F1 Nova Ord. Serviço"), this);
     Image6->setMinimumSize(200, 42);
-    g->addWidget(legendaCadastro(QStringLiteral("Data inical"), this), 0, 0, 1, 2);
-    g->addWidget(legendaCadastro(QStringLiteral("Data final"), this), 0, 2, 1, 2);
-    g->addWidget(D1, 1, 0);
-    g->addWidget(Command25, 1, 1);
-    g->addWidget(D2, 1, 2);
-    g->addWidget(Command1, 1, 3);
-    g->addWidget(Image2, 1, 4);
-    g->setColumnStretch(5, 1);
     g->addWidget(Image6, 1, 6);
 
-    A1 = new QLineEdit(this);
-    A1->setObjectName(QStringLiteral("A1"));
-    A1->setFont(fonteCaixaCadastro());
+    A1 = cabecalho->caixaBusca(QStringLiteral("A1"));
     Image7 = new Figura(QStringLiteral("Image7"), QStringLiteral("Busca"), this);
     A6 = comboEditavel(QStringLiteral("A6"), 15.75, this);
     A6->installEventFilter(this);
@@ -115,18 +84,15 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     connect(Image12, &QPushButton::clicked, this, &ordemdeservico::todas);
     connect(Image7, &QPushButton::clicked, this, &ordemdeservico::cliente);
     connect(Image6, &QPushButton::clicked, this, &ordemdeservico::novaOrdem);
-    connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
-    connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
     connect(Grid1, &Grade::duploClique, this, &ordemdeservico::duploClique);
 }
 
 void ordemdeservico::carrega() {
     TelaCadastro::carrega();
-    D1->setText(hoje().addDays(-7).toString(kFmtData));
-    D2->setText(hoje().toString(kFmtData));
+    cabecalho->definePeriodo(hoje().addDays(-7), hoje());
     tenta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         A6->addItems(os::statuses());
-        mostraLista(os::listaPeriodo(dataDe(D1), dataDe(D2)));
+        mostraLista(os::listaPeriodo(cabecalho->de(), cabecalho->ate()));
     });
     A6->setEditText(QString());
     NR->setText(QStringLiteral("Total de  O.S. : ") + NR->text());
@@ -146,23 +112,18 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
     tt->setText(soma(QStringLiteral("Total R$ "), l.total, vazia));
 }
 
-void ordemdeservico::conferedatas() {
-    for (QLineEdit* e : {D1, D2})
-        if (!dataDe(e).isValid()) e->setText(hoje().toString(kFmtData));
-}
-
 void ordemdeservico::pesquisa(const std::function<os::Lista()>& busca) {
     comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] { mostraLista(busca()); });
 }
 
 void ordemdeservico::periodo() {
-    conferedatas();
-    pesquisa([this] { return os::listaPeriodo(dataDe(D1), dataDe(D2)); });
+    const QDate de = cabecalho->de(), ate = cabecalho->ate();
+    pesquisa([&] { return os::listaPeriodo(de, ate); });
 }
 
 void ordemdeservico::status() {
-    conferedatas();
-    pesquisa([this] { return os::listaStatus(dataDe(D1), dataDe(D2), A6->currentText()); });
+    const QDate de = cabecalho->de(), ate = cabecalho->ate();
+    pesquisa([&] { return os::listaStatus(de, ate, A6->currentText()); });
 }
 
 void ordemdeservico::todas() {
@@ -194,11 +155,6 @@ void ordemdeservico::duploClique(int linha, int coluna) {
     }
 }
 
-void ordemdeservico::calendario(QLineEdit* caixa) {
-    QDate d = dataDe(caixa);
-    if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(d.toString(kFmtData));
-}
-
 bool ordemdeservico::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_F1) {
         novaOrdem();
@@ -209,11 +165,6 @@ bool ordemdeservico::teclaForm(QKeyEvent* e) {
 
 bool ordemdeservico::eventFilter(QObject* o, QEvent* e) {
     if (completaDigitado(o, e, A6)) return true;
-    if ((o == D1 || o == D2) && (e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && focoDoUsuario(e)) {
-        auto* c = static_cast<QLineEdit*>(o);
-        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, c, [c] { c->selectAll(); });
-        else if (e->type() == QEvent::FocusOut && !dataDe(c).isValid()) c->setText(hoje().toString(kFmtData));
-    }
     return TelaCadastro::eventFilter(o, e);
 }
 

@@ -3,6 +3,7 @@
 // of a period, of a period and a status, of a part of a client's name or all of them, one line per
 // order with the count and the products, services and grand totals; a double click opens an order
 // in the editor or deletes it.
+#include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/cadastro_telas.h"
 #include "service_orders/ordemdeservico_regras.h"
 
@@ -24,7 +25,6 @@ public:
     void cliente();    // Image7
     void novaOrdem();  // Image6 and F1
     void duploClique(int linha, int coluna);
-    void calendario(QLineEdit* caixa);
 
     QLineEdit *D1, *D2;
     QPushButton *Command25, *Command1;
@@ -41,7 +41,7 @@ private:
     void mostraLista(const os::Lista& l);
     // Runs one search with the hourglass; a failed read leaves the list as it was.
     void pesquisa(const std::function<os::Lista()>& busca);
-    void conferedatas();
+    CabecalhoPeriodo* cabecalho;
 };
 
 // Shows the list not modally, in front (loading it the first time).

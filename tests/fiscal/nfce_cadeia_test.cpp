@@ -18,8 +18,17 @@
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <map>
+#include <random>
+#include <set>
+#include <signal.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 using namespace cavoro;
 using namespace cavoro::nfce;
@@ -27,6 +36,12 @@ using namespace cavoro::nfce;
 using test::le;
 
 namespace {
+
+// The chain up to the sending, as the local part runs it.
+struct SemEnvio : CadeiaNfce {
+    using CadeiaNfce::CadeiaNfce;
+    void passo6() override {}
+};
 
 struct Cadeia : ::testing::Test {
     test::EmissaoNfce e;
@@ -154,6 +169,120 @@ TEST_F(Cadeia, VendaSalvaViraNotaAutorizada) {
     EXPECT_TRUE(l.linhas.empty());
     EXPECT_EQ(l.VLR, QStringLiteral("0"));
     EXPECT_TRUE(l.meucpf.isEmpty());
+}
+
+TEST_F(Cadeia, ParteLocalGravaCadaArquivoUmaVez) {
+    // Up to the sending, the note's rows reach each of their three files in one commit, and the
+    // note and its batch are written once each, whole.
+    // SQLite's change counter of a file (the third part of its version: the counter's four bytes
+    // in hex, then the size in pages).
+    const auto contador = [](const FileLayout& f) { return Db::open(f).versao().split(':').value(2).left(8).toLongLong(nullptr, 16); };
+    qint64 antes[3], depois[3];
+    const FileLayout* arquivosNota[3] = {&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()};
+    for (int i = 0; i < 3; ++i) antes[i] = contador(*arquivosNota[i]);
+    ListaItens l;
+    preencheDaVenda(l, QStringLiteral("000010"));
+    SemEnvio c(l);
+    ASSERT_EQ(c.executa(), Fim::Numerada) << e.amb.dialogos().textos().join(u'|').toStdString();
+    for (int i = 0; i < 3; ++i) {
+        depois[i] = contador(*arquivosNota[i]);
+        EXPECT_EQ(depois[i], antes[i] + 1) << arquivosNota[i]->fileName.toStdString();
+    }
+    auto r = nota(c.A1);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text(QStringLiteral("RNFE")), c.RNFE);
+    EXPECT_EQ(r->text(QStringLiteral("lote")), c.IDLote);
+    EXPECT_EQ(conta(arq::cavoro58(), QStringLiteral("SELECT count(*) FROM GR WHERE Codigo = '%1'").arg(c.A1)), 2);
+    EXPECT_EQ(arquivos(QStringLiteral("NFCE")), QStringList{c.RNFE});
+    EXPECT_EQ(arquivos(QStringLiteral("NFCE_lotes")), QStringList{c.IDLote + QStringLiteral("-env-lot.xml")});
+    EXPECT_EQ(test::validaComXmllint(c.XmlGerado, test::schemasNFe() + QStringLiteral("/nfe_v4.00.xsd")), QString());
+    EXPECT_EQ(test::verificaAssinatura(c.XmlGerado, e.ca, QStringLiteral("infNFe")), QString());
+    EXPECT_TRUE(le(c.XmlGerado).contains("<qrCode>"));
+    EXPECT_EQ(test::validaComXmllint(e.amb.arquivo(QStringLiteral("NFCE_lotes/")) + c.IDLote + QStringLiteral("-env-lot.xml"),
+                                     test::schemasNFe() + QStringLiteral("/enviNFe_v4.00.xsd")),
+              QString());
+    EXPECT_TRUE(e.autoridade->pedidos().empty());
+}
+
+namespace {
+
+// Every note on disk whole: its row with key and batch, its two items, its batch row, the signed
+// note and the batch files complete; no item or batch row without its note. One sentence per fault.
+QStringList notasPelaMetade(const QString& pasta) {
+    QStringList erros;
+    std::map<QString, int> itens;
+    Db::open(arq::cavoro58()).forEach(QStringLiteral("SELECT Codigo FROM GR"), {}, [&](const Row& r) { ++itens[r.text(QStringLiteral("Codigo"))]; });
+    std::map<QString, QString> lotes;
+    Db::open(arq::cavoro57()).forEach(QStringLiteral("SELECT A1, a2 FROM lote"), {},
+                                      [&](const Row& r) { lotes[r.text(QStringLiteral("A1"))] = r.text(QStringLiteral("a2")); });
+    std::set<QString> notas;
+    Db::open(arq::cavoro56()).forEach(QStringLiteral("SELECT A1, RNFE, lote FROM NF"), {}, [&](const Row& r) {
+        const QString n = r.text(QStringLiteral("A1")), rnfe = r.text(QStringLiteral("RNFE")), lote = r.text(QStringLiteral("lote"));
+        notas.insert(n);
+        if (rnfe.isEmpty() || lote.isEmpty()) erros << n + QStringLiteral(": sem chave ou lote");
+        if (itens[n] != 2) erros << n + QStringLiteral(": %1 itens").arg(itens[n]);
+        if (lotes[lote] != n) erros << n + QStringLiteral(": sem a linha do lote");
+        if (!le(pasta + QStringLiteral("/NFCE/") + rnfe).trimmed().endsWith("</NFe>")) erros << n + QStringLiteral(": XML da nota");
+        if (!le(pasta + QStringLiteral("/NFCE_lotes/") + lote + QStringLiteral("-env-lot.xml")).trimmed().endsWith("</enviNFe>"))
+            erros << n + QStringLiteral(": XML do lote");
+    });
+    for (const auto& [n, k] : itens)
+        if (k && !notas.count(n)) erros << n + QStringLiteral(": itens sem nota");
+    for (const auto& [l, n] : lotes)
+        if (!notas.count(n)) erros << l + QStringLiteral(": lote sem nota");
+    return erros;
+}
+
+}  // namespace
+
+// A copy issuing notes killed at random moments: every note stays whole or absent.
+// CAVORO_CICLOS_MORTE sets the number of kills.
+TEST_F(Cadeia, MortaAQualquerMomentoNenhumaNotaFicaPelaMetade) {
+    bool ok = false;
+    const int pedido = qEnvironmentVariableIntValue("CAVORO_CICLOS_MORTE", &ok);
+    const int ciclos = ok && pedido > 0 ? std::max(1, pedido / 5) : 30;
+    std::random_device origem;
+    const unsigned semente = origem();
+    std::mt19937 sorte(semente);
+    int emitidas = 0, falhas = 0;
+    QStringList quebradas;
+    for (int c = 0; c < ciclos && quebradas.isEmpty(); ++c) {
+        int canal[2];
+        ASSERT_EQ(::pipe(canal), 0);
+        const pid_t filho = fork();
+        ASSERT_GE(filho, 0);
+        if (filho == 0) {
+            ::close(canal[0]);
+            try {
+                for (;;) {
+                    ListaItens l;
+                    preencheDaVenda(l, QStringLiteral("000010"));
+                    SemEnvio cadeia(l);
+                    if (cadeia.executa() != Fim::Numerada) _exit(2);
+                    const char um = 1;
+                    if (::write(canal[1], &um, 1) != 1) _exit(3);
+                }
+            } catch (...) {
+                _exit(4);
+            }
+        }
+        ::close(canal[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(sorte() % 100000));
+        ::kill(filho, SIGKILL);
+        int status = 0;
+        ::waitpid(filho, &status, 0);
+        if (!WIFSIGNALED(status)) ++falhas;
+        char buf[256];
+        for (ssize_t r; (r = ::read(canal[0], buf, sizeof buf)) > 0;) emitidas += int(r);
+        ::close(canal[0]);
+        quebradas = notasPelaMetade(e.amb.pasta());
+    }
+    std::cout << "[ kill test ] " << ciclos << " kills of the NFC-e chain, " << emitidas << " notes, "
+              << quebradas.size() << " broken (seed " << semente << ")\n";
+    EXPECT_TRUE(quebradas.isEmpty()) << quebradas.join(u'\n').toStdString();
+    EXPECT_EQ(falhas, 0);
+    EXPECT_GT(emitidas, 0);
+    EXPECT_TRUE(e.autoridade->pedidos().empty());
 }
 
 TEST_F(Cadeia, DuasNotasSeguidasTemNumerosEChavesDistintos) {
@@ -294,12 +423,21 @@ TEST_F(Cadeia, ParadasAntesDoEnvioNaoDeixamNadaPelaMetade) {
         {"amb", "Teste", "Ambiente da NFC-e inválido"},
         {"sid", "senha-errada", "enha"},
     };
+    // The note's files as they are on disk (identity and change counter): a stop before the
+    // sending rolls its unit of work back, so not one commit reaches them.
+    const auto versoes = [] {
+        QList<QByteArray> v;
+        for (const FileLayout* f : {&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()}) v << Db::open(*f).versao();
+        return v;
+    };
     for (const auto& caso : casos) {
         test::preparaEmitente(e.amb.pasta());
         gravaNfce({{QString::fromLatin1(caso.coluna), QString::fromUtf8(caso.valor)}});
         ListaItens l;
         preencheDaVenda(l, QStringLiteral("000010"));
+        const QList<QByteArray> antes = versoes();
         ASSERT_EQ(emite(l), Fim::Desfeita) << caso.coluna;
+        EXPECT_EQ(versoes(), antes) << caso.coluna;
         const auto& m = e.amb.dialogos().mensagens.back();
         EXPECT_TRUE(m.texto.contains(QString::fromUtf8(caso.mensagem))) << m.texto.toStdString();
         EXPECT_EQ(m.titulo, QStringLiteral("Erro"));
