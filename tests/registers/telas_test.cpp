@@ -587,3 +587,17 @@ TEST(Telas, NewAfterALoadedRecordNeverSavesOverIt) {
         EXPECT_EQ(k.nome->text(), "Digitado");
     }
 }
+
+// The phone boxes of both editors show a nine-digit mobile whole.
+TEST(ClientesGrava, PhoneBoxesHoldANineDigitMobile) {
+    test::Ambiente amb;
+    Limpeza l;
+    for (EditorPessoa* e : std::initializer_list<EditorPessoa*>{&form<clientes_grava>(), &form<fornecedores_grava>()}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->show();
+        QApplication::processEvents();
+        for (QLineEdit* t : {e->A3, e->A4})
+            EXPECT_GE(t->contentsRect().width(), t->fontMetrics().horizontalAdvance(QStringLiteral("98765-4321")) + 4);
+        e->hide();
+    }
+}
