@@ -588,8 +588,8 @@ TEST(Telas, NewAfterALoadedRecordNeverSavesOverIt) {
     }
 }
 
-// The phone boxes of both editors show a nine-digit mobile whole.
-TEST(ClientesGrava, PhoneBoxesHoldANineDigitMobile) {
+// The phone boxes of both editors show a nine-digit mobile whole, the CPF box a whole CPF.
+TEST(ClientesGrava, PhoneAndCpfBoxesShowTheirWholeNumbers) {
     test::Ambiente amb;
     Limpeza l;
     for (EditorPessoa* e : std::initializer_list<EditorPessoa*>{&form<clientes_grava>(), &form<fornecedores_grava>()}) {
@@ -598,6 +598,10 @@ TEST(ClientesGrava, PhoneBoxesHoldANineDigitMobile) {
         QApplication::processEvents();
         for (QLineEdit* t : {e->A3, e->A4})
             EXPECT_GE(t->contentsRect().width(), t->fontMetrics().horizontalAdvance(QStringLiteral("98765-4321")) + 4);
+        e->SSTab1->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_GE(e->A14->contentsRect().width(),
+                  e->A14->fontMetrics().horizontalAdvance(QStringLiteral("529.982.247-25")) + 4);
         e->hide();
     }
 }
