@@ -1,5 +1,7 @@
 #include "catalogue/produtos_telas.h"
 
+#include <algorithm>
+
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
@@ -18,6 +20,7 @@
 #include "common/ui/telas.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,10 +98,18 @@ produtos_grava::produtos_grava()
     auto* tres = new QWidget(linhaEstoque);
     auto* ht = new QHBoxLayout(tres);
     ht->setContentsMargins(0, 0, 0, 0);
+    ht->setSpacing(4);
     for (QLineEdit* e : {esto1, esto2, esto3}) {
         e->setParent(tres);
         ht->addWidget(e);
     }
+    ht->addStretch();
+    // One caption over the three figures: each box as wide as its word with the blanks after it,
+    // so that every figure stands under its own word.
+    const QFontMetrics fl(fonteLegendaCadastro());
+    esto1->setFixedWidth(fl.horizontalAdvance(QStringLiteral("Vendas     ")) - ht->spacing());
+    esto2->setFixedWidth(fl.horizontalAdvance(QStringLiteral("Entradas  ")) - ht->spacing());
+    esto3->setFixedWidth(std::max(fl.horizontalAdvance(QStringLiteral("Saídas")), esto2->width()));
     he->addWidget(comLegenda(QStringLiteral("Vendas     Entradas  Saídas"), tres, linhaEstoque), 1);
     he->addWidget(Image17, 0, Qt::AlignBottom);
     poe(0, 3, 0, linhaEstoque, 4);
@@ -150,6 +161,7 @@ produtos_grava::produtos_grava()
     Command44 = new QPushButton(aba(2));
     Command44->setObjectName(QStringLiteral("Command44"));
     Command44->setFixedWidth(24);
+    Command44->setToolTip(QStringLiteral("Remove a foto"));
     Command44->setFocusPolicy(Qt::NoFocus);
     auto* lado = new QWidget(aba(2));
     auto* vf = new QGridLayout(lado);
@@ -467,6 +479,11 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
 }
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
+    ultima_ = {v, texto, listrada};
+    if (!observacao_)
+        observacao_ = std::make_unique<Observacao>(QStringList{arq::cavoro6().fileName}, [this](const QString&) {
+            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto), ultima_.listrada); });
+        });
     if (comAmpulheta) ampulheta();
     if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
     cursorNormal();

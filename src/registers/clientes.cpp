@@ -11,6 +11,7 @@
 #include "registers/pessoas.h"
 #include "registers/registros.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -37,8 +38,10 @@ EditorPessoa::EditorPessoa(const QString& nomeForm, bool cliente)
     A4 = caixa(0, 1, 5, QStringLiteral("A4"), cliente ? QStringLiteral("Telefone 2") : QStringLiteral("Celular"));
     Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 6, Image11);
-    // A nine-digit mobile shows whole, not scrolled past its first digit.
-    for (QLineEdit* t : {A3, A4}) t->setMinimumWidth(t->fontMetrics().horizontalAdvance(QStringLiteral("00000-00000")) + 12);
+    // An area code takes two digits, a phone a nine-digit mobile with its dash: none is cut.
+    const QFontMetrics fm(fonteCaixaCadastro());
+    for (QLineEdit* e : {a16, a17}) e->setMaximumWidth(fm.horizontalAdvance(QStringLiteral("000")) + 16);
+    for (QLineEdit* e : {A3, A4}) e->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00000-00000")) + 16);
     const int lin = cliente ? 3 : 2;  // the client's CEP row comes before the street
     A6 = caixa(0, lin, 0, QStringLiteral("A6"), QStringLiteral("Endereço"), 0, false, 4);
     a7 = caixa(0, lin, 4, QStringLiteral("a7"), QStringLiteral("Número"));

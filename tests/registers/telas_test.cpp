@@ -335,6 +335,49 @@ TEST(ClientesInicial, CountFollowsASaveAndADeleteInTheEditor) {
     EXPECT_EQ(l.Grid1->rowCount(), 0);
 }
 
+// A search on screen stays on screen: a save in the editor runs it again, with the new count.
+TEST(ClientesInicial, ASearchOnScreenIsRunAgainAfterASave) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    auto& d = amb.dialogos();
+    abreClientes();
+    clientes_inicial& l = form<clientes_inicial>();
+    clientes_grava& e = form<clientes_grava>();
+    digita(e.A1, "Maria");
+    d.respostas = {true};
+    e.grava();
+    l.A2->setText("Flores");
+    l.pesquisa(1);
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    digita(e.A1, "João");
+    e.A6->setText("Rua das Flores");
+    d.respostas = {false};
+    e.grava();
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"João"}));
+    EXPECT_EQ(l.nr->text(), "2 cadastrados.");
+    l.Image12->click();
+    digita(e.A1, "Ana");
+    e.NR->clear();
+    d.respostas = {false};
+    e.grava();
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Ana", "João", "Maria"}));
+}
+
+// A phone box holds a nine-digit mobile with its dash, in both editors.
+TEST(EditorPessoa, PhoneBoxesHoldAMobileNumber) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    for (EditorPessoa* e : {static_cast<EditorPessoa*>(&form<clientes_grava>()),
+                            static_cast<EditorPessoa*>(&form<fornecedores_grava>())}) {
+        e->show();
+        QCoreApplication::processEvents();
+        for (QLineEdit* c : {e->A3, e->A4}) {
+            const int texto = c->fontMetrics().horizontalAdvance(QStringLiteral("99999-0000"));
+            EXPECT_GT(c->width() - 8, texto) << e->objectName().toStdString() << "." << c->objectName().toStdString();
+        }
+    }
+}
+
 TEST(Fornecedores, EnteredFoundHistoryDeletedAndSideMenu) {
     test::Ambiente amb;
     Limpeza limpeza;
@@ -588,16 +631,14 @@ TEST(Telas, NewAfterALoadedRecordNeverSavesOverIt) {
     }
 }
 
-// The phone boxes of both editors show a nine-digit mobile whole, the CPF box a whole CPF.
-TEST(ClientesGrava, PhoneAndCpfBoxesShowTheirWholeNumbers) {
+// The CPF box of both editors shows a whole formatted CPF.
+TEST(EditorPessoa, CpfBoxShowsAWholeCpf) {
     test::Ambiente amb;
     Limpeza l;
     for (EditorPessoa* e : std::initializer_list<EditorPessoa*>{&form<clientes_grava>(), &form<fornecedores_grava>()}) {
         SCOPED_TRACE(e->objectName().toStdString());
         e->show();
         QApplication::processEvents();
-        for (QLineEdit* t : {e->A3, e->A4})
-            EXPECT_GE(t->contentsRect().width(), t->fontMetrics().horizontalAdvance(QStringLiteral("98765-4321")) + 4);
         e->SSTab1->setCurrentIndex(1);
         QApplication::processEvents();
         EXPECT_GE(e->A14->contentsRect().width(),
