@@ -192,7 +192,10 @@ void venda_impe::impressora() {
 void venda_impe::fecha() {
     venda* t = tela_;
     descarrega();
-    if (t) t->limpa();
+    if (!t) return;
+    t->limpa();
+    // The next sale starts at the quantity, not in whichever box was used last.
+    t->A1->setFocus(Qt::OtherFocusReason);
 }
 
 bool venda_impe::teclaForm(QKeyEvent* e) {
