@@ -264,15 +264,7 @@ void EditorContas::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
-void EditorContas::pesquisaNome() {
-    A5->clear();
-    tenta([&] {
-        for (const Row& r : todosRegistros(t_.pessoas(), QStringLiteral("A1"))) A5->addItem(r.text(QStringLiteral("a1")));
-    });
-    A5->setCurrentIndex(-1);
-    A5->setEditText(QString());
-    A5->setFocus(Qt::OtherFocusReason);
-}
+void EditorContas::pesquisaNome() { listaNomesDoCadastro(A5, t_.pessoas()); }
 
 void EditorContas::abreGrupos() { mostraGrupos(); }
 

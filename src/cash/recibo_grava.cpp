@@ -130,15 +130,7 @@ void recibo_grava::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
-void recibo_grava::pesquisaPagador() {
-    A3->clear();
-    tenta([&] {
-        for (const Row& r : todosRegistros(arq::cavoro2(), QStringLiteral("A1"))) A3->addItem(r.text(QStringLiteral("a1")));
-    });
-    A3->setCurrentIndex(-1);
-    A3->setEditText(QString());
-    A3->setFocus(Qt::OtherFocusReason);
-}
+void recibo_grava::pesquisaPagador() { listaNomesDoCadastro(A3, arq::cavoro2()); }
 
 const FileLayout& recibo_grava::arquivo() const { return arq::cavoro9(); }
 
