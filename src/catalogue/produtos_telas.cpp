@@ -12,6 +12,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/estilo.h"
+#include "common/ui/icones.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -28,7 +29,6 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -85,7 +85,7 @@ produtos_grava::produtos_grava()
     poe(0, 2, 3, comLegenda(QStringLiteral("Valor de Venda 2"), A13, aba(0)));
     estoque = figura(QStringLiteral("estoque"), aba(0));
     Image14 = new Figura(QStringLiteral("Image14"), QString(), aba(0));
-    Image14->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    poeIcone(Image14, iconeLupa(), QStringLiteral("Calcula o estoque"));
     esto1 = figura(QStringLiteral("esto1"), aba(0), true);
     esto2 = figura(QStringLiteral("esto2"), aba(0), true);
     esto3 = figura(QStringLiteral("esto3"), aba(0), true);
@@ -125,10 +125,10 @@ produtos_grava::produtos_grava()
     poe(1, 0, 4, comLegenda(QStringLiteral("Status"), A9, aba(1)));
     A5 = combo(QStringLiteral("A5"), aba(1));
     Image13 = new Figura(QStringLiteral("Image13"), QString(), aba(1));
-    Image13->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    poeIcone(Image13, iconePasta(), QStringLiteral("Cadastro de categorias"));
     A6 = combo(QStringLiteral("A6"), aba(1));
     Image15 = new Figura(QStringLiteral("Image15"), QString(), aba(1));
-    Image15->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    poeIcone(Image15, iconePasta(), QStringLiteral("Cadastro de subcategorias"));
     a7 = combo(QStringLiteral("a7"), aba(1));
     a7->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
     poe(1, 1, 0, comLegenda(QStringLiteral("Categoria"), A5, aba(1)), 2);
@@ -401,7 +401,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     A5->lineEdit()->installEventFilter(this);
     A5->installEventFilter(this);
     Image6 = new Figura(QStringLiteral("Image6"), QString(), this);
-    Image6->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    poeIcone(Image6, iconeLupa(), QStringLiteral("Pesquisa por categoria"));
     A5->setMinimumWidth(3735 / kTwips);
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo produto"), this);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);

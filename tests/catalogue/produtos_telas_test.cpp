@@ -431,3 +431,19 @@ TEST(ProdutosGrava, StockFiguresStandUnderTheirWords) {
         EXPECT_NEAR(x, fm.horizontalAdvance(QString::fromUtf8(c.antes)), 3) << c.caixa->objectName().toStdString();
     }
 }
+
+// The product screens' buttons without a caption carry a drawn picture (never a symbol glyph a
+// font may lack) and a tooltip saying what they do.
+TEST(ProdutosTelas, ButtonsWithoutACaptionCarryAPictureAndATooltip) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    produtos_grava& e = form<produtos_grava>();
+    produtos_inicial& l = form<produtos_inicial>();
+    for (QPushButton* b : {static_cast<QPushButton*>(l.Image6), static_cast<QPushButton*>(e.Image14),
+                           static_cast<QPushButton*>(e.Image13), static_cast<QPushButton*>(e.Image15)}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(e.Command44->toolTip(), "Remove a foto");  // the small blank button beside the photo name
+}

@@ -363,18 +363,25 @@ TEST(ClientesInicial, ASearchOnScreenIsRunAgainAfterASave) {
     EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Ana", "João", "Maria"}));
 }
 
-// A phone box holds a nine-digit mobile with its dash, in both editors.
-TEST(EditorPessoa, PhoneBoxesHoldAMobileNumber) {
+// The phone boxes hold a nine-digit mobile with its dash, the document boxes a formatted CNPJ and
+// CPF, in both editors.
+TEST(EditorPessoa, PhoneAndDocumentBoxesShowTheirNumbersWhole) {
     test::Ambiente amb;
     Limpeza limpeza;
     for (EditorPessoa* e : {static_cast<EditorPessoa*>(&form<clientes_grava>()),
                             static_cast<EditorPessoa*>(&form<fornecedores_grava>())}) {
         e->show();
-        QCoreApplication::processEvents();
-        for (QLineEdit* c : {e->A3, e->A4}) {
-            const int texto = c->fontMetrics().horizontalAdvance(QStringLiteral("99999-0000"));
-            EXPECT_GT(c->width() - 8, texto) << e->objectName().toStdString() << "." << c->objectName().toStdString();
+        for (int aba : {0, 1}) {
+            e->SSTab1->setCurrentIndex(aba);
+            QCoreApplication::processEvents();
         }
+        const std::pair<QLineEdit*, QString> casos[] = {{e->A3, "99999-0000"},
+                                                        {e->A4, "99999-0000"},
+                                                        {e->A13, "11.222.333/0001-81"},
+                                                        {e->A14, "123.456.789-09"}};
+        for (const auto& [c, t] : casos)
+            EXPECT_GT(c->width() - 8, c->fontMetrics().horizontalAdvance(t))
+                << e->objectName().toStdString() << "." << c->objectName().toStdString();
     }
 }
 
@@ -628,5 +635,21 @@ TEST(Telas, NewAfterALoadedRecordNeverSavesOverIt) {
         k.nome->setText("Digitado");
         k.lista.Image14->click();
         EXPECT_EQ(k.nome->text(), "Digitado");
+    }
+}
+
+// The CPF box of both editors shows a whole formatted CPF.
+TEST(EditorPessoa, CpfBoxShowsAWholeCpf) {
+    test::Ambiente amb;
+    Limpeza l;
+    for (EditorPessoa* e : std::initializer_list<EditorPessoa*>{&form<clientes_grava>(), &form<fornecedores_grava>()}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->show();
+        QApplication::processEvents();
+        e->SSTab1->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_GE(e->A14->contentsRect().width(),
+                  e->A14->fontMetrics().horizontalAdvance(QStringLiteral("529.982.247-25")) + 4);
+        e->hide();
     }
 }

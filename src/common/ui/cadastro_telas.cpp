@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -164,6 +165,8 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(corTexto(kCorLegenda));
     if (maximo > 0) e->setMaxLength(maximo);
+    // A box of one or two characters (area code, state, day, month) is no wider than they need.
+    if (maximo > 0 && maximo <= 2) e->setMaximumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("0000")) + 16);
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
     auto* v = new QVBoxLayout;
