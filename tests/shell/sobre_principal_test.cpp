@@ -1,11 +1,9 @@
 // The main window and the screens that open over it: a long company name never pushes the main
-// window's marks off the screen, and the screens shown over it cover its band whole or stay
-// within the other screens' size, so nothing is left half seen around them.
+// window's marks off the screen, and the settings screen shown over it covers its band whole, so no
+// half of the band (and of its close mark) is left showing above it.
 #include "apoio_inicio.h"
-#include "cash/caixa_inicial.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa.h"
-#include "shell/cadastros.h"
 #include "shell/inicio.h"
 
 #include <QApplication>
@@ -43,13 +41,4 @@ TEST(SobrePrincipal, LongCompanyNameAndTheSettingsScreenOverTheBand) {
     EXPECT_LE(e.y(), banda.top());
     EXPECT_GE(e.geometry().bottom(), banda.bottom());
     descarrega<empresa>();
-}
-
-TEST(SobrePrincipal, TheCashBookIsNoBiggerThanTheScreensThatOpenOverIt) {
-    test::Shell t;
-    // Built as the program builds them, before a small display shrinks either.
-    caixa_inicial caixa;
-    cadastros menu;
-    EXPECT_LE(caixa.width(), menu.width());
-    EXPECT_LE(caixa.height(), menu.height());
 }

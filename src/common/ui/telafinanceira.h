@@ -43,7 +43,7 @@ class TelaFinanceira : public Form {
     Q_OBJECT
 public:
     TelaFinanceira(const QString& nomeForm, const QString& titulo, const MenuFinanceiro::Variante& v,
-                   int larguraTwips = 16575, int alturaTwips = 10755);
+                   int larguraTwips = 19800, int alturaTwips = 10755);
     bool teclaForm(QKeyEvent* e) override;
     void carrega() override;
     // Shows the form, not modally, in front.
