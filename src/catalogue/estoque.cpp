@@ -108,6 +108,17 @@ bool temIndiceDoTermo(const Db& db, const Termo& t) {
     return false;
 }
 
+// temIndiceDoTermo, asked once per term and file (the indexes come from the owner's layout).
+bool temIndiceGuardado(const Db& db, const Termo& t) {
+    static QMutex m;
+    static std::map<std::pair<const Termo*, QString>, bool> sabidos;
+    QMutexLocker lock(&m);
+    const auto chave = std::make_pair(&t, db.path());
+    auto it = sabidos.find(chave);
+    if (it == sabidos.end()) it = sabidos.emplace(chave, temIndiceDoTermo(db, t)).first;
+    return it->second;
+}
+
 // Reads the terms of the form for every code, on several connections side by side: each term's
 // file is read in slices of the code range cut at `fronteiras` (sorted codes), so the whole costs
 // about as much as the largest slice.
@@ -130,13 +141,33 @@ std::map<const Termo*, SomasGuardadas>& guardadas() {
     return m;
 }
 
-QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList()>& cortesDoCodigo) {
+// The terms of a form as a whole, kept while every file they come from stays the same: showing
+// the list again then costs one look at each file's header.
+struct TermosGuardados {
+    std::vector<std::pair<QString, QByteArray>> versoes;  // per term of the form, in its order
+    QHash<QString, TermosEstoque> termos;
+};
+std::map<FormaEstoque, TermosGuardados>& termosGuardados() {
+    static std::map<FormaEstoque, TermosGuardados> m;
+    return m;
+}
+
+QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList(int)>& cortesDoCodigo) {
     QHash<QString, TermosEstoque> out;
-    std::optional<QStringList> fronteirasLidas;
-    auto fronteirasDe = [&]() -> const QStringList& {
-        if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo();
-        return *fronteirasLidas;
-    };
+    std::vector<std::pair<QString, QByteArray>> versoesDaForma;
+    for (const Termo* t : termosDa(forma)) {
+        // Each file is opened here first, so that creating or completing a file never happens on
+        // two connections at the same moment.
+        Db db = Db::open(t->arquivo());
+        versoesDaForma.emplace_back(db.path(), db.versao());
+    }
+    const bool todasSabidas = std::none_of(versoesDaForma.begin(), versoesDaForma.end(),
+                                           [](const auto& v) { return v.second.isEmpty(); });
+    if (todasSabidas) {
+        QMutexLocker lock(&guardaMutex());
+        auto it = termosGuardados().find(forma);
+        if (it != termosGuardados().end() && it->second.versoes == versoesDaForma) return it->second.termos;
+    }
     std::map<const Termo*, std::pair<QString, QByteArray>> versoes;  // of the terms read again
     struct Tarefa {
         const Termo* termo;
@@ -147,25 +178,35 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         std::exception_ptr erro;
     };
     std::vector<Tarefa> tarefas;
-    for (const Termo* t : termosDa(forma)) {
-        // Each file is opened here first, so that creating or completing a file never happens on
-        // two connections at the same moment.
-        Db db = Db::open(t->arquivo());
-        const QByteArray versao = db.versao();
-        {
-            QMutexLocker lock(&guardaMutex());
-            auto it = guardadas().find(t);
-            if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao &&
-                it->second.caminho == db.path()) {
-                for (auto s = it->second.somas.cbegin(); s != it->second.somas.cend(); ++s)
-                    out[s.key()].*(t->destino) += s.value();
-                continue;
+    const std::vector<const Termo*> termos = termosDa(forma);
+    std::vector<const Termo*> aLer;
+    size_t maiorGuardada = 0;
+    for (size_t k = 0; k < termos.size(); ++k) {
+        const Termo* t = termos[k];
+        const auto& [caminho, versao] = versoesDaForma[k];
+        QMutexLocker lock(&guardaMutex());
+        auto it = guardadas().find(t);
+        if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao && it->second.caminho == caminho) {
+            const QHash<QString, Money>& somas = it->second.somas;
+            if (size_t(somas.size()) > maiorGuardada) {
+                maiorGuardada = size_t(somas.size());
+                out.reserve(somas.size());
             }
+            for (auto s = somas.cbegin(); s != somas.cend(); ++s) out[s.key()].*(t->destino) += s.value();
+        } else {
+            aLer.push_back(t);
+            versoes[t] = {caminho, versao};
         }
-        versoes[t] = {db.path(), versao};
-        if (temIndiceDoTermo(db, *t)) {
+    }
+    // A file read alone (the one a sale or a movement changed) is cut finer: it is the whole wait.
+    const int fatias = aLer.size() == 1 ? int(std::clamp(std::thread::hardware_concurrency(), unsigned(kFatias), 8u)) : kFatias;
+    std::optional<QStringList> fronteirasLidas;
+    for (const Termo* t : aLer) {
+        Db db = Db::open(t->arquivo());
+        if (temIndiceGuardado(db, *t)) {
             // Slices of the code range, each read from the index alone.
-            const QStringList& fronteiras = fronteirasDe();
+            if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo(fatias);
+            const QStringList& fronteiras = *fronteirasLidas;
             const QString cod = QString::fromUtf8(t->codigo);
             for (int i = 0; i <= fronteiras.size(); ++i) {
                 QStringList cond;
@@ -177,7 +218,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         } else {
             // Slices of the rows, each read in row order.
             const qint64 ultima = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM cada")).toLongLong();
-            const int partes = ultima > 50000 ? kFatias : 1;
+            const int partes = ultima > 50000 ? fatias : 1;
             for (int i = 0; i < partes; ++i) {
                 const qint64 de = ultima * i / partes, ate = (i + 1 == partes) ? ultima : ultima * (i + 1) / partes;
                 tarefas.push_back({t, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
@@ -205,6 +246,8 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
     for (const Tarefa& t : tarefas) {
         if (t.erro) std::rethrow_exception(t.erro);
         QHash<QString, Money>& somas = lidas[t.termo];
+        somas.reserve(somas.size() + qsizetype(t.resultado.size()));
+        out.reserve(std::max(out.size(), somas.size() + qsizetype(t.resultado.size())));
         for (const auto& [codigo, valor] : t.resultado) {
             out[codigo].*(t.termo->destino) += valor;
             somas[codigo] += valor;
@@ -216,6 +259,8 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         if (versao.isEmpty()) guardadas().erase(termo);
         else guardadas()[termo] = {caminho, versao, std::move(somas)};
     }
+    if (todasSabidas) termosGuardados()[forma] = {std::move(versoesDaForma), out};
+    else termosGuardados().erase(forma);
     return out;
 }
 
@@ -242,12 +287,17 @@ Money TermosEstoque::atual(FormaEstoque forma) const { return entradas - (saidaT
 
 TermosEstoque termosEstoque(const QString& codigo, FormaEstoque forma) {
     TermosEstoque out;
+    // Terms of one file (the movements' entries and exits) share its connection.
+    std::optional<Db> db;
     for (const Termo* t : termosDa(forma)) {
-        Db db = Db::open(t->arquivo());
+        if (!db || db->layout() != &t->arquivo()) db = Db::open(t->arquivo());
+        // With the index of the term's filter, code and quantity the sum reads a few index entries
+        // and no row; without it, the "+" form keeps the planner on the code's own index.
         const QString sql = QStringLiteral("SELECT somavalor(%1) FROM cada%2")
                                 .arg(QString::fromUtf8(t->quantidade),
-                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"), true));
-        out.*(t->destino) = db.money(sql, {codigo});
+                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"),
+                                          !temIndiceGuardado(*db, *t)));
+        out.*(t->destino) = db->money(sql, {codigo});
     }
     return out;
 }
@@ -262,7 +312,7 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
     if (codigos.size() > kPoucos) {
         QStringList ordenados = codigos;
         ordenados.sort();
-        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, [&] { return cortes(ordenados, kFatias); });
+        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, [&](int partes) { return cortes(ordenados, partes); });
         for (const QString& c : codigos) {
             auto it = todos.constFind(c);
             if (it != todos.constEnd()) out.insert(c, *it);
@@ -287,12 +337,17 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
 QHash<QString, TermosEstoque> termosEstoqueTodos(FormaEstoque forma) {
     // The product codes tell where to cut the code range; codes of the other files that no
     // product carries fall into the first or last slice.
-    return leAgrupado(forma, [] {
-        QStringList codigos;
+    return leAgrupado(forma, [](int partes) {
+        // The codes at each cut, found in the code index without reading the others.
         Db db = Db::open(arq::cavoro6());
-        db.forEach(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD"), {},
-                   [&](const Row& r) { codigos << r.value(0).toString(); });
-        return cortes(codigos, kFatias);
+        const qint64 n = db.scalar(QStringLiteral("SELECT COUNT(CD) FROM cada")).toLongLong();
+        QStringList out;
+        for (int i = 1; i < partes; ++i) {
+            const QString c = db.scalar(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD LIMIT 1 OFFSET ?"),
+                                        {n * i / partes}).toString();
+            if (!c.isEmpty() && (out.isEmpty() || out.back() < c)) out << c;
+        }
+        return out;
     });
 }
 
