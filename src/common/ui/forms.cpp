@@ -226,12 +226,9 @@ void centraliza(QWidget* form) {
     if (!form) return;
     QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
-    // Centred on the part of the screen a taskbar leaves free. A form that a layout sizes and that
-    // is bigger than that part shrinks to it as far as its controls allow; whatever still does not
-    // fit keeps its top left corner on the screen, where its title and first boxes are.
+    // Centred on the part of the screen a taskbar leaves free; a form bigger than that part keeps
+    // its top left corner on it, where its title, close mark and first boxes are.
     const QRect r = s->availableGeometry();
-    if (form->layout() && (form->width() > r.width() || form->height() > r.height()))
-        form->resize(form->size().boundedTo(r.size()).expandedTo(form->minimumSizeHint()));
     form->move(r.x() + std::max(0, (r.width() - form->width()) / 2), r.y() + std::max(0, (r.height() - form->height()) / 2));
 }
 

@@ -96,7 +96,7 @@ bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
 // losing or regaining activation around a message box.
 bool focoDoUsuario(QEvent* e);
 // Centres a window on the screen's free area (without a taskbar); a window bigger than that area
-// shrinks to it where its layout allows and never starts left of or above it.
+// never starts left of or above it.
 void centraliza(QWidget* form);
 
 // The file-open dialog of a photo ("Arquivos de fotos - JPG" *.jpg) opening in `pastaInicial` at
