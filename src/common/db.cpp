@@ -707,8 +707,8 @@ QByteArray Db::versao() const {
 
 void fechaConexoesGuardadas(const QString& pasta) {
     std::vector<sqlite3*> fechar;
+    const QString prefixo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath()) + u'/';
     {
-        const QString prefixo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath()) + u'/';
         QMutexLocker lock(&guardaMutex());
         for (auto it = guardadas().begin(); it != guardadas().end();) {
             if (prefixo.isEmpty() || it->first.startsWith(prefixo)) {
@@ -720,6 +720,11 @@ void fechaConexoesGuardadas(const QString& pasta) {
         }
     }
     for (sqlite3* h : fechar) interno::fechaConexao(h);
+    interno::fechaUnidadesGuardadas(prefixo);
+}
+
+bool interno::identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode) {
+    return identidade(caminho, dispositivo, inode);
 }
 
 void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {
