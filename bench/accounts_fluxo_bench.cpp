@@ -30,10 +30,8 @@ void contas(const FileLayout& f, const char* aberta, const char* quitada) {
     tx.commit();
 }
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         contas(arq::cavoro7(), "Receber", "Recebido");
         contas(arq::cavoro8(), "Pagar", "Paga");
         Db livro = Db::open(arq::cavoro18());
@@ -47,10 +45,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_FluxoDeUmAno(benchmark::State& state) {
     pasta();

@@ -18,10 +18,8 @@ namespace {
 
 using bench::numero;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         Db contas = Db::open(arq::cavoro7());
         Transaction tx(contas);
         for (int i = 1; i <= 200000; ++i)
@@ -37,10 +35,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_ContasReceberDoMes(benchmark::State& state) {
     pasta();
@@ -63,10 +58,4 @@ BENCHMARK(BM_ContasReceberDoMesNaTela)->Unit(benchmark::kMillisecond)->Repetitio
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

@@ -22,10 +22,8 @@ namespace {
 const QDate kDia(2026, 6, 15);
 using bench::numero;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         Db livro = Db::open(arq::cavoro18());
         {
             Transaction tx(livro);
@@ -54,10 +52,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_DiaDoCaixaListaETotais(benchmark::State& state) {
     pasta();
@@ -86,10 +81,4 @@ BENCHMARK(BM_DiaDoCaixaNaTela)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    ::benchmark::Initialize(&argc, argv);
-    ::benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

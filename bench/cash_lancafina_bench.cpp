@@ -17,10 +17,8 @@ namespace {
 
 using bench::numero;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         {
             Db livro = Db::open(arq::cavoro18());
             Transaction tx(livro);
@@ -56,10 +54,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 // The one-call form: its own unit of work over the two files.
 void BM_LancafinaDoisMetodos(benchmark::State& state) {

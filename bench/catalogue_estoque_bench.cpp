@@ -1,5 +1,6 @@
 // Stock of one product and of the whole catalogue over a shop's years of data:
 // 1,000,000 movement rows, 500,000 sale lines, 100,000 service-order lines, 100,000 order lines.
+#include "bench_comum.h"
 #include "catalogue/estoque.h"
 #include "catalogue/produtos_lista.h"
 #include "catalogue/arquivos.h"
@@ -19,9 +20,9 @@ using namespace cavoro;
 
 namespace {
 
-constexpr int kProdutos = 20000;
+using bench::numero;
 
-QString codigo(int i) { return QString::number(i).rightJustified(6, u'0'); }
+constexpr int kProdutos = 20000;
 
 void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
     Db db = Db::open(layout);
@@ -41,41 +42,38 @@ struct Pasta {
     }
     static void gera() {
         enche(arq::cavoro6(), kProdutos, [&](int i, std::mt19937& r) {
-            return Fields{{"CD", codigo(i + 1)}, {"A1", "INT" + QString::number(i + 1)}, {"A2", QString::number(7890000000000 + i)},
+            return Fields{{"CD", numero(i + 1)}, {"A1", "INT" + QString::number(i + 1)}, {"A2", QString::number(7890000000000 + i)},
                           {"A3", QStringLiteral("Produto %1").arg(r() % 100000)}, {"A5", "Categoria " + QString::number(i % 30)},
                           {"A10", "12,30"}, {"A12", "20,00"}, {"A16", "5"}, {"data", "01/02/2025"}};
         });
-        auto cod = [](std::mt19937& r) { return codigo(1 + int(r() % kProdutos)); };
+        auto cod = [](std::mt19937& r) { return numero(1 + int(r() % kProdutos)); };
         enche(arq::cavoro17(), 1000000, [&](int i, std::mt19937& r) {
-            return Fields{{"cd", codigo(1 + i / 5)}, {"codigo", cod(r)}, {"qtda", QString::number(1 + r() % 20) + ",5"},
+            return Fields{{"cd", numero(1 + i / 5)}, {"codigo", cod(r)}, {"qtda", QString::number(1 + r() % 20) + ",5"},
                           {"operacao", (r() % 4) ? QStringLiteral("Entrada") : QStringLiteral("Saída")},
                           {"fornecedor", "Fornecedor"}, {"valor", "12,30"}};
         });
         enche(arq::cavoro13(), 500000, [&](int i, std::mt19937& r) {
-            return Fields{{"doc", codigo(1 + i / 3)}, {"codigo", (r() % 10) ? cod(r) : "S" + cod(r)},
+            return Fields{{"doc", numero(1 + i / 3)}, {"codigo", (r() % 10) ? cod(r) : "S" + cod(r)},
                           {"quantidade", QString::number(1 + r() % 3)}, {"unitario", "9,90"}, {"cliente", "Consumidor"}};
         });
         enche(arq::cavoro14(), 100000, [&](int i, std::mt19937& r) {
-            return Fields{{"cd", codigo(1 + i / 2)}, {"codigo", cod(r)}, {"qtda", "1"},
+            return Fields{{"cd", numero(1 + i / 2)}, {"codigo", cod(r)}, {"qtda", "1"},
                           {"tp", (r() % 3) ? QStringLiteral("P") : QStringLiteral("S")},
                           {"s23", (r() % 2) ? QStringLiteral("Fechada") : QStringLiteral("Aberta")}};
         });
         enche(arq::cavoro74(), 100000, [&](int i, std::mt19937& r) {
-            return Fields{{"CD", codigo(1 + i / 4)}, {"A3", cod(r)}, {"A1", "2"}};
+            return Fields{{"CD", numero(1 + i / 4)}, {"A3", cod(r)}, {"A1", "2"}};
         });
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_EstoqueDeUmProduto(benchmark::State& state) {
     pasta();
     int i = 0;
     for (auto _ : state) {
-        Money m = estoqueAtual(codigo(1 + (i++ * 7919) % kProdutos));
+        Money m = estoqueAtual(numero(1 + (i++ * 7919) % kProdutos));
         benchmark::DoNotOptimize(m);
     }
 }

@@ -1,4 +1,5 @@
 // Finding a product by its barcode among 100,000, as the editor and the sale do.
+#include "bench_comum.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/produtos.h"
 #include "common/db.h"
@@ -15,10 +16,8 @@ constexpr int kProdutos = 100000;
 
 QString barras(int i) { return QString::number(7891000000000LL + qint64(i) * 37); }
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         Db db = Db::open(arq::cavoro6());
         Transaction tx(db);
         for (int i = 1; i <= kProdutos; ++i)
@@ -29,10 +28,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_ProdutoPorCodigoDeBarras(benchmark::State& state) {
     pasta();

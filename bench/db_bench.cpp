@@ -1,4 +1,5 @@
 // Opening a data file and finding one row by an indexed text column, as every handler does.
+#include "bench_comum.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 
@@ -19,10 +20,8 @@ const FileLayout& layout() {
     return f;
 }
 
-struct Folder {
-    QTemporaryDir dir;
+struct Folder : bench::PastaTemporaria {
     Folder() {
-        definePastaPrograma(dir.path());
         Db db = Db::open(layout());
         Transaction tx(db);
         for (int i = 1; i <= 100000; ++i) {

@@ -1,6 +1,7 @@
 // The local part of the NFC-e emission chain for a 20-item sale: numbering and the note's rows,
 // document, signature, QR group, validation of the note, batch and its validation; everything but
 // the transmission, on a program folder with the official schemas.
+#include "bench_comum.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -95,11 +96,4 @@ void BM_CadeiaNfceLocal20Itens(benchmark::State& st) {
 
 BENCHMARK(BM_CadeiaNfceLocal20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

@@ -1,6 +1,7 @@
 // The local part of one NFC-e emission: fill a note of 20 items, generate, sign, add the QR-code
 // group and validate against the official schemas; beside it the xmlsec1 command signing the
 // same unsigned document.
+#include "bench_comum.h"
 #include "fiscal/assinador.h"
 #include "fiscal/certificado.h"
 #include "fiscal/nfe_comum.h"
@@ -248,10 +249,4 @@ BENCHMARK(BM_CadeiaLocal20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)-
 BENCHMARK(BM_CadeiaLocal20ItensA1Legado)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_Xmlsec1Sign20Itens)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaSemJanelas(argc, argv); }

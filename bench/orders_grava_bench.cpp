@@ -17,10 +17,8 @@ namespace {
 
 using bench::numero;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         Db cab = Db::open(arq::cavoro70x());
         Db itens = Db::open(arq::cavoro74());
         Db pagtos = Db::open(arq::cavoro75());
@@ -49,10 +47,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 Pedido grande() {
     Pedido p;

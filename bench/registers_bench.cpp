@@ -1,5 +1,6 @@
 // The client register on a shop with 20,000 clients and 50,000 sale lines: the list's first-ten
 // fill, a name search, the list-all, one save, one navigation step and a purchase history.
+#include "bench_comum.h"
 #include "common/cadastro.h"
 #include "common/programfolder.h"
 #include "registers/arquivos.h"
@@ -15,10 +16,8 @@ namespace {
 
 const char* const kNomes[] = {"Maria", "José", "Ana", "João", "Antônio", "Francisca", "Carlos", "Paulo"};
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         {
             Db db = Db::open(arq::cavoro2());
             Transaction tx(db);
@@ -42,10 +41,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_PrimeirosDez(benchmark::State& s) {
     pasta();

@@ -1,5 +1,6 @@
 // A 1,000-line report to PDF, as a report form runs it: read the layout, read the scratch table,
 // sort into groups, lay out the pages with sums and page numbers, and write the file.
+#include "bench_comum.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "reports/arquivos.h"
@@ -42,10 +43,8 @@ const char* kLayout = R"({
   }
 })";
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         QFile f(dir.path() + "/rela9.rpt");
         f.open(QIODevice::WriteOnly);
         f.write(kLayout);
@@ -78,11 +77,4 @@ void BM_Relatorio1000LinhasPdf(benchmark::State& state) {
 
 BENCHMARK(BM_Relatorio1000LinhasPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

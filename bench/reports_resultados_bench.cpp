@@ -18,10 +18,8 @@ using namespace cavoro;
 
 namespace {
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         fixaRelogio(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
         Db db = Db::open(arq::cavoro13());
         Transaction tx(db);
@@ -37,10 +35,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_VendasDoAno(benchmark::State& s) {
     pasta();

@@ -2,6 +2,7 @@
 // file of 500,000 lines (five years of a busy shop, about 8,300 lines a month): the month's lines
 // read, the scratch table emptied, filled and read back under its write lock, and the layout
 // rela9.rpt written to PDF, or the rows to a spreadsheet.
+#include "bench_comum.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "reports/rascunho.h"
@@ -21,10 +22,8 @@ namespace {
 constexpr int kLinhas = 500000;
 constexpr int kMeses = 60;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         QFile::copy(test::pastaFonte() + "/resources/programa/rela9.rpt", dir.path() + "/rela9.rpt");
         Db db = Db::open(arq::cavoro13());
         Transaction tx(db);
@@ -51,10 +50,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 const relat::Periodo kMes{QDate(2026, 3, 1), QDate(2026, 3, 31)};
 
@@ -125,11 +121,4 @@ BENCHMARK(BM_EtapaXlsx)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_VendasItensMesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_VendasItensMesXlsx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

@@ -20,10 +20,8 @@ namespace {
 
 using bench::numero;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         {
             Db produtos = Db::open(arq::cavoro6());
             Transaction tx(produtos);
@@ -61,10 +59,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 Venda vinteLinhas() {
     Venda v;

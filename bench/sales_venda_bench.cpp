@@ -23,21 +23,20 @@ using namespace cavoro;
 
 namespace {
 
+using bench::numero;
+
 constexpr int kProdutos = 100000;
 constexpr int kCategoria = 20000;  // products of the category "Mercearia"
 
-QString codigo(int i) { return QString::number(i).rightJustified(6, u'0'); }
 QString barras(int i) { return QStringLiteral("789%1").arg(i, 10, 10, QChar(u'0')); }
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         {
             Db db = Db::open(arq::cavoro6());
             Transaction tx(db);
             for (int i = 1; i <= kProdutos; ++i)
-                db.insert("cada", {{"CD", codigo(i)},
+                db.insert("cada", {{"CD", numero(i)},
                                    {"A1", QStringLiteral("INT%1").arg(i)},
                                    {"A2", barras(i)},
                                    {"A3", QStringLiteral("Produto %1").arg(i)},
@@ -52,9 +51,9 @@ struct Pasta {
             Db db = Db::open(arq::cavoro13());
             Transaction tx(db);
             for (int i = 1; i <= 100000; ++i)
-                db.insert("cada", {{"doc", codigo(i / 3 + 1)},
+                db.insert("cada", {{"doc", numero(i / 3 + 1)},
                                    {"data", QDate(2026, 1, 1).addDays(i % 350)},
-                                   {"codigo", codigo(i % kCategoria + 1)},
+                                   {"codigo", numero(i % kCategoria + 1)},
                                    {"quantidade", "1"},
                                    {"cliente", "Consumidor"}});
             tx.commit();
@@ -63,7 +62,7 @@ struct Pasta {
             Db db = Db::open(arq::cavoro17());
             Transaction tx(db);
             for (int i = 1; i <= 40000; ++i)
-                db.insert("cada", {{"codigo", codigo(i % kCategoria + 1)},
+                db.insert("cada", {{"codigo", numero(i % kCategoria + 1)},
                                    {"qtda", "10"},
                                    {"operacao", i % 4 == 0 ? QStringLiteral("Saída") : QStringLiteral("Entrada")}});
             tx.commit();
@@ -71,16 +70,13 @@ struct Pasta {
         {
             Db db = Db::open(arq::cavoro74());
             Transaction tx(db);
-            for (int i = 1; i <= 20000; ++i) db.insert("cada", {{"CD", codigo(i)}, {"A3", codigo(i)}, {"A1", "2"}});
+            for (int i = 1; i <= 20000; ++i) db.insert("cada", {{"CD", numero(i)}, {"A3", numero(i)}, {"A1", "2"}});
             tx.commit();
         }
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_LeituraCodigoDeBarras(benchmark::State& s) {
     pasta();

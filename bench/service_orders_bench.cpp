@@ -1,5 +1,6 @@
 // Service orders on a file of 300,000 rows (6,000 orders of 50 lines spread over two years):
 // loading one order of 50 lines, and the list of one month (about 250 orders) with its sums.
+#include "bench_comum.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "service_orders/arquivos.h"
@@ -16,10 +17,8 @@ namespace {
 constexpr int kOrdens = 6000;
 constexpr int kLinhas = 50;
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         Db db = Db::open(arq::cavoro14());
         Transaction tx(db);
         for (int o = 1; o <= kOrdens; ++o) {
@@ -47,10 +46,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_CarregaOrdem(benchmark::State& st) {
     pasta();
@@ -76,9 +72,4 @@ BENCHMARK(BM_ListaDoMes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaSemJanelas(argc, argv); }

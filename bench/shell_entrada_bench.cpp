@@ -1,5 +1,6 @@
 // One sign-in attempt on a users table of 40 users (87 rows each), four of them sharing the name
 // tried: the password is verified once per user of that name, never once per rights row.
+#include "bench_comum.h"
 #include "common/programfolder.h"
 #include "settings/usuarios.h"
 
@@ -11,10 +12,8 @@ using namespace cavoro;
 
 namespace {
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         Usuario u;
         for (int i = 0; i < 40; ++i) {
             u.cd.clear();
@@ -25,10 +24,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 // The last Maria's password: every Maria before her is tried first.
 void BM_EntradaQuatroHomonimos(benchmark::State& state) {
@@ -53,10 +49,4 @@ BENCHMARK(BM_EntradaUmUsuario)->Unit(benchmark::kMillisecond)->Repetitions(5)->R
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaSemJanelas(argc, argv); }

@@ -1,5 +1,6 @@
 // The main window's load step on a shop's folder: 100,000 sale item lines over a year, 20,000
 // payables, service orders, appointments and clients. The day counters read only today's rows.
+#include "bench_comum.h"
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
 #include "common/clock.h"
@@ -25,10 +26,8 @@ namespace {
 
 const QDate kHoje(2026, 12, 17);
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         fixaRelogio(QDateTime(kHoje, QTime(10, 0)));
         gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Loja de Teste")}});
         {
@@ -88,10 +87,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 // What the load step reads from the data files: settings, birthday flag, four counters, greeting counts.
 void BM_InicioDados(benchmark::State& state) {
@@ -129,11 +125,4 @@ BENCHMARK(BM_InicioJanela)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repor
 
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

@@ -21,14 +21,12 @@ using namespace cavoro;
 
 namespace {
 
+using bench::numero;
+
 constexpr int kProdutos = 20000;
 
-QString codigo(int i) { return QString::number(i).rightJustified(6, u'0'); }
-
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     Pasta() {
-        definePastaPrograma(dir.path());
         const auto enche = [](const FileLayout& f, int n, const std::function<Fields(int)>& linha) {
             Db db = Db::open(f);
             Transaction tx(db);
@@ -36,29 +34,26 @@ struct Pasta {
             tx.commit();
         };
         enche(arq::cavoro6(), kProdutos, [](int i) {
-            return Fields{{"CD", codigo(i)}, {"A1", QStringLiteral("INT%1").arg(i)}, {"A2", QStringLiteral("789%1").arg(i, 10, 10, QChar(u'0'))},
+            return Fields{{"CD", numero(i)}, {"A1", QStringLiteral("INT%1").arg(i)}, {"A2", QStringLiteral("789%1").arg(i, 10, 10, QChar(u'0'))},
                           {"A3", QStringLiteral("Produto %1").arg(i * 7919 % kProdutos)}, {"A5", "Mercearia"},
                           {"A12", "12,90"}, {"A13", "11,50"}, {"Check2", "0"}};
         });
         enche(arq::cavoro13(), 100000, [](int i) {
-            return Fields{{"doc", codigo(i / 3 + 1)}, {"data", QDate(2026, 1, 1).addDays(i % 350)},
-                          {"codigo", codigo(i % kProdutos + 1)}, {"quantidade", "1"}, {"total", "12,90"}};
+            return Fields{{"doc", numero(i / 3 + 1)}, {"data", QDate(2026, 1, 1).addDays(i % 350)},
+                          {"codigo", numero(i % kProdutos + 1)}, {"quantidade", "1"}, {"total", "12,90"}};
         });
         enche(arq::cavoro17(), 40000, [](int i) {
-            return Fields{{"cd", codigo(i)}, {"codigo", codigo(i % kProdutos + 1)}, {"qtda", "10"},
+            return Fields{{"cd", numero(i)}, {"codigo", numero(i % kProdutos + 1)}, {"qtda", "10"},
                           {"operacao", i % 4 == 0 ? QStringLiteral("Saída") : QStringLiteral("Entrada")}};
         });
         enche(arq::cavoro14(), 20000, [](int i) {
-            return Fields{{"cd", codigo(i)}, {"codigo", codigo(i)}, {"qtda", "1"}, {"s23", "Fechada"}, {"tp", "P"}};
+            return Fields{{"cd", numero(i)}, {"codigo", numero(i)}, {"qtda", "1"}, {"s23", "Fechada"}, {"tp", "P"}};
         });
-        enche(arq::cavoro74(), 20000, [](int i) { return Fields{{"CD", codigo(i)}, {"A3", codigo(i)}, {"A1", "2"}}; });
+        enche(arq::cavoro74(), 20000, [](int i) { return Fields{{"CD", numero(i)}, {"A3", numero(i)}, {"A1", "2"}}; });
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_Primeiros30ComEstoque(benchmark::State& s) {
     pasta();

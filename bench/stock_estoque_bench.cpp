@@ -20,10 +20,10 @@ using namespace cavoro;
 
 namespace {
 
+using bench::numero;
+
 constexpr int kProdutos = 20000;
 constexpr int kItens = 300;
-
-QString codigo(int i) { return QString::number(i).rightJustified(6, u'0'); }
 
 // Items 1 to 200 name products of the catalogue; 201 to 300 name products it lacks.
 QByteArray notaDe300() {
@@ -41,15 +41,13 @@ QByteArray notaDe300() {
     return x + "<total><ICMSTot><vFrete>30.00</vFrete></ICMSTot></total></infNFe></NFe></nfeProc>";
 }
 
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     QString nota;
     Pasta() {
-        definePastaPrograma(dir.path());
         Db db = Db::open(arq::cavoro6());
         Transaction tx(db);
         for (int i = 1; i <= kProdutos; ++i)
-            db.insert("cada", {{"CD", codigo(i)}, {"A1", QStringLiteral("INT%1").arg(i)},
+            db.insert("cada", {{"CD", numero(i)}, {"A1", QStringLiteral("INT%1").arg(i)},
                                {"A3", QStringLiteral("Produto %1").arg(i)}, {"A10", "5,00"}, {"Check2", "0"}});
         tx.commit();
         nota = dir.filePath("nota.xml");
@@ -59,10 +57,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_ImportaNotaNoEditor(benchmark::State& s) {
     Pasta& p = pasta();
@@ -82,7 +77,7 @@ void BM_GravaDocumento300Linhas(benchmark::State& s) {
         // Each save starts from the catalogue without the products an earlier save created.
         {
             Db db = Db::open(arq::cavoro6());
-            db.exec("DELETE FROM cada WHERE CD > ?", {codigo(kProdutos)});
+            db.exec("DELETE FROM cada WHERE CD > ?", {numero(kProdutos)});
             Db m = Db::open(arq::cavoro17());
             m.exec("DELETE FROM cada");
         }

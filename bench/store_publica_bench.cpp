@@ -1,6 +1,7 @@
 // Publishing 2,000 products (20 categories, 100 subcategories, stock movements and sales, one photo
 // each) to an empty store database on a local MariaDB server: categories, items and photo rows.
 // Then the stock and price sync of the same 2,000 items. The server is the tests' own.
+#include "bench_comum.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -19,15 +20,13 @@ using cavoro::test::ServidorMariaDb;
 
 namespace {
 
+using bench::numero;
+
 constexpr int kProdutos = 2000;
 
-QString codigo(int i) { return QString::number(i).rightJustified(6, u'0'); }
-
-struct Pasta {
-    QTemporaryDir dir;
+struct Pasta : bench::PastaTemporaria {
     bool ok = false;
     Pasta() {
-        definePastaPrograma(dir.path());
         auto& srv = ServidorMariaDb::compartilhado();
         if (!srv.ativo()) return;
         srv.configura();
@@ -44,12 +43,12 @@ struct Pasta {
         }
         for (int i = 1; i <= kProdutos; ++i) {
             const int k = i % 20, s = i % 5;
-            prods.insert("cada", {{"cd", codigo(i)}, {"a1", QStringLiteral("I%1").arg(i)},
+            prods.insert("cada", {{"cd", numero(i)}, {"a1", QStringLiteral("I%1").arg(i)},
                                   {"a3", QStringLiteral("Produto D'Ávila %1").arg(i)},
                                   {"a5", QStringLiteral("Categoria Ção %1").arg(k)}, {"a6", QStringLiteral("Sub %1-%2").arg(k).arg(s)},
-                                  {"a7", "Sim"}, {"a13", "1.234,50"}, {"f1", codigo(i) + QStringLiteral("_1.jpg")}});
-            movs.insert("cada", {{"codigo", codigo(i)}, {"qtda", "10"}, {"operacao", "Entrada"}});
-            vendas.insert("cada", {{"codigo", codigo(i)}, {"quantidade", "2,5"}});
+                                  {"a7", "Sim"}, {"a13", "1.234,50"}, {"f1", numero(i) + QStringLiteral("_1.jpg")}});
+            movs.insert("cada", {{"codigo", numero(i)}, {"qtda", "10"}, {"operacao", "Entrada"}});
+            vendas.insert("cada", {{"codigo", numero(i)}, {"quantidade", "2,5"}});
         }
         a.commit();
         b.commit();
@@ -60,10 +59,7 @@ struct Pasta {
     }
 };
 
-Pasta& pasta() {
-    static Pasta p;
-    return p;
-}
+Pasta& pasta() { return bench::unica<Pasta>(); }
 
 void BM_PublicaLoja(benchmark::State& state) {
     if (!pasta().ok) {

@@ -148,7 +148,8 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     Image10 = new Figura(QStringLiteral("Image10"), QString(), dados);
     poeIcone(Image10, iconeLupa(), QStringLiteral("Buscar"));
     a7 = comboEditavel(QStringLiteral("a7"), 14.25, dados);
-    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), dados);
+    Image13 = new Figura(QStringLiteral("Image13"), QString(), dados);
+    poeIcone(Image13, iconePasta(), QStringLiteral("Grupos de contas"));
     for (Figura* f : {Image10, Image13}) f->setFixedSize(44, 36);
     for (QLineEdit* l : {A3, A11}) l->setFont(fonte);
     g->addWidget(comLegenda(QStringLiteral("Vencimento"), A1, dados), 0, 0);

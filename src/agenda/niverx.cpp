@@ -1,6 +1,7 @@
 #include "agenda/niverx.h"
 
 #include "agenda/niver_regras.h"
+#include "common/ui/icones.h"
 #include "common/ui/estilo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
@@ -148,8 +149,9 @@ niver_indi::niver_indi() : JanelaNiver(QStringLiteral("niver_indi")) {
     A1 = caixa(QStringLiteral("A1"), true);
     A4 = caixa(QStringLiteral("A4"), true);
     A3 = caixa(QStringLiteral("A3"), false);
-    Command1 = new QPushButton(QStringLiteral("✉ E-mail"), corpo);
+    Command1 = new QPushButton(corpo);
     Command1->setObjectName(QStringLiteral("Command1"));
+    poeIcone(Command1, iconeEnvelope(), QStringLiteral("Enviar o cumprimento por e-mail"), QStringLiteral("E-mail"));
     Command25 = new QPushButton(QStringLiteral("WhatsApp"), corpo);
     Command25->setObjectName(QStringLiteral("Command25"));
     Command25->setIcon(QIcon(caminho(QStringLiteral("whatsapp.png"))));

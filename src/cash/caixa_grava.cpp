@@ -5,6 +5,7 @@
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
 #include "catalogue/caixavalor.h"
+#include "common/ui/icones.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
@@ -56,7 +57,8 @@ caixa_grava::caixa_grava()
     A3 = new QLineEdit(this);
     A3->setObjectName(QStringLiteral("A3"));
     A4 = comboEditavel(QStringLiteral("A4"), 14.25, this);
-    Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("📁"), this);
+    Image13 = new Figura(QStringLiteral("Image13"), QString(), this);
+    poeIcone(Image13, iconePasta(), QStringLiteral("Formas de pagamento"));
     Image13->setFixedSize(44, 36);
     A5 = new CaixaValor(QStringLiteral("A5"), QStringLiteral("0,00"), true, this);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);

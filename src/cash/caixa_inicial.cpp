@@ -91,6 +91,8 @@ caixa_inicial::caixa_inicial()
     Gridrece->verticalHeader()->setDefaultSectionSize(px(350));
     Gridrece->horizontalHeader()->setStretchLastSection(true);
     Gridrece->setColumnWidth(0, 180);
+    // Its padded titles are wider than the narrow column: from the left they show whole.
+    Gridrece->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Gridrece->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Gridrece->setFixedWidth(330);
     lado->addWidget(Gridrece, 1);

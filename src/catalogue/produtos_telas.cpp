@@ -1,5 +1,7 @@
 #include "catalogue/produtos_telas.h"
 
+#include <algorithm>
+
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
@@ -10,6 +12,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/estilo.h"
+#include "common/ui/icones.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -18,6 +21,7 @@
 #include "common/ui/telas.h"
 
 #include <QFileInfo>
+#include <QFontMetrics>
 #include <QFocusEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -25,7 +29,6 @@
 #include <QKeyEvent>
 #include <QPixmap>
 #include <QScrollBar>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -82,7 +85,7 @@ produtos_grava::produtos_grava()
     poe(0, 2, 3, comLegenda(QStringLiteral("Valor de Venda 2"), A13, aba(0)));
     estoque = figura(QStringLiteral("estoque"), aba(0));
     Image14 = new Figura(QStringLiteral("Image14"), QString(), aba(0));
-    Image14->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    poeIcone(Image14, iconeLupa(), QStringLiteral("Calcula o estoque"));
     esto1 = figura(QStringLiteral("esto1"), aba(0), true);
     esto2 = figura(QStringLiteral("esto2"), aba(0), true);
     esto3 = figura(QStringLiteral("esto3"), aba(0), true);
@@ -95,10 +98,18 @@ produtos_grava::produtos_grava()
     auto* tres = new QWidget(linhaEstoque);
     auto* ht = new QHBoxLayout(tres);
     ht->setContentsMargins(0, 0, 0, 0);
+    ht->setSpacing(4);
     for (QLineEdit* e : {esto1, esto2, esto3}) {
         e->setParent(tres);
         ht->addWidget(e);
     }
+    ht->addStretch();
+    // One caption over the three figures: each box as wide as its word with the blanks after it,
+    // so that every figure stands under its own word.
+    const QFontMetrics fl(fonteLegendaCadastro());
+    esto1->setFixedWidth(fl.horizontalAdvance(QStringLiteral("Vendas     ")) - ht->spacing());
+    esto2->setFixedWidth(fl.horizontalAdvance(QStringLiteral("Entradas  ")) - ht->spacing());
+    esto3->setFixedWidth(std::max(fl.horizontalAdvance(QStringLiteral("Saídas")), esto2->width()));
     he->addWidget(comLegenda(QStringLiteral("Vendas     Entradas  Saídas"), tres, linhaEstoque), 1);
     he->addWidget(Image17, 0, Qt::AlignBottom);
     poe(0, 3, 0, linhaEstoque, 4);
@@ -114,10 +125,10 @@ produtos_grava::produtos_grava()
     poe(1, 0, 4, comLegenda(QStringLiteral("Status"), A9, aba(1)));
     A5 = combo(QStringLiteral("A5"), aba(1));
     Image13 = new Figura(QStringLiteral("Image13"), QString(), aba(1));
-    Image13->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    poeIcone(Image13, iconePasta(), QStringLiteral("Cadastro de categorias"));
     A6 = combo(QStringLiteral("A6"), aba(1));
     Image15 = new Figura(QStringLiteral("Image15"), QString(), aba(1));
-    Image15->setIcon(style()->standardIcon(QStyle::SP_DirIcon));
+    poeIcone(Image15, iconePasta(), QStringLiteral("Cadastro de subcategorias"));
     a7 = combo(QStringLiteral("a7"), aba(1));
     a7->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
     poe(1, 1, 0, comLegenda(QStringLiteral("Categoria"), A5, aba(1)), 2);
@@ -150,6 +161,7 @@ produtos_grava::produtos_grava()
     Command44 = new QPushButton(aba(2));
     Command44->setObjectName(QStringLiteral("Command44"));
     Command44->setFixedWidth(24);
+    Command44->setToolTip(QStringLiteral("Remove a foto"));
     Command44->setFocusPolicy(Qt::NoFocus);
     auto* lado = new QWidget(aba(2));
     auto* vf = new QGridLayout(lado);
@@ -389,7 +401,7 @@ produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_ini
     A5->lineEdit()->installEventFilter(this);
     A5->installEventFilter(this);
     Image6 = new Figura(QStringLiteral("Image6"), QString(), this);
-    Image6->setIcon(style()->standardIcon(QStyle::SP_FileDialogContentsView));
+    poeIcone(Image6, iconeLupa(), QStringLiteral("Pesquisa por categoria"));
     A5->setMinimumWidth(3735 / kTwips);
     Image14 = new Figura(QStringLiteral("Image14"), QStringLiteral("Novo produto"), this);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
@@ -467,6 +479,11 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
 }
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
+    ultima_ = {v, texto, listrada};
+    if (!observacao_)
+        observacao_ = std::make_unique<Observacao>(QStringList{arq::cavoro6().fileName}, [this](const QString&) {
+            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto), ultima_.listrada); });
+        });
     if (comAmpulheta) ampulheta();
     if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
     cursorNormal();

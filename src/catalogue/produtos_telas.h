@@ -127,6 +127,15 @@ private:
     void mostra(const ListaProdutos& l, bool listrada);
     void enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta);
     int preenchimentos_ = 0;
+    // The view on screen; a save or delete of a product (in the editor or anywhere) shows it again
+    // with the count and total, so the line under the grid never lags behind the register.
+    struct Visao {
+        VisaoProdutos visao = VisaoProdutos::Primeiros;
+        QString texto;
+        bool listrada = true;
+    };
+    Visao ultima_;
+    std::unique_ptr<Observacao> observacao_;
 };
 
 // The products entry of the menus: the rights check ("PRODUTOS", "ACESSO"), the hourglass, the

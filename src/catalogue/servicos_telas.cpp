@@ -22,10 +22,8 @@ servicos_grava::servicos_grava()
     A3 = memo(0, 1, 0, QStringLiteral("A3"), QStringLiteral("Descritivo"), 4);
     A4 = new CaixaValor(QStringLiteral("A4"), QStringLiteral("0,00"), true, aba(0));
     A5 = new CaixaValor(QStringLiteral("A5"), QStringLiteral("0,00"), true, aba(0));
-    poe(0, 2, 0, new QLabel(QStringLiteral("Valor de custo"), aba(0)));
-    poe(0, 2, 1, new QLabel(QStringLiteral("Valor do serviço"), aba(0)));
-    poe(0, 3, 0, A4);
-    poe(0, 3, 1, A5);
+    poe(0, 2, 0, comLegenda(QStringLiteral("Valor de custo"), A4, aba(0)));
+    poe(0, 2, 1, comLegenda(QStringLiteral("Valor do serviço"), A5, aba(0)));
 
     liga(QStringLiteral("A1"), A1);
     liga(QStringLiteral("A2"), a2);

@@ -1,6 +1,7 @@
 #include "fiscal/nfe_inicio.h"
 
 #include "common/clock.h"
+#include "common/ui/icones.h"
 #include "common/ui/dialogs.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_inicio.h"
@@ -25,7 +26,8 @@ nfe_inicio::nfe_inicio()
     A1->setInsertPolicy(QComboBox::NoInsert);
     A1->setGeometry(20, 72, 300, 44);
     A1->setStyleSheet(QStringLiteral("font: bold 18pt;"));
-    Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("⇧ NFc-e"), this);
+    Image2 = new Figura(QStringLiteral("Image2"), QString(), this);
+    poeIcone(Image2, iconeEnvia(Qt::white), QStringLiteral("Emitir a NFC-e da pré-venda"), QStringLiteral("NFc-e"));
     Image2->setGeometry(332, 72, 140, 44);
     Image2->setStyleSheet(QStringLiteral("background: #2E8B57; color: white; font: bold;"));
     connect(Image2, &QPushButton::clicked, this, &nfe_inicio::entrega);

@@ -11,6 +11,7 @@
 #include "registers/pessoas.h"
 #include "registers/registros.h"
 
+#include <QFontMetrics>
 #include <QVBoxLayout>
 
 namespace cavoro {
@@ -37,6 +38,9 @@ EditorPessoa::EditorPessoa(const QString& nomeForm, bool cliente)
     A4 = caixa(0, 1, 5, QStringLiteral("A4"), cliente ? QStringLiteral("Telefone 2") : QStringLiteral("Celular"));
     Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 6, Image11);
+    // A phone takes a nine-digit mobile with its dash: it is never cut.
+    const QFontMetrics fm(fonteCaixaCadastro());
+    for (QLineEdit* e : {A3, A4}) e->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00000-00000")) + 16);
     const int lin = cliente ? 3 : 2;  // the client's CEP row comes before the street
     A6 = caixa(0, lin, 0, QStringLiteral("A6"), QStringLiteral("Endereço"), 0, false, 4);
     a7 = caixa(0, lin, 4, QStringLiteral("a7"), QStringLiteral("Número"));
@@ -57,6 +61,9 @@ EditorPessoa::EditorPessoa(const QString& nomeForm, bool cliente)
     A14 = caixa(1, 0, 3, QStringLiteral("A14"), QStringLiteral("CPF"), 0, true, 2);
     Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Busca"), aba(1));
     poe(1, 0, 5, Image13);
+    // A formatted CNPJ or CPF is shown whole.
+    A13->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("00.000.000/0000-000")) + 16);
+    A14->setMinimumWidth(fm.horizontalAdvance(QStringLiteral("000.000.000-000")) + 16);
     A5 = caixa(1, 1, 0, QStringLiteral("A5"), QStringLiteral("E-mail"), 0, false, 6);
     A15 = memo(1, 3, 0, QStringLiteral("A15"), QStringLiteral("Observações:"), 6);
     if (cliente) A15->setStyleSheet(QStringLiteral("color: #c00000"));

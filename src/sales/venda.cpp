@@ -2,6 +2,7 @@
 
 #include "sales/arquivos.h"
 #include "catalogue/fotos.h"
+#include "common/ui/icones.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
@@ -89,7 +90,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     nome->setObjectName(QStringLiteral("nome"));
     nome->setFont(ft);
     nome->setStyleSheet(corTexto(Qt::white));
-    Image21 = new Figura(QStringLiteral("Image21"), QStringLiteral("□"), faixa);
+    Image21 = new Figura(QStringLiteral("Image21"), QString(), faixa);
+    poeIcone(Image21, iconeMaximiza(Qt::white), QStringLiteral("Maximizar ou restaurar"));
     Image21->setFlat(true);
     Image21->setStyleSheet(QStringLiteral("color: white; border: none; font: bold 14pt"));
     Image1 = new Figura(QStringLiteral("Image1"), QStringLiteral("x"), faixa);
@@ -167,11 +169,15 @@ venda::venda() : Form(QStringLiteral("venda")) {
         b->setFocusPolicy(Qt::NoFocus);
         return b;
     };
-    Command9 = botao("Command9", QStringLiteral("|◀"));
-    Command10 = botao("Command10", QStringLiteral("◀"));
+    Command9 = botao("Command9", QString());
+    Command10 = botao("Command10", QString());
     Command1 = botao("Command1", QStringLiteral("Pesquisa"));
-    Command11 = botao("Command11", QStringLiteral("▶"));
-    Command12 = botao("Command12", QStringLiteral("▶|"));
+    Command11 = botao("Command11", QString());
+    Command12 = botao("Command12", QString());
+    poeIcone(Command9, iconePrimeiro(), QStringLiteral("Primeira venda"));
+    poeIcone(Command10, iconeAnterior(), QStringLiteral("Venda anterior"));
+    poeIcone(Command11, iconeProximo(), QStringLiteral("Próxima venda"));
+    poeIcone(Command12, iconeUltimo(), QStringLiteral("Última venda"));
     nav->addStretch();
     for (QPushButton* b : {Command9, Command10, Command1, Command11, Command12}) nav->addWidget(b);
     direita->addLayout(nav);

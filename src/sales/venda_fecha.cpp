@@ -227,6 +227,9 @@ void venda_fecha::entraForma() {
     deControles();
     f_.recalculaResta();
     mostra();
+    // The method shown (the one chosen before, or the last booked) is selected, as the box
+    // selects on entry: typing the next method replaces it.
+    A1->lineEdit()->selectAll();
 }
 
 void venda_fecha::saiForma() {

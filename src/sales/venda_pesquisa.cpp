@@ -18,7 +18,12 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QFontMetrics>
+#include <QPointer>
+#include <QTimer>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace cavoro {
 namespace {
@@ -42,10 +47,11 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     nome = faixa.nome;
     raiz->addWidget(Image1);
 
-    auto* g = new QGridLayout;
-    g->setContentsMargins(12, 4, 12, 4);
-    raiz->addLayout(g);
-    g->addWidget(legendaVenda(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this), 0, 0, 1, 5);
+    // The dates: one caption over both boxes ("Data inical", 37 blanks, "Data final"); the first
+    // box and its calendar button are as wide as the caption up to "Data final", so each box
+    // stands under its own words.
+    QLabel* legendaDatas =
+        legendaVenda(QStringLiteral("Data inical") + QString(37, u' ') + QStringLiteral("Data final"), this);
     const auto data = [this](const QString& n) {
         auto* e = new QLineEdit(this);
         e->setObjectName(n);
@@ -59,30 +65,55 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     Command25 = botaoCalendario(QStringLiteral("Command25"), this);
     Command1 = botaoCalendario(QStringLiteral("Command1"), this);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
-    g->addWidget(D1, 1, 0);
-    g->addWidget(Command25, 1, 1);
-    g->addWidget(D2, 1, 2);
-    g->addWidget(Command1, 1, 3);
-    g->addWidget(Image10, 1, 4);
-    g->addWidget(legendaVenda(QStringLiteral("Digite uma parte do nome"), this), 2, 0, 1, 3);
-    g->addWidget(legendaVenda(QStringLiteral("Busca por vendedor"), this), 2, 3, 1, 3);
+    constexpr int kEspaco = 6;
+    constexpr int kBotao = 32;
+    Command25->setFixedWidth(kBotao);
+    Command1->setFixedWidth(kBotao);
+    const int ateFinal = QFontMetrics(legendaDatas->font())
+                             .horizontalAdvance(QStringLiteral("Data inical") + QString(37, u' '));
+    D1->setFixedWidth(std::max(ateFinal - 2 * kEspaco - kBotao, QFontMetrics(D1->font()).horizontalAdvance(QStringLiteral("00/00/00000"))));
+    D2->setFixedWidth(D1->width());
+    auto* datas = new QHBoxLayout;
+    datas->setSpacing(kEspaco);
+    for (QWidget* w : {static_cast<QWidget*>(D1), static_cast<QWidget*>(Command25), static_cast<QWidget*>(D2),
+                       static_cast<QWidget*>(Command1), static_cast<QWidget*>(Image10)})
+        datas->addWidget(w);
+    datas->addStretch();
+
     A1 = new QLineEdit(this);
     A1->setObjectName(QStringLiteral("A1"));
+    A1->setMinimumWidth(px(5600));
+    A1->installEventFilter(this);
     Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
     poeIcone(Image7, iconeLupa(), QStringLiteral("Buscar pelo nome"));
     a7 = new QComboBox(this);
     a7->setObjectName(QStringLiteral("a7"));
     a7->setEditable(true);
     a7->setInsertPolicy(QComboBox::NoInsert);
+    a7->setMinimumWidth(px(3400));
+    a7->installEventFilter(this);
     Image3 = new Figura(QStringLiteral("Image3"), QString(), this);
     poeIcone(Image3, iconeLupa(), QStringLiteral("Buscar pelo vendedor"));
     for (QPushButton* b : {static_cast<QPushButton*>(Image7), static_cast<QPushButton*>(Image3)}) b->setFixedWidth(36);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Ver todos"), this);
-    g->addWidget(A1, 3, 0, 1, 2);
-    g->addWidget(Image7, 3, 2, Qt::AlignLeft);
-    g->addWidget(a7, 3, 3, 1, 2);
-    g->addWidget(Image3, 3, 5);
-    g->addWidget(Image12, 3, 6);
+    auto* buscas = new QGridLayout;
+    buscas->setHorizontalSpacing(kEspaco);
+    buscas->addWidget(legendaVenda(QStringLiteral("Digite uma parte do nome"), this), 0, 0, 1, 2);
+    buscas->addWidget(legendaVenda(QStringLiteral("Busca por vendedor"), this), 0, 3, 1, 3);
+    buscas->addWidget(A1, 1, 0);
+    buscas->addWidget(Image7, 1, 1);
+    buscas->setColumnMinimumWidth(2, 18);
+    buscas->addWidget(a7, 1, 3);
+    buscas->addWidget(Image3, 1, 4);
+    buscas->addWidget(Image12, 1, 5);
+    buscas->setColumnStretch(6, 1);
+
+    auto* topo = new QVBoxLayout;
+    topo->setContentsMargins(12, 4, 12, 4);
+    topo->addWidget(legendaDatas);
+    topo->addLayout(datas);
+    topo->addLayout(buscas);
+    raiz->addLayout(topo);
 
     Grid1 = new Grade(QStringLiteral("Grid1"),
                       {pad(QStringLiteral("Edita"), 8, 2), pad(QStringLiteral("Apaga"), 7, 1), pad(QStringLiteral("Data"), 18, 1),
@@ -95,6 +126,7 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
     NR->setFont(verdana(14, true));
+    NR->setContentsMargins(12, 4, 12, 0);
     raiz->addWidget(NR);
 
     connect(Image10, &QPushButton::clicked, this, &venda_pesquisa::listaPeriodo);
@@ -209,6 +241,21 @@ bool venda_pesquisa::teclaForm(QKeyEvent* e) {
 }
 
 bool venda_pesquisa::eventFilter(QObject* o, QEvent* e) {
+    // The four boxes select their whole text when they take the focus, the first date as the search
+    // opens too (a click as well: the shared form behaviour keeps the selection the click would take
+    // away), so typing replaces the text. A date box's mask moves the cursor to its first blank
+    // after a Tab or Enter, so its selection is made again once that is done.
+    if ((o == D1 || o == D2 || o == A1 || o == a7) && e->type() == QEvent::FocusIn &&
+        static_cast<QFocusEvent*>(e)->reason() != Qt::PopupFocusReason) {
+        QLineEdit* c = o == a7 ? a7->lineEdit() : static_cast<QLineEdit*>(o);
+        c->selectAll();
+        if (o == D1 || o == D2) {
+            QPointer<QLineEdit> p(c);
+            QTimer::singleShot(0, c, [p] {
+                if (p && p->hasFocus()) p->selectAll();
+            });
+        }
+    }
     if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut) {
         auto* c = static_cast<QLineEdit*>(o);
         if (!dataDe(c).isValid()) c->setText(hoje().toString(kFmtData));

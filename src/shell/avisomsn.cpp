@@ -1,7 +1,10 @@
 #include "shell/avisomsn.h"
 
+#include "common/ui/icones.h"
+
 #include <QEvent>
 #include <QGuiApplication>
+#include <QWindow>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -21,9 +24,17 @@ QScreen* tela() { return QGuiApplication::primaryScreen(); }
 }  // namespace
 
 avisomsn::avisomsn() : Form(QStringLiteral("avisomsn")) {
-    // A notice: it never takes the keyboard from the window the user is working in.
+    // A notice: it never takes the keyboard from the window the user is working in, and never
+    // stays on top of the others.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     setAttribute(Qt::WA_ShowWithoutActivating);
+    // The user went on to another window (a menu, the sale screen, a message): the greeting
+    // has had its moment and must not cover it.
+    connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
+        if (!w || w == windowHandle() || (dono_ && w == dono_->windowHandle())) return;
+        if (w->type() == Qt::Popup || w->type() == Qt::ToolTip) return;  // a list or a tip over the same window
+        fecha();
+    });
     setFixedSize(px(6840), px(6660));
     setAutoFillBackground(true);
     QPalette pal = palette();
@@ -37,8 +48,11 @@ avisomsn::avisomsn() : Form(QStringLiteral("avisomsn")) {
     Image24->setCursor(Qt::PointingHandCursor);
     auto* faixa = new QHBoxLayout(Image24);
     faixa->setContentsMargins(12, 0, 12, 0);
-    auto* menu = new QLabel(QStringLiteral("☰"), Image24);
-    auto* fechar = new QLabel(QStringLiteral("✕"), Image24);
+    auto* menu = new QLabel(Image24);
+    poeIcone(menu, iconeMenu(Qt::white), QString(), 24);
+    auto* fechar = new QLabel(Image24);
+    poeIcone(fechar, iconeFecha(Qt::white), QString(), 24);
+    Image24->setToolTip(QStringLiteral("Fechar"));
     nome = new QLabel(QStringLiteral("Avisos"), Image24);
     nome->setObjectName(QStringLiteral("nome"));
     QFont titulo = verdana(15.75, true);
@@ -116,10 +130,8 @@ void avisomsn::sobe() {
         move(x(), y() - kDeslize);
         return;
     }
-    if (!noTopo_) {
-        noTopo_ = true;
-        setWindowFlag(Qt::WindowStaysOnTopHint, true);
-        show();
+    if (!chegou_) {
+        chegou_ = true;
         Timer2->start();
     }
 }
@@ -127,8 +139,6 @@ void avisomsn::sobe() {
 void avisomsn::espera() {
     Timer1->stop();
     Timer3->start();
-    setWindowFlag(Qt::WindowStaysOnTopHint, false);
-    show();
 }
 
 void avisomsn::desce() {
@@ -151,6 +161,7 @@ int avisomsn::proximoPasso(int passo) {
 }
 
 void avisomsn::fecha() {
+    if (descarregado()) return;
     Timer1->stop();
     Timer2->stop();
     Timer3->stop();
@@ -158,10 +169,28 @@ void avisomsn::fecha() {
     cursorNormal();
 }
 
+void avisomsn::acompanha(QWidget* janela) {
+    if (!janela || janela == dono_) return;
+    if (dono_) dono_->removeEventFilter(this);
+    dono_ = janela;
+    const bool visivel = isVisible();
+    const QPoint onde = pos();
+    // A window of the main window: a window manager keeps it over that window only.
+    setParent(janela, windowFlags());
+    move(onde);
+    if (visivel) show();
+    janela->installEventFilter(this);
+}
+
 bool avisomsn::eventFilter(QObject* o, QEvent* e) {
     if (o == Image24 && e->type() == QEvent::MouseButtonPress) {
         fecha();
         return true;
+    }
+    // The main window gave way to a menu or a screen: the greeting goes with it.
+    if (o == dono_ && e->type() == QEvent::Hide) {
+        fecha();
+        return false;
     }
     return Form::eventFilter(o, e);
 }

@@ -1,7 +1,11 @@
 #pragma once
 // The greeting pop-up: slides up at the bottom right of the work area, waits four seconds, slides
-// away and closes itself. A click on its header band closes it at once.
+// away and closes itself. A click on its header band closes it at once. It belongs to the main
+// window: it never stays on top of the other windows, and once the user works in another window
+// (or the main window gives way to a menu) it closes, so it never covers the window in front.
 #include "common/ui/forms.h"
+
+#include <QPointer>
 
 class QLabel;
 class QPlainTextEdit;
@@ -28,6 +32,10 @@ public:
     void desce();
     // Closes the pop-up (slide-out end or a click on the band).
     void fecha();
+    // Makes the pop-up a window of `janela` (the main window): kept over it, closed when another
+    // window of the program becomes active or when `janela` is hidden.
+    void acompanha(QWidget* janela);
+    QWidget* dono() const { return dono_; }
 
     int passo() const { return passo_; }
     // The slide-out counter's next value: (counter - 1.5) rounded half to even.
@@ -39,7 +47,8 @@ protected:
 private:
     int passo_ = 100;
     int faixa_ = 0;  // height of the strip below the work area (the taskbar at the bottom)
-    bool noTopo_ = false;
+    bool chegou_ = false;  // slid all the way in: the wait has started
+    QPointer<QWidget> dono_;
 };
 
 }  // namespace cavoro

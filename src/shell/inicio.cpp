@@ -6,6 +6,7 @@
 #include "common/avisos.h"
 #include "common/dates.h"
 #include "common/db.h"
+#include "common/ui/icones.h"
 #include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
@@ -143,13 +144,12 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     lt->addWidget(niver);
     lt->addSpacing(20);
     Image6 = new Rotulo(QStringLiteral("Image6"), {}, topo);
-    Image6->setText(QStringLiteral("—"));
+    poeIcone(Image6, iconeMinimiza(Qt::white), QStringLiteral("Minimizar"), 24);
     Image21 = new Rotulo(QStringLiteral("Image21"), {}, topo);
-    Image21->setText(QStringLiteral("☐"));
+    poeIcone(Image21, iconeMaximiza(Qt::white), QStringLiteral("Maximizar ou restaurar"), 24);
     Image5 = new Rotulo(QStringLiteral("Image5"), {}, topo);
-    Image5->setText(QStringLiteral("✕"));
+    poeIcone(Image5, iconeFecha(Qt::white), QStringLiteral("Sair do sistema"), 24);
     for (Rotulo* c : {Image6, Image21, Image5}) {
-        c->setFont(fonte(QStringLiteral("DejaVu Sans"), 16, true));
         c->setCursor(Qt::PointingHandCursor);
         c->setContentsMargins(8, 0, 8, 0);
         lt->addWidget(c, 0, Qt::AlignTop);
@@ -394,6 +394,7 @@ void inicio::avisos() {
         a = compromissosDoDia(dia);
     });
     avisomsn& aviso = form<avisomsn>();
+    aviso.acompanha(this);
     aviso.TxtMensagem->setPlainText(textoAvisos(a, p));
 }
 

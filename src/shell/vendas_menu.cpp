@@ -1,6 +1,7 @@
 #include "shell/vendas_menu.h"
 
 #include "common/programfolder.h"
+#include "common/ui/icones.h"
 #include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "shell/totais.h"
@@ -30,9 +31,9 @@ vendas_menu::vendas_menu() : MenuBase(QStringLiteral("vendas_menu"), QStringLite
     Image5 = figuraDe(QStringLiteral("Image5"));
     Image3 = figuraDe(QStringLiteral("Image3"));
 
-    Image21 = new Rotulo(QStringLiteral("Image21"), QStringLiteral("□"), this);
+    Image21 = new Rotulo(QStringLiteral("Image21"), {}, this);
     Image21->setGeometry(px(3960), px(60), px(360), px(360));
-    Image21->setStyleSheet(QStringLiteral("color: white; font: bold 12pt;"));
+    poeIcone(Image21, iconeMaximiza(Qt::white), QStringLiteral("Maximizar ou restaurar"), 18);
     Image21->setCursor(Qt::PointingHandCursor);
     connect(Image21, &Rotulo::clicado, this, &vendas_menu::alternaMaximizado);
 

@@ -1,5 +1,6 @@
 #include "stock/frmnfe.h"
 
+#include "common/ui/icones.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -39,9 +40,9 @@ FrmNFe::FrmNFe() : Form(QStringLiteral("FrmNFe")) {
         instrucoes->addWidget(l);
     }
     topo->addLayout(instrucoes, 1);
-    Command15 = new QPushButton(QStringLiteral("↩"), this);
+    Command15 = new QPushButton(this);
     Command15->setObjectName(QStringLiteral("Command15"));
-    Command15->setToolTip(QStringLiteral("Volta"));
+    poeIcone(Command15, iconeVolta(), QStringLiteral("Volta"));
     Command15->setFixedSize(36, 36);
     topo->addWidget(Command15, 0, Qt::AlignTop);
     raiz->addLayout(topo);

@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
+#include <QLabel>
 #include <QKeyEvent>
 #include <gtest/gtest.h>
 
@@ -371,4 +373,77 @@ TEST(ProdutosTelas, NewAfterALoadedRecordNeverSavesOverIt) {
         EXPECT_EQ(db.scalar(sql, {QStringLiteral("000001")}).toString(), "Velho");
         EXPECT_EQ(db.scalar(sql, {QStringLiteral("000002")}).toString(), "Novo");
     }
+}
+
+// The list follows the register: a save in the editor, or a product deleted anywhere, shows the
+// view on screen again with its totals line (a search stays the search).
+TEST(ProdutosInicial, TotalsLineAndViewFollowASaveInTheEditor) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    produtos_inicial& l = form<produtos_inicial>();
+    l.abre();
+    espera();
+    EXPECT_EQ(l.NR->text(), "0 cadastrados. - Total em estoque = R$ 0");
+    produtos_grava& e = form<produtos_grava>();
+    e.novo();
+    espera();
+    EXPECT_EQ(e.focusWidget(), e.A3);  // a new product is typed from its name
+    e.A3->setText("Arroz");
+    amb.dialogos().respostas = {false};
+    e.grava();
+    EXPECT_EQ(l.NR->text(), "1 cadastrados. - Total em estoque = R$ 0,00");
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Arroz"}));
+
+    l.A1->setText("feij");
+    l.pesquisa();
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    e.limpa();
+    e.A3->setText("Feijão");
+    amb.dialogos().respostas = {false};
+    e.grava();
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Feijão"}));
+    EXPECT_EQ(l.NR->text(), "1 cadastrados. - Total em estoque = R$ 0,00");
+    apagaProduto(e.NR->text());
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    EXPECT_EQ(l.NR->text(), "0 cadastrados. - Total em estoque = R$ 0");
+}
+
+// One caption reads "Vendas     Entradas  Saídas" over the three stock figures: each figure
+// stands under its own word.
+TEST(ProdutosGrava, StockFiguresStandUnderTheirWords) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    produtos_grava& e = form<produtos_grava>();
+    e.show();
+    espera();
+    QLabel* legenda = nullptr;
+    for (QLabel* l : e.findChildren<QLabel*>())
+        if (l->text() == QStringLiteral("Vendas     Entradas  Saídas")) legenda = l;
+    ASSERT_TRUE(legenda);
+    const QFontMetrics fm(legenda->font());
+    const int x0 = legenda->mapTo(&e, QPoint(0, 0)).x();
+    const struct {
+        QLineEdit* caixa;
+        const char* antes;
+    } casos[] = {{e.esto1, ""}, {e.esto2, "Vendas     "}, {e.esto3, "Vendas     Entradas  "}};
+    for (const auto& c : casos) {
+        const int x = c.caixa->mapTo(&e, QPoint(0, 0)).x() - x0;
+        EXPECT_NEAR(x, fm.horizontalAdvance(QString::fromUtf8(c.antes)), 3) << c.caixa->objectName().toStdString();
+    }
+}
+
+// The product screens' buttons without a caption carry a drawn picture (never a symbol glyph a
+// font may lack) and a tooltip saying what they do.
+TEST(ProdutosTelas, ButtonsWithoutACaptionCarryAPictureAndATooltip) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    produtos_grava& e = form<produtos_grava>();
+    produtos_inicial& l = form<produtos_inicial>();
+    for (QPushButton* b : {static_cast<QPushButton*>(l.Image6), static_cast<QPushButton*>(e.Image14),
+                           static_cast<QPushButton*>(e.Image13), static_cast<QPushButton*>(e.Image15)}) {
+        EXPECT_TRUE(b->text().isEmpty()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->icon().isNull()) << b->objectName().toStdString();
+        EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
+    }
+    EXPECT_EQ(e.Command44->toolTip(), "Remove a foto");  // the small blank button beside the photo name
 }

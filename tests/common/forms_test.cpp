@@ -147,6 +147,13 @@ TEST(Forms, Autocompleta) {
     autocompleta(f.C1, k);
     EXPECT_EQ(k, 'x');  // no match: the key goes on as typed
     EXPECT_EQ(f.C1->currentText(), "Cheque");
+    // Over a selected whole text the key starts a new search: it replaces what was shown.
+    le->selectAll();
+    k = 'c';
+    autocompleta(f.C1, k);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ(f.C1->currentText(), "Cartão");
+    EXPECT_EQ(le->selectedText(), "artão");
     descarrega<FormTeste>();
     QApplication::processEvents();
 }

@@ -4,6 +4,7 @@
 #include "testkit/testkit.h"
 
 #include <QAbstractItemModel>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -93,4 +94,25 @@ TEST(Grade, ListaLongaDeUmaVezComCelulaMarcada) {
     EXPECT_EQ(g.texto(19999, 1), "Produto 19999");
     EXPECT_EQ(g.fundo(7, 2), QColor(0xFF, 0x80, 0x80));
     EXPECT_FALSE(g.fundo(8, 2).isValid());
+}
+
+// A long, wide list opens at its first row and first column, whether it was filled before the
+// grid was shown or while it is shown; the current cell still ends on the last cell.
+TEST(Grade, AbreNoComecoDepoisDeListrar) {
+    test::Ambiente amb;
+    for (const bool visivelAntes : {false, true}) {
+        SCOPED_TRACE(visivelAntes ? "filled while shown" : "filled before shown");
+        Grade g("Grid1", {"Módulo", "Operação", "Permissão"});
+        g.resize(300, 200);
+        for (int c = 0; c < 3; ++c) g.setColumnWidth(c, 200);
+        if (visivelAntes) g.show();
+        std::vector<QStringList> linhas;
+        for (int i = 0; i < 90; ++i) linhas.push_back({QStringLiteral("ÁREA %1").arg(i), "ACESSO", "SIM"});
+        g.preenche(linhas, false, true);
+        g.show();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(g.currentRow(), 89);
+        EXPECT_EQ(g.columnViewportPosition(0), 0);
+        EXPECT_EQ(g.rowViewportPosition(0), 0);
+    }
 }

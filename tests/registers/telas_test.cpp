@@ -335,6 +335,56 @@ TEST(ClientesInicial, CountFollowsASaveAndADeleteInTheEditor) {
     EXPECT_EQ(l.Grid1->rowCount(), 0);
 }
 
+// A search on screen stays on screen: a save in the editor runs it again, with the new count.
+TEST(ClientesInicial, ASearchOnScreenIsRunAgainAfterASave) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    auto& d = amb.dialogos();
+    abreClientes();
+    clientes_inicial& l = form<clientes_inicial>();
+    clientes_grava& e = form<clientes_grava>();
+    digita(e.A1, "Maria");
+    d.respostas = {true};
+    e.grava();
+    l.A2->setText("Flores");
+    l.pesquisa(1);
+    EXPECT_EQ(l.Grid1->rowCount(), 0);
+    digita(e.A1, "João");
+    e.A6->setText("Rua das Flores");
+    d.respostas = {false};
+    e.grava();
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"João"}));
+    EXPECT_EQ(l.nr->text(), "2 cadastrados.");
+    l.Image12->click();
+    digita(e.A1, "Ana");
+    e.NR->clear();
+    d.respostas = {false};
+    e.grava();
+    EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Ana", "João", "Maria"}));
+}
+
+// The phone boxes hold a nine-digit mobile with its dash, the document boxes a formatted CNPJ and
+// CPF, in both editors.
+TEST(EditorPessoa, PhoneAndDocumentBoxesShowTheirNumbersWhole) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    for (EditorPessoa* e : {static_cast<EditorPessoa*>(&form<clientes_grava>()),
+                            static_cast<EditorPessoa*>(&form<fornecedores_grava>())}) {
+        e->show();
+        for (int aba : {0, 1}) {
+            e->SSTab1->setCurrentIndex(aba);
+            QCoreApplication::processEvents();
+        }
+        const std::pair<QLineEdit*, QString> casos[] = {{e->A3, "99999-0000"},
+                                                        {e->A4, "99999-0000"},
+                                                        {e->A13, "11.222.333/0001-81"},
+                                                        {e->A14, "123.456.789-09"}};
+        for (const auto& [c, t] : casos)
+            EXPECT_GT(c->width() - 8, c->fontMetrics().horizontalAdvance(t))
+                << e->objectName().toStdString() << "." << c->objectName().toStdString();
+    }
+}
+
 TEST(Fornecedores, EnteredFoundHistoryDeletedAndSideMenu) {
     test::Ambiente amb;
     Limpeza limpeza;

@@ -369,3 +369,44 @@ TEST(VendaPesquisa, SharedBandWithTheCloseMarkAtItsRightEnd) {
     QCoreApplication::sendEvent(p.Image1, &ev);
     EXPECT_TRUE(p.descarregado());
 }
+
+// The dates, the name and the seller select their whole text on entry, by Enter as by a click, so
+// typing replaces it (a date box's mask would otherwise leave the cursor at its first blank and
+// drop what is typed); each date box stands under its words of the one caption.
+TEST(VendaPesquisa, BoxesSelectOnEntryAndTheDatesStandUnderTheirCaption) {
+    test::Ambiente amb;
+    venda_pesquisa& p = form<venda_pesquisa>();
+    p.show();
+    p.activateWindow();
+    const auto espera = [] {
+        for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
+    };
+    espera();
+    p.A1->setText("Ana");
+    p.a7->setEditText("JOSE");
+    p.D1->setFocus(Qt::OtherFocusReason);
+    espera();
+    EXPECT_EQ(p.D1->selectedText(), p.D1->text());
+    QTest::keyClick(p.D1, Qt::Key_Return);
+    espera();
+    ASSERT_EQ(QApplication::focusWidget(), p.D2);
+    EXPECT_EQ(p.D2->selectedText(), p.D2->text());
+    QTest::keyClicks(p.D2, "01012027");
+    EXPECT_EQ(p.D2->text(), "01/01/2027");
+    for (QLineEdit* c : {p.A1, p.a7->lineEdit(), p.D1}) {
+        QTest::mouseClick(c, Qt::LeftButton, Qt::NoModifier, QPoint(5, c->height() / 2));
+        espera();
+        EXPECT_EQ(c->selectedText(), c->text()) << c->objectName().toStdString();
+        EXPECT_FALSE(c->text().isEmpty());
+    }
+
+    QLabel* legenda = nullptr;
+    for (QLabel* l : p.findChildren<QLabel*>())
+        if (l->text().startsWith(QStringLiteral("Data inical"))) legenda = l;
+    ASSERT_TRUE(legenda);
+    const int x0 = legenda->mapTo(&p, QPoint(0, 0)).x();
+    EXPECT_NEAR(p.D1->mapTo(&p, QPoint(0, 0)).x(), x0, 2);
+    const int final = QFontMetrics(legenda->font()).horizontalAdvance(QStringLiteral("Data inical") + QString(37, u' '));
+    EXPECT_NEAR(p.D2->mapTo(&p, QPoint(0, 0)).x() - x0, final, 3);
+    p.descarrega();
+}

@@ -542,3 +542,30 @@ TEST(VendaTela, BoxesEnteredByAClickSelectTheirText) {
     EXPECT_FALSE(f.A1->currentText().isEmpty());
     descarrega<venda_fecha>();
 }
+
+// The payment form opened again shows the method chosen before, selected: typing "Din" puts
+// "Dinheiro" in its place, never "DinheiroDin".
+TEST(VendaTela, ReopenedPaymentFormReplacesTheShownMethod) {
+    Tela t;
+    definePagamentoVenda([](venda& tela) { return abreVendaFecha(tela); });
+    venda& v = t.abre();
+    v.activateWindow();
+    v.a2->setText("CAF");
+    v.entraItem();
+    QStringList vistos;
+    t.d().aoModal = [&](QWidget* w) {
+        auto* f = qobject_cast<venda_fecha*>(w);
+        if (!f) return;
+        f->show();
+        f->activateWindow();
+        espera();
+        QTest::keyClicks(f->A1->lineEdit(), "Din");
+        vistos << f->A1->currentText();
+        QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+        QCoreApplication::sendEvent(f->A1->lineEdit(), &esc);
+    };
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    v.teclaForm(&f1);
+    v.teclaForm(&f1);
+    EXPECT_EQ(vistos, QStringList({"Dinheiro", "Dinheiro"}));
+}

@@ -327,6 +327,9 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     QApplication::processEvents();
     EXPECT_GE(g.Z5->contentsRect().width(), g.Z5->fontMetrics().horizontalAdvance(QStringLiteral("529.982.247-25")) + 4);
     EXPECT_GE(g.Z1->contentsRect().width(), g.Z1->fontMetrics().horizontalAdvance(QStringLiteral("(11) 98765-4321")) + 4);
+    // The rights grid opens at its first row, the area column in sight.
+    EXPECT_EQ(g.Grid1->columnViewportPosition(0), 0);
+    EXPECT_EQ(g.Grid1->rowViewportPosition(0), 0);
     g.hide();
     EXPECT_EQ(g.Z7->text(), QStringLiteral("17/12/2026"));
     EXPECT_EQ(g.C1->text(), QStringLiteral("0"));

@@ -322,3 +322,43 @@ TEST(Avisomsn, ClickOnTheBandClosesAtOnce) {
     QCoreApplication::sendEvent(a.Image24, &clique);
     EXPECT_FALSE(carregado<avisomsn>());
 }
+
+// The greeting belongs to the main window: never on top of other windows, and gone once the user
+// works in another window or the main window gives way to a menu.
+TEST(Avisomsn, NeverCoversTheWindowInFront) {
+    for (const bool outraJanela : {true, false}) {
+        SCOPED_TRACE(outraJanela ? "another window activated" : "main window hidden");
+        test::Shell t;
+        for (QWidget* j : QApplication::topLevelWidgets()) j->hide();  // windows other tests left open
+        QCoreApplication::processEvents();
+        inicio& w = form<inicio>();
+        w.show();
+        w.activateWindow();
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(carregado<avisomsn>());
+        avisomsn& a = form<avisomsn>();
+        EXPECT_EQ(a.dono(), &w);
+        EXPECT_EQ(a.parentWidget(), &w);
+        EXPECT_TRUE(a.isWindow());
+        a.Timer1->stop();
+        for (int i = 0; i < 1000 && !a.Timer2->isActive(); ++i) {
+            a.sobe();
+            EXPECT_FALSE(a.windowFlags() & Qt::WindowStaysOnTopHint);
+        }
+        ASSERT_TRUE(a.Timer2->isActive());
+        EXPECT_FALSE(a.windowFlags() & Qt::WindowStaysOnTopHint);
+        EXPECT_TRUE(a.isVisible());
+        QCoreApplication::processEvents();
+        ASSERT_TRUE(carregado<avisomsn>());  // the main window active keeps it
+
+        QWidget outra;
+        if (outraJanela) {
+            outra.show();
+            outra.activateWindow();
+        } else {
+            w.hide();
+        }
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(carregado<avisomsn>());
+    }
+}

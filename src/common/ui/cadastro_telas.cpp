@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <QEvent>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -154,6 +155,8 @@ QLineEdit* EditorCadastro::caixa(int aba, int linha, int coluna, const QString& 
     e->setFont(fonteCaixaCadastro());
     e->setStyleSheet(corTexto(kCorLegenda));
     if (maximo > 0) e->setMaxLength(maximo);
+    // A box of one or two characters (area code, state, day, month) is no wider than they need.
+    if (maximo > 0 && maximo <= 2) e->setMaximumWidth(QFontMetrics(e->font()).horizontalAdvance(QStringLiteral("0000")) + 16);
     if (soDigitos) e->setProperty(kSoDigitos, true);
     e->installEventFilter(this);
     auto* v = new QVBoxLayout;
@@ -314,6 +317,10 @@ void EditorCadastro::mostra() {
     show();
     raise();
     activateWindow();
+    // Opened the first time (or with the focus off the boxes, on the date of the heading), the
+    // typing starts in the name box.
+    QWidget* f = focusWidget();
+    if (!f || std::find(ordem_.begin(), ordem_.end(), f) == ordem_.end()) caixaNome()->setFocus(Qt::OtherFocusReason);
 }
 
 void EditorCadastro::novo() {
@@ -418,11 +425,23 @@ void ListaCadastro::listra() {
     Grid1->horizontalScrollBar()->setValue(0);
 }
 
+std::vector<Row> ListaCadastro::lePreenchimento(const Preenchimento& p) const {
+    switch (p.tipo) {
+    case Preenchimento::Pesquisa:
+        return pesquisaParte(arquivo(), pesquisas_.at(size_t(p.pesquisa)).coluna, p.texto);
+    case Preenchimento::Todos:
+        return todosRegistros(arquivo(), QStringLiteral("a1"));
+    case Preenchimento::Dez:
+        break;
+    }
+    return dezMaisNovos(arquivo());
+}
+
 void ListaCadastro::arquivoMudou() {
     Grid1->limpa();
     tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
-        preenche(dezMaisNovos(arquivo()));
+        preenche(lePreenchimento(ultimo_));
     });
     listra();
 }
@@ -431,6 +450,7 @@ void ListaCadastro::primeirosDez() {
     if (!observacao_)
         observacao_ = std::make_unique<Observacao>(QStringList{arquivo().fileName}, [this](const QString&) { arquivoMudou(); });
     ++preenchimentos_;
+    ultimo_ = {};
     cursorNormal();
     A1->selectAll();
     Grid1->limpa();
@@ -457,15 +477,15 @@ void ListaCadastro::pesquisa(int i) {
         return;
     }
     Grid1->limpa();
-    comAmpulheta(QStringLiteral("Não foi possível pesquisar."),
-                 [&] { preenche(pesquisaParte(arquivo(), p.coluna, p.caixa->text())); });
+    ultimo_ = {Preenchimento::Pesquisa, i, p.caixa->text()};
+    comAmpulheta(QStringLiteral("Não foi possível pesquisar."), [&] { preenche(lePreenchimento(ultimo_)); });
     listra();
 }
 
 void ListaCadastro::verTodos() {
     Grid1->limpa();
-    comAmpulheta(QStringLiteral("Não foi possível ler o cadastro."),
-                 [this] { preenche(todosRegistros(arquivo(), QStringLiteral("a1"))); });
+    ultimo_ = {Preenchimento::Todos, 0, {}};
+    comAmpulheta(QStringLiteral("Não foi possível ler o cadastro."), [this] { preenche(lePreenchimento(ultimo_)); });
     listra();
 }
 

@@ -210,10 +210,18 @@ private:
     std::vector<Pesquisa> pesquisas_;
     QGridLayout* caixas_ = nullptr;
     int preenchimentos_ = 0;
-    // A save or delete in the editor (or anywhere) changes the file: the count and the newest ten
-    // are read again, so the list never says "0 cadastrados." beside a record just saved.
+    // The fill on screen: the newest ten, a search (its box and the text searched) or all.
+    struct Preenchimento {
+        enum Tipo { Dez, Pesquisa, Todos } tipo = Dez;
+        int pesquisa = 0;
+        QString texto;
+    };
+    Preenchimento ultimo_;
+    // A save or delete in the editor (or anywhere) changes the file: the count and the fill on
+    // screen are read again, so the list never says "0 cadastrados." beside a record just saved.
     std::unique_ptr<Observacao> observacao_;
     void arquivoMudou();
+    std::vector<Row> lePreenchimento(const Preenchimento& p) const;
 };
 
 }  // namespace cavoro

@@ -78,6 +78,7 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
     if (estilo.altura > 0) f.Image1->setFixedHeight(estilo.altura);
     auto* faixa = new QHBoxLayout(f.Image1);
     auto* rotulo = new QLabel(titulo, f.Image1);
+    rotulo->setObjectName(QStringLiteral("titulo"));
     rotulo->setFont(estilo.fonte);
     f.nome = new QLabel(f.Image1);
     f.nome->setObjectName(QStringLiteral("nome"));
@@ -92,11 +93,13 @@ Faixa montaFaixa(Form* form, const QString& titulo, const EstiloFaixa& estilo) {
         faixa->addSpacing(16);
         textos << dica;
     }
+    // The close mark in the band's own font: as plain to see as the title, at the band's right end.
     auto* fecha = new QLabel(estilo.fecha, f.Image1);
-    QFont ff = fecha->font();
+    fecha->setObjectName(QStringLiteral("fecha"));
+    QFont ff = estilo.fonte;
     ff.setBold(true);
     fecha->setFont(ff);
-    faixa->addWidget(fecha);
+    faixa->addWidget(fecha, 0, Qt::AlignRight | Qt::AlignVCenter);
     textos << fecha;
     for (QLabel* l : textos) {
         l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));

@@ -192,7 +192,9 @@ bool focoDoUsuario(QEvent* e) {
 void autocompleta(QComboBox* combo, int& tecla) {
     if (!combo || !combo->isEditable() || !combo->lineEdit()) return;
     QLineEdit* le = combo->lineEdit();
-    QString busca = le->text().left(le->cursorPosition());
+    // In front of the caret; over a selected text, in front of the selection (the typed key
+    // replaces it).
+    QString busca = le->text().left(le->hasSelectedText() ? le->selectionStart() : le->cursorPosition());
     if (tecla != 0) busca += QChar(char16_t(tecla));
     if (busca.isEmpty()) return;
     int achado = -1;

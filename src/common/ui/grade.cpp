@@ -243,8 +243,14 @@ void Grade::defineAlinhamento(int linha, int coluna, Qt::Alignment a) {
 
 void Grade::listra() {
     modelo_->listra();
-    if (rowCount() > 0)
+    if (rowCount() > 0) {
+        // The current cell ends on the last cell, but the view stays where it is: a list opens at
+        // its first row and first column, not scrolled to its bottom right corner.
+        const bool rola = hasAutoScroll();
+        setAutoScroll(false);
         selectionModel()->setCurrentIndex(modelo_->index(rowCount() - 1, columnCount() - 1), QItemSelectionModel::NoUpdate);
+        setAutoScroll(rola);
+    }
 }
 
 bool Grade::listrada(int linha) const {

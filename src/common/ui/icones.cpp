@@ -1,6 +1,7 @@
 #include "common/ui/icones.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -72,11 +73,154 @@ QIcon iconeImpressora() {
     return i;
 }
 
-void poeIcone(QAbstractButton* b, const QIcon& icone, const QString& dica) {
-    b->setText(QString());
+QIcon iconePasta() {
+    static const QIcon i = desenha([](QPainter& g) {
+        g.setPen(QPen(kTraco, 1.2));
+        g.setBrush(QColor(0xe0, 0xa8, 0x30));
+        QPainterPath fundo;  // the back with its tab
+        fundo.moveTo(2, 16.5);
+        fundo.lineTo(2, 4);
+        fundo.lineTo(7.5, 4);
+        fundo.lineTo(9.5, 6);
+        fundo.lineTo(18, 6);
+        fundo.lineTo(18, 16.5);
+        fundo.closeSubpath();
+        g.drawPath(fundo);
+        g.setBrush(QColor(0xf6, 0xc9, 0x5a));
+        QPainterPath frente;
+        frente.moveTo(2, 16.5);
+        frente.lineTo(4, 8.5);
+        frente.lineTo(19.5, 8.5);
+        frente.lineTo(18, 16.5);
+        frente.closeSubpath();
+        g.drawPath(frente);
+    });
+    return i;
+}
+
+QIcon iconeEnvelope() {
+    static const QIcon i = desenha([](QPainter& g) {
+        g.setPen(QPen(kTraco, 1.3));
+        g.setBrush(Qt::white);
+        g.drawRect(QRectF(2, 4.5, 16, 11));
+        g.setBrush(Qt::NoBrush);
+        QPainterPath aba;
+        aba.moveTo(2, 4.5);
+        aba.lineTo(10, 11);
+        aba.lineTo(18, 4.5);
+        g.drawPath(aba);
+        g.drawLine(QPointF(2, 15.5), QPointF(8, 9.5));
+        g.drawLine(QPointF(18, 15.5), QPointF(12, 9.5));
+    });
+    return i;
+}
+
+QIcon iconeVolta() {
+    static const QIcon i = desenha([](QPainter& g) {
+        g.setPen(QPen(kTraco, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        g.setBrush(Qt::NoBrush);
+        QPainterPath curva;
+        curva.moveTo(16, 4);
+        curva.lineTo(16, 9);
+        curva.quadTo(16, 13, 12, 13);
+        curva.lineTo(5, 13);
+        g.drawPath(curva);
+        g.setPen(Qt::NoPen);
+        g.setBrush(kTraco);
+        g.drawPolygon(QPolygonF({QPointF(2, 13), QPointF(7, 8.5), QPointF(7, 17.5)}));
+    });
+    return i;
+}
+
+namespace {
+
+// A triangle pointing left or right, with a bar before it when `barra`.
+QIcon seta(bool direita, bool barra) {
+    return desenha([=](QPainter& g) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(kTraco);
+        if (!direita) {
+            g.translate(20, 0);
+            g.scale(-1, 1);
+        }
+        const qreal x = barra ? 5 : 6.5;
+        g.drawPolygon(QPolygonF({QPointF(x, 4), QPointF(x + 9, 10), QPointF(x, 16)}));
+        if (barra) g.drawRect(QRectF(15, 4, 2.2, 12));
+    });
+}
+
+template <typename Desenho>
+QIcon marca(const QColor& cor, Desenho d) {
+    return desenha([&](QPainter& g) {
+        g.setPen(QPen(cor, 2, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
+        g.setBrush(Qt::NoBrush);
+        d(g);
+    });
+}
+
+}  // namespace
+
+QIcon iconePrimeiro() {
+    static const QIcon i = seta(false, true);
+    return i;
+}
+
+QIcon iconeAnterior() {
+    static const QIcon i = seta(false, false);
+    return i;
+}
+
+QIcon iconeProximo() {
+    static const QIcon i = seta(true, false);
+    return i;
+}
+
+QIcon iconeUltimo() {
+    static const QIcon i = seta(true, true);
+    return i;
+}
+
+QIcon iconeEnvia(const QColor& cor) {
+    return marca(cor, [&](QPainter& g) {
+        g.setPen(Qt::NoPen);
+        g.setBrush(cor);
+        g.drawPolygon(QPolygonF({QPointF(10, 2), QPointF(17, 10), QPointF(13, 10), QPointF(13, 17), QPointF(7, 17),
+                                 QPointF(7, 10), QPointF(3, 10)}));
+    });
+}
+
+QIcon iconeFecha(const QColor& cor) {
+    return marca(cor, [](QPainter& g) {
+        g.drawLine(QPointF(5, 5), QPointF(15, 15));
+        g.drawLine(QPointF(15, 5), QPointF(5, 15));
+    });
+}
+
+QIcon iconeMaximiza(const QColor& cor) {
+    return marca(cor, [](QPainter& g) { g.drawRect(QRectF(4, 4, 12, 12)); });
+}
+
+QIcon iconeMinimiza(const QColor& cor) {
+    return marca(cor, [](QPainter& g) { g.drawLine(QPointF(4, 15), QPointF(16, 15)); });
+}
+
+QIcon iconeMenu(const QColor& cor) {
+    return marca(cor, [](QPainter& g) {
+        for (qreal y : {5.0, 10.0, 15.0}) g.drawLine(QPointF(3, y), QPointF(17, y));
+    });
+}
+
+void poeIcone(QAbstractButton* b, const QIcon& icone, const QString& dica, const QString& legenda) {
+    b->setText(legenda);
     b->setIcon(icone);
     b->setIconSize(QSize(20, 20));
     b->setToolTip(dica);
+}
+
+void poeIcone(QLabel* l, const QIcon& icone, const QString& dica, int lado) {
+    l->setText(QString());
+    l->setPixmap(icone.pixmap(QSize(lado, lado)));
+    l->setToolTip(dica);
 }
 
 }  // namespace cavoro

@@ -2,8 +2,7 @@
 
 #include "common/ui/telas.h"
 
-#include "common/db.h"
-#include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
 
@@ -191,12 +190,10 @@ void MenuBase::recalculaTodos() {
 }
 
 void MenuBase::preenche(QLabel* rotulo, const std::function<QString()>& calcula) {
-    try {
-        rotulo->setText(calcula());
-    } catch (const DbError& e) {
-        rotulo->clear();
-        msg(e.mensagem);
-    }
+    // A count that cannot be read leaves its label empty; the error is shown the one way.
+    QString texto;
+    if (tenta([&] { texto = calcula(); })) rotulo->setText(texto);
+    else rotulo->clear();
 }
 
 void MenuBase::preencheNome(const std::function<QString()>& le) { preenche(nome, le); }

@@ -17,7 +17,7 @@ FormConfiguracao::FormConfiguracao(const QString& nomeForm, const QString& titul
     ft.setPointSize(16);
     ft.setBold(true);
     const Faixa faixa = montaFaixa(this, titulo, {kCorTopo, ft, 56, 30, QStringLiteral("Esc - volta"),
-                                                  QStringLiteral("✕")});
+                                                  QStringLiteral("x")});
     Image1 = faixa.Image1;
     nome = faixa.nome;
     raiz->addWidget(Image1);

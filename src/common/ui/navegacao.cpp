@@ -1,6 +1,7 @@
 #include "common/ui/navegacao.h"
 
 #include "common/ui/erros.h"
+#include "common/ui/icones.h"
 
 #include <QBoxLayout>
 #include <QPushButton>
@@ -9,9 +10,10 @@ namespace cavoro {
 
 BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento)>& passo, QSize tamanho,
                                 QBoxLayout* destino) {
-    const auto botao = [&](const char* nomeBotao, const QString& seta, Movimento m) {
-        auto* b = new QPushButton(seta, pai);
+    const auto botao = [&](const char* nomeBotao, const QIcon& seta, const QString& dica, Movimento m) {
+        auto* b = new QPushButton(pai);
         b->setObjectName(QString::fromLatin1(nomeBotao));
+        poeIcone(b, seta, dica);
         b->setFocusPolicy(Qt::NoFocus);
         if (tamanho.width() > 0 && tamanho.height() > 0) b->setFixedSize(tamanho);
         else if (tamanho.width() > 0) b->setFixedWidth(tamanho.width());
@@ -20,10 +22,10 @@ BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento
         return b;
     };
     BotoesNavegacao n;
-    n.Command9 = botao("Command9", QStringLiteral("|◀"), Movimento::Primeiro);
-    n.Command10 = botao("Command10", QStringLiteral("◀"), Movimento::Anterior);
-    n.Command11 = botao("Command11", QStringLiteral("▶"), Movimento::Proximo);
-    n.Command12 = botao("Command12", QStringLiteral("▶|"), Movimento::Ultimo);
+    n.Command9 = botao("Command9", iconePrimeiro(), QStringLiteral("Primeiro"), Movimento::Primeiro);
+    n.Command10 = botao("Command10", iconeAnterior(), QStringLiteral("Anterior"), Movimento::Anterior);
+    n.Command11 = botao("Command11", iconeProximo(), QStringLiteral("Próximo"), Movimento::Proximo);
+    n.Command12 = botao("Command12", iconeUltimo(), QStringLiteral("Último"), Movimento::Ultimo);
     return n;
 }
 
