@@ -35,7 +35,9 @@ JanelaNiver::JanelaNiver(const QString& nome) : Form(nome) {
                                 QStringLiteral("x")});
     Image7 = f.Image1;
     Image7->setObjectName(QStringLiteral("Image7"));
-    f.nome->hide();
+    // No company name here; the empty label still pushes the hint and the close mark to the
+    // band's right end.
+    f.nome->clear();
     raiz->addWidget(Image7);
     corpo = new QWidget(this);
     raiz->addWidget(corpo, 1);
@@ -152,9 +154,9 @@ niver_indi::niver_indi() : JanelaNiver(QStringLiteral("niver_indi")) {
     Command1 = new QPushButton(corpo);
     Command1->setObjectName(QStringLiteral("Command1"));
     poeIcone(Command1, iconeEnvelope(), QStringLiteral("Enviar o cumprimento por e-mail"), QStringLiteral("E-mail"));
-    Command25 = new QPushButton(QStringLiteral("WhatsApp"), corpo);
+    Command25 = new QPushButton(corpo);
     Command25->setObjectName(QStringLiteral("Command25"));
-    Command25->setIcon(QIcon(caminho(QStringLiteral("whatsapp.png"))));
+    poeIcone(Command25, iconeConversa(), QStringLiteral("Enviar o cumprimento pelo WhatsApp"), QStringLiteral("WhatsApp"));
     for (QPushButton* b : {Command1, Command25}) b->setFocusPolicy(Qt::NoFocus);
     g->addWidget(legendaCadastro(QStringLiteral("Nome"), corpo), 0, 0, 1, 3);
     g->addWidget(A1, 1, 0, 1, 3);

@@ -60,7 +60,7 @@ Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDa
                                descontos += p.money(QStringLiteral("dd2"));
                            }
                        });
-    for (const Row& f : formas.query(QStringLiteral("SELECT nome FROM cada ORDER BY nome"))) {
+    for (const Row& f : formas.query(QStringLiteral("SELECT nome FROM cada ORDER BY nome_k"))) {
         const QString nome = f.text(QStringLiteral("nome"));
         const Money v = comoMostrado(porNome.value(nome));
         r.porForma.push_back({nome, v});

@@ -108,6 +108,17 @@ bool temIndiceDoTermo(const Db& db, const Termo& t) {
     return false;
 }
 
+// temIndiceDoTermo, asked once per term and file (the indexes come from the owner's layout).
+bool temIndiceGuardado(const Db& db, const Termo& t) {
+    static QMutex m;
+    static std::map<std::pair<const Termo*, QString>, bool> sabidos;
+    QMutexLocker lock(&m);
+    const auto chave = std::make_pair(&t, db.path());
+    auto it = sabidos.find(chave);
+    if (it == sabidos.end()) it = sabidos.emplace(chave, temIndiceDoTermo(db, t)).first;
+    return it->second;
+}
+
 // Reads the terms of the form for every code, on several connections side by side: each term's
 // file is read in slices of the code range cut at `fronteiras` (sorted codes), so the whole costs
 // about as much as the largest slice.
@@ -130,8 +141,33 @@ std::map<const Termo*, SomasGuardadas>& guardadas() {
     return m;
 }
 
+// The terms of a form as a whole, kept while every file they come from stays the same: showing
+// the list again then costs one look at each file's header.
+struct TermosGuardados {
+    std::vector<std::pair<QString, QByteArray>> versoes;  // per term of the form, in its order
+    QHash<QString, TermosEstoque> termos;
+};
+std::map<FormaEstoque, TermosGuardados>& termosGuardados() {
+    static std::map<FormaEstoque, TermosGuardados> m;
+    return m;
+}
+
 QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList()>& cortesDoCodigo) {
     QHash<QString, TermosEstoque> out;
+    std::vector<std::pair<QString, QByteArray>> versoesDaForma;
+    for (const Termo* t : termosDa(forma)) {
+        // Each file is opened here first, so that creating or completing a file never happens on
+        // two connections at the same moment.
+        Db db = Db::open(t->arquivo());
+        versoesDaForma.emplace_back(db.path(), db.versao());
+    }
+    const bool todasSabidas = std::none_of(versoesDaForma.begin(), versoesDaForma.end(),
+                                           [](const auto& v) { return v.second.isEmpty(); });
+    if (todasSabidas) {
+        QMutexLocker lock(&guardaMutex());
+        auto it = termosGuardados().find(forma);
+        if (it != termosGuardados().end() && it->second.versoes == versoesDaForma) return it->second.termos;
+    }
     std::optional<QStringList> fronteirasLidas;
     auto fronteirasDe = [&]() -> const QStringList& {
         if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo();
@@ -147,11 +183,11 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         std::exception_ptr erro;
     };
     std::vector<Tarefa> tarefas;
-    for (const Termo* t : termosDa(forma)) {
-        // Each file is opened here first, so that creating or completing a file never happens on
-        // two connections at the same moment.
+    const std::vector<const Termo*> termos = termosDa(forma);
+    for (size_t k = 0; k < termos.size(); ++k) {
+        const Termo* t = termos[k];
         Db db = Db::open(t->arquivo());
-        const QByteArray versao = db.versao();
+        const QByteArray& versao = versoesDaForma[k].second;
         {
             QMutexLocker lock(&guardaMutex());
             auto it = guardadas().find(t);
@@ -216,6 +252,8 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         if (versao.isEmpty()) guardadas().erase(termo);
         else guardadas()[termo] = {caminho, versao, std::move(somas)};
     }
+    if (todasSabidas) termosGuardados()[forma] = {std::move(versoesDaForma), out};
+    else termosGuardados().erase(forma);
     return out;
 }
 
@@ -242,12 +280,17 @@ Money TermosEstoque::atual(FormaEstoque forma) const { return entradas - (saidaT
 
 TermosEstoque termosEstoque(const QString& codigo, FormaEstoque forma) {
     TermosEstoque out;
+    // Terms of one file (the movements' entries and exits) share its connection.
+    std::optional<Db> db;
     for (const Termo* t : termosDa(forma)) {
-        Db db = Db::open(t->arquivo());
+        if (!db || db->layout() != &t->arquivo()) db = Db::open(t->arquivo());
+        // With the index of the term's filter, code and quantity the sum reads a few index entries
+        // and no row; without it, the "+" form keeps the planner on the code's own index.
         const QString sql = QStringLiteral("SELECT somavalor(%1) FROM cada%2")
                                 .arg(QString::fromUtf8(t->quantidade),
-                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"), true));
-        out.*(t->destino) = db.money(sql, {codigo});
+                                     onde(*t, QString::fromUtf8(t->codigo) + QStringLiteral(" = ?"),
+                                          !temIndiceGuardado(*db, *t)));
+        out.*(t->destino) = db->money(sql, {codigo});
     }
     return out;
 }

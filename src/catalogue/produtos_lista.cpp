@@ -75,28 +75,29 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
         termos = termosEstoqueDe(codigos);
     }
 
-    // The running total is kept as the shown text, so it carries two decimals after every row.
-    QString corrente;
+    // The running total is kept as the shown text would be, so it carries two decimals after every
+    // row: rounded as the text's format rounds (half away from zero), formatted once at the end.
+    Money corrente;
     out.linhas.reserve(lidos.size());
-    for (const Lido& l : lidos) {
+    for (Lido& l : lidos) {
         const Money estoque = termos.value(l.cd).atual();
         if (visao == VisaoProdutos::SemEstoque && estoque > Money()) continue;
         LinhaProduto lp;
-        lp.nome = l.a3;
         lp.estoque = textoQuantidade(estoque);
         lp.abaixoDoIdeal = estoque < Money::fromText(l.a16);
         lp.custo = mostraValor(l.a10);
         lp.venda = mostraValor(l.a12);
-        lp.cd = l.cd;
-        lp.interno = l.a1;
-        lp.categoria = l.a5;
-        lp.barras = l.a2;
-        out.linhas.push_back(lp);
         const Money multiplicador = visao == VisaoProdutos::Nome ? Money::fromText(l.estoque) : estoque;
-        corrente = (Money::fromText(corrente) + multiplicador * Money::fromText(l.a10)).format(u"###,##0.00");
+        corrente = (corrente + multiplicador * Money::fromText(l.a10)).rounded(2, Money::Rounding::HalfAwayFromZero);
+        lp.nome = std::move(l.a3);
+        lp.cd = std::move(l.cd);
+        lp.interno = std::move(l.a1);
+        lp.categoria = std::move(l.a5);
+        lp.barras = std::move(l.a2);
+        out.linhas.push_back(std::move(lp));
     }
     out.contagem = visao == VisaoProdutos::Primeiros ? total : qint64(out.linhas.size());
-    out.total = out.linhas.empty() ? QStringLiteral("0") : corrente;
+    out.total = out.linhas.empty() ? QStringLiteral("0") : corrente.format(u"###,##0.00");
     out.totais = QString::number(out.contagem) + QStringLiteral(" cadastrados. - Total em estoque = R$ ") + out.total;
     return out;
 }

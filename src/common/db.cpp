@@ -132,15 +132,80 @@ QString chaveDoLayout(const QString& path, const FileLayout& layout) {
     return path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + QString::number(colunas);
 }
 
+}  // namespace
+
+// ---- Prepared reads of a kept connection
+//
+// Parsing and planning a small query costs more than running it on an open file, so a kept
+// connection keeps its recent reads prepared, by their text, and they travel with it. Only plain
+// reads (SELECT, WITH) are kept: no guard that is asked when a statement is prepared (the key
+// columns' one, a unit of work's) has anything to refuse in them. A statement is taken out while a
+// runner steps it (the same text nested in its own loop prepares a second one) and comes back
+// reset, its values unbound: it then holds no lock on the file.
+struct ComandosPreparados {
+    struct Comando {
+        sqlite3_stmt* st = nullptr;
+        std::shared_ptr<QStringList> nomes;
+        std::vector<int> datas;
+        quint64 uso = 0;
+    };
+    static constexpr qsizetype kMaximo = 48;
+    QHash<QString, Comando> porTexto;
+    quint64 relogio = 0;
+
+    ~ComandosPreparados() {
+        for (const Comando& c : std::as_const(porTexto)) sqlite3_finalize(c.st);
+    }
+    std::optional<Comando> toma(const QString& sql) {
+        auto it = porTexto.find(sql);
+        if (it == porTexto.end()) return std::nullopt;
+        Comando c = std::move(*it);
+        porTexto.erase(it);
+        return c;
+    }
+    void devolve(const QString& sql, Comando c) {
+        if (porTexto.contains(sql)) {
+            sqlite3_finalize(c.st);
+            return;
+        }
+        if (porTexto.size() >= kMaximo) {
+            auto velho = porTexto.begin();
+            for (auto it = porTexto.begin(); it != porTexto.end(); ++it)
+                if (it->uso < velho->uso) velho = it;
+            sqlite3_finalize(velho->st);
+            porTexto.erase(velho);
+        }
+        c.uso = ++relogio;
+        porTexto.insert(sql, std::move(c));
+    }
+    // Whether the connection runs nothing now: every statement it has is one of these, reset.
+    static bool ociosa(sqlite3* h, const ComandosPreparados* cs) {
+        qsizetype n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+            if (sqlite3_stmt_busy(st)) return false;
+            ++n;
+        }
+        return n == (cs ? cs->porTexto.size() : 0);
+    }
+};
+
+namespace {
+
 // ---- Kept connections
 //
 // Idle connections by file and layout. A connection is idle only outside a transaction and with no
-// statement open, so in the rollback-journal mode it holds no lock on its file: other copies of
-// the program write as if it were closed.
+// statement running, so in the rollback-journal mode it holds no lock on its file: other copies
+// of the program write as if it were closed.
 struct Guardada {
     sqlite3* h;
+    ComandosPreparados* comandos;
     quint64 dispositivo, inode;
 };
+
+void fecha(const Guardada& g) {
+    delete g.comandos;  // its statements first: a connection closes once it has none
+    interno::fechaConexao(g.h);
+}
 constexpr size_t kGuardadasPorArquivo = 8;  // side-by-side readers of one file
 
 QMutex& guardaMutex() {
@@ -155,11 +220,12 @@ std::unordered_map<QString, std::vector<Guardada>>& guardadas() {
         ~Mapa() {
             if (dono != ::getpid()) return;
             for (auto& [k, v] : *this)
-                for (const Guardada& g : v) interno::fechaConexao(g.h);
+                for (const Guardada& g : v) fecha(g);
         }
     };
     static Mapa m;
-    // A child process (fork) never uses its parent's connections: it forgets them, unclosed.
+    // A child process (fork) never uses its parent's connections: it forgets them, unclosed (their
+    // prepared statements too).
     if (m.dono != ::getpid()) {
         m.clear();
         m.dono = ::getpid();
@@ -534,20 +600,44 @@ void interno::fechaConexao(sqlite3* h) {
 
 // ---- Statement runner
 
+namespace {
+bool ehLeitura(const QString& sql) {
+    const QStringView t = QStringView(sql).trimmed();
+    return t.startsWith(u"SELECT", Qt::CaseInsensitive) || t.startsWith(u"WITH", Qt::CaseInsensitive);
+}
+}  // namespace
+
 StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params) : db_(db) {
-    const QByteArray u = db.doArquivo(sql).toUtf8();
-    int rc;
-    {
-        const EsquemaEmUso guarda(db.guarda_, db.schema_, db.layout_);
-        rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
-    }
-    if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
-    if (!db.naUnidade() && !sqlite3_stmt_readonly(st_) && sqlite3_get_autocommit(db.handle()) &&
-        interno::emUnidadeDesteProcesso(db.path())) {
-        sqlite3_finalize(st_);
-        st_ = nullptr;
-        throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
-                          .arg(QFileInfo(db.path()).fileName()));
+    const QString texto = db.doArquivo(sql);
+    std::optional<ComandosPreparados::Comando> pronto;
+    if (db.comandos_) pronto = db.comandos_->toma(texto);
+    if (pronto) {
+        st_ = pronto->st;
+        names_ = std::move(pronto->nomes);
+        dateCols_ = std::move(pronto->datas);
+        sql_ = texto;
+        guardavel_ = true;
+    } else {
+        const QByteArray u = texto.toUtf8();
+        int rc;
+        {
+            const EsquemaEmUso guarda(db.guarda_, db.schema_, db.layout_);
+            rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
+        }
+        if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
+        const bool leitura = sqlite3_stmt_readonly(st_);
+        if (!db.naUnidade() && !leitura && sqlite3_get_autocommit(db.handle()) &&
+            interno::emUnidadeDesteProcesso(db.path())) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
+                              .arg(QFileInfo(db.path()).fileName()));
+        }
+        if (db.comandos_ && leitura && ehLeitura(texto)) {
+            sql_ = texto;
+            guardavel_ = true;
+        }
+        colunas();
     }
     const int expected = sqlite3_bind_parameter_count(st_);
     if (expected != int(params.size())) {
@@ -557,9 +647,13 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
                           .arg(QFileInfo(db.path()).fileName()).arg(expected).arg(params.size()));
     }
     for (int i = 0; i < int(params.size()); ++i) bind(st_, i + 1, params[size_t(i)]);
+}
+
+void StatementRunner::colunas() {
     const int n = sqlite3_column_count(st_);
     names_ = std::make_shared<QStringList>();
     names_->reserve(n);
+    dateCols_.clear();
     for (int i = 0; i < n; ++i) {
         names_->append(QString::fromUtf8(sqlite3_column_name(st_, i)));
         const char* decl = sqlite3_column_decltype(st_, i);
@@ -567,7 +661,15 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
     }
 }
 
-StatementRunner::~StatementRunner() { sqlite3_finalize(st_); }
+StatementRunner::~StatementRunner() {
+    if (st_ && guardavel_ && db_.comandos_) {
+        sqlite3_reset(st_);
+        sqlite3_clear_bindings(st_);
+        db_.comandos_->devolve(sql_, {st_, std::move(names_), std::move(dateCols_), 0});
+        return;
+    }
+    sqlite3_finalize(st_);
+}
 
 bool StatementRunner::next() {
     int rc;
@@ -583,7 +685,10 @@ bool StatementRunner::next() {
     throw DbError(errText(db_.handle(), db_.path()));
 }
 
-Row StatementRunner::row() const {
+Row StatementRunner::row() {
+    // A kept statement prepared again after another connection changed the file's tables (a
+    // column added) may have other columns than when its names were read.
+    if (sqlite3_column_count(st_) != int(names_->size())) colunas();
     const int n = int(names_->size());
     std::vector<QVariant> vals;
     vals.resize(size_t(n));
@@ -607,12 +712,24 @@ Row StatementRunner::row() const {
 
 // ---- Db
 
-Db Db::open(const FileLayout& layout) { return openPath(caminho(layout.fileName), layout); }
+Db Db::open(const FileLayout& layout) {
+    // The usual case, a file under its own name in the program folder, found with one look.
+    if (!layout.fileName.contains(u'/') && !layout.fileName.contains(u'\\')) {
+        const QString direto = pastaPrograma() + u'/' + layout.fileName;
+        quint64 dispositivo = 0, inode = 0;
+        if (identidade(direto, &dispositivo, &inode)) return abre(direto, layout, true, dispositivo, inode);
+    }
+    return openPath(caminho(layout.fileName), layout);
+}
 
 Db Db::openPath(const QString& path, const FileLayout& layout) {
-    const QString key = chaveDoLayout(path, layout);
     quint64 dispositivo = 0, inode = 0;
-    const bool exists = identidade(path, &dispositivo, &inode);
+    const bool existe = identidade(path, &dispositivo, &inode);
+    return abre(path, layout, existe, dispositivo, inode);
+}
+
+Db Db::abre(const QString& path, const FileLayout& layout, bool exists, quint64 dispositivo, quint64 inode) {
+    const QString key = chaveDoLayout(path, layout);
     bool check;
     {
         QMutexLocker lock(&layoutMutex());
@@ -630,6 +747,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
                 if (g.dispositivo == dispositivo && g.inode == inode) {
                     v.erase(v.begin() + qsizetype(i));
                     Db db(g.h, path, &layout);
+                    db.comandos_ = g.comandos;
                     db.chaveGuarda_ = key;
                     db.dispositivo_ = dispositivo;
                     db.inode_ = inode;
@@ -637,7 +755,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
                 }
             }
             // Connections of a file that was replaced: closed.
-            for (const Guardada& g : v) interno::fechaConexao(g.h);
+            for (const Guardada& g : v) fecha(g);
             v.clear();
         }
     }
@@ -649,6 +767,7 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         checkedLayouts().insert(key);
     }
     interno::escutaMudancas(db.handle());  // creating or completing the file is no change anyone counts
+    db.comandos_ = new ComandosPreparados;
     if (identidade(path, &dispositivo, &inode)) {
         db.chaveGuarda_ = key;
         db.dispositivo_ = dispositivo;
@@ -659,21 +778,25 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
 
 void Db::solta() {
     sqlite3* h = std::exchange(db_, nullptr);
-    if (!h || !schema_.isEmpty()) return;  // a file of a unit of work leaves the connection to the unit
+    ComandosPreparados* comandos = std::exchange(comandos_, nullptr);
+    if (!h || !schema_.isEmpty()) {  // a file of a unit of work leaves the connection to the unit
+        delete comandos;
+        return;
+    }
     // A file someone put in write-ahead mode is not kept open: it has to come back to the
     // rollback journal, which needs the file to itself.
     struct stat wal {};
-    if (!chaveGuarda_.isEmpty() && sqlite3_get_autocommit(h) && !sqlite3_next_stmt(h, nullptr) &&
+    if (!chaveGuarda_.isEmpty() && sqlite3_get_autocommit(h) && ComandosPreparados::ociosa(h, comandos) &&
         ::stat(QFile::encodeName(path_ + QStringLiteral("-wal")).constData(), &wal) != 0) {
         interno::anunciaConfirmadas(h);
         QMutexLocker lock(&guardaMutex());
         std::vector<Guardada>& v = guardadas()[chaveGuarda_];
         if (v.size() < kGuardadasPorArquivo) {
-            v.push_back({h, dispositivo_, inode_});
+            v.push_back({h, comandos, dispositivo_, inode_});
             return;
         }
     }
-    interno::fechaConexao(h);
+    fecha({h, comandos, 0, 0});
 }
 
 QByteArray Db::versao() const {
@@ -706,20 +829,20 @@ QByteArray Db::versao() const {
 }
 
 void fechaConexoesGuardadas(const QString& pasta) {
-    std::vector<sqlite3*> fechar;
+    std::vector<Guardada> fechar;
     const QString prefixo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath()) + u'/';
     {
         QMutexLocker lock(&guardaMutex());
         for (auto it = guardadas().begin(); it != guardadas().end();) {
             if (prefixo.isEmpty() || it->first.startsWith(prefixo)) {
-                for (const Guardada& g : it->second) fechar.push_back(g.h);
+                for (const Guardada& g : it->second) fechar.push_back(g);
                 it = guardadas().erase(it);
             } else {
                 ++it;
             }
         }
     }
-    for (sqlite3* h : fechar) interno::fechaConexao(h);
+    for (const Guardada& g : fechar) fecha(g);
     interno::fechaUnidadesGuardadas(prefixo);
 }
 
@@ -746,7 +869,8 @@ Db Db::openExisting(const QString& path) {
 Db::Db(Db&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), path_(std::move(o.path_)), layout_(o.layout_),
       schema_(std::move(o.schema_)), guarda_(std::exchange(o.guarda_, nullptr)), tabelas_(std::move(o.tabelas_)),
-      chaveGuarda_(std::move(o.chaveGuarda_)), dispositivo_(o.dispositivo_), inode_(o.inode_) {}
+      chaveGuarda_(std::move(o.chaveGuarda_)), dispositivo_(o.dispositivo_), inode_(o.inode_),
+      comandos_(std::exchange(o.comandos_, nullptr)) {}
 
 Db& Db::operator=(Db&& o) noexcept {
     if (this != &o) {
@@ -760,6 +884,7 @@ Db& Db::operator=(Db&& o) noexcept {
         chaveGuarda_ = std::move(o.chaveGuarda_);
         dispositivo_ = o.dispositivo_;
         inode_ = o.inode_;
+        comandos_ = std::exchange(o.comandos_, nullptr);
     }
     return *this;
 }

@@ -27,6 +27,7 @@ struct sqlite3_stmt;
 namespace cavoro {
 
 struct GuardaEsquema;
+struct ComandosPreparados;
 
 enum class Kind {
     Text,     // text compared without regard to case and accents
@@ -201,6 +202,9 @@ private:
     // was opened on (device, inode), so that a file replaced since is opened again.
     QString chaveGuarda_;
     quint64 dispositivo_ = 0, inode_ = 0;
+    // The prepared reads of a kept connection, which travel with it (db.cpp).
+    ComandosPreparados* comandos_ = nullptr;
+    static Db abre(const QString& path, const FileLayout& layout, bool existe, quint64 dispositivo, quint64 inode);
 };
 
 // Connections are kept for the program's run: a Db that goes out of scope hands its connection
@@ -346,13 +350,16 @@ public:
     StatementRunner(const Db& db, const QString& sql, const Params& params);
     ~StatementRunner();
     bool next();
-    Row row() const;
+    Row row();
 
 private:
+    void colunas();
     sqlite3_stmt* st_ = nullptr;
     const Db& db_;
     std::shared_ptr<QStringList> names_;
     std::vector<int> dateCols_;
+    QString sql_;            // the statement's text when it goes back to the connection's prepared reads
+    bool guardavel_ = false;
 };
 
 template <class F>

@@ -1,6 +1,8 @@
 #include "common/money.h"
 
 #include <QLocale>
+#include <algorithm>
+#include <iterator>
 
 
 namespace cavoro {
@@ -127,6 +129,32 @@ Money Money::percent(Money pct) const {
     return fromUnits(cabe(divRound(i128(v_) * pct.v_, i128(100) * kScale, Rounding::HalfEven)));
 }
 
+namespace {
+
+// Digits of `v` written backwards from `fim`, with `sep` between thousands when it is not null;
+// returns where the text starts.
+char16_t* digitosAntes(char16_t* fim, std::uint64_t v, char16_t sep) {
+    int n = 0;
+    do {
+        if (sep && n > 0 && n % 3 == 0) *--fim = sep;
+        *--fim = char16_t(u'0' + v % 10);
+        v /= 10;
+        ++n;
+    } while (v);
+    return fim;
+}
+
+// Writes `frac` as exactly `largura` digits backwards from `fim`; returns where they start.
+char16_t* fracaoAntes(char16_t* fim, std::uint64_t frac, int largura) {
+    for (int i = 0; i < largura; ++i) {
+        *--fim = char16_t(u'0' + frac % 10);
+        frac /= 10;
+    }
+    return fim;
+}
+
+}  // namespace
+
 QString Money::format(QStringView pattern) const {
     const int dot = int(pattern.indexOf(u'.'));
     int decimals = 0;
@@ -138,38 +166,49 @@ QString Money::format(QStringView pattern) const {
     const bool leadingZero = intPart.endsWith(u'0');
 
     const Money r = rounded(decimals, Rounding::HalfAwayFromZero);
-    std::int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
-    const std::int64_t whole = a / kScale;
-    std::int64_t frac = a % kScale;
+    const std::uint64_t a = r.v_ < 0 ? std::uint64_t(-r.v_) : std::uint64_t(r.v_);
+    const std::uint64_t whole = a / kScale;
+    std::uint64_t frac = a % kScale;
     for (int i = decimals; i < 4; ++i) frac /= 10;
-
-    QString intText;
-    if (whole != 0 || leadingZero) {
-        intText = QString::number(whole);
-        if (grouped) intText = groupThousands(intText, u'.');
+    if (decimals > 4) {
+        // Never asked by the program's patterns: the fraction's four digits, padded on the left.
+        QString out = r.v_ < 0 ? QStringLiteral("-") : QString();
+        if (whole != 0 || leadingZero) {
+            QString intText = QString::number(whole);
+            out.append(grouped ? groupThousands(intText, u'.') : intText);
+        }
+        return out + u',' + QString::number(frac).rightJustified(decimals, u'0');
     }
-    QString out;
-    if (r.v_ < 0) out.append(u'-');
-    out.append(intText);
+    // Built in one buffer: lists format thousands of values.
+    char16_t buf[48];
+    char16_t* fim = buf + std::size(buf);
+    char16_t* ini = fim;
     if (decimals > 0) {
-        out.append(u',');
-        out.append(QString::number(frac).rightJustified(decimals, u'0'));
+        ini = fracaoAntes(ini, frac, decimals);
+        *--ini = u',';
     }
-    return out;
+    if (whole != 0 || leadingZero) ini = digitosAntes(ini, whole, grouped ? u'.' : 0);
+    if (r.v_ < 0) *--ini = u'-';
+    return QString(reinterpret_cast<const QChar*>(ini), qsizetype(fim - ini));
 }
 
 QString Money::toPoint(int decimals) const {
     const Money r = rounded(decimals, Rounding::HalfAwayFromZero);
-    std::int64_t a = r.v_ < 0 ? -r.v_ : r.v_;
-    QString out = r.v_ < 0 ? QStringLiteral("-") : QString();
-    out += QString::number(a / kScale);
+    const std::uint64_t a = r.v_ < 0 ? std::uint64_t(-r.v_) : std::uint64_t(r.v_);
+    std::uint64_t frac = a % kScale;
+    for (int i = decimals; i < 4; ++i) frac /= 10;
+    QString extra;
+    for (int i = 4; i < decimals; ++i) extra += u'0';
+    char16_t buf[48];
+    char16_t* fim = buf + std::size(buf);
+    char16_t* ini = fim;
     if (decimals > 0) {
-        std::int64_t frac = a % kScale;
-        for (int i = decimals; i < 4; ++i) frac /= 10;
-        out += u'.' + QString::number(frac).rightJustified(std::min(decimals, 4), u'0');
-        for (int i = 4; i < decimals; ++i) out += u'0';
+        ini = fracaoAntes(ini, frac, std::min(decimals, 4));
+        *--ini = u'.';
     }
-    return out;
+    ini = digitosAntes(ini, a / kScale, 0);
+    if (r.v_ < 0) *--ini = u'-';
+    return QString(reinterpret_cast<const QChar*>(ini), qsizetype(fim - ini)) + extra;
 }
 
 QString Money::toPointTrim(int minDecimals, int maxDecimals) const {
@@ -179,7 +218,8 @@ QString Money::toPointTrim(int minDecimals, int maxDecimals) const {
     int keep = int(s.size());
     while (keep > dot + 1 + minDecimals && s[keep - 1] == u'0') --keep;
     if (keep == dot + 1) --keep;
-    return s.left(keep);
+    s.truncate(keep);
+    return s;
 }
 
 }  // namespace cavoro

@@ -59,6 +59,8 @@ EditorPessoa::EditorPessoa(const QString& nomeForm, bool cliente)
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Busca"), aba(1));
     poe(1, 0, 2, Image12);
     A14 = caixa(1, 0, 3, QStringLiteral("A14"), QStringLiteral("CPF"), 0, true, 2);
+    // A whole formatted CPF shows, not scrolled past its first digit.
+    A14->setMinimumWidth(A14->fontMetrics().horizontalAdvance(QStringLiteral("000.000.000-000")) + 12);
     Image13 = new Figura(QStringLiteral("Image13"), QStringLiteral("Busca"), aba(1));
     poe(1, 0, 5, Image13);
     // A formatted CNPJ or CPF is shown whole.

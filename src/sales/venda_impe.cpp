@@ -44,6 +44,7 @@ venda_impe::venda_impe() : Form(QStringLiteral("venda_impe")) {
                                          "border: none; padding: 6px; text-align: right }"));
     raiz->addWidget(Image7);
     auto* cab = new QHBoxLayout;
+    cab->setContentsMargins(24, 8, 24, 8);  // the heading lines up with the buttons below it
     Label2 = new QLabel(QStringLiteral("Venda concluida"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     doc = new QLabel(QStringLiteral("0000"), this);
@@ -192,7 +193,10 @@ void venda_impe::impressora() {
 void venda_impe::fecha() {
     venda* t = tela_;
     descarrega();
-    if (t) t->limpa();
+    if (!t) return;
+    t->limpa();
+    // The next sale starts at the quantity, not in whichever box was used last.
+    t->A1->setFocus(Qt::OtherFocusReason);
 }
 
 bool venda_impe::teclaForm(QKeyEvent* e) {

@@ -106,9 +106,11 @@ usuarios_grava::usuarios_grava()
     Grid1 = new Grade(QStringLiteral("Grid1"), {QStringLiteral("Módulo"), QStringLiteral("Operação"), QStringLiteral("Permissão")},
                       this);
     Grid1->verticalHeader()->setMinimumSectionSize(px(500));
-    Grid1->setColumnWidth(0, 260);
-    Grid1->setColumnWidth(1, 110);
-    Grid1->setColumnWidth(2, 100);
+    // The three columns fit the grid's width: the permission the user switches stays in sight.
+    Grid1->setColumnWidth(0, 170);
+    Grid1->setColumnWidth(1, 100);
+    Grid1->setColumnWidth(2, 90);
+    Grid1->horizontalHeader()->setStretchLastSection(true);
     direita->addWidget(Grid1, 1);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Gravar"), this);
     Image6->setMinimumHeight(44);

@@ -50,7 +50,7 @@ std::vector<Produto> listaProdutos() {
     std::vector<Produto> ps;
     QStringList codigos;
     Db db = Db::open(arq::cavoro6());
-    for (const Row& r : db.query(QStringLiteral("SELECT cd, A3, A7, A12, A13 FROM cada ORDER BY A3"))) {
+    for (const Row& r : db.query(QStringLiteral("SELECT cd, A3, A7, A12, A13 FROM cada ORDER BY A3_k"))) {
         if (r.text(QStringLiteral("A7")) != u"Sim") continue;  // exactly "Sim"
         ps.push_back({r.text(QStringLiteral("cd")), r.text(QStringLiteral("A3")), {},
                       dinheiro(r.text(QStringLiteral("A12"))), dinheiro(r.text(QStringLiteral("A13")))});

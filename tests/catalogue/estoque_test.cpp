@@ -161,14 +161,17 @@ TEST(Estoque, KeptSumsFollowEveryChangeOfEverySourceFile) {
     std::mt19937 sorte(20240517);
     auto codigo = [&] { return QString::number(1 + sorte() % 40).rightJustified(6, u'0'); };
     auto qtd = [&] { return QString::number(1 + sorte() % 9) + (sorte() % 2 ? ",5" : ""); };
+    // Every form is kept on its own; each is compared with the rule product by product.
     auto confere = [&](int rodada) {
-        const auto todos = termosEstoqueTodos();
-        for (int i = 1; i <= 40; ++i) {
-            const QString c = QString::number(i).rightJustified(6, u'0');
-            const TermosEstoque um = termosEstoque(c);
-            const TermosEstoque t = todos.value(c);
-            EXPECT_EQ(t.atual(), um.atual()) << "round " << rodada << " code " << c.toStdString();
-            EXPECT_EQ(t.saidaTotal(), um.saidaTotal()) << "round " << rodada << " code " << c.toStdString();
+        for (FormaEstoque forma : {FormaEstoque::Completa, FormaEstoque::SemOrdensServico, FormaEstoque::MovimentosEVendas}) {
+            const auto todos = termosEstoqueTodos(forma);
+            for (int i = 1; i <= 40; ++i) {
+                const QString c = QString::number(i).rightJustified(6, u'0');
+                const TermosEstoque um = termosEstoque(c, forma);
+                const TermosEstoque t = todos.value(c);
+                EXPECT_EQ(t.atual(forma), um.atual(forma)) << "round " << rodada << " code " << c.toStdString();
+                EXPECT_EQ(t.saidaTotal(forma), um.saidaTotal(forma)) << "round " << rodada << " code " << c.toStdString();
+            }
         }
     };
     confere(0);

@@ -179,3 +179,21 @@ TEST(ProdutosLista, ViewsCountsAndTotals) {
     EXPECT_EQ(listaProdutos(VisaoProdutos::Categoria, "Doc").linhas.size(), 0u);
     EXPECT_EQ(listaProdutos(VisaoProdutos::Todos).contagem, 12);
 }
+
+// The running total carries two decimals after every row, as when it was kept as the shown text:
+// three rows of 0,005 each make 0,03, not 0,02.
+TEST(ProdutosLista, RunningTotalRoundedAfterEveryRow) {
+    test::Ambiente amb;
+    {
+        Db db = Db::open(arq::cavoro6());
+        for (int i = 1; i <= 3; ++i) produto(db, QString::number(i).rightJustified(6, u'0'), QStringLiteral("P%1").arg(i), "0,01", "0");
+    }
+    for (int i = 1; i <= 3; ++i) entrada(QString::number(i).rightJustified(6, u'0'), "0,5");
+    EXPECT_EQ(listaProdutos(VisaoProdutos::Todos).total, "0,03");
+    {
+        Db db = Db::open(arq::cavoro6());
+        produto(db, "000004", "P4", "0,01", "0");
+    }
+    entrada("000004", "-1,5");  // 0,03 - 0,015: half rounds away from zero, to 0,02
+    EXPECT_EQ(listaProdutos(VisaoProdutos::Todos).total, "0,02");
+}

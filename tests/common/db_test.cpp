@@ -244,3 +244,39 @@ TEST(Db, LayoutVersionIsRecordedAndANewerFileRefused) {
         EXPECT_TRUE(e.mensagem.contains("versão mais nova")) << e.mensagem.toStdString();
     }
 }
+
+// A kept connection keeps its reads prepared: the same read again, nested in its own loop, after
+// another connection added a column, and without holding the file against a writer meanwhile.
+TEST(Db, KeptConnectionsKeepTheirReadsPreparedAndHoldNoLock) {
+    test::Ambiente amb;
+    {
+        Db db = Db::open(pessoas());
+        insere(db, "000001", "Ana", "1,00", "01/02/2025");
+        insere(db, "000002", "Bia", "2,00", "03/04/2025");
+    }
+    const QString todos = QStringLiteral("SELECT * FROM cada ORDER BY cd");
+    {
+        Db db = Db::open(pessoas());
+        // The same text inside its own loop: the running statement is not handed out twice.
+        QStringList pares;
+        db.forEach(todos, {}, [&](const Row& r) {
+            for (const Row& s : db.query(todos)) pares << r.text("cd") + u'/' + s.text("cd");
+        });
+        EXPECT_EQ(pares, QStringList({"000001/000001", "000001/000002", "000002/000001", "000002/000002"}));
+        EXPECT_EQ(db.first(todos)->text("data"), "01/02/2025");  // its date column still read as a date
+        // A read stopped after its first row leaves nothing locked: another connection writes at once.
+        Db outro = Db::openExisting(amb.arquivo("pessoas.Mdb"));
+        outro.exec("PRAGMA busy_timeout = 0");
+        EXPECT_NO_THROW(outro.exec("BEGIN EXCLUSIVE"));
+        outro.exec("COMMIT");
+        // Another connection adds a column: the kept read is prepared again and names it.
+        outro.exec("ALTER TABLE cada ADD COLUMN extra TEXT");
+        outro.exec("UPDATE cada SET extra = 'x' || cd");
+    }
+    Db db = Db::open(pessoas());
+    const auto r = db.first(todos);
+    ASSERT_TRUE(r);
+    EXPECT_EQ(r->text("extra"), "x000001");
+    EXPECT_EQ(r->text("A1"), "Ana");
+    EXPECT_EQ(db.first(todos, {})->size(), r->size());
+}

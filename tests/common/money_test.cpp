@@ -37,6 +37,14 @@ TEST(Money, FormatPatterns) {
     EXPECT_EQ(m("2,5").toPointTrim(), "2.5");
     EXPECT_EQ(m("3").toPointTrim(), "3");
     EXPECT_EQ(m("0,5").toPointTrim(2), "0.50");
+    EXPECT_EQ(m("-0,004").format(), "0,00");
+    EXPECT_EQ(m("-0,5").format(u"###,###.00"), "-,50");
+    EXPECT_EQ(m("1234567,891").format(u"0.00"), "1234567,89");
+    EXPECT_EQ(m("922337203685477,5807").format(), "922.337.203.685.477,58");
+    EXPECT_EQ(m("-922337203685477,5807").format(u"0.00"), "-922337203685477,58");
+    EXPECT_EQ(m("-2,5").toPoint(0), "-3");
+    EXPECT_EQ(m("2,5").toPoint(6), "2.500000");
+    EXPECT_EQ(m("-0,0005").toPointTrim(), "-0.0005");
 }
 
 TEST(Money, ArithmeticAndRounding) {

@@ -637,3 +637,19 @@ TEST(Telas, NewAfterALoadedRecordNeverSavesOverIt) {
         EXPECT_EQ(k.nome->text(), "Digitado");
     }
 }
+
+// The CPF box of both editors shows a whole formatted CPF.
+TEST(EditorPessoa, CpfBoxShowsAWholeCpf) {
+    test::Ambiente amb;
+    Limpeza l;
+    for (EditorPessoa* e : std::initializer_list<EditorPessoa*>{&form<clientes_grava>(), &form<fornecedores_grava>()}) {
+        SCOPED_TRACE(e->objectName().toStdString());
+        e->show();
+        QApplication::processEvents();
+        e->SSTab1->setCurrentIndex(1);
+        QApplication::processEvents();
+        EXPECT_GE(e->A14->contentsRect().width(),
+                  e->A14->fontMetrics().horizontalAdvance(QStringLiteral("529.982.247-25")) + 4);
+        e->hide();
+    }
+}

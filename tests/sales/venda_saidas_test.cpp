@@ -215,8 +215,10 @@ TEST(VendaSaidas, ASaleFromPaymentToSearch) {
             i->fecha();
         }
     };
+    tela.cpf->setFocus(Qt::OtherFocusReason);  // the last box used before the payment
     tela.avanca();
     ASSERT_TRUE(impeMostrado);
+    EXPECT_EQ(tela.focusWidget(), tela.A1);  // the next sale starts at the quantity
     EXPECT_EQ(tela.estado().cli, "Consumidor");
     EXPECT_TRUE(tela.estado().orca.isEmpty());
     EXPECT_FALSE(carregado<venda_fecha>());

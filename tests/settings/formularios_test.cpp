@@ -327,9 +327,12 @@ TEST(UsuariosGrava, NewUserSavedWithTheWholeListAndSignsIn) {
     QApplication::processEvents();
     EXPECT_GE(g.Z5->contentsRect().width(), g.Z5->fontMetrics().horizontalAdvance(QStringLiteral("529.982.247-25")) + 4);
     EXPECT_GE(g.Z1->contentsRect().width(), g.Z1->fontMetrics().horizontalAdvance(QStringLiteral("(11) 98765-4321")) + 4);
-    // The rights grid opens at its first row, the area column in sight.
+    // The rights grid opens at its first row, the area column in sight, and the permission the
+    // user switches is not cut off.
     EXPECT_EQ(g.Grid1->columnViewportPosition(0), 0);
     EXPECT_EQ(g.Grid1->rowViewportPosition(0), 0);
+    EXPECT_LE(g.Grid1->columnViewportPosition(2) + g.Grid1->fontMetrics().horizontalAdvance(QStringLiteral("Permissão")),
+              g.Grid1->viewport()->width());
     g.hide();
     EXPECT_EQ(g.Z7->text(), QStringLiteral("17/12/2026"));
     EXPECT_EQ(g.C1->text(), QStringLiteral("0"));

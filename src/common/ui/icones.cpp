@@ -115,6 +115,28 @@ QIcon iconeEnvelope() {
     return i;
 }
 
+QIcon iconeConversa() {
+    static const QIcon i = desenha([](QPainter& g) {
+        const QColor verde(0x25, 0xd3, 0x66);
+        g.setPen(QPen(verde.darker(130), 1));
+        g.setBrush(verde);
+        QPainterPath balao;
+        balao.addEllipse(QRectF(2, 1.5, 16, 15.5));
+        balao.moveTo(4, 13);
+        balao.lineTo(2, 18.5);
+        balao.lineTo(8, 16);
+        g.drawPath(balao.simplified());
+        // The handset, white, lying across the bubble.
+        g.setPen(QPen(Qt::white, 2.4, Qt::SolidLine, Qt::RoundCap));
+        QPainterPath fone;
+        fone.moveTo(7, 6);
+        fone.quadTo(7.5, 11.5, 13.5, 12.5);
+        g.setBrush(Qt::NoBrush);
+        g.drawPath(fone);
+    });
+    return i;
+}
+
 QIcon iconeVolta() {
     static const QIcon i = desenha([](QPainter& g) {
         g.setPen(QPen(kTraco, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));

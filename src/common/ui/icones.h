@@ -17,6 +17,7 @@ QIcon iconeLupa();
 QIcon iconeImpressora();
 QIcon iconePasta();
 QIcon iconeEnvelope();
+QIcon iconeConversa();  // a green speech bubble with a telephone: a message by WhatsApp
 QIcon iconeVolta();  // a bent arrow back
 // The record arrows: first, previous, next, last.
 QIcon iconePrimeiro();
