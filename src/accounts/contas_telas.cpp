@@ -115,22 +115,10 @@ void ListaContas::duploClique(int linha, int coluna) {
 // --- the editor
 
 EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v)
-    : TelaFinanceira(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
+    : EditorFinanceiro(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
     const QFont fonte = fonteCaixaCadastro();
-    auto* cab = new QHBoxLayout;
-    NR = new QLabel(this);
-    NR->setObjectName(QStringLiteral("NR"));
     NR->setFont(fonte);
     NR->setMinimumWidth(110);
-    cab->addWidget(NR);
-    cab->addStretch(1);
-    std::tie(Command9, Command10, Command11, Command12) =
-        botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab).botoes();
-    corpo->addLayout(cab);
-
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);  // a click on a tab moves the focus itself
     auto* dados = new QWidget(SSTab1);
     auto* baixa = new QWidget(SSTab1);
     SSTab1->addTab(dados, QStringLiteral("Dados        "));
@@ -176,7 +164,6 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     b->addWidget(comLegenda(t.rotuloValorQuitado, A9, baixa), 0, 1);
     b->addWidget(comLegenda(QStringLiteral("Número boleto"), A10, baixa), 0, 2);
     b->addWidget(comLegenda(QStringLiteral("Observações:"), A6, baixa), 1, 0, 1, 3);
-    corpo->addWidget(SSTab1, 1);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
     Image6->setMinimumSize(140, 48);
     corpo->addWidget(Image6, 0, Qt::AlignLeft);
@@ -200,7 +187,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
 }
 
 void EditorContas::carrega() {
-    TelaFinanceira::carrega();
+    EditorFinanceiro::carrega();
     tenta([&] { a7->addItems(contas::grupos(t_)); });
     for (QComboBox* c : {a2, A5, a7}) {
         c->setCurrentIndex(-1);
@@ -277,24 +264,9 @@ void EditorContas::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
-void EditorContas::pesquisaNome() {
-    A5->clear();
-    tenta([&] {
-        for (const Row& r : todosRegistros(t_.pessoas(), QStringLiteral("A1"))) A5->addItem(r.text(QStringLiteral("a1")));
-    });
-    A5->setCurrentIndex(-1);
-    A5->setEditText(QString());
-    A5->setFocus(Qt::OtherFocusReason);
-}
+void EditorContas::pesquisaNome() { listaNomesDoCadastro(A5, t_.pessoas()); }
 
 void EditorContas::abreGrupos() { mostraGrupos(); }
-
-void EditorContas::navega(int movimento) {
-    navegaRegistro(t_.arquivo(), Movimento(movimento), NR->text(), [this](const QString& cd) {
-        NR->setText(cd);
-        busca();
-    });
-}
 
 bool EditorContas::eventFilter(QObject* o, QEvent* e) {
     const bool doStatus = o == a2 || o == a2->lineEdit();
@@ -318,7 +290,7 @@ bool EditorContas::eventFilter(QObject* o, QEvent* e) {
         }
     }
     if ((o == A5 || o == A5->lineEdit()) && completaDigitado(o, e, A5)) return true;
-    return TelaFinanceira::eventFilter(o, e);
+    return EditorFinanceiro::eventFilter(o, e);
 }
 
 // --- the groups

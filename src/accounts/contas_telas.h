@@ -51,24 +51,17 @@ private:
     const contas::TipoConta& t_;
 };
 
-class EditorContas : public TelaFinanceira {
+class EditorContas : public EditorFinanceiro {
     Q_OBJECT
 public:
     void carrega() override;
 
-    void busca();
+    void busca() override;
     void limpa();
     void grava();
     void pesquisaNome();  // Image10: the clients' or suppliers' names
     void abreGrupos();    // Image13
-    void navega(int movimento);
 
-    QLabel* NR;
-    QPushButton* Command9;
-    QPushButton* Command10;
-    QPushButton* Command11;
-    QPushButton* Command12;
-    QTabWidget* SSTab1;
     CaixaData* A1;        // "Vencimento"
     CaixaValor* A4;       // "Valor"
     QLineEdit* A3;        // "Nr.Documento"
@@ -88,6 +81,7 @@ protected:
     EditorContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v);
     virtual void mostraGrupos() = 0;
     bool eventFilter(QObject* o, QEvent* e) override;
+    const FileLayout& arquivo() const override { return t_.arquivo(); }
 
 private:
     contas::Conta daTela() const;

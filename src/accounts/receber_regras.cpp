@@ -26,6 +26,15 @@ Fields campos(const QString& codigo, const ContaReceber& c) {
     return f;
 }
 
+// The open receivables a document made: its number and its description.
+qint64 removeContasAbertas(Db& contas, const QString& numero, const QString& descritivo) {
+    Transaction escrita(contas);
+    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                                 {numero, descritivo, kAberta});
+    escrita.commit();
+    return n;
+}
+
 }  // namespace
 
 QString clienteDaVenda(const QString& cliente) {
@@ -85,11 +94,7 @@ void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c) {
 }
 
 qint64 removeContasVenda(Db& contas, const QString& numero) {
-    Transaction escrita(contas);
-    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
-                                 {numero, caixa::descritivoVenda(numero), kAberta});
-    escrita.commit();
-    return n;
+    return removeContasAbertas(contas, numero, caixa::descritivoVenda(numero));
 }
 
 Quitadas contasVendaQuitadas(const Db& contas, const QString& numero) {
@@ -111,11 +116,7 @@ qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
 }
 
 qint64 removeContasServico(Db& contas, const QString& numeroOS) {
-    Transaction escrita(contas);
-    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
-                                 {numeroOS, caixa::descritivoServico(numeroOS), kAberta});
-    escrita.commit();
-    return n;
+    return removeContasAbertas(contas, numeroOS, caixa::descritivoServico(numeroOS));
 }
 
 int contasServicoQuitadas(const Db& contas, const QString& numeroOS) {

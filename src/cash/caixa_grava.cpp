@@ -65,6 +65,8 @@ caixa_grava::caixa_grava()
     Image6->setMinimumSize(110, 44);
     for (QWidget* w : {static_cast<QWidget*>(A1), static_cast<QWidget*>(a2), static_cast<QWidget*>(A3)})
         w->setFont(fonte);
+    // "CRÉDITO" and "DÉBITO" show whole beside the list's arrow.
+    A1->setMinimumWidth(A1->fontMetrics().horizontalAdvance(caixa::kCredito) + 48);
     g->addWidget(comLegenda(QStringLiteral("Operação"), A1, this), 0, 0);
     g->addWidget(comLegenda(QStringLiteral("Descritivo"), a2, this), 0, 1, 1, 3);
     g->addWidget(comLegenda(QStringLiteral("Nr.Documento"), A3, this), 0, 4);

@@ -22,6 +22,16 @@ Fields campos(const Lancamento& l) {
             {QStringLiteral("DATA"), hoje()}};
 }
 
+// The postings a document made: its number, its description and the origin they were marked with.
+qint64 removeLancamentos(Db& livro, const QString& numero, const QString& descritivo, const QString& origem) {
+    Transaction escrita(livro);
+    const qint64 n = livro.exec(
+        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+        {numero, descritivo, origem});
+    escrita.commit();
+    return n;
+}
+
 }  // namespace
 
 QString descritivoVenda(const QString& numero) { return QStringLiteral("Venda - ") + numero; }
@@ -87,21 +97,11 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
 }
 
 qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
-    Transaction escrita(livro);
-    const qint64 n = livro.exec(
-        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
-        {numero, descritivoVenda(numero), kOrigemVenda});
-    escrita.commit();
-    return n;
+    return removeLancamentos(livro, numero, descritivoVenda(numero), kOrigemVenda);
 }
 
 qint64 removeLancamentosServico(Db& livro, const QString& numeroOS) {
-    Transaction escrita(livro);
-    const qint64 n = livro.exec(
-        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
-        {numeroOS, descritivoServico(numeroOS), kOrigemServico});
-    escrita.commit();
-    return n;
+    return removeLancamentos(livro, numeroOS, descritivoServico(numeroOS), kOrigemServico);
 }
 
 Money saldoCaixa(const Db& livro) {

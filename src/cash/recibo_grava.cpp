@@ -22,21 +22,9 @@
 namespace cavoro {
 
 recibo_grava::recibo_grava()
-    : TelaFinanceira(QStringLiteral("recibo_grava"), QStringLiteral("Recibo Avulso"), MenuFinanceiro::reciboGrava()) {
+    : EditorFinanceiro(QStringLiteral("recibo_grava"), QStringLiteral("Recibo Avulso"), MenuFinanceiro::reciboGrava()) {
     const QFont fonte = fonteCaixaCadastro();
-    auto* cab = new QHBoxLayout;
-    NR = new QLabel(this);
-    NR->setObjectName(QStringLiteral("NR"));
     NR->setFixedWidth(6);  // the code is kept, not meant to be read
-    cab->addWidget(NR);
-    cab->addStretch(1);
-    std::tie(Command9, Command10, Command11, Command12) =
-        botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab).botoes();
-    corpo->addLayout(cab);
-
-    SSTab1 = new QTabWidget(this);
-    SSTab1->setObjectName(QStringLiteral("SSTab1"));
-    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);  // a click on a tab moves the focus itself
     auto* aba = new QWidget(SSTab1);
     SSTab1->addTab(aba, QStringLiteral("Dados      "));
     auto* g = new QGridLayout(aba);
@@ -68,7 +56,6 @@ recibo_grava::recibo_grava()
     g->addWidget(comLegenda(QStringLiteral("Recebido por"), A7, aba), 4, 0, 1, 2);
     g->setColumnStretch(1, 1);
     g->setColumnStretch(2, 1);
-    corpo->addWidget(SSTab1, 1);
     Image6 = new Figura(QStringLiteral("Image6"), QStringLiteral("Grava"), this);
     Image6->setMinimumSize(140, 48);
     corpo->addWidget(Image6, 0, Qt::AlignLeft);
@@ -89,7 +76,7 @@ recibo_grava::recibo_grava()
 }
 
 void recibo_grava::carrega() {
-    TelaFinanceira::carrega();
+    EditorFinanceiro::carrega();
     A1->setText(QStringLiteral("0,00"));
     tenta([&] { A7->addItems(nomesUsuarios()); });
     A3->setEditText(QString());
@@ -143,29 +130,16 @@ void recibo_grava::grava() {
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }
 
-void recibo_grava::pesquisaPagador() {
-    A3->clear();
-    tenta([&] {
-        for (const Row& r : todosRegistros(arq::cavoro2(), QStringLiteral("A1"))) A3->addItem(r.text(QStringLiteral("a1")));
-    });
-    A3->setCurrentIndex(-1);
-    A3->setEditText(QString());
-    A3->setFocus(Qt::OtherFocusReason);
-}
+void recibo_grava::pesquisaPagador() { listaNomesDoCadastro(A3, arq::cavoro2()); }
 
-void recibo_grava::navega(int movimento) {
-    navegaRegistro(arq::cavoro9(), Movimento(movimento), NR->text(), [this](const QString& cd) {
-        NR->setText(cd);
-        busca();
-    });
-}
+const FileLayout& recibo_grava::arquivo() const { return arq::cavoro9(); }
 
 bool recibo_grava::eventFilter(QObject* o, QEvent* e) {
     if ((o == A3 || o == A3->lineEdit()) && e->type() == QEvent::FocusOut && focoDoUsuario(e))
         A3->setEditText(recibo::limpaPagador(A3->currentText()));
     if ((o == A3 || o == A3->lineEdit()) && completaDigitado(o, e, A3)) return true;
     if ((o == A7 || o == A7->lineEdit()) && completaDigitado(o, e, A7)) return true;
-    return TelaFinanceira::eventFilter(o, e);
+    return EditorFinanceiro::eventFilter(o, e);
 }
 
 }  // namespace cavoro

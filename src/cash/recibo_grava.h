@@ -12,24 +12,17 @@ namespace cavoro {
 
 class CaixaValor;
 
-class recibo_grava : public TelaFinanceira {
+class recibo_grava : public EditorFinanceiro {
     Q_OBJECT
 public:
     recibo_grava();
     void carrega() override;
 
-    void busca();
+    void busca() override;
     void limpa();
     void grava();
     void pesquisaPagador();  // Image10
-    void navega(int movimento);
 
-    QLabel* NR;
-    QPushButton* Command9;
-    QPushButton* Command10;
-    QPushButton* Command11;
-    QPushButton* Command12;
-    QTabWidget* SSTab1;
     CaixaValor* A1;       // "Valor"
     QLineEdit* A2;        // the text beside the value
     QComboBox* A3;        // "Recebemos de"
@@ -42,6 +35,7 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    const FileLayout& arquivo() const override;
 };
 
 }  // namespace cavoro

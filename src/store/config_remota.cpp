@@ -2,6 +2,8 @@
 
 #include "common/secrets.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
+#include "common/ui/forms.h"
 #include "settings/arquivos.h"
 #include "settings/configuracoes.h"
 
@@ -94,6 +96,25 @@ QString mensagemConexaoPerdida(const remoto::ErroRemoto& e) {
 
 QString mensagemSemConexao(const remoto::ErroRemoto& e) {
     return QStringLiteral("Não foi possível conectar ao banco de dados remoto: ") + e.mensagem;
+}
+
+bool abreConexao(remoto::Conexao& c, std::optional<remoto::Destino> (*destino)(QString* motivo)) {
+    QString motivo;
+    std::optional<remoto::Destino> d;
+    if (!tenta([&] { d = destino(&motivo); })) return false;
+    if (!d) {
+        cursorNormal();
+        dialogs().mensagem(motivo);
+        return false;
+    }
+    try {
+        c.abre(*d);
+        return true;
+    } catch (const remoto::ErroRemoto& e) {
+        cursorNormal();
+        dialogs().mensagem(mensagemSemConexao(e));
+        return false;
+    }
 }
 
 void recuperaConexaoPerdida(remoto::Conexao& c, const remoto::ErroRemoto& e) {

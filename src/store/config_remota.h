@@ -40,6 +40,10 @@ inline const QString kSemApp = QStringLiteral(
     "O banco de dados do aplicativo não está configurado: informe o servidor, o nome e o usuário na "
     "configuração da loja virtual (código do administrador).");
 
+// Opens `c` on the place `destino` names (destinoLoja or destinoApp). A setting that is missing or
+// a connection refused is told to the user, the normal pointer back first; false then.
+bool abreConexao(remoto::Conexao& c, std::optional<remoto::Destino> (*destino)(QString* motivo));
+
 // The lost-connection rule: the connection is opened again (120 s to connect) and the user is told
 // that the action stopped; what was confirmed before stays. Every remote screen calls it.
 void recuperaConexaoPerdida(remoto::Conexao& c, const remoto::ErroRemoto& e);

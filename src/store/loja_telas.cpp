@@ -200,23 +200,7 @@ bool TelaLoja::teclaForm(QKeyEvent* e) {
     return false;
 }
 
-bool TelaLoja::conecta() {
-    QString motivo;
-    std::optional<remoto::Destino> d;
-    if (!tenta([&] { d = destinoLoja(&motivo); })) return false;
-    if (!d) {
-        msg(motivo);
-        return false;
-    }
-    try {
-        conexao.abre(*d);
-        return true;
-    } catch (const remoto::ErroRemoto& e) {
-        cursorNormal();
-        msg(mensagemSemConexao(e));
-        return false;
-    }
-}
+bool TelaLoja::conecta() { return abreConexao(conexao, destinoLoja); }
 
 void TelaLoja::conclui(const loja::Resultado& r, const QString& sucesso) {
     cursorNormal();

@@ -247,27 +247,27 @@ struct Vinculos {
 
 }  // namespace
 
-quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
+Conexao::Preparado& Conexao::roda(const QString& sql, const Parametros& parametros) {
     Preparado& p = prepara(sql);
+    // The bound values are read while the statement runs; nothing refers to them afterwards.
     Vinculos v(parametros);
     if (mysql_stmt_param_count(p.stmt) != (unsigned long)parametros.size())
         throw ErroRemoto(QStringLiteral("Parâmetros não conferem com o comando."), CR_INVALID_PARAMETER_NO, false);
     if (!v.binds.empty() && mysql_stmt_bind_param(p.stmt, v.binds.data())) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
     ++comandos_;
     if (mysql_stmt_execute(p.stmt)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    return p;
+}
+
+quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
+    Preparado& p = roda(sql, parametros);
     const my_ulonglong n = mysql_stmt_affected_rows(p.stmt);
     mysql_stmt_free_result(p.stmt);
     return n == (my_ulonglong)-1 ? 0 : quint64(n);
 }
 
 std::vector<Linha> Conexao::consulta(const QString& sql, const Parametros& parametros) {
-    Preparado& p = prepara(sql);
-    Vinculos v(parametros);
-    if (mysql_stmt_param_count(p.stmt) != (unsigned long)parametros.size())
-        throw ErroRemoto(QStringLiteral("Parâmetros não conferem com o comando."), CR_INVALID_PARAMETER_NO, false);
-    if (!v.binds.empty() && mysql_stmt_bind_param(p.stmt, v.binds.data())) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
-    ++comandos_;
-    if (mysql_stmt_execute(p.stmt)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
+    Preparado& p = roda(sql, parametros);
     if (mysql_stmt_store_result(p.stmt)) falha(mysql_stmt_errno(p.stmt), mysql_stmt_error(p.stmt));
 
     std::vector<Linha> linhas;

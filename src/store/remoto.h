@@ -97,6 +97,8 @@ public:
 private:
     struct Preparado;
     Preparado& prepara(const QString& sql);
+    // Prepares (or reuses), binds and runs one statement.
+    Preparado& roda(const QString& sql, const Parametros& parametros);
     [[noreturn]] void falha(unsigned codigo, const char* texto);
 
     st_mysql* mysql_ = nullptr;

@@ -212,24 +212,7 @@ bool sms::teclaForm(QKeyEvent* e) {
     return false;
 }
 
-bool sms::conecta() {
-    QString motivo;
-    std::optional<remoto::Destino> d;
-    if (!tenta([&] { d = destinoApp(&motivo); })) return false;
-    if (!d) {
-        cursorNormal();
-        msg(motivo);
-        return false;
-    }
-    try {
-        conexao.abre(*d);
-        return true;
-    } catch (const remoto::ErroRemoto& e) {
-        cursorNormal();
-        msg(mensagemSemConexao(e));
-        return false;
-    }
-}
+bool sms::conecta() { return abreConexao(conexao, destinoApp); }
 
 void sms::falhaRemota(const QString& falha, const remoto::ErroRemoto& e) {
     cursorNormal();

@@ -54,6 +54,16 @@ Grade* gradeCadastro(const QStringList& titulos, QWidget* pai) {
     return g;
 }
 
+void listaNomesDoCadastro(QComboBox* caixa, const FileLayout& arquivo) {
+    caixa->clear();
+    tenta([&] {
+        for (const Row& r : todosRegistros(arquivo, QStringLiteral("A1"))) caixa->addItem(r.text(QStringLiteral("a1")));
+    });
+    caixa->setCurrentIndex(-1);
+    caixa->setEditText(QString());
+    caixa->setFocus(Qt::OtherFocusReason);
+}
+
 // --- frame
 
 TelaCadastro::TelaCadastro(const QString& nomeForm, const QString& titulo, bool comMenu) : Form(nomeForm) {

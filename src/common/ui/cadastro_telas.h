@@ -20,6 +20,7 @@
 #include <memory>
 #include <vector>
 
+class QComboBox;
 class QGridLayout;
 class QHBoxLayout;
 class QVBoxLayout;
@@ -32,6 +33,9 @@ namespace cavoro {
 QWidget* comLegenda(const QString& legenda, QWidget* w, QWidget* pai);
 // A register list grid: its font and colours, columns as wide as their titles, the pictures' size.
 Grade* gradeCadastro(const QStringList& titulos, QWidget* pai);
+// The magnifier beside a name box: the box (an editable combo) lists the names of a register file
+// (column a1, in name order), is left empty for typing and takes the focus.
+void listaNomesDoCadastro(QComboBox* caixa, const FileLayout& arquivo);
 
 // --- the side menu of the register forms: MenuLateral (common/ui/menulateral.h), six pictures
 // repeated by F1 to F6; each form picks its variant with menu->defineVariante().

@@ -12,6 +12,8 @@
 #include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -141,5 +143,32 @@ void TelaFinanceira::mostra() {
 }
 
 bool TelaFinanceira::teclaForm(QKeyEvent* e) { return lado->tecla(e); }
+
+// --- the finance editor
+
+EditorFinanceiro::EditorFinanceiro(const QString& nomeForm, const QString& tituloForm, const MenuFinanceiro::Variante& v,
+                                   int larguraTwips, int alturaTwips)
+    : TelaFinanceira(nomeForm, tituloForm, v, larguraTwips, alturaTwips) {
+    auto* cab = new QHBoxLayout;
+    NR = new QLabel(this);
+    NR->setObjectName(QStringLiteral("NR"));
+    cab->addWidget(NR);
+    cab->addStretch(1);
+    std::tie(Command9, Command10, Command11, Command12) =
+        botoesNavegacao(this, [this](Movimento m) { navega(int(m)); }, QSize(44, 36), cab).botoes();
+    corpo->addLayout(cab);
+
+    SSTab1 = new QTabWidget(this);
+    SSTab1->setObjectName(QStringLiteral("SSTab1"));
+    SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);  // a click on a tab moves the focus itself
+    corpo->addWidget(SSTab1, 1);
+}
+
+void EditorFinanceiro::navega(int movimento) {
+    navegaRegistro(arquivo(), Movimento(movimento), NR->text(), [this](const QString& cd) {
+        NR->setText(cd);
+        busca();
+    });
+}
 
 }  // namespace cavoro

@@ -3,14 +3,16 @@
 // with the close mark, light grey beyond; the title and the company name `nome` over it; a click
 // closes the form), the finance side menu `lado` (common/ui/menufinanceiro.h) on the left with
 // its keys F1 to F7 and Esc acting wherever the focus is, and the area right of it that the form
-// fills. Also the finance forms' date box.
+// fills. Also the finance forms' date box and the frame of the finance editors.
 #include "common/ui/forms.h"
 #include "common/ui/menufinanceiro.h"
+#include "common/ui/navegacao.h"
 
 #include <QDate>
 #include <QLabel>
 #include <QLineEdit>
 
+class QTabWidget;
 class QVBoxLayout;
 
 namespace cavoro {
@@ -57,6 +59,30 @@ public:
 protected:
     QVBoxLayout* corpo = nullptr;  // the area right of the side menu
     QWidget* primeiroCampo = nullptr;  // the field that has the focus when the form opens
+};
+
+// A finance editor (receipts, receivables, payables): the heading holds the code `NR` at the left
+// and the four navigation buttons `Command9` to `Command12` at the right, stepping through
+// `arquivo()` and loading each record with `busca()`; the tabs `SSTab1` stand below it (a click
+// on a tab leaves the focus to the editor). The editor adds its pages and its boxes.
+class EditorFinanceiro : public TelaFinanceira {
+    Q_OBJECT
+public:
+    // Loads the record whose code is in NR; nothing changes when there is none.
+    virtual void busca() = 0;
+    void navega(int movimento);
+
+    QLabel* NR;
+    QPushButton* Command9;
+    QPushButton* Command10;
+    QPushButton* Command11;
+    QPushButton* Command12;
+    QTabWidget* SSTab1;
+
+protected:
+    EditorFinanceiro(const QString& nomeForm, const QString& titulo, const MenuFinanceiro::Variante& v,
+                     int larguraTwips = 19800, int alturaTwips = 10755);
+    virtual const FileLayout& arquivo() const = 0;
 };
 
 }  // namespace cavoro
