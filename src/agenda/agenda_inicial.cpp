@@ -102,12 +102,7 @@ void agenda_inicial::duploClique(int linha, int coluna) {
     }
 }
 
-void mostraAgendaInicial() {
-    agenda_inicial& l = form<agenda_inicial>();
-    l.show();
-    l.raise();
-    l.activateWindow();
-}
+void mostraAgendaInicial() { mostraNaFrente<agenda_inicial>(); }
 
 void mostraAgendaGrava(const QString& cd) {
     agenda_grava& g = form<agenda_grava>();
@@ -117,9 +112,7 @@ void mostraAgendaGrava(const QString& cd) {
     }
     g.NR->setText(cd);
     g.busca();
-    g.show();
-    g.raise();
-    g.activateWindow();
+    poeNaFrente(&g);
 }
 
 }  // namespace cavoro

@@ -174,11 +174,6 @@ bool pedido::eventFilter(QObject* o, QEvent* e) {
     return TelaCadastro::eventFilter(o, e);
 }
 
-void mostraPedido() {
-    pedido& l = form<pedido>();
-    l.show();
-    l.raise();
-    l.activateWindow();
-}
+void mostraPedido() { mostraNaFrente<pedido>(); }
 
 }  // namespace cavoro

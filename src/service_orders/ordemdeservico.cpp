@@ -168,11 +168,6 @@ bool ordemdeservico::eventFilter(QObject* o, QEvent* e) {
     return TelaCadastro::eventFilter(o, e);
 }
 
-void mostraOrdemdeservico() {
-    ordemdeservico& l = form<ordemdeservico>();
-    l.show();
-    l.raise();
-    l.activateWindow();
-}
+void mostraOrdemdeservico() { mostraNaFrente<ordemdeservico>(); }
 
 }  // namespace cavoro

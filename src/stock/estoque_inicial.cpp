@@ -186,10 +186,7 @@ bool estoque_inicial::eventFilter(QObject* o, QEvent* e) {
 }
 
 void mostraEstoqueInicial() {
-    estoque_inicial& l = form<estoque_inicial>();
-    l.show();
-    l.raise();
-    l.activateWindow();
+    estoque_inicial& l = mostraNaFrente<estoque_inicial>();
     l.D1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -324,9 +324,7 @@ void EditorCadastro::navega(Movimento m) {
 }
 
 void EditorCadastro::mostra() {
-    show();
-    raise();
-    activateWindow();
+    poeNaFrente(this);
     // Opened the first time (or with the focus off the boxes, on the date of the heading), the
     // typing starts in the name box.
     QWidget* f = focusWidget();
@@ -406,9 +404,7 @@ bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
 }
 
 void ListaCadastro::abre() {
-    show();
-    raise();
-    activateWindow();
+    poeNaFrente(this);
     focaNome();
     cursorNormal();
 }
