@@ -510,9 +510,7 @@ void ListaCadastro::duploClique(int linha, int coluna) {
         if (!direito(area(), QStringLiteral("EDITAR"))) return;
         abreEditor(cd);
     } else if (coluna == 1) {
-        if (!direito(area(), QStringLiteral("APAGAR"))) return;
-        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
-        if (!confirma(perguntaExclusao() + A1->text())) return;
+        if (!confirmaExclusao(area(), perguntaExclusao() + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível excluir o cadastro."), [&] { apagaRegistro(arquivo(), cd); })) return;
         aposApagar();
         A1->clear();
