@@ -100,6 +100,29 @@ void BM_ListaDeProdutosComEstoque(benchmark::State& state) {
 }
 BENCHMARK(BM_ListaDeProdutosComEstoque)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The same list right after a sale: the sales file changed, so its sums are read again (the
+// other files' are kept). Its cost follows the size of the file that changed.
+void BM_ListaDeProdutosDepoisDeUmaVenda(benchmark::State& state) {
+    pasta();
+    listaProdutos(VisaoProdutos::Todos);
+    int i = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        {
+            Db db = Db::open(arq::cavoro13());
+            db.insert("cada", {{"doc", "999999"}, {"codigo", numero(1 + (i++ * 7919) % kProdutos)}, {"quantidade", "1"},
+                               {"unitario", "9,90"}, {"cliente", "Consumidor"}});
+        }
+        state.ResumeTiming();
+        ListaProdutos l = listaProdutos(VisaoProdutos::Todos);
+        if (l.linhas.size() != size_t(kProdutos)) state.SkipWithError("missing rows");
+        benchmark::DoNotOptimize(l);
+    }
+    Db db = Db::open(arq::cavoro13());
+    db.exec("DELETE FROM cada WHERE doc = '999999'");
+}
+BENCHMARK(BM_ListaDeProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

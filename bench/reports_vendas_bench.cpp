@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 using namespace cavoro;
 
@@ -47,6 +48,10 @@ struct Pasta : bench::PastaTemporaria {
                               {"custo", "7,50"}});
         db.insertMany(QStringLiteral("cada"), linhas);
         tx.commit();
+        linhas = {};
+        // Half a million rows just freed: glibc would merge their blocks during the first timed
+        // run, a cost of building the fixture, not of the report.
+        malloc_trim(0);
     }
 };
 
@@ -118,7 +123,7 @@ BENCHMARK(BM_EtapaLeMes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtapaRascunho)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtapaPdf)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EtapaXlsx)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_VendasItensMesPdf)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VendasItensMesXlsx)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VendasItensMesPdf)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_VendasItensMesXlsx)->Unit(benchmark::kMillisecond)->MinTime(2.0)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char** argv) { return cavoro::bench::rodaComJanelas(argc, argv); }

@@ -152,7 +152,7 @@ std::map<FormaEstoque, TermosGuardados>& termosGuardados() {
     return m;
 }
 
-QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList()>& cortesDoCodigo) {
+QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList(int)>& cortesDoCodigo) {
     QHash<QString, TermosEstoque> out;
     std::vector<std::pair<QString, QByteArray>> versoesDaForma;
     for (const Termo* t : termosDa(forma)) {
@@ -168,11 +168,6 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         auto it = termosGuardados().find(forma);
         if (it != termosGuardados().end() && it->second.versoes == versoesDaForma) return it->second.termos;
     }
-    std::optional<QStringList> fronteirasLidas;
-    auto fronteirasDe = [&]() -> const QStringList& {
-        if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo();
-        return *fronteirasLidas;
-    };
     std::map<const Termo*, std::pair<QString, QByteArray>> versoes;  // of the terms read again
     struct Tarefa {
         const Termo* termo;
@@ -184,24 +179,34 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
     };
     std::vector<Tarefa> tarefas;
     const std::vector<const Termo*> termos = termosDa(forma);
+    std::vector<const Termo*> aLer;
+    size_t maiorGuardada = 0;
     for (size_t k = 0; k < termos.size(); ++k) {
         const Termo* t = termos[k];
-        Db db = Db::open(t->arquivo());
-        const QByteArray& versao = versoesDaForma[k].second;
-        {
-            QMutexLocker lock(&guardaMutex());
-            auto it = guardadas().find(t);
-            if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao &&
-                it->second.caminho == db.path()) {
-                for (auto s = it->second.somas.cbegin(); s != it->second.somas.cend(); ++s)
-                    out[s.key()].*(t->destino) += s.value();
-                continue;
+        const auto& [caminho, versao] = versoesDaForma[k];
+        QMutexLocker lock(&guardaMutex());
+        auto it = guardadas().find(t);
+        if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao && it->second.caminho == caminho) {
+            const QHash<QString, Money>& somas = it->second.somas;
+            if (size_t(somas.size()) > maiorGuardada) {
+                maiorGuardada = size_t(somas.size());
+                out.reserve(somas.size());
             }
+            for (auto s = somas.cbegin(); s != somas.cend(); ++s) out[s.key()].*(t->destino) += s.value();
+        } else {
+            aLer.push_back(t);
+            versoes[t] = {caminho, versao};
         }
-        versoes[t] = {db.path(), versao};
-        if (temIndiceDoTermo(db, *t)) {
+    }
+    // A file read alone (the one a sale or a movement changed) is cut finer: it is the whole wait.
+    const int fatias = aLer.size() == 1 ? int(std::clamp(std::thread::hardware_concurrency(), unsigned(kFatias), 8u)) : kFatias;
+    std::optional<QStringList> fronteirasLidas;
+    for (const Termo* t : aLer) {
+        Db db = Db::open(t->arquivo());
+        if (temIndiceGuardado(db, *t)) {
             // Slices of the code range, each read from the index alone.
-            const QStringList& fronteiras = fronteirasDe();
+            if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo(fatias);
+            const QStringList& fronteiras = *fronteirasLidas;
             const QString cod = QString::fromUtf8(t->codigo);
             for (int i = 0; i <= fronteiras.size(); ++i) {
                 QStringList cond;
@@ -213,7 +218,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         } else {
             // Slices of the rows, each read in row order.
             const qint64 ultima = db.scalar(QStringLiteral("SELECT MAX(rowid) FROM cada")).toLongLong();
-            const int partes = ultima > 50000 ? kFatias : 1;
+            const int partes = ultima > 50000 ? fatias : 1;
             for (int i = 0; i < partes; ++i) {
                 const qint64 de = ultima * i / partes, ate = (i + 1 == partes) ? ultima : ultima * (i + 1) / partes;
                 tarefas.push_back({t, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
@@ -241,6 +246,8 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
     for (const Tarefa& t : tarefas) {
         if (t.erro) std::rethrow_exception(t.erro);
         QHash<QString, Money>& somas = lidas[t.termo];
+        somas.reserve(somas.size() + qsizetype(t.resultado.size()));
+        out.reserve(std::max(out.size(), somas.size() + qsizetype(t.resultado.size())));
         for (const auto& [codigo, valor] : t.resultado) {
             out[codigo].*(t.termo->destino) += valor;
             somas[codigo] += valor;
@@ -305,7 +312,7 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
     if (codigos.size() > kPoucos) {
         QStringList ordenados = codigos;
         ordenados.sort();
-        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, [&] { return cortes(ordenados, kFatias); });
+        const QHash<QString, TermosEstoque> todos = leAgrupado(forma, [&](int partes) { return cortes(ordenados, partes); });
         for (const QString& c : codigos) {
             auto it = todos.constFind(c);
             if (it != todos.constEnd()) out.insert(c, *it);
@@ -330,12 +337,17 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
 QHash<QString, TermosEstoque> termosEstoqueTodos(FormaEstoque forma) {
     // The product codes tell where to cut the code range; codes of the other files that no
     // product carries fall into the first or last slice.
-    return leAgrupado(forma, [] {
-        QStringList codigos;
+    return leAgrupado(forma, [](int partes) {
+        // The codes at each cut, found in the code index without reading the others.
         Db db = Db::open(arq::cavoro6());
-        db.forEach(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD"), {},
-                   [&](const Row& r) { codigos << r.value(0).toString(); });
-        return cortes(codigos, kFatias);
+        const qint64 n = db.scalar(QStringLiteral("SELECT COUNT(CD) FROM cada")).toLongLong();
+        QStringList out;
+        for (int i = 1; i < partes; ++i) {
+            const QString c = db.scalar(QStringLiteral("SELECT CD FROM cada WHERE CD IS NOT NULL ORDER BY CD LIMIT 1 OFFSET ?"),
+                                        {n * i / partes}).toString();
+            if (!c.isEmpty() && (out.isEmpty() || out.back() < c)) out << c;
+        }
+        return out;
     });
 }
 

@@ -19,7 +19,25 @@ QDate leData(const QString& text) {
     return QDate(y, m, d);
 }
 
-QString mostraData(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QString(); }
+QString mostraData(const QDate& d) {
+    if (!d.isValid()) return {};
+    int ano = 0, mes = 0, dia = 0;
+    d.getDate(&ano, &mes, &dia);
+    if (ano < 1000 || ano > 9999) return d.toString(QStringLiteral("dd/MM/yyyy"));
+    // By hand: the locale's formatting costs more than the rest of a report's line.
+    QString s(10, Qt::Uninitialized);
+    QChar* p = s.data();
+    const auto digitos = [&p](int v, int n) {
+        for (int i = n - 1; i >= 0; --i, v /= 10) p[i] = QChar(u'0' + v % 10);
+        p += n;
+    };
+    digitos(dia, 2);
+    *p++ = u'/';
+    digitos(mes, 2);
+    *p++ = u'/';
+    digitos(ano, 4);
+    return s;
+}
 
 QDate somaMeses(const QDate& d, int months) { return d.addMonths(months); }
 

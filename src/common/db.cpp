@@ -78,7 +78,22 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v) {
         sqlite3_bind_double(st, i, v.toDouble());
         return;
     case QMetaType::QDate: {
-        const QByteArray s = v.toDate().toString(Qt::ISODate).toUtf8();
+        const QDate d = v.toDate();
+        if (d.isValid() && d.year() >= 0 && d.year() <= 9999) {
+            // yyyy-mm-dd by hand: a print binds thousands of dates, and the locale's formatting is slow.
+            char s[10];
+            const auto digitos = [&s](int at, int valor, int n) {
+                for (int k = n - 1; k >= 0; --k, valor /= 10) s[at + k] = char('0' + valor % 10);
+            };
+            digitos(0, d.year(), 4);
+            s[4] = '-';
+            digitos(5, d.month(), 2);
+            s[7] = '-';
+            digitos(8, d.day(), 2);
+            sqlite3_bind_text(st, i, s, 10, SQLITE_TRANSIENT);
+            return;
+        }
+        const QByteArray s = d.toString(Qt::ISODate).toUtf8();
         sqlite3_bind_text(st, i, s.constData(), int(s.size()), SQLITE_TRANSIENT);
         return;
     }
@@ -965,16 +980,28 @@ void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
     const auto fecha = qScopeGuard([&] {
         for (auto& [chave, p] : preparados) sqlite3_finalize(p.st);
     });
+    // The rows of one print nearly always name the same columns as the row before.
+    const Fields* anterior = nullptr;
+    std::map<QString, Preparado>::iterator it;
+    const auto mesmasColunas = [](const Fields& a, const Fields& b) {
+        return a.size() == b.size() &&
+               std::equal(a.begin(), a.end(), b.begin(), [](const auto& x, const auto& y) { return x.first == y.first; });
+    };
     for (const Fields& dada : rows) {
         if (dada.empty()) {
             insert(table, dada);
+            anterior = nullptr;
             continue;
         }
         const Fields f = interno::comChaves(t, dada);
+        const bool igual = anterior && mesmasColunas(*anterior, dada);
+        anterior = &dada;
         QString chave;
-        for (const auto& [name, value] : f) chave += name + u'\x1f';
-        auto it = preparados.find(chave);
-        if (it == preparados.end()) {
+        if (!igual) {
+            for (const auto& [name, value] : f) chave += name + u'\x1f';
+            it = preparados.find(chave);
+        }
+        if (!igual && it == preparados.end()) {
             QStringList names, marks;
             Preparado p;
             for (const auto& [name, value] : f) {

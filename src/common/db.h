@@ -101,6 +101,8 @@ public:
     bool has(const QString& name) const { return index(name) >= 0; }
     QVariant value(const QString& name) const;
     QVariant value(int i) const { return values_.at(size_t(i)); }
+    // The same without a copy, for readers of many values (a report's cells).
+    const QVariant& at(int i) const { return values_.at(size_t(i)); }
     // Text of a column: "" for Null, "dd/mm/yyyy" for a date (with " hh:mm:ss" when it keeps a time).
     QString text(const QString& name) const;
     QDate date(const QString& name) const;

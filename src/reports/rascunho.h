@@ -11,7 +11,8 @@
 namespace cavoro::relat {
 
 // Empties the table, adds `linhas` in their order and returns the table's rows as the renderer
-// reads them, all in one BEGIN IMMEDIATE transaction. Throws DbError (nothing changed then).
+// reads them (the columns the rows wrote), all in one BEGIN IMMEDIATE transaction. Throws
+// DbError (nothing changed then).
 std::vector<Row> gravaRascunho(const std::vector<Fields>& linhas);
 
 // The layout over the rows read back, with the header values given as well, so a report

@@ -47,7 +47,23 @@ namespace {
 
 // ---- values ------------------------------------------------------------------------------
 
-bool vazio(const QVariant& v) { return !v.isValid() || v.isNull() || v.toString().trimmed().isEmpty(); }
+// Null, or a text of blanks only (an invalid date too). Read in place: every cell of a report asks.
+bool vazio(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return true;
+    switch (v.typeId()) {
+    case QMetaType::QString: {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        return std::all_of(s.begin(), s.end(), [](QChar c) { return c.isSpace(); });
+    }
+    case QMetaType::QDate: return !v.toDate().isValid();
+    case QMetaType::QDateTime: return !v.toDateTime().isValid();
+    case QMetaType::Int: case QMetaType::LongLong: case QMetaType::UInt: case QMetaType::ULongLong:
+    case QMetaType::Double: case QMetaType::Float:
+        return false;
+    default:
+        return v.toString().trimmed().isEmpty();
+    }
+}
 
 bool numerico(const QVariant& v) {
     switch (v.typeId()) {
@@ -201,16 +217,19 @@ struct Relatorio::Impl {
         return *it;
     }
 
-    QVariant valor(int linha, const QString& coluna) const {
-        if (coluna.isEmpty()) return {};
+    // A column of a row, else the named value (by reference: a report reads every cell).
+    const QVariant& valor(int linha, const QString& coluna) const {
+        static const QVariant nenhum;
+        if (coluna.isEmpty()) return nenhum;
         if (linha >= 0 && linha < int(linhas.size())) {
             const Row& r = linhas[size_t(linha)];
             if (r.size() > 0) {
                 const int i = indice(r, coluna);
-                if (i >= 0) return r.value(i);
+                if (i >= 0) return r.at(i);
             }
         }
-        return parametros.value(coluna.toLower());
+        const auto p = parametros.constFind(coluna.toLower());
+        return p == parametros.constEnd() ? nenhum : *p;
     }
 
     // The glyphs of one font at the device's resolution, and the glyphs of it waiting to be
@@ -221,6 +240,7 @@ struct Relatorio::Impl {
         double altura = 0, ascendente = 0;
         QHash<char16_t, std::pair<quint32, double>> porCaractere;  // glyph and advance
         std::array<std::pair<quint32, double>, 256> latin1{};        // the same, glyph 0 until known
+        quint32 espaco = 0;  // the blank's glyph: it draws nothing, so only its advance counts
         QList<quint32> pendentes;
         QList<QPointF> posicoes;
 
@@ -250,11 +270,17 @@ struct Relatorio::Impl {
             largura = x;
             return true;
         }
+        // Glyphs stand on whole device dots across (a 600 dpi dot is 0.04 mm, below what the eye sees):
+        // the PDF writes each glyph's step as a short integer then, and blanks are not drawn.
         void poe(const QVarLengthArray<std::pair<quint32, double>, 64>& g, QPointF em) {
+            const double y = em.y();
+            double x = em.x();
             for (const auto& [glifo, avanco] : g) {
-                pendentes.append(glifo);
-                posicoes.append(em);
-                em.rx() += avanco;
+                if (glifo != espaco) {
+                    pendentes.append(glifo);
+                    posicoes.append(QPointF(std::round(x), y));
+                }
+                x += avanco;
             }
         }
         void desenha(QPainter& p) {
@@ -282,6 +308,7 @@ struct Relatorio::Impl {
             q.setPixelSize(std::max(1, int(std::lround(f.tamanho * dev->logicalDpiY() / 72.0))));
             Glifos n;
             n.fonte = QRawFont::fromFont(q);
+            n.espaco = n.fonte.glyphIndexesForString(QStringLiteral(" ")).value(0);
             const QFontMetricsF fm(fonte(e), dev);
             n.altura = fm.height();
             n.ascendente = fm.ascent();
@@ -305,7 +332,7 @@ struct Relatorio::Impl {
 
     bool visivel(const Elemento& e, int linha) const {
         if (e.se.isEmpty()) return true;
-        const QVariant v = valor(linha, e.se);
+        const QVariant& v = valor(linha, e.se);
         if (vazio(v)) return false;
         const auto m = comoDinheiro(v);
         return !(m && m->isZero());
@@ -540,9 +567,13 @@ struct Relatorio::Impl {
             case Tipo::Texto: case Tipo::Campo: case Tipo::Soma: case Tipo::Contagem: {
                 const QString t = textoDe(e, in, pagina, paginas);
                 if (t.isEmpty()) break;
-                const QFont& f = fonte(e);
-                if (!(p.font() == f)) p.setFont(f);
-                p.setPen(Qt::black);
+                // Through the painter's own text drawing (the font and pen set only then).
+                const auto texto = [&](const QRectF& rr, int flags) {
+                    const QFont& f = fonte(e);
+                    if (!(p.font() == f)) p.setFont(f);
+                    p.setPen(Qt::black);
+                    p.drawText(rr, flags, t);
+                };
                 int flags = e.alinha == Alinha::Centro ? Qt::AlignHCenter
                             : e.alinha == Alinha::Direita ? Qt::AlignRight : Qt::AlignLeft;
                 QRectF rr = r;
@@ -553,7 +584,7 @@ struct Relatorio::Impl {
                     flags |= Qt::AlignVCenter | Qt::TextSingleLine;
                 }
                 if (e.cresce) {
-                    p.drawText(rr, flags, t);
+                    texto(rr, flags);
                     break;
                 }
                 {
@@ -564,7 +595,7 @@ struct Relatorio::Impl {
                     QVarLengthArray<std::pair<quint32, double>, 64> gl;
                     double w = 0;
                     if (e.fonte.sublinhado || !g.mede(t, gl, w) || w > rr.width() + 0.01) {
-                        p.drawText(rr, flags, t);
+                        texto(rr, flags);
                         break;
                     }
                     double x = rr.x();
@@ -881,7 +912,8 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
                 const ColunaPlanilha& cp = cols[c];
                 const lxw_col_t col = lxw_col_t(c);
                 const int i = r.size() > 0 ? d->indice(r, cp.coluna) : -1;
-                const QVariant v = i >= 0 ? r.value(i) : QVariant();
+                static const QVariant nenhum;
+                const QVariant& v = i >= 0 ? r.at(i) : nenhum;
                 if (vazio(v)) continue;
                 const bool data = colunaData[c] || v.typeId() == QMetaType::QDate || v.typeId() == QMetaType::QDateTime;
                 if (data) {

@@ -36,6 +36,14 @@ Fields linha(const Cabecalho& c, std::initializer_list<std::pair<QString, QVaria
 
 // A column of a source row as text ("" for Null, dd/mm/yyyy for a date).
 QString t(const Row& r, const char* col) { return r.text(QString::fromLatin1(col)); }
+// The same by the column's place in the statement (long reads: no search by name per value).
+QString t(const Row& r, int i) {
+    const QVariant v = r.value(i);
+    if (!v.isValid() || v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return mostraData(v.toDate());
+    if (v.typeId() == QMetaType::QDateTime) return v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss"));
+    return v.toString();
+}
 
 // The period's rows of one file, each as the header columns and the named source columns.
 std::vector<Fields> doPeriodo(const Cabecalho& c, const Periodo& p, const FileLayout& arquivo, const QString& sql,
@@ -196,38 +204,40 @@ std::vector<Fields> vendasItens(const Cabecalho& c, const Periodo& p, FiltroVend
                                                      : texto;
     std::vector<Fields> out;
     Db db = Db::open(arq::cavoro13());
+    // The columns by their place in the statement: a month of a busy shop is thousands of lines.
+    enum { Data, Quantidade, Codigo, Produto, Total, Custo, Cliente, Totalorca, Doc, Vende };
     db.forEach(QStringLiteral("SELECT data, quantidade, codigo, produto, total, custo, cliente, totalorca, doc, vende "
                               "FROM cada WHERE data >= ? AND data < ? ORDER BY data, rowid"),
                limites(p), [&](const Row& r) {
                    switch (f) {
                    case FiltroVenda::Nenhum: break;
                    case FiltroVenda::Cliente: {
-                       const QString v = t(r, "cliente");
+                       const QString v = t(r, Cliente);
                        if (v.isEmpty() || v != alvo) return;
                        break;
                    }
                    case FiltroVenda::Produto: {
-                       const QString v = t(r, "produto");
+                       const QString v = t(r, Produto);
                        if (v.isEmpty() || semBrancosIniciais(v) != alvo) return;
                        break;
                    }
                    case FiltroVenda::Vendedor: {
-                       const QString v = t(r, "vende");
+                       const QString v = t(r, Vende);
                        if (v.isEmpty() || v != alvo) return;
                        break;
                    }
                    }
-                   const QString quantidade = t(r, "quantidade");
-                   const Money custo = Money::fromText(t(r, "custo")) * Money::fromText(quantidade);
-                   out.push_back(linha(c, {{QStringLiteral("data"), t(r, "data")},
+                   const QString quantidade = t(r, Quantidade);
+                   const Money custo = Money::fromText(t(r, Custo)) * Money::fromText(quantidade);
+                   out.push_back(linha(c, {{QStringLiteral("data"), t(r, Data)},
                                            {QStringLiteral("quantidade"), quantidade},
-                                           {QStringLiteral("codigo"), t(r, "codigo")},
-                                           {QStringLiteral("produto"), t(r, "produto")},
-                                           {QStringLiteral("total"), t(r, "total")},
+                                           {QStringLiteral("codigo"), t(r, Codigo)},
+                                           {QStringLiteral("produto"), t(r, Produto)},
+                                           {QStringLiteral("total"), t(r, Total)},
                                            {QStringLiteral("unitario"), plano(custo)},
-                                           {QStringLiteral("cliente"), t(r, "cliente")},
-                                           {QStringLiteral("totalorca"), t(r, "totalorca")},
-                                           {QStringLiteral("doc"), t(r, "doc")}}));
+                                           {QStringLiteral("cliente"), t(r, Cliente)},
+                                           {QStringLiteral("totalorca"), t(r, Totalorca)},
+                                           {QStringLiteral("doc"), t(r, Doc)}}));
                });
     return out;
 }

@@ -2,10 +2,14 @@
 #include "catalogue/produtos.h"
 #include "catalogue/produtos_lista.h"
 #include "common/db.h"
+#include "common/programfolder.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "stock/arquivos.h"
 #include "testkit/testkit.h"
+
+#include <QFile>
+#include <random>
 
 #include <gtest/gtest.h>
 
@@ -196,4 +200,69 @@ TEST(ProdutosLista, RunningTotalRoundedAfterEveryRow) {
     }
     entrada("000004", "-1,5");  // 0,03 - 0,015: half rounds away from zero, to 0,02
     EXPECT_EQ(listaProdutos(VisaoProdutos::Todos).total, "0,02");
+}
+
+// The whole table's rows are kept until the products file changes: after random changes to the
+// products (new ones, prices, names that move them, ideal stocks, deletions, the file replaced by
+// another) and to their stock, "Ver todos" shows what a fresh read of every product shows.
+TEST(ProdutosLista, WholeListFollowsEveryChangeOfTheProducts) {
+    test::Ambiente amb;
+    std::mt19937 sorte(777);
+    auto cd = [&] { return QString::number(1 + sorte() % 30).rightJustified(6, u'0'); };
+    auto valor = [&] { return QString::number(sorte() % 50) + u',' + QString::number(sorte() % 100).rightJustified(2, u'0'); };
+    auto linhas = [](const ListaProdutos& l) {
+        QStringList out;
+        for (const LinhaProduto& p : l.linhas)
+            out << QStringList{p.nome, p.estoque, p.custo, p.venda, p.cd, p.interno, p.categoria, p.barras,
+                               p.abaixoDoIdeal ? "abaixo" : ""}.join(u'|');
+        return out;
+    };
+    Db::open(arq::cavoro6());
+    for (int rodada = 0; rodada < 40; ++rodada) {
+        switch (sorte() % 7) {
+        case 0:
+        case 1: {
+            Db db = Db::open(arq::cavoro6());
+            produto(db, cd(), QStringLiteral("Produto %1").arg(sorte() % 20), valor(), QString::number(sorte() % 5));
+            break;
+        }
+        case 2: {
+            Db db = Db::open(arq::cavoro6());
+            db.update("cada", {{"A10", valor()}, {"A12", valor()}, {"A16", QString::number(sorte() % 5)}}, "CD = ?", {cd()});
+            break;
+        }
+        case 3: {
+            Db db = Db::open(arq::cavoro6());
+            db.update("cada", {{"A3", QStringLiteral("Árvore %1").arg(sorte() % 20)}}, "CD = ?", {cd()});
+            break;
+        }
+        case 4: {
+            Db db = Db::open(arq::cavoro6());
+            db.exec("DELETE FROM cada WHERE CD = ?", {cd()});
+            break;
+        }
+        case 5: {  // the products file replaced by another (a restored copy)
+            const QString c = caminho(arq::cavoro6().fileName);
+            copiaArquivoDados(c, c + ".copia");
+            {
+                Db db = Db::openPath(c + ".copia", arq::cavoro6());
+                produto(db, cd(), "Zebra", valor(), "1");
+            }
+            ASSERT_TRUE(QFile::remove(c));
+            ASSERT_TRUE(QFile::rename(c + ".copia", c));
+            break;
+        }
+        case 6: entrada(cd(), valor()); break;
+        }
+        const ListaProdutos todos = listaProdutos(VisaoProdutos::Todos);
+        // The name search reads the products afresh each time; an empty text finds every name.
+        const ListaProdutos lidos = listaProdutos(VisaoProdutos::Nome, "");
+        ASSERT_EQ(linhas(todos), linhas(lidos)) << "round " << rodada;
+        QStringList semEstoque;
+        for (const LinhaProduto& p : todos.linhas)
+            if (Money::fromText(p.estoque) <= Money()) semEstoque << p.cd;
+        QStringList vistos;
+        for (const LinhaProduto& p : listaProdutos(VisaoProdutos::SemEstoque).linhas) vistos << p.cd;
+        EXPECT_EQ(vistos, semEstoque) << "round " << rodada;
+    }
 }
