@@ -845,8 +845,8 @@ QByteArray Db::versao() const {
 
 void fechaConexoesGuardadas(const QString& pasta) {
     std::vector<Guardada> fechar;
+    const QString prefixo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath()) + u'/';
     {
-        const QString prefixo = pasta.isEmpty() ? QString() : QDir::cleanPath(QDir(pasta).absolutePath()) + u'/';
         QMutexLocker lock(&guardaMutex());
         for (auto it = guardadas().begin(); it != guardadas().end();) {
             if (prefixo.isEmpty() || it->first.startsWith(prefixo)) {
@@ -858,6 +858,11 @@ void fechaConexoesGuardadas(const QString& pasta) {
         }
     }
     for (const Guardada& g : fechar) fecha(g);
+    interno::fechaUnidadesGuardadas(prefixo);
+}
+
+bool interno::identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode) {
+    return identidade(caminho, dispositivo, inode);
 }
 
 void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {

@@ -252,6 +252,10 @@ private:
 // so "cada" means the handle's own file; a statement of a handle that reaches another file of
 // the unit is refused. A Transaction on a handle joins the unit (a savepoint). Files only read
 // during the write (product prices, payment methods) are opened as plain Db beside the unit.
+//
+// Like a plain Db, a unit's connection (its files attached, their schemas parsed) is kept when the
+// unit ends idle, for the next unit of the same files; a file replaced meanwhile gets a new one,
+// and fechaConexoesGuardadas closes them with the others.
 class UnidadeDeTrabalho {
 public:
     // Opens the files (creating or completing each by its layout) and begins: the write lock of
@@ -289,11 +293,17 @@ private:
     UnidadeDeTrabalho() = default;
     void abre(std::vector<Entrada> entradas);
     void solta();  // the files are no longer held by this unit
+    void largaConexao();  // kept for the next unit of the same files when idle, closed otherwise
     sqlite3* db_ = nullptr;
     std::unique_ptr<GuardaEsquema> guarda_;
     std::vector<std::unique_ptr<Db>> handles_;
     bool feito_ = false;
     bool segura_ = false;
+    // Where the connection is kept between units: the set of files and their identities on disk
+    // (device, inode) when it was opened; empty when it is not to be kept.
+    QString chaveGuarda_;
+    QStringList caminhos_;
+    std::vector<std::pair<quint64, quint64>> identidades_;
 };
 
 // ---- Numbering

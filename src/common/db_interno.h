@@ -55,6 +55,13 @@ void fechaConexao(sqlite3* h);
 // Whether a unit of work of this process holds the file now.
 bool emUnidadeDesteProcesso(const QString& caminho);
 
+// Closes the kept connections of units of work with a file under `prefixo` (a folder with its
+// final "/"; every one when empty). Called by fechaConexoesGuardadas.
+void fechaUnidadesGuardadas(const QString& prefixo);
+
+// A file's identity on disk (device, inode); false when it is missing or empty.
+bool identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode);
+
 // Creates or completes a file by its layout unless this process already did.
 void preparaArquivo(const QString& caminho, const FileLayout& layout);
 

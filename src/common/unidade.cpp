@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <chrono>
 #include <sqlite3.h>
+#include <unistd.h>
+#include <unordered_map>
 
 namespace cavoro {
 namespace {
@@ -77,7 +79,64 @@ QHash<QString, int>& emUso() {
     return h;
 }
 
+// ---- Kept unit connections
+//
+// A unit's connection with its files attached, idle (outside a transaction, no statement open,
+// so holding no lock in the rollback-journal mode), by the set of files it was opened on.
+struct UnidadeGuardada {
+    sqlite3* h = nullptr;
+    std::unique_ptr<GuardaEsquema> guarda;  // the authorizer's state, tied to the connection
+    QStringList caminhos;
+    std::vector<std::pair<quint64, quint64>> identidades;
+};
+constexpr size_t kUnidadesPorConjunto = 2;
+
+QMutex& mutexUnidades() {
+    static QMutex m;
+    return m;
+}
+// Called with mutexUnidades held.
+std::unordered_map<QString, std::vector<UnidadeGuardada>>& unidadesGuardadas() {
+    struct Mapa : std::unordered_map<QString, std::vector<UnidadeGuardada>> {
+        pid_t dono = ::getpid();
+        ~Mapa() {
+            if (dono != ::getpid()) return;
+            for (auto& [k, v] : *this)
+                for (UnidadeGuardada& g : v) interno::fechaConexao(g.h);
+        }
+    };
+    static Mapa m;
+    // A child process (fork) never uses its parent's connections: it forgets them, unclosed.
+    if (m.dono != ::getpid()) {
+        for (auto& [k, v] : m)
+            for (UnidadeGuardada& g : v) g.guarda.release();
+        m.clear();
+        m.dono = ::getpid();
+    }
+    return m;
+}
+
 }  // namespace
+
+void interno::fechaUnidadesGuardadas(const QString& prefixo) {
+    std::vector<UnidadeGuardada> fechar;
+    {
+        QMutexLocker l(&mutexUnidades());
+        auto& mapa = unidadesGuardadas();
+        for (auto it = mapa.begin(); it != mapa.end();) {
+            std::vector<UnidadeGuardada>& v = it->second;
+            for (size_t i = v.size(); i-- > 0;) {
+                const bool dela = prefixo.isEmpty() || std::any_of(v[i].caminhos.begin(), v[i].caminhos.end(),
+                                                                   [&](const QString& c) { return c.startsWith(prefixo); });
+                if (!dela) continue;
+                fechar.push_back(std::move(v[i]));
+                v.erase(v.begin() + qsizetype(i));
+            }
+            it = v.empty() ? mapa.erase(it) : std::next(it);
+        }
+    }
+    for (UnidadeGuardada& g : fechar) interno::fechaConexao(g.h);
+}
 
 bool interno::emUnidadeDesteProcesso(const QString& caminho) {
     QMutexLocker l(&mutexEmUso());
@@ -163,7 +222,8 @@ UnidadeDeTrabalho UnidadeDeTrabalho::deCaminhos(const QStringList& caminhos) {
 
 UnidadeDeTrabalho::UnidadeDeTrabalho(UnidadeDeTrabalho&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), guarda_(std::move(o.guarda_)), handles_(std::move(o.handles_)),
-      feito_(std::exchange(o.feito_, true)), segura_(std::exchange(o.segura_, false)) {}
+      feito_(std::exchange(o.feito_, true)), segura_(std::exchange(o.segura_, false)),
+      chaveGuarda_(std::move(o.chaveGuarda_)), caminhos_(std::move(o.caminhos_)), identidades_(std::move(o.identidades_)) {}
 
 void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     for (Entrada& e : entradas) e.caminho = QDir::cleanPath(e.caminho);
@@ -182,9 +242,46 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
             throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + nome(e.caminho));
     }
 
-    guarda_ = std::make_unique<GuardaEsquema>();
-    db_ = interno::abreConexao(entradas.front().caminho, false);
-    interno::escutaMudancas(db_);
+    // The connection this set of files had last time, when every file is still the one it was
+    // opened on; a new one otherwise.
+    QString chave;
+    bool identificados = true;
+    for (const Entrada& e : entradas) {
+        chave += e.caminho + u'|' + QString::number(reinterpret_cast<quintptr>(e.layout)) + u'\n';
+        caminhos_ << e.caminho;
+        quint64 dispositivo = 0, inode = 0;
+        identificados = identificados && interno::identidadeArquivo(e.caminho, &dispositivo, &inode);
+        identidades_.emplace_back(dispositivo, inode);
+    }
+    if (identificados) chaveGuarda_ = chave;
+    bool guardada = false;
+    if (identificados) {
+        std::vector<UnidadeGuardada> velhas;
+        {
+            QMutexLocker l(&mutexUnidades());
+            auto it = unidadesGuardadas().find(chave);
+            if (it != unidadesGuardadas().end()) {
+                std::vector<UnidadeGuardada>& v = it->second;
+                for (size_t i = v.size(); i-- > 0 && !guardada;) {
+                    if (v[i].identidades != identidades_) continue;
+                    db_ = v[i].h;
+                    guarda_ = std::move(v[i].guarda);
+                    v.erase(v.begin() + qsizetype(i));
+                    guardada = true;
+                }
+                // Connections of files replaced since: closed.
+                if (!guardada) velhas = std::exchange(v, {});
+            }
+        }
+        for (UnidadeGuardada& g : velhas) interno::fechaConexao(g.h);
+    }
+    if (guardada) {
+        guarda_->esperado.clear();
+    } else {
+        guarda_ = std::make_unique<GuardaEsquema>();
+        db_ = interno::abreConexao(entradas.front().caminho, false);
+        interno::escutaMudancas(db_);
+    }
     try {
         const int limite = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
         if (int(entradas.size()) - 1 > limite)
@@ -192,7 +289,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
         std::vector<QByteArray> esquemas;
         for (size_t i = 0; i < entradas.size(); ++i) {
             const QByteArray esquema = i == 0 ? QByteArrayLiteral("main") : "arq" + QByteArray::number(qulonglong(i));
-            if (i > 0) {
+            if (i > 0 && !guardada) {
                 sqlite3_stmt* st = nullptr;
                 const QByteArray sql = "ATTACH DATABASE ? AS " + esquema;
                 const QByteArray arquivo = entradas[i].caminho.toUtf8();
@@ -258,7 +355,26 @@ UnidadeDeTrabalho::~UnidadeDeTrabalho() {
         guarda_->esperado.clear();
         sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
-    interno::fechaConexao(db_);
+    largaConexao();
+}
+
+void UnidadeDeTrabalho::largaConexao() {
+    sqlite3* h = std::exchange(db_, nullptr);
+    // Kept only idle, and not when a file was put in write-ahead mode meanwhile: it has to come
+    // back to the rollback journal at the next opening.
+    bool guarda = !chaveGuarda_.isEmpty() && sqlite3_get_autocommit(h) && !sqlite3_next_stmt(h, nullptr);
+    for (const QString& c : caminhos_)
+        guarda = guarda && !QFileInfo::exists(c + QStringLiteral("-wal"));
+    if (guarda) {
+        interno::anunciaConfirmadas(h);
+        QMutexLocker l(&mutexUnidades());
+        std::vector<UnidadeGuardada>& v = unidadesGuardadas()[chaveGuarda_];
+        if (v.size() < kUnidadesPorConjunto) {
+            v.push_back({h, std::move(guarda_), caminhos_, identidades_});
+            return;
+        }
+    }
+    interno::fechaConexao(h);
 }
 
 Db& UnidadeDeTrabalho::operator[](const FileLayout& arquivo) {

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace cavoro;
 
@@ -166,6 +167,51 @@ TEST(UnidadeDeTrabalho, ArquivoDeVersaoAnteriorDeixaOModoWal) {
     EXPECT_EQ(db.scalar("PRAGMA journal_mode").toString(), "delete");
     EXPECT_EQ(db.scalar("SELECT cd FROM cada").toString(), "000001");
     EXPECT_FALSE(QFile::exists(caminho + "-wal"));
+}
+
+TEST(UnidadeDeTrabalho, ConexaoGuardadaSegueOArquivoNoDisco) {
+    test::Ambiente amb;
+    // A mark left on a unit's connection (its cache size) tells whether the next unit took it.
+    const auto marca = [](sqlite3* h, int tamanho) {
+        if (tamanho) sqlite3_exec(h, QByteArray("PRAGMA cache_size=" + QByteArray::number(tamanho)).constData(), nullptr, nullptr, nullptr);
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(h, "PRAGMA cache_size", -1, &st, nullptr);
+        const int lido = sqlite3_step(st) == SQLITE_ROW ? sqlite3_column_int(st, 0) : 0;
+        sqlite3_finalize(st);
+        return lido;
+    };
+    const auto grava = [&](const QString& cd, int novaMarca = 0) {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        uow[arquivoA()].insert("cada", {{"cd", cd}});
+        uow[arquivoB()].insert("cada", {{"cd", cd}});
+        const int achada = marca(uow.arquivos().front()->handle(), novaMarca);
+        uow.commit();
+        return achada;
+    };
+    // The next unit of the same files takes the connection the last one left.
+    grava("000001", -1234);
+    EXPECT_EQ(grava("000002"), -1234);
+    // A file replaced meanwhile (a restored copy) is written, never the one that was there.
+    const QString outro = amb.arquivo("copia.Mdb");
+    Db::openPath(outro, arquivoB()).insert("cada", {{"cd", "000009"}});
+    fechaConexoesGuardadas(outro);
+    ASSERT_TRUE(QFile::remove(amb.arquivo("b.Mdb")));
+    ASSERT_TRUE(QFile::rename(outro, amb.arquivo("b.Mdb")));
+    EXPECT_NE(grava("000003"), -1234);
+    EXPECT_EQ(linhas(arquivoB()), (QStringList{"000009=", "000003="}));
+    EXPECT_EQ(linhas(arquivoA()), (QStringList{"000001=", "000002=", "000003="}));
+    // A file another program put in write-ahead mode comes back to the rollback journal.
+    {
+        Db outraCopia = Db::openExisting(amb.arquivo("a.Mdb"));
+        outraCopia.exec("PRAGMA journal_mode=WAL");
+    }
+    grava("000004", -1234);
+    EXPECT_EQ(Db::openExisting(amb.arquivo("a.Mdb")).scalar("PRAGMA journal_mode").toString(), "delete");
+    EXPECT_EQ(linhas(arquivoA()).size(), 4);
+    // Closing a folder's connections closes the units' too.
+    EXPECT_EQ(grava("000005"), -1234);
+    fechaConexoesGuardadas(amb.pasta());
+    EXPECT_NE(grava("000006"), -1234);
 }
 
 TEST(ProximoNumero, AcimaDeTodasAsFontes) {

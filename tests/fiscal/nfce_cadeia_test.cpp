@@ -246,6 +246,12 @@ TEST_F(Cadeia, MortaAQualquerMomentoNenhumaNotaFicaPelaMetade) {
     std::mt19937 sorte(semente);
     int emitidas = 0, falhas = 0;
     QStringList quebradas;
+    {
+        // One note first: the children start with the schemas compiled and the certificate read.
+        ListaItens l;
+        preencheDaVenda(l, QStringLiteral("000010"));
+        ASSERT_EQ(SemEnvio(l).executa(), Fim::Numerada);
+    }
     for (int c = 0; c < ciclos && quebradas.isEmpty(); ++c) {
         int canal[2];
         ASSERT_EQ(::pipe(canal), 0);
