@@ -46,7 +46,8 @@ QLineEdit* caixaPdv(const QString& nome, QWidget* pai, double pontos = 18) {
 
 Figura* figuraPdv(const QString& nome, const QString& legenda, QWidget* pai, const QColor& cor = kCorFaixa) {
     auto* f = new Figura(nome, legenda, pai);
-    f->setMinimumSize(px(2200), px(800));
+    // Four of them, the number and the total fit along the bottom of the screen's own width.
+    f->setMinimumSize(px(1900), px(800));
     f->setStyleSheet(estiloBotao(cor, 12));
     return f;
 }
@@ -90,6 +91,8 @@ venda::venda() : Form(QStringLiteral("venda")) {
     nome->setObjectName(QStringLiteral("nome"));
     nome->setFont(ft);
     nome->setStyleSheet(corTexto(Qt::white));
+    // A long company name is cut at the band's end, never widens the screen past the display.
+    nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     Image21 = new Figura(QStringLiteral("Image21"), QString(), faixa);
     poeIcone(Image21, iconeMaximiza(Qt::white), QStringLiteral("Maximizar ou restaurar"));
     Image21->setFlat(true);
@@ -209,13 +212,13 @@ venda::venda() : Form(QStringLiteral("venda")) {
     baixo->setContentsMargins(12, 4, 12, 12);
     raiz->addLayout(baixo);
     baixo->addWidget(legendaVenda(QStringLiteral("Esc - volta"), this));
-    baixo->addSpacing(20);
+    baixo->addSpacing(8);
     Image4 = figuraPdv(QStringLiteral("Image4"), QStringLiteral("Novo"), this);
     Image10 = figuraPdv(QStringLiteral("Image10"), QStringLiteral("Ver"), this);
     Image6 = figuraPdv(QStringLiteral("Image6"), QStringLiteral("Entrega"), this);
     Image9 = figuraPdv(QStringLiteral("Image9"), QStringLiteral("F1 Avança"), this, kCorVerde);
     for (Figura* f : {Image4, Image10, Image6, Image9}) baixo->addWidget(f);
-    baixo->addSpacing(20);
+    baixo->addSpacing(8);
     orca = caixaPdv(QStringLiteral("orca"), this, 14);
     orca->setReadOnly(true);
     orca->setFocusPolicy(Qt::NoFocus);
@@ -231,7 +234,7 @@ venda::venda() : Form(QStringLiteral("venda")) {
         pp.setColor(QPalette::WindowText, Qt::white);
         painel->setPalette(pp);
     }
-    painel->setMinimumSize(px(6000), px(1000));
+    painel->setMinimumSize(px(5400), px(1000));
     auto* hp = new QHBoxLayout(painel);
     hp->setContentsMargins(12, 4, 20, 4);
     auto* rs = new QLabel(QStringLiteral("R$"), painel);

@@ -61,7 +61,8 @@ bool marcado(QCheckBox* c) { return c->isChecked(); }
 
 empresa::empresa()
     : FormConfiguracao(QStringLiteral("empresa"), QStringLiteral("Empresa"), MenuLateral::empresa()) {
-    resize(1000, 640);
+    // The size of the user list beside it: over the main window it covers that window's band whole.
+    resize(px(16530), px(10770));
 
     auto* meio = new QVBoxLayout;
     corpo->addLayout(meio, 1);

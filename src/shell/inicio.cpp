@@ -129,13 +129,15 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     nome = new QLabel(QStringLiteral("Nome da empresa"), topo);
     nome->setObjectName(QStringLiteral("nome"));
     nome->setFont(verdana(15.75, true));
+    // A long company name is cut at the marks on the right; it never widens the window past the
+    // screen (the close and minimise marks would go with it).
+    nome->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     usuario = new QLabel(topo);
     usuario->setObjectName(QStringLiteral("usuario"));
     usuario->setFont(verdana(8.25, true));
     cab->addWidget(nome);
     cab->addWidget(usuario);
-    lt->addLayout(cab);
-    lt->addStretch();
+    lt->addLayout(cab, 1);
     niver = new Rotulo(QStringLiteral("niver"), {}, topo);
     figuraOuTexto(niver, QStringLiteral("presente.png"), QStringLiteral("Aniversariantes hoje"));
     niver->setToolTip(QStringLiteral("Aniversariantes do dia"));
@@ -369,7 +371,11 @@ void inicio::carregaEmpresa() {
     }
 }
 
-void inicio::mostraUsuario() { usuario->setText(Sessao::atual().usuario()); }
+void inicio::mostraUsuario() {
+    usuario->setText(Sessao::atual().usuario());
+    // Without a signed-in user the company name stands alone, centred on the band.
+    usuario->setVisible(!usuario->text().isEmpty());
+}
 
 void inicio::recalcula(const QString& rotulo) {
     const QDate dia = hoje();

@@ -21,6 +21,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTest>
+#include <QScreen>
 #include <QWindow>
 #include <gtest/gtest.h>
 
@@ -568,4 +569,23 @@ TEST(VendaTela, ReopenedPaymentFormReplacesTheShownMethod) {
     v.teclaForm(&f1);
     v.teclaForm(&f1);
     EXPECT_EQ(vistos, QStringList({"Dinheiro", "Dinheiro"}));
+}
+
+// The screen keeps its own size whatever the company's name, so it fits a 1366 x 768 laptop with its
+// bottom row whole; a display smaller than the screen shows its top left corner, never cuts it off.
+TEST(VendaTela, FitsItsOwnSizeAndStaysOnTheDisplay) {
+    Tela t;
+    ASSERT_TRUE(gravaEmpresa({{"nome", "Comércio de Materiais de Construção e Ferragens Boa Esperança do Vale Verde Ltda"}}));
+    venda& v = t.abre();
+    EXPECT_LE(v.minimumSizeHint().width(), px(16575));
+    EXPECT_LE(v.minimumSizeHint().height(), px(10785));
+    for (QWidget* w : {static_cast<QWidget*>(v.Image1), static_cast<QWidget*>(v.Image9), static_cast<QWidget*>(v.VLR)})
+        EXPECT_TRUE(v.rect().contains(QRect(w->mapTo(&v, QPoint(0, 0)), w->size()))) << w->objectName().toStdString();
+    const QRect livre = v.screen()->availableGeometry();
+    EXPECT_GE(v.x(), livre.x());
+    EXPECT_GE(v.y(), livre.y());
+    if (livre.width() >= px(16575) && livre.height() >= px(10785)) {
+        EXPECT_EQ(v.size(), QSize(px(16575), px(10785)));
+        EXPECT_TRUE(livre.contains(v.geometry()));
+    }
 }

@@ -3,6 +3,7 @@
 #include "common/programfolder.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QDir>
@@ -231,8 +232,10 @@ void centraliza(QWidget* form) {
     if (!form) return;
     QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();
     if (!s) return;
-    const QRect r = s->geometry();
-    form->move(r.x() + (r.width() - form->width()) / 2, r.y() + (r.height() - form->height()) / 2);
+    // Centred on the part of the screen a taskbar leaves free; a form bigger than that part keeps
+    // its top left corner on it, where its title, close mark and first boxes are.
+    const QRect r = s->availableGeometry();
+    form->move(r.x() + std::max(0, (r.width() - form->width()) / 2), r.y() + std::max(0, (r.height() - form->height()) / 2));
 }
 
 void ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }

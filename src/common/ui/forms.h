@@ -105,7 +105,8 @@ bool completaDigitado(QObject* o, QEvent* e, QComboBox* c);
 // A focus change that the user made (Enter, Tab, a click, the program moving it), not the window
 // losing or regaining activation around a message box.
 bool focoDoUsuario(QEvent* e);
-// Centres a window on the whole screen.
+// Centres a window on the screen's free area (without a taskbar); a window bigger than that area
+// never starts left of or above it.
 void centraliza(QWidget* form);
 
 // The file-open dialog of a photo ("Arquivos de fotos - JPG" *.jpg) opening in `pastaInicial` at
