@@ -9,7 +9,9 @@
 
 #include <QMutex>
 #include <algorithm>
+#include <iterator>
 #include <map>
+#include <memory>
 #include <optional>
 #include <atomic>
 #include <functional>
@@ -125,11 +127,12 @@ bool temIndiceGuardado(const Db& db, const Termo& t) {
 //
 // Each term's sums of every code are kept until its file changes (Db::versao: any commit of any
 // copy of the program, or the file replaced), so showing the list again reads nothing but the
-// files' headers, and a change costs one pass over the file that changed.
+// files' headers, and a change costs one pass over the file that changed. They are kept in code
+// order, each code once, so that the terms of a form come together in one pass over them all.
 struct SomasGuardadas {
     QString caminho;
     QByteArray versao;
-    QHash<QString, Money> somas;
+    std::shared_ptr<const Somas> somas;
 };
 
 QMutex& guardaMutex() {
@@ -152,10 +155,23 @@ std::map<FormaEstoque, TermosGuardados>& termosGuardados() {
     return m;
 }
 
+// The sums of a term's slices in code order, each code once.
+Somas emOrdem(Somas s) {
+    const auto menor = [](const auto& a, const auto& b) { return a.first < b.first; };
+    if (!std::is_sorted(s.begin(), s.end(), menor)) std::stable_sort(s.begin(), s.end(), menor);
+    Somas out;
+    out.reserve(s.size());
+    for (auto& [codigo, valor] : s) {
+        if (!out.empty() && out.back().first == codigo) out.back().second += valor;
+        else out.emplace_back(std::move(codigo), valor);
+    }
+    return out;
+}
+
 QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function<QStringList(int)>& cortesDoCodigo) {
-    QHash<QString, TermosEstoque> out;
+    const std::vector<const Termo*> termos = termosDa(forma);
     std::vector<std::pair<QString, QByteArray>> versoesDaForma;
-    for (const Termo* t : termosDa(forma)) {
+    for (const Termo* t : termos) {
         // Each file is opened here first, so that creating or completing a file never happens on
         // two connections at the same moment.
         Db db = Db::open(t->arquivo());
@@ -168,9 +184,8 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         auto it = termosGuardados().find(forma);
         if (it != termosGuardados().end() && it->second.versoes == versoesDaForma) return it->second.termos;
     }
-    std::map<const Termo*, std::pair<QString, QByteArray>> versoes;  // of the terms read again
     struct Tarefa {
-        const Termo* termo;
+        size_t termo;  // index in `termos`
         QString condicao;
         Params params;
         bool varredura;
@@ -178,30 +193,24 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         std::exception_ptr erro;
     };
     std::vector<Tarefa> tarefas;
-    const std::vector<const Termo*> termos = termosDa(forma);
-    std::vector<const Termo*> aLer;
-    size_t maiorGuardada = 0;
-    for (size_t k = 0; k < termos.size(); ++k) {
-        const Termo* t = termos[k];
-        const auto& [caminho, versao] = versoesDaForma[k];
+    std::vector<std::shared_ptr<const Somas>> somas(termos.size());
+    std::vector<size_t> aLer;
+    {
         QMutexLocker lock(&guardaMutex());
-        auto it = guardadas().find(t);
-        if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao && it->second.caminho == caminho) {
-            const QHash<QString, Money>& somas = it->second.somas;
-            if (size_t(somas.size()) > maiorGuardada) {
-                maiorGuardada = size_t(somas.size());
-                out.reserve(somas.size());
-            }
-            for (auto s = somas.cbegin(); s != somas.cend(); ++s) out[s.key()].*(t->destino) += s.value();
-        } else {
-            aLer.push_back(t);
-            versoes[t] = {caminho, versao};
+        for (size_t k = 0; k < termos.size(); ++k) {
+            const auto& [caminho, versao] = versoesDaForma[k];
+            auto it = guardadas().find(termos[k]);
+            if (!versao.isEmpty() && it != guardadas().end() && it->second.versao == versao && it->second.caminho == caminho)
+                somas[k] = it->second.somas;
+            else
+                aLer.push_back(k);
         }
     }
     // A file read alone (the one a sale or a movement changed) is cut finer: it is the whole wait.
     const int fatias = aLer.size() == 1 ? int(std::clamp(std::thread::hardware_concurrency(), unsigned(kFatias), 8u)) : kFatias;
     std::optional<QStringList> fronteirasLidas;
-    for (const Termo* t : aLer) {
+    for (size_t k : aLer) {
+        const Termo* t = termos[k];
         Db db = Db::open(t->arquivo());
         if (temIndiceGuardado(db, *t)) {
             // Slices of the code range, each read from the index alone.
@@ -213,7 +222,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
                 Params p;
                 if (i > 0) { cond << cod + QStringLiteral(" >= ?"); p.push_back(fronteiras[i - 1]); }
                 if (i < fronteiras.size()) { cond << cod + QStringLiteral(" < ?"); p.push_back(fronteiras[i]); }
-                tarefas.push_back({t, cond.join(QStringLiteral(" AND ")), p, false, {}, {}});
+                tarefas.push_back({k, cond.join(QStringLiteral(" AND ")), p, false, {}, {}});
             }
         } else {
             // Slices of the rows, each read in row order.
@@ -221,7 +230,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
             const int partes = ultima > 50000 ? fatias : 1;
             for (int i = 0; i < partes; ++i) {
                 const qint64 de = ultima * i / partes, ate = (i + 1 == partes) ? ultima : ultima * (i + 1) / partes;
-                tarefas.push_back({t, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
+                tarefas.push_back({k, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
             }
         }
     }
@@ -230,7 +239,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         for (size_t i; (i = proxima.fetch_add(1)) < tarefas.size();) {
             Tarefa& t = tarefas[i];
             try {
-                t.resultado = somasAgrupadas(*t.termo, t.condicao, t.params, false, t.varredura);
+                t.resultado = somasAgrupadas(*termos[t.termo], t.condicao, t.params, false, t.varredura);
             } catch (...) {
                 t.erro = std::current_exception();
             }
@@ -242,22 +251,37 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
     trabalha();
     for (std::thread& th : threads) th.join();
 
-    std::map<const Termo*, QHash<QString, Money>> lidas;
-    for (const Tarefa& t : tarefas) {
+    for (const Tarefa& t : tarefas)
         if (t.erro) std::rethrow_exception(t.erro);
-        QHash<QString, Money>& somas = lidas[t.termo];
-        somas.reserve(somas.size() + qsizetype(t.resultado.size()));
-        out.reserve(std::max(out.size(), somas.size() + qsizetype(t.resultado.size())));
-        for (const auto& [codigo, valor] : t.resultado) {
-            out[codigo].*(t.termo->destino) += valor;
-            somas[codigo] += valor;
-        }
+    for (size_t k : aLer) {
+        Somas todas;
+        for (Tarefa& t : tarefas)
+            if (t.termo == k) std::move(t.resultado.begin(), t.resultado.end(), std::back_inserter(todas));
+        somas[k] = std::make_shared<const Somas>(emOrdem(std::move(todas)));
     }
+
+    // The terms together: one pass over every term's sums at once, in code order.
+    QHash<QString, TermosEstoque> out;
+    size_t maior = 0;
+    for (const auto& s : somas) maior = std::max(maior, s->size());
+    out.reserve(qsizetype(maior));
+    std::vector<size_t> pos(termos.size(), 0);
+    for (;;) {
+        const QString* menor = nullptr;
+        for (size_t k = 0; k < termos.size(); ++k)
+            if (pos[k] < somas[k]->size() && (!menor || (*somas[k])[pos[k]].first < *menor)) menor = &(*somas[k])[pos[k]].first;
+        if (!menor) break;
+        const QString codigo = *menor;
+        TermosEstoque& te = out[codigo];
+        for (size_t k = 0; k < termos.size(); ++k)
+            if (pos[k] < somas[k]->size() && (*somas[k])[pos[k]].first == codigo) te.*(termos[k]->destino) += (*somas[k])[pos[k]++].second;
+    }
+
     QMutexLocker lock(&guardaMutex());
-    for (auto& [termo, somas] : lidas) {
-        const auto& [caminho, versao] = versoes[termo];
-        if (versao.isEmpty()) guardadas().erase(termo);
-        else guardadas()[termo] = {caminho, versao, std::move(somas)};
+    for (size_t k : aLer) {
+        const auto& [caminho, versao] = versoesDaForma[k];
+        if (versao.isEmpty()) guardadas().erase(termos[k]);
+        else guardadas()[termos[k]] = {caminho, versao, somas[k]};
     }
     if (todasSabidas) termosGuardados()[forma] = {std::move(versoesDaForma), out};
     else termosGuardados().erase(forma);

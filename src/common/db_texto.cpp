@@ -5,6 +5,7 @@
 #include "common/textfold.h"
 
 #include <QFileInfo>
+#include <optional>
 #include <sqlite3.h>
 
 namespace cavoro {
@@ -41,6 +42,48 @@ void pareceFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_int(ctx, casaLike(textoDe(argv[1]), textoDe(argv[0]), U'\\') ? 1 : 0);
 }
 
+// The usual stored text ("12", "-3,5", "1.234,56": sign, digits, dots before the comma, at most
+// four decimals, no blanks) read straight from its bytes, as Money::fromText reads it: sums go
+// over every row of a file. Anything else (blanks, more decimals, long numbers) says no and
+// takes the full rule.
+std::optional<std::int64_t> unidadesSimples(std::string_view t) {
+    if (t.empty() || t.size() > 20) return std::nullopt;
+    size_t i = 0;
+    bool neg = false;
+    if (t[0] == '-' || t[0] == '+') {
+        neg = t[0] == '-';
+        i = 1;
+    }
+    std::int64_t inteiro = 0, fracao = 0;
+    int digitos = 0, decimais = 0;
+    bool virgula = false, algum = false;
+    for (; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            algum = true;
+            if (virgula) {
+                if (++decimais > 4) return std::nullopt;
+                fracao = fracao * 10 + (c - '0');
+            } else {
+                if (++digitos > 14) return std::nullopt;
+                inteiro = inteiro * 10 + (c - '0');
+            }
+        } else if (c == ',' && !virgula) {
+            virgula = true;
+        } else if (c == '.' && !virgula) {
+            continue;
+        } else if (c == ',' || c == '.' || c == '-' || c == '+' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) {
+            return std::int64_t(0);  // no number: read as zero
+        } else {
+            return std::nullopt;  // blanks, other characters: the full rule decides
+        }
+    }
+    if (!algum) return std::int64_t(0);
+    for (int d = decimais; d < 4; ++d) fracao *= 10;
+    const std::int64_t u = inteiro * Money::kScale + fracao;
+    return neg ? -u : u;
+}
+
 // A stored money or quantity value in units (ten-thousandths): Brazilian text, or a number kept
 // by an older writer. Null and text that is no number are zero. Throws ValorForaDoLimite.
 std::int64_t unidades(sqlite3_value* v) {
@@ -50,6 +93,7 @@ std::int64_t unidades(sqlite3_value* v) {
     case SQLITE_FLOAT: return Money::fromStoredNumber(sqlite3_value_double(v)).units();
     default: {
         const std::string_view t = textoDe(v);
+        if (const auto u = unidadesSimples(t)) return *u;
         return Money::fromText(QString::fromUtf8(t.data(), qsizetype(t.size()))).units();
     }
     }

@@ -223,15 +223,20 @@ void CadeiaNfce::passo1() {
     itens.exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numero});
     const QVariant dia = Db::toStored(Kind::Date, hoje());
     Money soma;
+    std::vector<Fields> linhasItens;
+    linhasItens.reserve(lista_.linhas.size());
     for (QStringList& l : lista_.linhas) {
         while (l.size() < kColunas) l << QString();
         if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
-        itens.exec(QStringLiteral("INSERT INTO GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
-                                  "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
-                   {dia, numero, l[cCodigo], l[cProduto], l[cNcm], l[cUnid], l[cCfop], l[cQuant], l[cValor],
-                    l[cSubTotal], l[cTributos]});
+        linhasItens.push_back({{QStringLiteral("data"), dia},          {QStringLiteral("Codigo"), numero},
+                               {QStringLiteral("A27"), l[cCodigo]},    {QStringLiteral("A28"), l[cProduto]},
+                               {QStringLiteral("A29"), l[cNcm]},       {QStringLiteral("A35"), QStringLiteral("")},
+                               {QStringLiteral("A30"), l[cUnid]},      {QStringLiteral("CF"), l[cCfop]},
+                               {QStringLiteral("A31"), l[cQuant]},     {QStringLiteral("A32"), l[cValor]},
+                               {QStringLiteral("A33"), l[cSubTotal]},  {QStringLiteral("ttrib"), l[cTributos]}});
         soma += Money::fromText(l[cTributos]);
     }
+    itens.insertMany(QStringLiteral("GR"), linhasItens);
     const QString totalTributos = soma.format(u"###,##0.00");
     const QString desconto = valores_.desconto.isZero() ? QStringLiteral("0") : valores_.desconto.format(u"###,##0.00");
     notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', ?, ?, ?)"),
@@ -420,12 +425,9 @@ QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
 // --- validations and batch
 
 void CadeiaNfce::passo3() {
-    nfe::ValidadorNFe v;
-    if (!v.validaXml(xmlNota_, schemas_, log_, 0)) {
-        cursorNormal();
-        desfaz(QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."), true);
-        return;
-    }
+    // The note is validated inside its batch: the batch's schema holds the note's own, so a note
+    // that passes there passes alone. A batch that fails is checked again note first (passo5),
+    // so a fault of the note is still told, and logged, as the note's.
     passo4();
 }
 
@@ -454,7 +456,11 @@ void CadeiaNfce::passo5() {
     nfe::ValidadorNFe v;
     if (!v.validaXml(lote_.xml(), schemas_, log_, 1)) {
         cursorNormal();
-        desfaz(QStringLiteral("O lote da NFC-e não passou na validação e a nota foi desfeita. Veja o log."), true);
+        // The note alone first: its own errors then stand in the log.
+        if (!nfe::ValidadorNFe().validaXml(xmlNota_, schemas_, log_, 0))
+            desfaz(QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."), true);
+        else
+            desfaz(QStringLiteral("O lote da NFC-e não passou na validação e a nota foi desfeita. Veja o log."), true);
         return;
     }
     // The authority's chain must be there before anything is sent.

@@ -280,3 +280,18 @@ TEST(Db, KeptConnectionsKeepTheirReadsPreparedAndHoldNoLock) {
     EXPECT_EQ(r->text("A1"), "Ana");
     EXPECT_EQ(db.first(todos, {})->size(), r->size());
 }
+
+// valor() and somavalor() read a stored text exactly as Money::fromText does, whatever its form.
+TEST(Db, ValorReadsEveryTextAsMoneyDoes) {
+    test::Ambiente amb;
+    Db db = Db::open(pessoas());
+    const QStringList textos{"", "0", "12", "-3,5", "+3", "1.234,56", "1.2.3", ",5", ".5", "5,", "1.000,",
+                             "1,2345", "1,23455", "1,23465", "-0,00005", "12345678901234", "123456789012345,5",
+                             "99999999999999,9999", "1,2,3", "1,2.3", "1-2", "+-5", "-", ",", "abc", "12a",
+                             " 7,5 ", "- 5", "\t1", "1\u00a0", "\u0661", "1e5", "R$ 5", "０"};
+    for (const QString& t : textos) {
+        SCOPED_TRACE(t.toStdString());
+        EXPECT_EQ(moneyOf(db.scalar("SELECT valor(?)", {t})), Money::fromText(t));
+    }
+    EXPECT_THROW(db.scalar("SELECT valor(?)", {QStringLiteral("9999999999999999999")}), DbError);
+}
