@@ -56,6 +56,36 @@ QString errText(sqlite3* db, const QString& path) {
     return QStringLiteral("Erro no arquivo de dados %1: %2").arg(QFileInfo(path).fileName(), motivo);
 }
 
+// A text in UTF-8. A short one with no character beyond two UTF-8 bytes (nearly every value of
+// a shop's rows) is encoded on the stack: a print binds hundreds of thousands of values, and an
+// allocation for each showed in its time.
+void bindTexto(sqlite3_stmt* st, int i, QStringView s) {
+    constexpr qsizetype kCurto = 256;
+    if (s.size() <= kCurto) {
+        char buf[2 * kCurto];
+        int n = 0;
+        bool cabe = true;
+        for (const QChar c : s) {
+            const char16_t u = c.unicode();
+            if (u < 0x80) {
+                buf[n++] = char(u);
+            } else if (u < 0x800) {
+                buf[n++] = char(0xC0 | (u >> 6));
+                buf[n++] = char(0x80 | (u & 0x3F));
+            } else {
+                cabe = false;
+                break;
+            }
+        }
+        if (cabe) {
+            sqlite3_bind_text(st, i, buf, n, SQLITE_TRANSIENT);
+            return;
+        }
+    }
+    const QByteArray u = s.toUtf8();
+    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+}
+
 void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     if (!v.isValid() || v.isNull()) {
         sqlite3_bind_null(st, i);
@@ -110,14 +140,17 @@ void bind(sqlite3_stmt* st, int i, const QVariant& v) {
     default:
         break;
     }
+    if (v.typeId() == QMetaType::QString) {
+        bindTexto(st, i, *static_cast<const QString*>(v.constData()));
+        return;
+    }
     QString s;
     if (v.metaType() == QMetaType::fromType<Money>()) {
         s = v.value<Money>().format();
     } else {
         s = v.toString();
     }
-    const QByteArray u = s.toUtf8();
-    sqlite3_bind_text(st, i, u.constData(), int(u.size()), SQLITE_TRANSIENT);
+    bindTexto(st, i, s);
 }
 
 QVariant readDate(const QString& s) {
@@ -976,6 +1009,7 @@ void Db::insert(const QString& table, const Fields& given) {
 
 void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
     const Table* t = layout_ ? layout_->table(table) : nullptr;
+    const bool comChaves = t && !interno::chavesDe(*t).empty();
     const interno::PermiteEscrita permite;
     struct Preparado {
         sqlite3_stmt* st = nullptr;
@@ -998,7 +1032,10 @@ void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
             anterior = nullptr;
             continue;
         }
-        const Fields f = interno::comChaves(t, dada);
+        // A table with key columns gets them added; any other row is bound as given, uncopied.
+        Fields comChave;
+        if (comChaves) comChave = interno::comChaves(t, dada);
+        const Fields& f = comChaves ? comChave : dada;
         const bool igual = anterior && mesmasColunas(*anterior, dada);
         anterior = &dada;
         QString chave;

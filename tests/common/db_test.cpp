@@ -30,6 +30,29 @@ void insere(Db& db, const QString& cd, const QString& nome, const QString& valor
 
 }  // namespace
 
+// Texts reach the file as the same UTF-8 whichever way they are encoded for the bind: short
+// ones of one- and two-byte characters, wider characters, a long text, empty and NUL-bearing.
+TEST(Db, TextsStoredAsUtf8WhateverTheirCharacters) {
+    test::Ambiente amb;
+    Db db = Db::open(pessoas());
+    const QString longo = QString(300, u'ç');
+    const QString textos[] = {"", "abc", "Produto de número 7", QStringLiteral("R$ 1,00 \u20ac ok"),
+                              QString::fromUtf8("caf\xc3\xa9 \xf0\x9f\x98\x80"), longo, QString::fromUtf8("a\0b", 3),
+                              QString(256, u'\u07ff')};
+    std::vector<Fields> linhas;
+    int n = 0;
+    for (const QString& t : textos) linhas.push_back({{"cd", QString::number(++n)}, {"obs", t}});
+    db.insertMany("cada", linhas);
+    n = 0;
+    for (const QString& t : textos) {
+        ++n;
+        const auto r = db.first("SELECT obs, hex(obs) h FROM cada WHERE cd = ?", {QString::number(n)});
+        ASSERT_TRUE(r) << n;
+        EXPECT_EQ(r->value("obs").toString(), t) << n;
+        EXPECT_EQ(r->text("h"), QString::fromLatin1(t.toUtf8().toHex().toUpper())) << n;
+    }
+}
+
 TEST(Db, TextMoneyAndDatesAsTheOldEngine) {
     test::Ambiente amb;
     Db db = Db::open(pessoas());
