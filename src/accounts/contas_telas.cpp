@@ -95,9 +95,7 @@ void ListaContas::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 3));
     const QString codigo = Grid1->texto(linha, 6);
     if (coluna == 1) {
-        if (!direito(t_.area, QStringLiteral("APAGAR"))) return;
-        msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da conta? ") + A1->text())) return;
+        if (!confirmaExclusao(t_.area, QStringLiteral("Confirma EXCLUSÃO da conta? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível apagar a conta; nada foi alterado."), [&] {
             contas::apaga(t_, codigo);
         })) return;

@@ -90,9 +90,7 @@ void agenda_inicial::duploClique(int linha, int coluna) {
     const QString cd = Grid1->texto(linha, 6);
     A1->setText(Grid1->texto(linha, 4));
     if (coluna == 1) {
-        if (!direito(area::Agenda, operacao::Apagar)) return;
-        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do agendamento? ") + A1->text())) return;
+        if (!confirmaExclusao(area::Agenda, QStringLiteral("Confirma EXCLUSÃO do agendamento? ") + A1->text())) return;
         if (!tenta([&] { agenda::apaga(cd); })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
@@ -102,12 +100,7 @@ void agenda_inicial::duploClique(int linha, int coluna) {
     }
 }
 
-void mostraAgendaInicial() {
-    agenda_inicial& l = form<agenda_inicial>();
-    l.show();
-    l.raise();
-    l.activateWindow();
-}
+void mostraAgendaInicial() { mostraNaFrente<agenda_inicial>(); }
 
 void mostraAgendaGrava(const QString& cd) {
     agenda_grava& g = form<agenda_grava>();
@@ -117,9 +110,7 @@ void mostraAgendaGrava(const QString& cd) {
     }
     g.NR->setText(cd);
     g.busca();
-    g.show();
-    g.raise();
-    g.activateWindow();
+    poeNaFrente(&g);
 }
 
 }  // namespace cavoro

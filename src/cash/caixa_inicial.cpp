@@ -193,9 +193,7 @@ void caixa_inicial::duploClique(int linha, int coluna) {
     const QString codigo = Grid1->texto(linha, 7);
     if (codigo.isEmpty()) return;
     if (coluna == 1) {
-        if (!direito(QStringLiteral("CAIXA"), QStringLiteral("APAGAR"))) return;
-        msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do lançamento? ") + descritivo)) return;
+        if (!confirmaExclusao(QStringLiteral("CAIXA"), QStringLiteral("Confirma EXCLUSÃO do lançamento? ") + descritivo)) return;
         if (!tenta(QStringLiteral("Não foi possível apagar o lançamento; nada foi alterado."), [&] {
             Db livro = Db::open(arq::cavoro18());
             caixa::apagaLancamento(livro, codigo);

@@ -83,9 +83,7 @@ void recibo_inicial::duploClique(int linha, int coluna) {
     if (coluna == 2) {
         if (confirma(QStringLiteral("Confirma IMPRESSÃO do recibo? ") + A1->text())) imprimir(codigo);
     } else if (coluna == 1) {
-        if (!direito(QStringLiteral("RECIBO AVULSO"), QStringLiteral("APAGAR"))) return;
-        msgInfo(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."));
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do recibo? ") + A1->text())) return;
+        if (!confirmaExclusao(QStringLiteral("RECIBO AVULSO"), QStringLiteral("Confirma EXCLUSÃO do recibo? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível apagar o recibo; nada foi alterado."), [&] {
             apagaRegistro(arq::cavoro9(), codigo);
         })) return;

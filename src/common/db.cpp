@@ -1014,9 +1014,12 @@ void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
                 marks << QStringLiteral("?");
                 p.kinds.push_back(kindOf(table, name));
             }
-            const QByteArray sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                       .arg(quoted(table), names.join(u','), marks.join(u','))
+            // Inside a unit of work the table is this handle's file's own, and the statement is
+            // kept to that file as every statement of a handle is.
+            const QByteArray sql = doArquivo(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                 .arg(quoted(table), names.join(u','), marks.join(u',')))
                                        .toUtf8();
+            const EsquemaEmUso guarda(guarda_, schema_, layout_);
             if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &p.st, nullptr) != SQLITE_OK)
                 throw DbError(errText(db_, path_));
             it = preparados.emplace(chave, std::move(p)).first;
@@ -1028,6 +1031,7 @@ void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
             bind(st, i + 1, toStored(it->second.kinds[size_t(i)], value));
             ++i;
         }
+        const EsquemaEmUso guarda(guarda_, schema_, layout_);
         if (sqlite3_step(st) != SQLITE_DONE) throw DbError(errText(db_, path_));
     }
 }

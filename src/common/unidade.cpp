@@ -378,9 +378,11 @@ void UnidadeDeTrabalho::largaConexao() {
 }
 
 Db& UnidadeDeTrabalho::operator[](const FileLayout& arquivo) {
+    for (const auto& h : handles_)
+        if (h->layout() == &arquivo) return *h;
     const QString c = QDir::cleanPath(caminho(arquivo.fileName));
     for (const auto& h : handles_)
-        if (h->layout() == &arquivo || h->path() == c) return *h;
+        if (h->path() == c) return *h;
     throw DbError(QStringLiteral("O arquivo de dados %1 não faz parte desta gravação.").arg(arquivo.fileName));
 }
 

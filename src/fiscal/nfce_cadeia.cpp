@@ -158,6 +158,13 @@ Fim CadeiaNfce::executa() {
         msgErro(erro);
         return fim_;
     }
+    // The certificate before any lock: the token may ask for its PIN, and no write lock of the
+    // notes files is held while a window waits for the user. A failure is told at the signing.
+    cert_.reset();
+    erroCertificado_.clear();
+    const ConfigNfce c = configNfce(config_);
+    if (c.tc == u"A1" || c.tc == u"A3")
+        cert_ = nfe::Certificado::emUso(c.tc == u"A1" ? 1 : 2, c.arquivoCertificado, c.senha, &erroCertificado_);
     try {
         passo1();
     } catch (const Parada& p) {
@@ -170,6 +177,7 @@ Fim CadeiaNfce::executa() {
     }
     largaUnidade();
     db_.reset();
+    cert_.reset();  // a token's session closes with the note
     return fim_;
 }
 
@@ -223,15 +231,20 @@ void CadeiaNfce::passo1() {
     itens.exec(QStringLiteral("DELETE FROM GR WHERE Codigo = ?"), {numero});
     const QVariant dia = Db::toStored(Kind::Date, hoje());
     Money soma;
+    std::vector<Fields> linhasItens;
+    linhasItens.reserve(lista_.linhas.size());
     for (QStringList& l : lista_.linhas) {
         while (l.size() < kColunas) l << QString();
         if (l[cTributos].isEmpty()) l[cTributos] = QStringLiteral("0");
-        itens.exec(QStringLiteral("INSERT INTO GR (data, Codigo, A27, A28, A29, A35, A30, CF, A31, A32, A33, ttrib) "
-                                  "VALUES (?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?, ?)"),
-                   {dia, numero, l[cCodigo], l[cProduto], l[cNcm], l[cUnid], l[cCfop], l[cQuant], l[cValor],
-                    l[cSubTotal], l[cTributos]});
+        linhasItens.push_back({{QStringLiteral("data"), dia},          {QStringLiteral("Codigo"), numero},
+                               {QStringLiteral("A27"), l[cCodigo]},    {QStringLiteral("A28"), l[cProduto]},
+                               {QStringLiteral("A29"), l[cNcm]},       {QStringLiteral("A35"), QStringLiteral("")},
+                               {QStringLiteral("A30"), l[cUnid]},      {QStringLiteral("CF"), l[cCfop]},
+                               {QStringLiteral("A31"), l[cQuant]},     {QStringLiteral("A32"), l[cValor]},
+                               {QStringLiteral("A33"), l[cSubTotal]},  {QStringLiteral("ttrib"), l[cTributos]}});
         soma += Money::fromText(l[cTributos]);
     }
+    itens.insertMany(QStringLiteral("GR"), linhasItens);
     const QString totalTributos = soma.format(u"###,##0.00");
     const QString desconto = valores_.desconto.isZero() ? QStringLiteral("0") : valores_.desconto.format(u"###,##0.00");
     notas.exec(QStringLiteral("INSERT INTO NF (A1, a7, a140, USU, pg, desconto, TIMPO, a6) VALUES (?, ?, ?, '', '', ?, ?, ?)"),
@@ -365,25 +378,17 @@ void CadeiaNfce::passo2() {
     RNFE = d.chave() + QStringLiteral(".xml");
     naUnidade(arq::cavoro56()).update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
 
-    int tipoCertificado = 0;
-    if (tc == u"A3") tipoCertificado = 2;
-    else if (tc == u"A1") tipoCertificado = 1;
-    else {
+    if (tc != u"A1" && tc != u"A3") {
         desfaz(QStringLiteral("Tipo de certificado digital inválido nas configurações da NFC-e (\"%1\"): use A1 ou A3.").arg(tc));
         return;
     }
-    // The A1 certificate is read once per run and kept (see Certificado::emUso).
-    const ConfigNfce c = configNfce(r);
-    QString erroCertificado;
-    const std::shared_ptr<const nfe::Certificado> cert =
-        nfe::Certificado::emUso(tipoCertificado, tipoCertificado == 1 ? c.arquivoCertificado : QString(),
-                                tipoCertificado == 1 ? c.senha : QString(), &erroCertificado);
-    if (!cert) {
-        desfaz(erroCertificado.isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : erroCertificado);
+    // The certificate executa took before the numbering (an A1 file is read once per run).
+    if (!cert_) {
+        desfaz(erroCertificado_.isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : erroCertificado_);
         return;
     }
     nfe::AssinadorNFe assinador;
-    xml = assinador.assinaXml(xml, *cert);
+    xml = assinador.assinaXml(xml, *cert_);
     if (xml.isEmpty()) {
         desfaz(assinador.erro().isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : assinador.erro());
         return;
@@ -420,12 +425,9 @@ QString qrcodenfce(const QString& chave, int ambiente, QString& urlConsulta) {
 // --- validations and batch
 
 void CadeiaNfce::passo3() {
-    nfe::ValidadorNFe v;
-    if (!v.validaXml(xmlNota_, schemas_, log_, 0)) {
-        cursorNormal();
-        desfaz(QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."), true);
-        return;
-    }
+    // The note is validated inside its batch: the batch's schema holds the note's own, so a note
+    // that passes there passes alone. A batch that fails is checked again note first (passo5),
+    // so a fault of the note is still told, and logged, as the note's.
     passo4();
 }
 
@@ -454,7 +456,11 @@ void CadeiaNfce::passo5() {
     nfe::ValidadorNFe v;
     if (!v.validaXml(lote_.xml(), schemas_, log_, 1)) {
         cursorNormal();
-        desfaz(QStringLiteral("O lote da NFC-e não passou na validação e a nota foi desfeita. Veja o log."), true);
+        // The note alone first: its own errors then stand in the log.
+        if (!nfe::ValidadorNFe().validaXml(xmlNota_, schemas_, log_, 0))
+            desfaz(QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."), true);
+        else
+            desfaz(QStringLiteral("O lote da NFC-e não passou na validação e a nota foi desfeita. Veja o log."), true);
         return;
     }
     // The authority's chain must be there before anything is sent.

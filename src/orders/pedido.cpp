@@ -154,9 +154,7 @@ void pedido::novo(bool fechaLista) {
 void pedido::duploClique(int linha, int coluna) {
     const QString numero = Grid1->texto(linha, 7);
     if (coluna == 1) {
-        if (!direito(area::Orcamento, operacao::Apagar)) return;
-        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO do pedido? ") + numero)) return;
+        if (!confirmaExclusao(area::Orcamento, QStringLiteral("Confirma EXCLUSÃO do pedido? ") + numero)) return;
         const bool contas = confirma(QStringLiteral("Deseja excluir também as contas a receber em aberto deste pedido?"));
         if (!tenta([&] { pedidos::apaga(numero, contas); })) return;
         Grid1->removeRow(linha);
@@ -174,11 +172,6 @@ bool pedido::eventFilter(QObject* o, QEvent* e) {
     return TelaCadastro::eventFilter(o, e);
 }
 
-void mostraPedido() {
-    pedido& l = form<pedido>();
-    l.show();
-    l.raise();
-    l.activateWindow();
-}
+void mostraPedido() { mostraNaFrente<pedido>(); }
 
 }  // namespace cavoro

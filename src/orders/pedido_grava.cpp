@@ -616,9 +616,7 @@ pedido_grava& mostraPedidoGrava(bool novo) {
     const bool existia = carregado<pedido_grava>();
     pedido_grava& g = form<pedido_grava>();
     if (novo && existia && !g.NR->text().isEmpty()) g.limpa();
-    g.show();
-    g.raise();
-    g.activateWindow();
+    poeNaFrente(&g);
     return g;
 }
 

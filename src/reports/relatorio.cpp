@@ -295,8 +295,17 @@ struct Relatorio::Impl {
             posicoes.clear();
         }
     };
+    // Made at one device's resolution: a report painted on the preview's printer and then saved
+    // as a PDF (another resolution) makes them again.
     mutable std::map<QString, Glifos> glifosPorFonte;
     mutable QHash<const Elemento*, Glifos*> glifosCache;
+    mutable int dpiGlifos = 0;
+    void glifosPara(const QPaintDevice* dev) const {
+        if (dev->logicalDpiY() == dpiGlifos) return;
+        glifosCache.clear();
+        glifosPorFonte.clear();
+        dpiGlifos = dev->logicalDpiY();
+    }
     Glifos& glifos(const Elemento& e, QPaintDevice* dev) const {
         auto it = glifosCache.constFind(&e);
         if (it != glifosCache.constEnd()) return **it;
@@ -378,16 +387,28 @@ struct Relatorio::Impl {
 
     static bool ehTexto(Tipo t) { return t == Tipo::Texto || t == Tipo::Campo || t == Tipo::Soma || t == Tipo::Contagem; }
 
+    // A growing text that fits its width stands on one line, as any other text of its band.
+    bool umaLinha(const Elemento& e, const QString& t, double pxmm, QPaintDevice* dev) const {
+        QVarLengthArray<std::pair<quint32, double>, 64> gl;
+        double w = 0;
+        return !e.fonte.sublinhado && glifos(e, dev).mede(t, gl, w) && w <= e.largura * pxmm + 0.01;
+    }
+    // Where the first line of a wrapped text starts below the element's top: its baseline level
+    // with the one-line texts beside it, which stand in the middle of their height.
+    double recuoDaPrimeiraLinha(const Elemento& e, double pxmm, QPaintDevice* dev) const {
+        return std::max(0.0, (e.altura * pxmm - glifos(e, dev).altura) / 2);
+    }
+
     // Height of one band instance in mm: its own height, or more where a growing text needs it.
     double altura(const Banda& b, const Instancia& in, double pxmm, QPaintDevice* dev) const {
         double h = b.altura;
         for (const Elemento& e : b.elementos) {
             if (!e.cresce || !ehTexto(e.tipo) || !visivel(e, in.linha)) continue;
             const QString t = textoDe(e, in, 1, 1);
-            if (t.isEmpty()) continue;
+            if (t.isEmpty() || umaLinha(e, t, pxmm, dev)) continue;
             const QFontMetricsF fm(qfont(e.fonte), dev);
             const QRectF r = fm.boundingRect(QRectF(0, 0, e.largura * pxmm, 1e7), Qt::TextWordWrap, t);
-            h = std::max(h, e.y + std::max(e.altura, r.height() / pxmm));
+            h = std::max(h, e.y + std::max(e.altura, (recuoDaPrimeiraLinha(e, pxmm, dev) + r.height()) / pxmm));
         }
         return h;
     }
@@ -577,16 +598,15 @@ struct Relatorio::Impl {
                 int flags = e.alinha == Alinha::Centro ? Qt::AlignHCenter
                             : e.alinha == Alinha::Direita ? Qt::AlignRight : Qt::AlignLeft;
                 QRectF rr = r;
-                if (e.cresce) {
+                if (e.cresce && !umaLinha(e, t, pxmm, p.device())) {
                     flags |= Qt::AlignTop | Qt::TextWordWrap;
-                    rr.setHeight(std::max(r.height(), (in.altura - e.y) * pxmm));
-                } else {
-                    flags |= Qt::AlignVCenter | Qt::TextSingleLine;
-                }
-                if (e.cresce) {
+                    const double recuo = recuoDaPrimeiraLinha(e, pxmm, p.device());
+                    rr.setTop(r.top() + recuo);
+                    rr.setHeight(std::max(r.height(), (in.altura - e.y) * pxmm) - recuo);
                     texto(rr, flags);
                     break;
                 }
+                flags |= Qt::AlignVCenter | Qt::TextSingleLine;
                 {
                     // One line: the glyphs of each character and their advances are looked up once
                     // per font and the page's glyphs drawn together; a text wider than its box, or
@@ -738,6 +758,7 @@ int Relatorio::pinta(QPagedPaintDevice* dev) {
     d->ordena();
     if (auto* pr = dynamic_cast<QPrinter*>(dev)) pr->setFullPage(true);
     const double pxmm = dev->logicalDpiY() / 25.4;
+    d->glifosPara(dev);
     const auto seq = d->sequencia(pxmm, dev);
     const double util = l.bobina ? 0 : l.altura - l.margemTopo - l.margemBase;
     const auto pags = d->pagina(seq, util);

@@ -574,11 +574,7 @@ bool venda::eventFilter(QObject* o, QEvent* e) {
 }
 
 venda& mostraVenda() {
-    venda& v = form<venda>();
-    v.show();
-    v.raise();
-    v.activateWindow();
-    return v;
+    return mostraNaFrente<venda>();
 }
 
 }  // namespace cavoro

@@ -140,9 +140,7 @@ void ordemdeservico::duploClique(int linha, int coluna) {
     const QString numero = Grid1->texto(linha, 5);
     A1->setText(Grid1->texto(linha, 3));
     if (coluna == 1) {
-        if (!direito(kArea, QStringLiteral("APAGAR"))) return;
-        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da Ordem de Serviço? ") + numero)) return;
+        if (!confirmaExclusao(kArea, QStringLiteral("Confirma EXCLUSÃO da Ordem de Serviço? ") + numero)) return;
         if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(numero); })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
@@ -168,11 +166,6 @@ bool ordemdeservico::eventFilter(QObject* o, QEvent* e) {
     return TelaCadastro::eventFilter(o, e);
 }
 
-void mostraOrdemdeservico() {
-    ordemdeservico& l = form<ordemdeservico>();
-    l.show();
-    l.raise();
-    l.activateWindow();
-}
+void mostraOrdemdeservico() { mostraNaFrente<ordemdeservico>(); }
 
 }  // namespace cavoro

@@ -45,11 +45,6 @@ void ordemdeservico_cliente::escolheCliente(int linha) {
     descarrega();
 }
 
-void abreClienteOS() {
-    ordemdeservico_cliente& p = form<ordemdeservico_cliente>();
-    p.show();
-    p.raise();
-    p.activateWindow();
-}
+void abreClienteOS() { mostraNaFrente<ordemdeservico_cliente>(); }
 
 }  // namespace cavoro

@@ -23,9 +23,7 @@ void abrePagamentoOS(ordemdeservico_grava& editor) {
     ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
     if (novo) f.abrePara(editor.NR->text(), editor.VV5->text());
     else f.novoTotal(editor.VV5->text());
-    f.show();
-    f.raise();
-    f.activateWindow();
+    poeNaFrente(&f);
     f.a1->setFocus(Qt::OtherFocusReason);
     f.entraForma();
 }

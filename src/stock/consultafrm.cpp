@@ -186,10 +186,7 @@ bool consultafrm::eventFilter(QObject* o, QEvent* e) {
 }
 
 void mostraConsulta() {
-    consultafrm& c = form<consultafrm>();
-    c.show();
-    c.raise();
-    c.activateWindow();
+    consultafrm& c = mostraNaFrente<consultafrm>();
     c.A1->setFocus(Qt::OtherFocusReason);
     c.primeiros30();
 }

@@ -159,11 +159,7 @@ bool estoque_grava::teclaForm(QKeyEvent* e) {
     return false;
 }
 
-void estoque_grava::mostra() {
-    show();
-    raise();
-    activateWindow();
-}
+void estoque_grava::mostra() { poeNaFrente(this); }
 
 estoque::Documento estoque_grava::documento() const {
     estoque::Documento d;

@@ -151,9 +151,7 @@ void estoque_inicial::duploClique(int linha, int coluna) {
     const QString cd = Grid1->texto(linha, 6);
     A1->setText(Grid1->texto(linha, 4));
     if (coluna == 1) {
-        if (!direito(area::Estoque, operacao::Apagar)) return;
-        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
-        if (!confirma(QStringLiteral("Confirma EXCLUSÃO da movimentação? ") + A1->text())) return;
+        if (!confirmaExclusao(area::Estoque, QStringLiteral("Confirma EXCLUSÃO da movimentação? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível excluir a movimentação; nada foi excluído."), [&] {
             estoque::apaga(cd);
         })) return;
@@ -186,10 +184,7 @@ bool estoque_inicial::eventFilter(QObject* o, QEvent* e) {
 }
 
 void mostraEstoqueInicial() {
-    estoque_inicial& l = form<estoque_inicial>();
-    l.show();
-    l.raise();
-    l.activateWindow();
+    estoque_inicial& l = mostraNaFrente<estoque_inicial>();
     l.D1->setFocus(Qt::OtherFocusReason);
 }
 

@@ -33,10 +33,7 @@ void registraTelasLoja() {
     modal<loja_configuracao>(QStringLiteral("loja_configuracao"));
     // The app form: not modal; shown again as it was left while it stays loaded.
     registraTela(QStringLiteral("sms"), [](const QVariantMap&) {
-        sms& s = form<sms>();
-        s.show();
-        s.raise();
-        s.activateWindow();
+        mostraNaFrente<sms>();
         return true;
     });
 }

@@ -77,6 +77,8 @@ TEST(UnidadeDeTrabalho, CadaArquivoSoAlcancaAsSuasTabelas) {
     EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM cada, outra WHERE cada.cd = outra.x").toInt(), 1);
     EXPECT_EQ(b.scalar("SELECT A1 FROM \"cada\" JOIN outra ON outra.x = cada.cd").toString(), "FROM cada!");
     EXPECT_EQ(b.nextCode("cada", "cd"), "000008");
+    b.insertMany("cada", {{{"cd", "000008"}}, {{"cd", "000009"}, {"A1", "x"}}});
+    EXPECT_EQ(b.scalar("SELECT COUNT(*) FROM cada").toInt(), 3);
     EXPECT_EQ(uow[arquivoA()].scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
     // A statement that reaches another file of the unit is refused, never run on the wrong file.
     EXPECT_THROW(b.exec("DELETE FROM main.cada"), DbError);

@@ -381,6 +381,7 @@ TEST_F(Cadeia, NotaInvalidaEDesfeitaEONumeroVolta) {
     ASSERT_EQ(emite(l), Fim::Desfeita);
     EXPECT_EQ(desfazimentos, 1);
     const auto& m = e.amb.dialogos().mensagens.back();
+    EXPECT_EQ(m.texto, QStringLiteral("A NFC-e não passou na validação e foi desfeita. Veja o log."));
     EXPECT_EQ(m.icone, Icone::Critico);
     EXPECT_EQ(m.titulo, QStringLiteral("Erro"));
     EXPECT_TRUE(le(e.amb.arquivo(QStringLiteral("ErroLog.txt"))).contains("line "));

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <clocale>
 #include <QFile>
+#include <QAction>
 #include <QImage>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
@@ -304,6 +305,39 @@ TEST(Relatorio, PreviewShowsEveryPageThroughTheModalService) {
     };
     EXPECT_TRUE(Relatorio::abre("vendas.rpt").dados(vendas()).preview());
     EXPECT_EQ(paginas, 3);
+}
+
+// The preview paints on the printer's resolution; its "Salvar PDF" then writes the same report at
+// the PDF's own: every text keeps its size and place (words and their boxes as a direct PDF's).
+TEST(Relatorio, ThePdfSavedFromThePreviewIsTheDirectPdf) {
+    PRECISA("pdftotext");
+    test::Ambiente amb;
+    grava(amb.arquivo("vendas.rpt"), kVendas);
+    const QString direto = amb.arquivo("direto.pdf"), salvo = amb.arquivo("salvo.pdf");
+    ASSERT_TRUE(Relatorio::abre("vendas.rpt").dados(vendas()).pdf(direto));
+    const EscolheArquivoSaida anterior = escolheArquivoSaida();
+    escolheArquivoSaida() = [&](const QString&, const QString&, const QString&) -> std::optional<QString> { return salvo; };
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        auto* dlg = qobject_cast<QPrintPreviewDialog*>(w);
+        ASSERT_NE(dlg, nullptr);
+        auto* prev = dlg->findChild<QPrintPreviewWidget*>();
+        ASSERT_NE(prev, nullptr);
+        prev->updatePreview();
+        auto* salva = dlg->findChild<QAction*>("salvaPdf");
+        ASSERT_NE(salva, nullptr);
+        salva->trigger();
+    };
+    EXPECT_TRUE(Relatorio::abre("vendas.rpt").dados(vendas()).preview());
+    escolheArquivoSaida() = anterior;
+    EXPECT_EQ(amb.dialogos().ultima(), "Arquivo PDF gravado em \"" + salvo + "\".");
+    // The words with their boxes, without the file's name and date.
+    const auto palavras = [](const QString& pdf) {
+        const QString t = roda("pdftotext", {"-bbox", pdf, "-"});
+        return t.mid(t.indexOf("<doc>"));
+    };
+    const QString a = palavras(direto), b = palavras(salvo);
+    EXPECT_GT(a.count("<word"), 300);
+    EXPECT_EQ(a, b);
 }
 
 TEST(Relatorio, PrinterOutputGoesToTheDefaultPrinterOrSaysThereIsNone) {

@@ -324,9 +324,7 @@ void EditorCadastro::navega(Movimento m) {
 }
 
 void EditorCadastro::mostra() {
-    show();
-    raise();
-    activateWindow();
+    poeNaFrente(this);
     // Opened the first time (or with the focus off the boxes, on the date of the heading), the
     // typing starts in the name box.
     QWidget* f = focusWidget();
@@ -406,9 +404,7 @@ bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
 }
 
 void ListaCadastro::abre() {
-    show();
-    raise();
-    activateWindow();
+    poeNaFrente(this);
     focaNome();
     cursorNormal();
 }
@@ -514,9 +510,7 @@ void ListaCadastro::duploClique(int linha, int coluna) {
         if (!direito(area(), QStringLiteral("EDITAR"))) return;
         abreEditor(cd);
     } else if (coluna == 1) {
-        if (!direito(area(), QStringLiteral("APAGAR"))) return;
-        dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
-        if (!confirma(perguntaExclusao() + A1->text())) return;
+        if (!confirmaExclusao(area(), perguntaExclusao() + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível excluir o cadastro."), [&] { apagaRegistro(arquivo(), cd); })) return;
         aposApagar();
         A1->clear();

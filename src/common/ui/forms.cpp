@@ -222,6 +222,12 @@ void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alt
     w->resize(px(larguraTwips), px(alturaTwips));
 }
 
+void poeNaFrente(QWidget* janela) {
+    janela->show();
+    janela->raise();
+    janela->activateWindow();
+}
+
 void centraliza(QWidget* form) {
     if (!form) return;
     QScreen* s = form->screen() ? form->screen() : QGuiApplication::primaryScreen();

@@ -77,6 +77,16 @@ void descarrega() {
     if (carregado<F>()) instancia<F>()->descarrega();
 }
 
+// Shows a window (not modally) in front of the others, with the keyboard.
+void poeNaFrente(QWidget* janela);
+// The program-wide form F (loaded the first time) shown in front.
+template <class F>
+F& mostraNaFrente() {
+    F& f = form<F>();
+    poeNaFrente(&f);
+    return f;
+}
+
 // Installs the program-wide key and focus handling (once, at start-up; tests call it too).
 void instalaComportamentoDosForms();
 

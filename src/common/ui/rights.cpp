@@ -36,4 +36,10 @@ bool direito(const QString& modulo, const QString& operacao) {
     return false;
 }
 
+bool confirmaExclusao(const QString& modulo, const QString& pergunta) {
+    if (!direito(modulo, operacao::Apagar)) return false;
+    dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
+    return dialogs().pergunta(pergunta);
+}
+
 }  // namespace cavoro

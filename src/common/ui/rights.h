@@ -47,6 +47,10 @@ QString mensagemRecusa(const QString& usuario);
 // The rights check before a guarded command: allowed, or the refusal message shown and false.
 bool direito(const QString& modulo, const QString& operacao);
 
+// The delete picture of a list: the right to delete in `modulo`, then the warning "ATENÇÃO - AVISO
+// DE  EXCLUSÃO." and the question `pergunta`. True when the user may delete and said yes.
+bool confirmaExclusao(const QString& modulo, const QString& pergunta);
+
 // The areas of the rights grid, exactly as stored (note the two blanks of CONTAS A  RECEBER), and
 // the operations.
 namespace area {

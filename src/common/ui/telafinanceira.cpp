@@ -129,9 +129,7 @@ void TelaFinanceira::carrega() {
 }
 
 void TelaFinanceira::mostra() {
-    show();
-    raise();
-    activateWindow();
+    poeNaFrente(this);
     // Once the window is on the screen: it takes the keyboard, with the focus in its first field
     // (as the tab order gives it) unless a field of it already has it.
     QTimer::singleShot(50, this, [this] {
