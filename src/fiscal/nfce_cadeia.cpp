@@ -158,6 +158,13 @@ Fim CadeiaNfce::executa() {
         msgErro(erro);
         return fim_;
     }
+    // The certificate before any lock: the token may ask for its PIN, and no write lock of the
+    // notes files is held while a window waits for the user. A failure is told at the signing.
+    cert_.reset();
+    erroCertificado_.clear();
+    const ConfigNfce c = configNfce(config_);
+    if (c.tc == u"A1" || c.tc == u"A3")
+        cert_ = nfe::Certificado::emUso(c.tc == u"A1" ? 1 : 2, c.arquivoCertificado, c.senha, &erroCertificado_);
     try {
         passo1();
     } catch (const Parada& p) {
@@ -170,6 +177,7 @@ Fim CadeiaNfce::executa() {
     }
     largaUnidade();
     db_.reset();
+    cert_.reset();  // a token's session closes with the note
     return fim_;
 }
 
@@ -370,25 +378,17 @@ void CadeiaNfce::passo2() {
     RNFE = d.chave() + QStringLiteral(".xml");
     naUnidade(arq::cavoro56()).update(QStringLiteral("NF"), {{QStringLiteral("RNFE"), RNFE}}, QStringLiteral("A1 = ?"), {A1});
 
-    int tipoCertificado = 0;
-    if (tc == u"A3") tipoCertificado = 2;
-    else if (tc == u"A1") tipoCertificado = 1;
-    else {
+    if (tc != u"A1" && tc != u"A3") {
         desfaz(QStringLiteral("Tipo de certificado digital inválido nas configurações da NFC-e (\"%1\"): use A1 ou A3.").arg(tc));
         return;
     }
-    // The A1 certificate is read once per run and kept (see Certificado::emUso).
-    const ConfigNfce c = configNfce(r);
-    QString erroCertificado;
-    const std::shared_ptr<const nfe::Certificado> cert =
-        nfe::Certificado::emUso(tipoCertificado, tipoCertificado == 1 ? c.arquivoCertificado : QString(),
-                                tipoCertificado == 1 ? c.senha : QString(), &erroCertificado);
-    if (!cert) {
-        desfaz(erroCertificado.isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : erroCertificado);
+    // The certificate executa took before the numbering (an A1 file is read once per run).
+    if (!cert_) {
+        desfaz(erroCertificado_.isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : erroCertificado_);
         return;
     }
     nfe::AssinadorNFe assinador;
-    xml = assinador.assinaXml(xml, *cert);
+    xml = assinador.assinaXml(xml, *cert_);
     if (xml.isEmpty()) {
         desfaz(assinador.erro().isEmpty() ? QStringLiteral("Não foi possível assinar a NFC-e.") : assinador.erro());
         return;

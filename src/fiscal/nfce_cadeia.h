@@ -20,6 +20,10 @@
 #include <functional>
 #include <memory>
 
+namespace cavoro::nfe {
+class Certificado;
+}
+
 namespace cavoro::nfce {
 
 // How the chain ended.
@@ -91,6 +95,8 @@ private:
     QString schemas_, log_;  // the schemas folder and the validation log, found once
     std::unique_ptr<UnidadeDeTrabalho> uow_;  // the note's rows, from the numbering to the commit
     QByteArray xmlNota_;  // the signed note with its QR group
+    std::shared_ptr<const nfe::Certificado> cert_;  // taken before the numbering
+    QString erroCertificado_;
     nfe::LoteNFe lote_;
     std::unique_ptr<Db> db_;
     Fim fim_ = Fim::NaoIniciada;

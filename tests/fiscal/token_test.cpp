@@ -13,6 +13,10 @@
 #include "fiscal/servicos.h"
 #include "fiscal/token.h"
 #include "fiscal/validador.h"
+#include "fiscal/arquivos.h"
+#include "fiscal/nfce_cadeia.h"
+#include "fiscal/nfce_fixture.h"
+#include "settings/configuracoes.h"
 #include "testkit/testkit.h"
 
 #include <QDir>
@@ -132,8 +136,10 @@ TokenDeTeste& tokenDeTeste() {
 // Input boxes answered from the script, recording whether each one hid what was typed.
 struct DialogosPin : test::ScriptedDialogs {
     std::vector<bool> mascarados;
+    std::function<void()> aoPedir;  // runs while the input box is open
     std::optional<QString> entrada(const QString& texto, const QString& titulo, const QString& inicial, bool mascarado) override {
         mascarados.push_back(mascarado);
+        if (aoPedir) aoPedir();
         return ScriptedDialogs::entrada(texto, titulo, inicial, mascarado);
     }
 };
@@ -271,6 +277,38 @@ TEST_F(Token, CertificadoDoTokenEscolheOParComChavePrivada) {
 // A note issued end to end with the token: sign, QR group, validate, batch, transmit with the
 // token's certificate as the client certificate, authorised document; then the cancellation,
 // the voiding and the status service with the token too.
+TEST_F(Token, CadeiaPedeOPinAntesDeTomarOsArquivosDasNotas) {
+    // While the PIN box waits for the user, another copy of the program can still write the
+    // notes files: the chain asks for the token before it numbers the note.
+    CAVORO_PRECISA_SHARED();
+    test::preparaEmitente(amb.pasta());
+    QString ca;
+    const auto autoridade = test::iniciaAutoridade(amb.pasta(), &ca);
+    gravaNfce({{QStringLiteral("tc"), QStringLiteral("A3")}});
+    test::gravaVenda(QStringLiteral("000010"), QDate(2026, 12, 17), QStringLiteral("Consumidor"),
+                     {{QStringLiteral("000001"), QStringLiteral("Pão de queijo"), QStringLiteral("2,5"), QStringLiteral("4,00"),
+                       QStringLiteral("10,00")}});
+    struct SemEnvio : nfce::CadeiaNfce {
+        using CadeiaNfce::CadeiaNfce;
+        void passo6() override {}
+    };
+    int pedidos = 0;
+    dialogos->aoPedir = [&] {
+        ++pedidos;
+        for (const FileLayout* f : {&arq::cavoro56(), &arq::cavoro57(), &arq::cavoro58()}) {
+            Db outra = Db::open(*f);
+            EXPECT_NO_THROW(Transaction(outra).commit()) << f->fileName.toStdString();
+        }
+    };
+    dialogos->entradas = {kPin};
+    nfce::ListaItens l;
+    nfce::preencheDaVenda(l, QStringLiteral("000010"));
+    SemEnvio c(l);
+    ASSERT_EQ(c.executa(), nfce::Fim::Numerada) << dialogos->textos().join(u'|').toStdString();
+    EXPECT_EQ(pedidos, 1);
+    EXPECT_EQ(test::verificaAssinatura(c.XmlGerado, ca, QStringLiteral("infNFe")), QString());
+}
+
 TEST_F(Token, NotaEmitidaDePontaAPontaComOToken) {
     CAVORO_PRECISA_SHARED();
     QString ca;
