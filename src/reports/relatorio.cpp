@@ -598,26 +598,24 @@ struct Relatorio::Impl {
                 int flags = e.alinha == Alinha::Centro ? Qt::AlignHCenter
                             : e.alinha == Alinha::Direita ? Qt::AlignRight : Qt::AlignLeft;
                 QRectF rr = r;
-                if (e.cresce && !umaLinha(e, t, pxmm, p.device())) {
-                    flags |= Qt::AlignTop | Qt::TextWordWrap;
-                    const double recuo = recuoDaPrimeiraLinha(e, pxmm, p.device());
-                    rr.setTop(r.top() + recuo);
-                    rr.setHeight(std::max(r.height(), (in.altura - e.y) * pxmm) - recuo);
-                    texto(rr, flags);
+                // One line: the glyphs of each character and their advances are looked up once per
+                // font and the page's glyphs drawn together; a text wider than its box (wrapped when
+                // it grows), or one the font cannot draw by itself, goes through the text layout.
+                Glifos& g = glifos(e, p.device());
+                QVarLengthArray<std::pair<quint32, double>, 64> gl;
+                double w = 0;
+                if (e.fonte.sublinhado || !g.mede(t, gl, w) || w > rr.width() + 0.01) {
+                    if (e.cresce) {
+                        const double recuo = recuoDaPrimeiraLinha(e, pxmm, p.device());
+                        rr.setTop(r.top() + recuo);
+                        rr.setHeight(std::max(r.height(), (in.altura - e.y) * pxmm) - recuo);
+                        texto(rr, flags | Qt::AlignTop | Qt::TextWordWrap);
+                    } else {
+                        texto(rr, flags | Qt::AlignVCenter | Qt::TextSingleLine);
+                    }
                     break;
                 }
-                flags |= Qt::AlignVCenter | Qt::TextSingleLine;
                 {
-                    // One line: the glyphs of each character and their advances are looked up once
-                    // per font and the page's glyphs drawn together; a text wider than its box, or
-                    // one the font cannot draw by itself, goes through the text layout (clipped).
-                    Glifos& g = glifos(e, p.device());
-                    QVarLengthArray<std::pair<quint32, double>, 64> gl;
-                    double w = 0;
-                    if (e.fonte.sublinhado || !g.mede(t, gl, w) || w > rr.width() + 0.01) {
-                        texto(rr, flags);
-                        break;
-                    }
                     double x = rr.x();
                     if (e.alinha == Alinha::Centro) x += (rr.width() - w) / 2;
                     else if (e.alinha == Alinha::Direita) x += rr.width() - w;
