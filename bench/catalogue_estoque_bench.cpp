@@ -24,6 +24,10 @@ using bench::numero;
 
 constexpr int kProdutos = 20000;
 
+// CAVORO_BENCH_HISTORIA sets the size of the history in percent of the shop's years above (the
+// products stay 20,000): how the figures grow with the history.
+int historia(int linhas) { return int(qint64(linhas) * qEnvironmentVariableIntValue("CAVORO_BENCH_HISTORIA") / 100); }
+
 void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
     Db db = Db::open(layout);
     Transaction tx(db);
@@ -35,6 +39,7 @@ void enche(const FileLayout& layout, int linhas, const std::function<Fields(int,
 struct Pasta {
     QTemporaryDir dir;
     Pasta() {
+        if (qEnvironmentVariableIsEmpty("CAVORO_BENCH_HISTORIA")) qputenv("CAVORO_BENCH_HISTORIA", "100");
         // CAVORO_BENCH_PASTA keeps the generated files between runs.
         const QString fixa = qEnvironmentVariable("CAVORO_BENCH_PASTA");
         definePastaPrograma(fixa.isEmpty() ? dir.path() : fixa);
@@ -47,21 +52,21 @@ struct Pasta {
                           {"A10", "12,30"}, {"A12", "20,00"}, {"A16", "5"}, {"data", "01/02/2025"}};
         });
         auto cod = [](std::mt19937& r) { return numero(1 + int(r() % kProdutos)); };
-        enche(arq::cavoro17(), 1000000, [&](int i, std::mt19937& r) {
+        enche(arq::cavoro17(), historia(1000000), [&](int i, std::mt19937& r) {
             return Fields{{"cd", numero(1 + i / 5)}, {"codigo", cod(r)}, {"qtda", QString::number(1 + r() % 20) + ",5"},
                           {"operacao", (r() % 4) ? QStringLiteral("Entrada") : QStringLiteral("Saída")},
                           {"fornecedor", "Fornecedor"}, {"valor", "12,30"}};
         });
-        enche(arq::cavoro13(), 500000, [&](int i, std::mt19937& r) {
+        enche(arq::cavoro13(), historia(500000), [&](int i, std::mt19937& r) {
             return Fields{{"doc", numero(1 + i / 3)}, {"codigo", (r() % 10) ? cod(r) : "S" + cod(r)},
                           {"quantidade", QString::number(1 + r() % 3)}, {"unitario", "9,90"}, {"cliente", "Consumidor"}};
         });
-        enche(arq::cavoro14(), 100000, [&](int i, std::mt19937& r) {
+        enche(arq::cavoro14(), historia(100000), [&](int i, std::mt19937& r) {
             return Fields{{"cd", numero(1 + i / 2)}, {"codigo", cod(r)}, {"qtda", "1"},
                           {"tp", (r() % 3) ? QStringLiteral("P") : QStringLiteral("S")},
                           {"s23", (r() % 2) ? QStringLiteral("Fechada") : QStringLiteral("Aberta")}};
         });
-        enche(arq::cavoro74(), 100000, [&](int i, std::mt19937& r) {
+        enche(arq::cavoro74(), historia(100000), [&](int i, std::mt19937& r) {
             return Fields{{"CD", numero(1 + i / 4)}, {"A3", cod(r)}, {"A1", "2"}};
         });
     }

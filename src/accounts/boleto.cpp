@@ -179,8 +179,7 @@ boleto_cliente::boleto_cliente() : Form(QStringLiteral("boleto_cliente")) {
 void boleto_cliente::carrega() {
     centraliza(this);
     Grid1->limpa();
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
 }
 
 void boleto_cliente::pesquisa(bool porNome) {

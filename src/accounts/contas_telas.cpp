@@ -45,8 +45,7 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
                            QStringLiteral("Status").leftJustified(21), pad(QStringLiteral("Valor"), 17, 2),
                            pad(QStringLiteral("Controle"), 8, 1)},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     corpo->addWidget(Grid1, 1);
     NR = cabecalho->rotuloTotal(QStringLiteral("NR"), QStringLiteral("0000"));
     corpo->addWidget(NR);

@@ -57,8 +57,7 @@ fluxo::fluxo() : TelaFinanceira(QStringLiteral("fluxo"), QStringLiteral("Fluxo d
 
     Grid1 = gradeCadastro(QStringLiteral("DATA              | ENTRADAS          | SAÍDAS            | SALDO              ").split(u'|'),
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     Grid1->horizontalHeader()->setStretchLastSection(true);
     corpo->addWidget(Grid1, 1);
     auto* baixo = new QHBoxLayout;

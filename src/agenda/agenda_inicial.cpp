@@ -34,8 +34,7 @@ agenda_inicial::agenda_inicial() : TelaCadastro(QStringLiteral("agenda_inicial")
                            pad(QStringLiteral("Hora"), 12), pad(QStringLiteral("Cliente"), 65),
                            pad(QStringLiteral("Tarefa"), 72), pad(QStringLiteral("Controle"), 9)},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     corpo->addWidget(Grid1, 1);
     nr = cabecalho->rotuloTotal(QStringLiteral("nr"));
     corpo->addWidget(nr);

@@ -78,8 +78,7 @@ caixa_inicial::caixa_inicial()
                               "| Débito           | Forma                   |Controle  ")),
                           this);
     Grid1->setObjectName(QStringLiteral("Grid1"));
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     Grid1->horizontalHeader()->setStretchLastSection(true);
 
     auto* meio = new QHBoxLayout;

@@ -30,8 +30,7 @@ recibo_inicial::recibo_inicial()
                                          "                                     |  Valor          | Controle")
                               .split(u'|'),
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     Grid1->horizontalHeader()->setStretchLastSection(true);
     corpo->addWidget(Grid1, 1);
     NR = cabecalho->rotuloTotal(QStringLiteral("NR"), QStringLiteral("0"));

@@ -5,6 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace cavoro {
 namespace {
@@ -55,5 +57,14 @@ QString resolveEm(const QString& base, const QString& nome) {
 }
 
 QString caminho(const QString& nome) { return resolveEm(pastaPrograma(), nome); }
+
+bool sincronizaPastaDe(const QString& arquivo) {
+    const QByteArray pasta = QFile::encodeName(QFileInfo(arquivo).absolutePath());
+    const int fd = ::open(pasta.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
 
 }  // namespace cavoro

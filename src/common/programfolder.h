@@ -13,5 +13,9 @@ void definePastaPrograma(const QString& path);
 QString caminho(const QString& nome);
 // The same inside any folder.
 QString resolveEm(const QString& pasta, const QString& nome);
+// After a file was written whole under its final name (a rename over the old one), its folder's
+// entry must reach the disk too, or a power cut can bring back the old file or none. False when
+// the folder cannot be synced.
+bool sincronizaPastaDe(const QString& arquivo);
 
 }  // namespace cavoro

@@ -35,7 +35,7 @@ QByteArray chave() {
     if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("não foi possível gravar a chave dos segredos");
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.write(k);
-    if (!out.commit()) throw std::runtime_error("não foi possível gravar a chave dos segredos");
+    if (!out.commit() || !sincronizaPastaDe(file)) throw std::runtime_error("não foi possível gravar a chave dos segredos");
     return k;
 }
 

@@ -22,6 +22,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <stdexcept>
+#include <thread>
 
 namespace cavoro::nfce {
 
@@ -470,12 +471,23 @@ void CadeiaNfce::passo5() {
     }
     // The note and its batch, each written once (and flushed), then the note's rows in one
     // commit: whatever is sent has its files and its rows on disk first.
+    // The two files are flushed side by side: one wait on the disk instead of two.
     QString erro;
-    if (!nfe::gravaArquivo(XmlGerado, xmlNota_, &erro)) {
+    bool notaGravada = false;
+    std::thread nota([&] {
+        try {
+            notaGravada = nfe::gravaArquivo(XmlGerado, xmlNota_, &erro);
+        } catch (const std::exception& e) {
+            erro = QString::fromUtf8(e.what());
+        }
+    });
+    const bool loteGravado = lote_.grava();
+    nota.join();
+    if (!notaGravada) {
         desfaz(erro);
         return;
     }
-    if (!lote_.grava()) {
+    if (!loteGravado) {
         desfaz(lote_.erro().isEmpty() ? QStringLiteral("Não foi possível gravar o lote da NFC-e.") : lote_.erro());
         return;
     }

@@ -1,4 +1,5 @@
 #include "fiscal/nfe_comum.h"
+#include "common/programfolder.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -214,6 +215,11 @@ bool gravaArquivo(const QString& caminho, const QByteArray& bytes, QString* erro
     QSaveFile f(caminho);
     if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size() || !f.commit()) {
         if (erro) *erro = QStringLiteral("Não foi possível gravar o arquivo %1: %2").arg(caminho, f.errorString());
+        return false;
+    }
+    // A signed or authorised note is a legal document: its name must survive a power cut as well.
+    if (!sincronizaPastaDe(caminho)) {
+        if (erro) *erro = QStringLiteral("Não foi possível gravar o arquivo %1: a pasta não pôde ser gravada no disco.").arg(caminho);
         return false;
     }
     return true;

@@ -62,8 +62,7 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
                            QStringLiteral(" Cliente                                               "),
                            QStringLiteral("  Valor          "), QStringLiteral(" Controle ")},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     corpo->addWidget(Grid1, 1);
     nr = cabecalho->rotuloTotal(QStringLiteral("nr"));
     corpo->addWidget(nr);

@@ -58,8 +58,7 @@ pedido_cli::pedido_cli() : Form(QStringLiteral("pedido_cli")) {
                            cabeca(QStringLiteral("Cidade"), 1, 30), cabeca(QStringLiteral("UF"), 1, 6),
                            cabeca(QStringLiteral("CNPJ / CPF"), 1, 26), cabeca(QStringLiteral("E-mail"), 1, 40)},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     g->addWidget(Grid1, 2, 0, 1, 2);
     setTabOrder(A1, a2);
     setTabOrder(a2, Grid1);

@@ -300,8 +300,7 @@ venda_ver::venda_ver() : JanelaVenda(QStringLiteral("venda_ver"), QStringLiteral
     Grid1 = new Grade(QStringLiteral("Grid1"), {QStringLiteral("Data"), QStringLiteral("Venda"), QStringLiteral("Quant"),
                                                 QStringLiteral("Produto"), QStringLiteral("Valor")},
                       this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     Grid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     Grid1->setFocusPolicy(Qt::NoFocus);
     corpo->addWidget(Grid1, 1);

@@ -34,8 +34,7 @@ Grade* gradePicker(const QString& nome, const QStringList& titulos, QWidget* pai
     auto* g = new Grade(nome, titulos, pai);
     g->defineFiguras({iconeVer()});
     g->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    g->verticalHeader()->setMinimumSectionSize(px(850));
-    g->verticalHeader()->setDefaultSectionSize(px(850));
+    g->linhasDeFiguras();
     g->setIconSize(QSize(px(800), px(800)));
     return g;
 }

@@ -54,8 +54,7 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
                            pad(QStringLiteral("Data"), 20), QStringLiteral("Cliente"),
                            pad(QStringLiteral("Status"), 34), pad(QStringLiteral("Nr. O.S."), 11)},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     Grid1->horizontalHeader()->setSectionResizeMode(3, QHeaderView::Stretch);
     corpo->addWidget(Grid1, 1);
 

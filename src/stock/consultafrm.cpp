@@ -62,8 +62,7 @@ consultafrm::consultafrm() : TelaCadastro(QStringLiteral("consultafrm"), QString
                            QStringLiteral("Estoque "), QStringLiteral(" Venda  1      "), QStringLiteral(" Venda    2    "),
                            QStringLiteral("Código de barras  ")},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     Grid1->horizontalHeader()->setSectionResizeMode(1, QHeaderView::Stretch);
     corpo->addWidget(Grid1, 1);
     auto* teclas = legendaCadastro(

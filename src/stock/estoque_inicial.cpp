@@ -69,8 +69,7 @@ estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicia
                            QStringLiteral(" Fornecedor                                                                          "),
                            QStringLiteral("  Documento    "), QStringLiteral(" Controle")},
                           this);
-    Grid1->verticalHeader()->setMinimumSectionSize(px(850));
-    Grid1->verticalHeader()->setDefaultSectionSize(px(850));
+    Grid1->linhasDeFiguras();
     corpo->addWidget(Grid1, 1);
 
     setTabOrder(D1, D2);

@@ -2,6 +2,7 @@
 
 #include "common/programfolder.h"
 #include "common/ui/estilo.h"
+#include "common/ui/forms.h"
 
 #include <QAbstractTableModel>
 #include <QHeaderView>
@@ -189,6 +190,11 @@ void Grade::preenche(const std::vector<QStringList>& linhas, bool figuras, bool 
     for (const QStringList& t : linhas) l.push_back({t, figuras});
     preenche(std::move(l));
     if (listrada) listra();
+}
+
+void Grade::linhasDeFiguras() {
+    verticalHeader()->setMinimumSectionSize(px(850));
+    verticalHeader()->setDefaultSectionSize(px(850));
 }
 
 void Grade::limpa() { modelo_->troca({}); }

@@ -35,6 +35,8 @@ public:
     // The same from plain texts; `listrada` stripes the rows as listra() does.
     void preenche(const std::vector<QStringList>& linhas, bool figuras = false, bool listrada = false);
     void limpa();
+    // Rows at least 850 twips high (the default height too), so the pictures of a list fit.
+    void linhasDeFiguras();
 
     int rowCount() const;
     int columnCount() const;
