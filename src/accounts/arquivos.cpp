@@ -23,19 +23,23 @@ std::vector<Column> contas() {
     };
 }
 
+// Status, due date and amount: the cash flow's totals and day grid read the open accounts of a
+// range of due dates from this index alone, without visiting the rows.
+QStringList abertasPorVencimento() { return {"a2", "a1", "a4"}; }
+
 }  // namespace
 
 const FileLayout& cavoro7() {
     static const FileLayout f{"cavoro7.Mdb",
         {Table{.name = "cada", .columns = contas(),
-            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}}}}};
+            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}, abertasPorVencimento()}}}};
     return f;
 }
 
 const FileLayout& cavoro8() {
     static const FileLayout f{"cavoro8.Mdb",
         {Table{.name = "cada", .columns = contas(),
-            .indexes = {{"cd"}, {"a1"}, {"a2"}}}}};
+            .indexes = {{"cd"}, {"a1"}, {"a2"}, abertasPorVencimento()}}}};
     return f;
 }
 

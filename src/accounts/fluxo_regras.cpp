@@ -10,25 +10,24 @@
 namespace cavoro::fluxocaixa {
 namespace {
 
-// Overdue and upcoming open accounts of one ledger, in one pass. ("+a2": most accounts are open,
-// so one scan of the table beats walking the status index and fetching each row.)
+// Overdue and upcoming open accounts of one ledger: two ranges of the status, due-date and amount
+// index, read from the index alone.
 std::pair<Money, Money> abertas(const FileLayout& arquivo, const QString& aberta, const QDate& hoje) {
     const Db db = Db::open(arquivo);
-    const auto r = db.first(QStringLiteral("SELECT somavalor(CASE WHEN a1 < ? THEN a4 END), "
-                                           "somavalor(CASE WHEN a1 >= ? THEN a4 END) FROM cada WHERE +a2 = ?"),
-                            {hoje, hoje, aberta});
+    const auto r = db.first(QStringLiteral("SELECT (SELECT somavalor(a4) FROM cada WHERE a2 = ? AND a1 < ?), "
+                                           "(SELECT somavalor(a4) FROM cada WHERE a2 = ? AND a1 >= ?)"),
+                            {aberta, hoje, aberta, hoje});
     if (!r) return {};
     return {moneyOf(r->value(0)), moneyOf(r->value(1))};
 }
 
-// The open accounts of each day of the range, through the due-date index ("+a2" keeps the planner
-// off the status index).
+// The open accounts of each day of the range, from the same index.
 QHash<QDate, Money> porDia(const FileLayout& arquivo, const QString& aberta, const QDate& de, const QDate& ate) {
     QHash<QDate, Money> m;
     const Db db = Db::open(arquivo);
-    db.forEach(QStringLiteral("SELECT substr(a1, 1, 10), somavalor(a4) FROM cada WHERE a1 >= ? AND a1 < ? AND +a2 = ? "
+    db.forEach(QStringLiteral("SELECT substr(a1, 1, 10), somavalor(a4) FROM cada WHERE a2 = ? AND a1 >= ? AND a1 < ? "
                               "GROUP BY substr(a1, 1, 10)"),
-               {de, ate.addDays(1), aberta}, [&](const Row& r) {
+               {aberta, de, ate.addDays(1)}, [&](const Row& r) {
                    m.insert(QDate::fromString(r.value(0).toString(), Qt::ISODate), moneyOf(r.value(1)));
                });
     return m;
