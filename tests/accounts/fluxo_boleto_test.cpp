@@ -31,19 +31,6 @@ using namespace cavoro;
 
 namespace {
 
-// A loopback port nobody listens on.
-int portaLivre() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
-
 class FluxoBoleto : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -223,7 +210,7 @@ TEST_F(FluxoBoleto, BoletoContraUmServicoHttpsLocal) {
     EXPECT_TRUE(amb.dialogos().ultima().startsWith("Erro Ocorrido : ")) << amb.dialogos().ultima().toStdString();
 
     // A refused connection.
-    defineEnderecoServico("boleto", "https://127.0.0.1:" + QString::number(portaLivre()));
+    defineEnderecoServico("boleto", "https://127.0.0.1:" + QString::number(test::portaLivre()));
     amb.dialogos().respostas = {true};
     b.geraBoleto();
     EXPECT_TRUE(abertos.isEmpty());

@@ -2,6 +2,7 @@
 // A print server of the tests' own: cupsd with a private configuration on a loopback port, and a
 // raw network printer on another loopback port that keeps what it receives. Header-only, shared
 // by the receipt and the report tests.
+#include "testkit/servidor.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -21,19 +22,6 @@
 #include <unistd.h>
 
 namespace cavoro::test {
-
-// A loopback port nobody listens on (taken from the system, then let go).
-inline int portaLivre() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    socklen_t n = sizeof a;
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &n);
-    ::close(fd);
-    return ntohs(a.sin_port);
-}
 
 // A raw printer on a loopback port (what a network receipt printer on port 9100 is): takes one
 // connection and keeps what it receives.

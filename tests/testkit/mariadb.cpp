@@ -1,4 +1,5 @@
 #include "testkit/mariadb.h"
+#include "testkit/servidor.h"
 
 #include "settings/configuracoes.h"
 #include "store/config_remota.h"
@@ -21,21 +22,6 @@
 namespace cavoro::test {
 
 namespace {
-
-int portaLivre() {
-    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    a.sin_port = 0;
-    socklen_t n = sizeof a;
-    int p = 0;
-    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
-        p = ntohs(a.sin_port);
-    ::close(s);
-    return p;
-}
 
 QString programa(const QString& nome) {
     for (const QString& d : {QStringLiteral("/usr/sbin"), QStringLiteral("/usr/bin"), QStringLiteral("/usr/local/sbin")})

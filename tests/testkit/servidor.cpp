@@ -97,6 +97,21 @@ Emitido cria(const QString& cn, const QStringList& nomes, const QDateTime& de, c
 
 }  // namespace
 
+int portaLivre() {
+    const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (s < 0) return 0;
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t n = sizeof a;
+    int p = 0;
+    if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+        ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n) == 0)
+        p = ntohs(a.sin_port);
+    ::close(s);
+    return p;
+}
+
 QByteArray Emitido::pkcs12(const QString& senha, bool legado, const QByteArray& caPem) const {
     if (legado) {
         static OSSL_PROVIDER* leg = OSSL_PROVIDER_load(nullptr, "legacy");

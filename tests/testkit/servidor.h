@@ -98,4 +98,7 @@ private:
     std::thread thread_;
 };
 
+// A loopback port nobody listens on (taken from the system, then let go); 0 when none was given.
+int portaLivre();
+
 }  // namespace cavoro::test
