@@ -93,7 +93,7 @@ TEST(PedidoTelas, QuoteTypedSavedPrintedListedAndReopened) {
     EXPECT_EQ(g.Gridfina->texto(1, 1), "100,00");
 
     // An appointment being edited in the agenda's editor meanwhile.
-    const QString outro = agenda::grava({QString(), "18/12/2026", "14:00", "Bruno", "", "Ligar"});
+    const QString outro = agenda::grava({QString(), "18/12/2026", "14:00", "Bruno", "", "Ligar"}).gravado.cd;
     ASSERT_TRUE(abreTela("agenda_grava", {{"cd", outro}}));
     agenda_grava& aberto = form<agenda_grava>();
     aberto.A5->setPlainText("Ligar e confirmar a entrega");
