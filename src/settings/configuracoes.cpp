@@ -128,6 +128,14 @@ void defineEnderecoServico(const QString& chave, const QString& url) {
     else definidos().insert(chave.toLower(), url.trimmed());
 }
 
+void gravaEnderecoServico(const QString& chave, const QString& url) {
+    Db db = Db::open(arq::cavoro1());
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM enderecos WHERE chave = ?"), {chave});
+    db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), url.trimmed()}});
+    t.commit();
+}
+
 QString enderecoServico(const QString& chave) {
     const QString definido = definidos().value(chave.toLower());
     if (!definido.isEmpty()) return definido;

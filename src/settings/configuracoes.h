@@ -56,6 +56,9 @@ QString enderecoServico(const QString& chave);
 QString enderecoServicoPadrao(const QString& chave);
 // Defines an address in memory for the rest of the run; an empty text removes the definition.
 void defineEnderecoServico(const QString& chave, const QString& url);
+// Stores the shop's address of a key in table `enderecos`; an empty text clears it, so the default
+// is used. Throws DbError when the file fails.
+void gravaEnderecoServico(const QString& chave, const QString& url);
 
 // The receipt printer settings of the settings record (columns `cupomcp`, the code page, and
 // `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/ui/impressao.h.

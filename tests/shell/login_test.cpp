@@ -253,7 +253,8 @@ TEST(Login, ResetNeedsTheAdministratorCode) {
     login& l = form<login>();
     t.dialogos().entradas = {QStringLiteral("1357")};
     tecla(&l, Qt::Key_F10);
-    EXPECT_EQ(t.dialogos().textos(), QStringList{QStringLiteral("Deseja resetar a senha de acesso? ")});
+    EXPECT_EQ(t.dialogos().textos(),
+              (QStringList{QStringLiteral("Deseja resetar a senha de acesso? "), QStringLiteral("Senha não autorizada.")}));
     EXPECT_EQ(t.dialogos().mensagens[0].titulo, QStringLiteral("Cavoro"));
     EXPECT_EQ(t.encerramentos, 0);
     EXPECT_EQ(leEmpresa()[QStringLiteral("Check2")], QStringLiteral("1"));

@@ -1,5 +1,7 @@
 #include "testkit/testkit.h"
 
+#include "common/figuras.h"
+
 #include "common/db.h"
 
 #include "common/clock.h"
@@ -65,6 +67,8 @@ Ambiente::Ambiente(const QDateTime& agora) {
 }
 
 Ambiente::~Ambiente() {
+    // Figures still worked out off the screen's thread read this folder's files: they end first.
+    aguardaFiguras();
     // The folder goes with the test: so do the connections the data layer kept on its files.
     fechaConexoesGuardadas(dir_.path());
     instalaDialogs(std::move(anterior_));
