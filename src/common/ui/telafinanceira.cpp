@@ -165,7 +165,12 @@ EditorFinanceiro::EditorFinanceiro(const QString& nomeForm, const QString& titul
 }
 
 void EditorFinanceiro::novo() {
-    if (!NR->text().isEmpty()) limpa();
+    if (!NR->text().isEmpty()) {
+        limpa();
+        // A new record starts on its first page, in its first field.
+        SSTab1->setCurrentIndex(0);
+        if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
+    }
     mostra();
 }
 
