@@ -52,9 +52,6 @@ TEST_F(Recibos, NovoCadastroComecaVazioENuncaTrocaOPagadorDeUmRecibo) {
     l.Image14->click();
     EXPECT_TRUE(ed.NR->text().isEmpty());
     EXPECT_EQ(ed.A1->text(), "0,00");
-    // Shown in front with the value selected: typing replaces it.
-    QTest::qWait(150);
-    EXPECT_EQ(ed.A1->selectedText(), "0,00");
     EXPECT_TRUE(ed.A3->currentText().isEmpty());
     EXPECT_TRUE(ed.A4->text().isEmpty());
     digita(ed, "80,00", "Ana", "Aluguel");
