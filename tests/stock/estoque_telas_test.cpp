@@ -429,6 +429,47 @@ TEST(EstoqueInicialTela, ListsEditsAndDeletesByColumn) {
     EXPECT_EQ(l.Grid1->rowCount(), 1);
 }
 
+TEST(EstoqueTelas, PastedNumbersAreReadAsTyped) {
+    Tela t;
+    // The editor's quantity, value and freight.
+    estoque_grava& e = form<estoque_grava>();
+    test::cola(e.D1, "2.5");
+    test::cola(e.D3, "10.50");
+    EXPECT_EQ(e.D1->text(), "2,5");
+    EXPECT_EQ(e.D3->text(), "10,50");
+    t.d().respostas = {true};
+    e.adicionaLinha();
+    ASSERT_EQ(e.Grid1->rowCount(), 1);
+    EXPECT_EQ(e.Grid1->texto(0, 0), "2,5");
+    EXPECT_EQ(e.Grid1->texto(0, 4), "26,25");
+    test::cola(e.VV2, "1.234,56");  // a figure as the program shows it keeps its value
+    sai(e.VV2);
+    EXPECT_EQ(e.VV5->text(), "1.260,81");
+
+    // The quick movement moves the stock by 2,5, never 25.
+    {
+        entrada_estoque& f = form<entrada_estoque>();
+        f.D4->setText("000001");
+        f.D2->setText("Caneta");
+        test::cola(f.D1, "2.5");
+        f.grava();
+        EXPECT_EQ(t.d().ultima(), "Operação realizada com sucesso.");
+        EXPECT_EQ(estoqueAtual("000001"), Money::fromUnits(25000));
+    }
+
+    // The payment's amount.
+    t.d().aoModal = [&](QWidget* w) {
+        auto* p = qobject_cast<estoque_pagamento*>(w);
+        ASSERT_TRUE(p);
+        p->A1->setEditText("CAIXA");
+        test::cola(p->a2, "10.50");
+        p->adicionaLinha();
+        ASSERT_EQ(p->Grid1->rowCount(), 1);
+        EXPECT_EQ(p->Grid1->texto(0, 2), "10,50");
+    };
+    e.paga();
+}
+
 TEST(EntradaEstoqueTela, RightsAndAQuantityThatIsNoNumber) {
     Tela t;
     entrada_estoque& f = form<entrada_estoque>();

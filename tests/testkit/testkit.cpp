@@ -9,7 +9,11 @@
 #include "common/ui/rights.h"
 #include "shell/telas.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -70,6 +74,13 @@ Ambiente::~Ambiente() {
     instalaDialogs(std::move(anterior_));
     Sessao::atual().limpa();
     fixaRelogio(QDateTime());
+}
+
+void cola(QWidget* caixa, const QString& texto) {
+    if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->selectAll();
+    QGuiApplication::clipboard()->setText(texto);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(caixa, &tecla);
 }
 
 QString pastaFonte() {

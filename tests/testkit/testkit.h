@@ -59,6 +59,10 @@ private:
     std::unique_ptr<Dialogs> anterior_;
 };
 
+// Pastes a text into a box as a user does: the box's text selected (as boxes select it on entry),
+// the text on the clipboard, Ctrl+V.
+void cola(QWidget* caixa, const QString& texto);
+
 // The project's source folder (the checkout), for files of resources/ the tests install.
 QString pastaFonte();
 // Folder of the team's shared outside files (schemas, samples, fixtures), or "" when absent.
