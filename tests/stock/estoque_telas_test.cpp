@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -126,6 +127,37 @@ TEST(EstoqueGravaTela, LinesAndTotals) {
     e.A3->setEditText("Devolução");
     sai(e.A3);
     EXPECT_EQ(e.A3->currentText(), "Entrada");
+}
+
+TEST(EstoqueGravaTela, AfterALineTheQuantityIsSelectedAndEveryHeadingShowsItsStart) {
+    Tela t;
+    estoque_grava& e = form<estoque_grava>();
+    e.show();
+    e.activateWindow();
+    QApplication::processEvents();
+    // The question takes the window's activation away while the line is added, as a real dialog
+    // does; the focus comes back with the window.
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    QApplication::processEvents();
+    t.d().respostas = {true};
+    lanca(e, "3", "Caneta", "2,00");
+    e.activateWindow();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(e.Grid1->rowCount(), 1);
+    EXPECT_EQ(e.D1->text(), "1");
+    EXPECT_EQ(e.D1->selectedText(), "1");  // typing 50 gives 50, never 150
+
+    // A heading whose column is narrower than its title still shows the title's start.
+    e.resize(900, 600);
+    QApplication::processEvents();
+    const QHeaderView* h = e.Grid1->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        const QString titulo = e.Grid1->model()->headerData(c, Qt::Horizontal).toString();
+        if (h->sectionSize(c) < h->fontMetrics().horizontalAdvance(titulo))
+            EXPECT_TRUE(h->defaultAlignment() & Qt::AlignLeft) << titulo.trimmed().toStdString();
+    }
 }
 
 TEST(EstoqueGravaTela, ProductLookupsFillTheLine) {
