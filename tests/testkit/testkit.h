@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace cavoro {
+struct FileLayout;
+}
+
 namespace cavoro::test {
 
 // A message the program showed.
@@ -62,6 +66,14 @@ private:
 // Pastes a text into a box as a user does: the box's text selected (as boxes select it on entry),
 // the text on the clipboard, Ctrl+V.
 void cola(QWidget* caixa, const QString& texto);
+
+// Damage that a data file meets outside the program, for the tests of the start check and the
+// backup. The file's page `pagina` (from 1) overwritten with garbage:
+void sobrescrevePagina(const QString& caminho, int pagina);
+// Beside `caminho`, the journal of a write cut short on another folder's file of the same name
+// (made here by `layout`, a few rows): opening `caminho` plays that file's pages back into it and
+// cuts it to that file's size.
+void poeDiarioDeOutraPasta(const QString& caminho, const FileLayout& layout);
 
 // The project's source folder (the checkout), for files of resources/ the tests install.
 QString pastaFonte();
