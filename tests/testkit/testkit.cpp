@@ -85,6 +85,8 @@ void cola(QWidget* caixa, const QString& texto) {
     QGuiApplication::clipboard()->setText(texto);
     QKeyEvent tecla(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
     QCoreApplication::sendEvent(caixa, &tecla);
+}
+
 void sobrescrevePagina(const QString& caminho, int pagina) {
     const int tamanho = Db::openExisting(caminho).scalar("PRAGMA page_size").toInt();
     fechaConexoesGuardadas(QFileInfo(caminho).absolutePath());
