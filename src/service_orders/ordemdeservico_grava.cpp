@@ -137,6 +137,9 @@ ordemdeservico_grava::ordemdeservico_grava()
     S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
+    // Wide enough for the longer status names ("Aguardando peça").
+    S23->setMinimumContentsLength(18);
+    S23->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
     Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
     poe(3, 0, 5, Image15);
@@ -275,7 +278,7 @@ void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
 void ordemdeservico_grava::gravaOrdem() {
     if (!direito(area(), QStringLiteral("GRAVAR"))) return;
     if (S23->currentText().isEmpty()) {
-        msg(os::kMsgStatusVazio);
+        msg(S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
         S23->setFocus(Qt::OtherFocusReason);
         return;

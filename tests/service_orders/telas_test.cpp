@@ -239,3 +239,24 @@ TEST(OrdemServicoTelas, PickerAndStatusRegister) {
     EXPECT_EQ(lista, QStringList({"Em análise", "Fechada"}));
     EXPECT_TRUE(g2.S23->currentText().isEmpty());
 }
+
+TEST(OrdemServicoTelas, EmptyStatusListSaysWhereToCreateOne) {
+    Tela t;
+    {
+        Db st = Db::open(arq::cavoro15());
+        st.exec("DELETE FROM cada");
+    }
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.show();
+    g.A1->setText("Maria Souza");
+    g.gravaOrdem();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgSemStatus);
+    EXPECT_TRUE(os::kMsgSemStatus.contains("botão \"Status\""));
+    EXPECT_EQ(g.SSTab1->currentIndex(), 3);
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    // The status box shows a long status name whole.
+    g.S23->addItem("Aguardando peça");
+    g.S23->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_GE(g.S23->lineEdit()->width(), g.S23->fontMetrics().horizontalAdvance("Aguardando peça"));
+}
