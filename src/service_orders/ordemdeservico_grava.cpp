@@ -8,6 +8,7 @@
 #include "registers/pessoas.h"
 #include "sales/venda_janelas.h"
 #include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "service_orders/ordemdeservico_saidas.h"
@@ -478,7 +479,13 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
 
 bool ordemdeservico_grava::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
+        // Back to the list that opened the editor, when it is open; else to the main window.
+        if (carregado<ordemdeservico>() && form<ordemdeservico>().isVisible()) {
+            hide();
+            poeNaFrente(&form<ordemdeservico>());
+        } else {
+            mostraPrincipal();
+        }
         return true;
     }
     return false;
