@@ -27,6 +27,11 @@ private:
     QHash<QString, QString> valores_;
 };
 
+// The captions of the secret settings (settings record, NFC-e settings, remote databases) that are
+// sealed but cannot be opened by this installation's key: sealed by another installation, as in a
+// restored backup, which never carries the key. They read as empty until typed again.
+QStringList segredosDeOutraInstalacao();
+
 // The settings record with `nome` and `x2` decoded; an empty Registro when the table has no row.
 Registro leEmpresa();
 // Edits the first row of the settings record with the columns given: `nome` and `x2` are encoded
