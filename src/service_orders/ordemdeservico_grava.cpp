@@ -272,19 +272,28 @@ void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
     caixa->setText(caixa == data ? hojeTexto() : QString());
 }
 
+bool ordemdeservico_grava::aplicaPendente() {
+    QWidget* f = focusWidget();
+    if (f == VV4) return saiDesconto();
+    if (f == A1 || f == data || f == S20 || f == S21) saiuDe(f);
+    return true;
+}
+
 void ordemdeservico_grava::gravaOrdem() {
     if (!direito(area(), QStringLiteral("GRAVAR"))) return;
-    if (S23->currentText().isEmpty()) {
+    if (!aplicaPendente()) return;
+    switch (os::confereGravacao(S23->currentText(), A1->text())) {
+    case os::Recusa::Status:
         msg(os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
         S23->setFocus(Qt::OtherFocusReason);
         return;
-    }
-    if (A1->text().isEmpty()) {
+    case os::Recusa::Nome:
         msg(os::kMsgNomeVazio);
         SSTab1->setCurrentIndex(0);
         A1->setFocus(Qt::OtherFocusReason);
         return;
+    case os::Recusa::Nenhuma: break;
     }
     // A date box still being typed in gets its leaving rule first.
     for (QLineEdit* e : {data, S20, S21}) conferedata(e);
@@ -389,15 +398,17 @@ void ordemdeservico_grava::removeLinha(int linha) {
     Grid1->listra();
 }
 
-void ordemdeservico_grava::saiDesconto() {
+bool ordemdeservico_grava::saiDesconto() {
     os::Totais t = totais();
-    if (!os::aplicaDesconto(t)) {
+    const bool ok = os::aplicaDesconto(t);
+    if (!ok) {
         msg(os::kMsgNumeroInvalido);
         VV4->setText(QStringLiteral("0,00"));
         t.VV4 = VV4->text();
         os::aplicaDesconto(t);
     }
     poeTotais(t);
+    return ok;
 }
 
 void ordemdeservico_grava::serial() {
@@ -423,6 +434,7 @@ void ordemdeservico_grava::recarregaStatus() {
 }
 
 void ordemdeservico_grava::imprime() {
+    if (!aplicaPendente()) return;
     if (NR->text().isEmpty()) {
         msg(os::kMsgNaoLocalizada);
         return;
@@ -431,6 +443,7 @@ void ordemdeservico_grava::imprime() {
 }
 
 void ordemdeservico_grava::recebe() {
+    if (!aplicaPendente()) return;
     if (NR->text().isEmpty()) {
         msg(os::kMsgGraveAntes);
         return;

@@ -34,11 +34,11 @@ std::vector<Listado> lista(const QString& onde, const Params& valores) {
     return out;
 }
 
-std::optional<ProdutoAchado> produto(const QString& onde, const QString& valor) {
+std::optional<ProdutoAchado> produto(const QString& onde, const Params& valores) {
     const Db db = Db::open(arq::cavoro6());
     const auto r = db.first(QStringLiteral("SELECT CD, A3, A10 FROM cada WHERE ") + onde +
                                 QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                            {valor});
+                            valores);
     if (!r) return std::nullopt;
     return ProdutoAchado{r->text(QStringLiteral("CD")), r->text(QStringLiteral("A3")), r->text(QStringLiteral("A10"))};
 }
@@ -105,8 +105,10 @@ std::optional<Documento> leDocumento(const QString& cd) {
     return d;
 }
 
-std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), cd); }
-std::optional<ProdutoAchado> produtoPorNome(const QString& nome) { return produto(QStringLiteral("A3_k = chave(?)"), nome); }
+std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), {cd}); }
+std::optional<ProdutoAchado> produtoPorNome(const QString& nome) {
+    return produto(condicaoNomeProduto(), valoresNomeProduto(nome));
+}
 
 QStringList nomesFornecedores() {
     const Db db = Db::open(arq::cavoro3());
@@ -157,9 +159,12 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         const Linha& l = doc.linhas[i];
         QString codigo = l.codigo;
         if (entrada) {
-            // The product of the same name, or a new one; a later line of the same name finds it.
-            const QVariant achado =
-                produtos.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {l.descricao});
+            // The product of the same name, or a new one under the product editor's name rule (so
+            // editing it never loses a quote that the next delivery would look for); a later line
+            // of the same name finds it.
+            const QVariant achado = produtos.scalar(
+                QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto() + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                valoresNomeProduto(l.descricao));
             if (achado.isValid() && !achado.isNull()) {
                 codigo = achado.toString();
             } else {
@@ -167,7 +172,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                 produtos.insert(kTabela, {{"CD", codigo},
                                           {"A1", l.codigo},
                                           {"A2", l.barras},
-                                          {"A3", l.descricao},
+                                          {"A3", regraNomeProduto(l.descricao)},
                                           {"A4", ""}, {"A5", ""}, {"A6", ""}, {"A7", ""}, {"A8", ""},
                                           {"A9", "Ativo"},
                                           {"A10", l.valor},
@@ -227,9 +232,9 @@ std::vector<Listado> listaProduto(const QString& parte) {
     return lista(QStringLiteral("cd IN (SELECT cd FROM cada WHERE parece(codigo, ?))"), {contem(parte)});
 }
 
-bool jaLancado(const QString& fornecedor, const QString& documento) {
-    const Db livro = Db::open(arq::cavoro18());
-    const Db contas = Db::open(arq::cavoro8());
+namespace {
+
+bool jaLancadoEm(const Db& livro, const Db& contas, const QString& fornecedor, const QString& documento) {
     const QVariant debito = livro.scalar(
         QStringLiteral("SELECT 1 FROM cada WHERE tp = 'DÉBITO' AND DESCRITIVO = ? COLLATE TEXTO AND DOCUMENTO = ? LIMIT 1"),
         {fornecedor, documento});
@@ -238,11 +243,21 @@ bool jaLancado(const QString& fornecedor, const QString& documento) {
         .isValid();
 }
 
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas) {
+}  // namespace
+
+bool jaLancado(const QString& fornecedor, const QString& documento) {
+    return jaLancadoEm(Db::open(arq::cavoro18()), Db::open(arq::cavoro8()), fornecedor, documento);
+}
+
+std::optional<int> lancaPagamento(const QString& fornecedor, const QString& documento,
+                                  const std::vector<LinhaPagamento>& linhas, bool deNovo) {
     // Every line is posted, or none: the cash book and the payables commit together.
     UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro8()});
     Db& livro = uow[arq::cavoro18()];
     Db& contas = uow[arq::cavoro8()];
+    // Under the unit's write locks: no other copy can post this document between the look-up and
+    // the commit. Found: nothing is written and the caller asks before posting again.
+    if (!deNovo && !linhas.empty() && jaLancadoEm(livro, contas, fornecedor, documento)) return std::nullopt;
     int n = 0;
     for (const LinhaPagamento& l : linhas) {
         if (l.destino == kCaixa) {

@@ -184,6 +184,16 @@ TEST(OrdemServico, ListSearchesAndTotals) {
     EXPECT_EQ(listaTodas().linhas.size(), 2u);
 }
 
+TEST(OrdemServico, SaveChecksTheStatusBeforeTheName) {
+    struct Caso {
+        const char *status, *nome;
+        os::Recusa recusa;
+    };
+    for (const Caso& c : {Caso{"", "", os::Recusa::Status}, Caso{"", "Ana", os::Recusa::Status},
+                          Caso{"Aberta", "", os::Recusa::Nome}, Caso{"Aberta", "Ana", os::Recusa::Nenhuma}})
+        EXPECT_EQ(os::confereGravacao(c.status, c.nome), c.recusa) << c.status << "/" << c.nome;
+}
+
 TEST(OrdemServico, Statuses) {
     test::Ambiente amb;
     EXPECT_TRUE(gravaStatus("Fechada"));
@@ -271,6 +281,6 @@ TEST(OrdemServico, SiteUpdate) {
     }
     defineEnderecoServico("os_site", base + "/api/");
     const QString m = atualizaSite("Maria", "", "");
-    EXPECT_TRUE(m.startsWith("Erro Ocorrido : ")) << m.toStdString();
+    EXPECT_TRUE(m.startsWith("Site da empresa (ordens de serviço): não foi possível conectar ao servidor.")) << m.toStdString();
     defineEnderecoServico("os_site", {});
 }
