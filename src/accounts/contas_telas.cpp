@@ -1,4 +1,5 @@
 #include "accounts/contas_telas.h"
+#include "common/ui/colanumero.h"
 #include "common/ui/icones.h"
 
 #include "catalogue/caixavalor.h"
@@ -179,6 +180,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     A10->setObjectName(QStringLiteral("A10"));
     A10->setFont(fonte);
     A10->installEventFilter(this);
+    colagemNumerica(A10);  // pasted or dropped, as typed
     A6 = new QPlainTextEdit(baixa);
     A6->setObjectName(QStringLiteral("A6"));
     A6->setFont(fonte);
