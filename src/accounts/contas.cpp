@@ -79,8 +79,11 @@ QString semAspas(const QString& texto) {
 }
 
 Recusa confere(const Conta& c) {
+    const FalhaValor f = confereCentavos(c.valor);
+    if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     const auto v = Money::parse(c.valor.trimmed());
     if (c.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
+    if (confereCentavos(c.valorQuitado) != FalhaValor::Nenhuma) return Recusa::QuitadoEmCentavos;
     if (c.nome.isEmpty()) return Recusa::Nome;
     return Recusa::Nenhuma;
 }

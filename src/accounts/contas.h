@@ -56,7 +56,10 @@ QString normalizaStatus(const TipoConta& t, const QString& texto);
 // The leaving rule of the document and description boxes: quotes out, then the leading blanks.
 QString semAspas(const QString& texto);
 
-enum class Recusa { Nenhuma, Valor, Nome };
+// The amount must be a number other than zero (Valor); the amount and the amount settled are in
+// reais and cents and not below zero (ValorEmCentavos, QuitadoEmCentavos: told by
+// mensagemFalhaValor); then the name must not be empty.
+enum class Recusa { Nenhuma, Valor, ValorEmCentavos, QuitadoEmCentavos, Nome };
 Recusa confere(const Conta& c);
 // Whether a save asks to post the settlement to the cash book: settled, with an amount.
 bool perguntaCaixa(const TipoConta& t, const Conta& c);

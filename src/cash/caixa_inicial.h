@@ -44,9 +44,10 @@ public:
 
 private:
     void mostraLista(const caixa::ListaCaixa& l, bool listrada);
-    void lista(bool listrada);
+    bool lista(bool listrada);  // false when the date was refused
     void recebimentos();
     std::vector<std::pair<QString, Money>> recebidos_;
+    QDate dataLista_;  // the day listed on screen; invalid after "Ver todos" (every day)
 };
 
 // Shows the day view (loading it the first time), in front.

@@ -93,11 +93,12 @@ void rela11::imprime() {
     buscaPercentuais();
     const QString vendedor = tec->currentText();
     if (vendedor.isEmpty()) {
-        msg(QStringLiteral("Selecione o nome antes."));
-        tec->setFocus();
+        recusaCampo(tec, QStringLiteral("Selecione o nome antes."));
         return;
     }
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::tituloComissao(vendedor), relat::textoPeriodo(p));
     const QString s = C1->text(), pr = C2->text();
     executa(QStringLiteral("rela20.rpt"), c, [&] { return relat::comissoes(c, p, vendedor, s, pr); });

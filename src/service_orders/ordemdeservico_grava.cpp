@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
@@ -29,7 +30,6 @@ const QString kFmtCarga = QStringLiteral("###,###.00");
 
 QString hojeTexto() { return hoje().toString(kFmtData); }
 
-bool dataValida(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData).isValid(); }
 
 QString comoCarregado(const QString& t) { return Money::fromText(t).format(kFmtCarga); }
 
@@ -136,6 +136,10 @@ ordemdeservico_grava::ordemdeservico_grava()
     S20 = caixa(3, 0, 1, QStringLiteral("S20"), QStringLiteral("Previsto para:"));
     S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
+    // Opened on: today when left empty; the planned and delivery dates may stay empty.
+    regraData(data);
+    regraData(S20, SeVazia::Fica);
+    regraData(S21, SeVazia::Fica);
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
     Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
@@ -267,27 +271,20 @@ void ordemdeservico_grava::poeTotais(const os::Totais& t) {
     VV5->setText(t.VV5);
 }
 
-void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
-    if (dataValida(caixa)) return;
-    caixa->setText(caixa == data ? hojeTexto() : QString());
-}
-
 void ordemdeservico_grava::gravaOrdem() {
     if (!direito(area(), QStringLiteral("GRAVAR"))) return;
     if (S23->currentText().isEmpty()) {
-        msg(os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
-        S23->setFocus(Qt::OtherFocusReason);
+        recusaCampo(S23, os::kMsgStatusVazio);
         return;
     }
     if (A1->text().isEmpty()) {
-        msg(os::kMsgNomeVazio);
         SSTab1->setCurrentIndex(0);
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, os::kMsgNomeVazio);
         return;
     }
     // A date box still being typed in gets its leaving rule first.
-    for (QLineEdit* e : {data, S20, S21}) conferedata(e);
+    if (!confereDatas({data, S20, S21})) return;
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
     })) return;
@@ -355,15 +352,13 @@ void ordemdeservico_grava::lancaLinha() {
     }
     if (!confirma(os::kPerguntaLanca)) return;
     if (D2->currentText().isEmpty()) {
-        msg(os::kMsgSemItem);
-        D2->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D2, os::kMsgSemItem);
         return;
     }
     const auto l = os::novaLinha(D1->text(), codix->text(), D2->currentText(), D3->text(),
                                  modo == os::kModoProduto ? os::kProduto : os::kServico);
     if (!l) {
-        msg(os::kMsgNumeroInvalido);
-        D1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D1, os::kMsgNumeroInvalido);
         return;
     }
     adicionaNaGrade(*l);
@@ -375,7 +370,9 @@ void ordemdeservico_grava::lancaLinha() {
     D2->setEditText(QString());
     codix->clear();
     D3->setText(QStringLiteral("0,00"));
-    D1->setFocus(Qt::OtherFocusReason);
+    // The quantity "1" wholly selected, so a typed 2 sells 2, never 12 (also when the box kept the
+    // focus behind the picture and the question).
+    focaSelecionado(D1);
 }
 
 void ordemdeservico_grava::removeLinha(int linha) {
@@ -444,8 +441,6 @@ void ordemdeservico_grava::saiuDe(QWidget* w) {
     if (w == A1) {
         const QString limpo = limpaNome(A1->text());
         if (limpo != A1->text()) A1->setText(limpo);
-    } else if (w == data || w == S20 || w == S21) {
-        conferedata(static_cast<QLineEdit*>(w));
     } else if (w == VV4) {
         saiDesconto();
     } else if (w == D3) {

@@ -180,7 +180,7 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         if (q) l.qtda = textoQuantidadeNota(*q);
         if (v) l.valor = textoValorNota(*v);
         if (q && v) {
-            const Money total = (*q * *v).rounded(2, Money::Rounding::HalfAwayFromZero);
+            const Money total = Money::totalLinha(*q, *v);
             l.subtotal = total.format(u"###,##0.00");
             produtos += total;
         }
