@@ -64,7 +64,9 @@ void BM_LancafinaDoisMetodos(benchmark::State& state) {
         // Re-saves of sales spread over the files, each finding its earlier postings.
         const QString venda = numero(1 + (i++ * 7919) % 200000);
         const auto p = caixa::lancafina(venda, "Cliente 1", {{"Dinheiro", "25,00"}, {"FIADO", "40,00"}});
-        if (p.caixa.size() != 1 || p.receber.size() != 1) state.SkipWithError("posting missing");
+        // A third of the sales already hold a settled receivable of the whole "FIADO" amount:
+        // that one is kept and no new receivable is posted; the others get one.
+        if (p.caixa.size() != 1 || p.receber.size() + p.quitadas != 1) state.SkipWithError("posting missing");
     }
 }
 BENCHMARK(BM_LancafinaDoisMetodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

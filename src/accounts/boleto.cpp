@@ -83,6 +83,16 @@ void boleto::carrega() {
     X11->setText(QStringLiteral("0,00"));
 }
 
+void boleto::showEvent(QShowEvent* e) {
+    TelaFinanceira::showEvent(e);
+    tenta([&] { X15->setText(leEmpresa().segredo(QStringLiteral("x15"))); });
+    if (!X15->text().isEmpty()) return;
+    QTimer::singleShot(0, this, [this] {
+        if (isVisible() && X15->text().isEmpty())
+            dialogs().mensagem(boletos::mensagemRecusa(boletos::Recusa::Token), Icone::Exclamacao);
+    });
+}
+
 void boleto::geraBoleto() {
     if (!X10->confere()) return;
     const boletos::Pedido p{X15->text(), X9->text(), X11->text(), X1->text(), X2->text(), X10->data().toString(QStringLiteral("dd/MM/yyyy"))};

@@ -26,6 +26,9 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+    // Each showing reads the token again and, when there is none, says so at once, before a slip
+    // is typed for nothing.
+    void showEvent(QShowEvent* e) override;
 };
 
 class boleto_cliente : public Form {

@@ -53,7 +53,7 @@ QString endereco(const QString& base, const Pedido& p) {
 }
 
 Resultado interpreta(const HttpResposta& r) {
-    if (!r.respondeu) return {std::nullopt, mensagemErroHttp(r)};
+    if (!r.respondeu) return {std::nullopt, mensagemErroHttp(r, kServico)};
     if (r.status < 200 || r.status > 299) return {std::nullopt, erro(r.status, r.corpo)};
     const qsizetype i = r.corpo.indexOf(kInicio);
     const qsizetype f = i < 0 ? -1 : r.corpo.indexOf(kFim);
@@ -65,7 +65,14 @@ Resultado interpreta(const HttpResposta& r) {
     return {link, {}};
 }
 
+QString mensagemEnderecoInseguro(const QString& base) {
+    return QStringLiteral("O endereço do serviço de boleto bancário (\"%1\") não é https: o token iria sem proteção pela "
+                          "internet, e nada foi enviado. Informe o endereço https do serviço em Empresa, aba Outros.")
+        .arg(base.trimmed());
+}
+
 Resultado emite(const Pedido& p, const QString& base, const HttpOpcoes& o) {
+    if (!enderecoHttps(base)) return {std::nullopt, mensagemEnderecoInseguro(base)};
     return interpreta(httpGet(endereco(base, p), o));
 }
 

@@ -12,6 +12,10 @@ namespace cavoro::boletos {
 
 // The fixed path of the service.
 inline const QString kCaminho = QStringLiteral("/boletofacil/integration/api/v1/issue-charge");
+// The service as its failures name it.
+inline const QString kServico = QStringLiteral("Serviço de boleto bancário");
+// The message for a service address that is not https: the token would travel in clear.
+QString mensagemEnderecoInseguro(const QString& base);
 
 struct Pedido {
     QString token;       // X15
@@ -37,10 +41,11 @@ struct Resultado {
 };
 // Reads a reply: a 2xx status whose body holds both markers gives the link between them (an
 // http or https address); any other status, a 2xx without the markers or a link that is not a
-// web address gives "Erro Ocorrido : " with the status and the body; no reply at all gives
-// "Erro Ocorrido : " with the failure.
+// web address gives "Erro Ocorrido : " with the status and the body; no reply at all gives the
+// service's failure in Portuguese (common/http.h, mensagemErroHttp).
 Resultado interpreta(const HttpResposta& r);
-// Sends the request (the service's address and the token from the settings unless given).
+// Sends the request to the service at `base`; an address that is not https sends nothing (the
+// request carries the token).
 Resultado emite(const Pedido& p, const QString& base, const HttpOpcoes& opcoes);
 
 // The options of the service's requests: the program's time limits and the system's CA bundle

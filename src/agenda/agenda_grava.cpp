@@ -194,14 +194,22 @@ void agenda_grava::mostra(const agenda::Compromisso& c) {
 void agenda_grava::proposta(const agenda::Compromisso& c) {
     agenda::Compromisso p = c;
     p.cd.clear();
+    carregado_.reset();
     mostra(p);
 }
 
 void agenda_grava::busca() {
-    tenta([&] { if (const auto c = agenda::busca(NR->text())) mostra(*c); });
+    carregado_.reset();
+    tenta([&] {
+        if (const auto c = agenda::busca(NR->text())) {
+            mostra(*c);
+            carregado_ = *c;
+        }
+    });
 }
 
 void agenda_grava::limpa() {
+    carregado_.reset();
     mostra({QString(), mostraData(hoje()), {}, {}, {}, {}});
     A1->setFocus(Qt::OtherFocusReason);
 }
@@ -217,7 +225,14 @@ void agenda_grava::grava() {
                     recusa);
         return;
     }
-    if (!tenta(QStringLiteral("O agendamento não foi gravado."), [&] { NR->setText(agenda::grava(c)); })) return;
+    agenda::Gravacao g;
+    if (!tenta(QStringLiteral("O agendamento não foi gravado."), [&] { g = agenda::grava(c, carregado_); })) return;
+    if (!g.aviso.isEmpty()) {
+        msg(g.aviso);
+        return;
+    }
+    NR->setText(g.gravado.cd);
+    carregado_ = g.gravado;
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo agendamento?"))) limpa();
 }

@@ -11,6 +11,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <optional>
 
 namespace cavoro {
 
@@ -59,6 +60,9 @@ private:
     friend class MesAgenda;
     agenda::Compromisso tela() const;
     void mostra(const agenda::Compromisso& c);
+    // The appointment as busca loaded it (or as the last save stored it): a save of its code
+    // replaces the row only while it is still this.
+    std::optional<agenda::Compromisso> carregado_;
     QDate atual_;
     int larguraCelula_ = 0;
     int alturaCelula_ = 0;

@@ -54,7 +54,9 @@ void agenda_inicial::carrega() {
 
 void agenda_inicial::mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada) {
     Grid1->limpa();
+    listados_.clear();
     for (const agenda::Compromisso& c : l) {
+        listados_.insert(c.cd, c);
         const int r = Grid1->adiciona({c.data, c.hora, c.cliente, c.tarefa, c.cd}, true);
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
@@ -91,7 +93,13 @@ void agenda_inicial::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 4));
     if (coluna == 1) {
         if (!confirmaExclusao(area::Agenda, QStringLiteral("Confirma EXCLUSÃO do agendamento? ") + A1->text())) return;
-        if (!tenta([&] { agenda::apaga(cd); })) return;
+        QString aviso;
+        if (!tenta([&] { aviso = agenda::apaga(listados_.value(cd)); })) return;
+        if (!aviso.isEmpty()) {
+            msg(aviso);
+            return;
+        }
+        listados_.remove(cd);
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

@@ -6,6 +6,8 @@
 #include "common/ui/cabecalhoperiodo.h"
 #include "common/ui/cadastro_telas.h"
 
+#include <QHash>
+
 namespace cavoro {
 
 class agenda_inicial : public TelaCadastro {
@@ -31,6 +33,9 @@ public:
 private:
     void mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada);
     CabecalhoPeriodo* cabecalho;
+    // The listed appointments by code, as read: a deletion goes ahead only while the stored row
+    // is still the one listed.
+    QHash<QString, agenda::Compromisso> listados_;
 };
 
 // Shows the list (loading it the first time) in front.

@@ -83,6 +83,10 @@ QString regraNomeProduto(const QString& nome) {
     return s.mid(i);
 }
 
+QString condicaoNomeProduto() { return QStringLiteral("A3_k IN (chave(?), chave(?))"); }
+
+std::vector<QVariant> valoresNomeProduto(const QString& nome) { return {regraNomeProduto(nome), nome}; }
+
 QString gravaProduto(Produto& p) {
     if (p.a9.isEmpty()) p.a9 = QStringLiteral("Ativo");
     Db db = Db::open(arq::cavoro6());

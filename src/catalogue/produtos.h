@@ -3,7 +3,9 @@
 // cost and margin, the name rule, the save that keeps what the editor does not write, the look-ups
 // by code, internal code and barcode, and the delete of the product list.
 #include <QString>
+#include <QVariant>
 #include <optional>
+#include <vector>
 
 namespace cavoro {
 
@@ -41,6 +43,13 @@ std::optional<QString> precoPorMargem(const QString& custo, const QString& marge
 // The name as the editor keeps it once its box is left: no apostrophe, no double quote, no
 // leading blank (trailing blanks stay).
 QString regraNomeProduto(const QString& nome);
+
+// Look-ups by name follow the same rule, so a product whose name the editor cleaned is still found
+// by the text it came from (a supplier's `Parafuso 1/4" inox`): the condition on the product file
+// and its values find the product stored under the cleaned name or under the text as it is (a
+// product kept from before the rule). Case and accents are ignored, as in every name comparison.
+QString condicaoNomeProduto();
+std::vector<QVariant> valoresNomeProduto(const QString& nome);
 
 // Saves the product in one transaction and returns its code: a new product takes the next code
 // (highest plus one, six digits) inside the transaction; a saved one has its row rewritten in

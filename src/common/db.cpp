@@ -50,10 +50,10 @@ void install(sqlite3* db, const FileLayout* layout) {
 
 QString errText(sqlite3* db, const QString& path) {
     // The key-column guard refused a raw write (see db_texto.cpp).
-    const QString motivo = sqlite3_errcode(db) == SQLITE_AUTH
-                               ? QStringLiteral("tabela com colunas de chave só é gravada por Db::insert e Db::update")
-                               : QString::fromUtf8(sqlite3_errmsg(db));
-    return QStringLiteral("Erro no arquivo de dados %1: %2").arg(QFileInfo(path).fileName(), motivo);
+    if (sqlite3_errcode(db) == SQLITE_AUTH)
+        return QStringLiteral("Erro no arquivo de dados %1: tabela com colunas de chave só é gravada por Db::insert e Db::update")
+            .arg(QFileInfo(path).fileName());
+    return interno::erroDoArquivo(db, path);
 }
 
 // A text in UTF-8. A short one with no character beyond two UTF-8 bytes (nearly every value of
@@ -281,8 +281,8 @@ std::unordered_map<QString, std::vector<Guardada>>& guardadas() {
     return m;
 }
 
-// The file's identity on disk; false when it is missing or empty (a file emptied to nothing is
-// made again by its layout).
+// The file's identity on disk; false when it is missing or empty (neither is opened by its layout:
+// see Db::openPath).
 bool identidade(const QString& path, quint64* dispositivo, quint64* inode) {
     struct stat st {};
     if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_size == 0) return false;
@@ -359,10 +359,11 @@ sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs, const 
     const int flags = SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0) | SQLITE_OPEN_NOMUTEX;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &h, flags, nullptr);
     if (rc != SQLITE_OK) {
-        const QString e = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("sem memória");
+        const QString e = h ? QString::fromUtf8(sqlite3_errmsg(h)) : QStringLiteral("out of memory");
+        const int codigo = h ? sqlite3_extended_errcode(h) : rc;
         sqlite3_close(h);
-        throw DbError(QStringLiteral("Não foi possível abrir o arquivo de dados %1: %2")
-                          .arg(QFileInfo(path).fileName(), e));
+        throw DbError(QStringLiteral("Não foi possível abrir o arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
+                          .arg(QFileInfo(path).fileName(), interno::motivo(codigo), e));
     }
     install(h, layout);
     if (esperaDiarioMs >= 0) {
@@ -773,6 +774,16 @@ Db Db::open(const FileLayout& layout) {
 Db Db::openPath(const QString& path, const FileLayout& layout) {
     quint64 dispositivo = 0, inode = 0;
     const bool existe = identidade(path, &dispositivo, &inode);
+    if (!existe) {
+        // A file emptied to nothing is a damaged one, and so is a file that a folder holding the
+        // program's set has lost: made again empty, it would pass for a shop without data.
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) == 0) {
+            if (S_ISREG(st.st_mode) && st.st_size == 0) throw DbError(interno::textoArquivoVazio(path));
+        } else if (interno::perdidoDoConjunto(path)) {
+            throw DbError(interno::textoArquivoPerdido(path));
+        }
+    }
     return abre(path, layout, existe, dispositivo, inode);
 }
 
@@ -899,7 +910,9 @@ bool interno::identidadeArquivo(const QString& caminho, quint64* dispositivo, qu
 }
 
 void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {
-    if (QFileInfo::exists(caminho)) {
+    const QFileInfo fi(caminho);
+    if (fi.exists() && fi.isFile() && fi.size() == 0) throw DbError(interno::textoArquivoVazio(caminho));
+    if (fi.exists()) {
         QMutexLocker lock(&layoutMutex());
         if (checkedLayouts().contains(chaveDoLayout(caminho, layout))) return;
     }

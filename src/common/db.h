@@ -336,11 +336,29 @@ QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& p
 // One file (see above). Throws DbError naming the file and the reason.
 void copiaArquivoDados(const QString& origem, const QString& destino, int esperaMs = 15000);
 
-// Opens and reads every data file of a folder (names ending in ".Mdb", any case): a write that a
-// dying process left half-done is rolled back, an older file comes to the rollback journal, and a
-// super-journal left by such a process is removed once no journal names it. Returns one sentence
-// per file that cannot be opened or read, naming it; empty when all can.
+// ---- The program's set of data files
+//
+// The data files of the program, in the order they joined it (a file added to the program later
+// goes at the end of the list). The start sets the list. A folder whose files all passed the start
+// check is marked as holding the set (each file's header keeps how many files of the list the set
+// had then), so that a file of it that goes missing later is a damaged file: named, never made
+// again empty. A folder with none of the data files (a fresh one) gets them all at its first start.
+void defineArquivosDoPrograma(std::vector<const FileLayout*> arquivos);
+const std::vector<const FileLayout*>& arquivosDoPrograma();
+
+// Opens and reads every data file of a folder (names ending in ".Mdb", any case) and checks every
+// page of each (quick_check, the files side by side): a write that a dying process left half-done
+// is rolled back, an older file comes to the rollback journal, and a super-journal left by such a
+// process is removed once no journal names it. A file of 0 bytes, and a file of the program's set
+// missing from a folder marked as holding it, are damaged. Returns one sentence per file that is
+// damaged or cannot be opened or read, naming it; empty when all are sound. Only then are the
+// program's files the folder lacks created (a fresh folder, files new to this version of the
+// program) and the folder marked as holding the set.
 QStringList verificaArquivosDados(const QString& pasta);
+
+// The files of the program's set that a folder marked as holding it has lost, and the data files of
+// 0 bytes: one sentence per file, naming it (the backup refuses to go on without them).
+QStringList arquivosDadosPerdidos(const QString& pasta);
 
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).

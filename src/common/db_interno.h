@@ -67,6 +67,17 @@ void preparaArquivo(const QString& caminho, const FileLayout& layout);
 
 // The reason of an SQLite result code in the words of the program's messages.
 QString motivo(int rc);
+// The message of a failed statement or opening on a connection: the file named and the reason in
+// Portuguese on the first line, the engine's own text below it.
+QString erroDoArquivo(sqlite3* db, const QString& caminho);
+
+// The sentences of a damaged file that is empty (0 bytes) and of a file of the program's set that
+// a folder marked as holding the set has lost.
+QString textoArquivoVazio(const QString& caminho);
+QString textoArquivoPerdido(const QString& caminho);
+// Whether a missing file is one of the program's set in a folder marked as holding it (a damaged
+// file: never created anew).
+bool perdidoDoConjunto(const QString& caminho);
 
 // Installs the comparison and money functions of every data-file connection (TEXTO, chave(),
 // parece(), valor(), somavalor()) and, for a file opened by its layout, the guard that keeps

@@ -51,6 +51,34 @@ CURLcode usaChaveCliente(CURL*, void* sslCtx, void* dados) {
     return CURLE_OK;
 }
 
+FalhaHttp tipoDeFalha(CURLcode rc) {
+    switch (rc) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT: return FalhaHttp::Endereco;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY: return FalhaHttp::Servidor;
+    case CURLE_COULDNT_CONNECT: return FalhaHttp::Conexao;
+    case CURLE_OPERATION_TIMEDOUT: return FalhaHttp::Prazo;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_CRL_BADFILE:
+    case CURLE_USE_SSL_FAILED: return FalhaHttp::Seguranca;
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM: return FalhaHttp::Interrompida;
+    default: return FalhaHttp::Outra;
+    }
+}
+
 void iniciaCurl() {
     static const bool ok = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
     (void)ok;
@@ -139,6 +167,7 @@ HttpResposta executa(const QString& url, const QByteArray* corpoPost, const QByt
     } else {
         r.erro = c.grandeDemais ? QStringLiteral("a resposta do serviço passou do tamanho permitido")
                                 : QString::fromUtf8(erro[0] ? erro : curl_easy_strerror(rc));
+        r.falha = c.grandeDemais ? FalhaHttp::Tamanho : tipoDeFalha(rc);
     }
     curl_slist_free_all(cab);
     curl_easy_cleanup(h);
@@ -175,9 +204,45 @@ QString montaUrl(const QString& base, const QString& caminho, const QList<QPair<
     return url;
 }
 
-QString mensagemErroHttp(const HttpResposta& r) {
-    if (!r.respondeu) return QStringLiteral("Erro Ocorrido : ") + r.erro;
-    return QStringLiteral("Erro Ocorrido : ") + QString::number(r.status) + QStringLiteral(" - ") + r.statusTexto;
+QString mensagemErroHttp(const HttpResposta& r, const QString& servico) {
+    if (r.respondeu) return QStringLiteral("Erro Ocorrido : ") + QString::number(r.status) + QStringLiteral(" - ") + r.statusTexto;
+    QString frase;
+    switch (r.falha) {
+    case FalhaHttp::Endereco:
+        frase = QStringLiteral("o endereço do serviço não é válido. Confira-o nas configurações.");
+        break;
+    case FalhaHttp::Servidor:
+        frase = QStringLiteral("o servidor não foi encontrado. Verifique a conexão com a internet e o endereço do serviço.");
+        break;
+    case FalhaHttp::Conexao:
+        frase = QStringLiteral("não foi possível conectar ao servidor. Verifique a conexão com a internet e tente de novo.");
+        break;
+    case FalhaHttp::Seguranca:
+        frase = QStringLiteral("não foi possível estabelecer uma conexão segura com o servidor (o certificado dele não "
+                               "foi reconhecido). Nada foi enviado.");
+        break;
+    case FalhaHttp::Prazo:
+        frase = QStringLiteral("o servidor não respondeu a tempo. Tente de novo em alguns instantes.");
+        break;
+    case FalhaHttp::Interrompida:
+        frase = QStringLiteral("a conexão caiu antes da resposta. Tente de novo.");
+        break;
+    case FalhaHttp::Tamanho:
+        frase = QStringLiteral("a resposta do servidor passou do tamanho permitido.");
+        break;
+    case FalhaHttp::Nenhuma:
+    case FalhaHttp::Outra:
+        frase = QStringLiteral("a comunicação com o servidor falhou. Tente de novo.");
+        break;
+    }
+    QString m = servico + QStringLiteral(": ") + frase;
+    if (!r.erro.isEmpty() && r.falha != FalhaHttp::Tamanho) m += QStringLiteral("\nDetalhe técnico: ") + r.erro;
+    return m;
+}
+
+bool enderecoHttps(const QString& url) {
+    const QUrl u(url.trimmed(), QUrl::StrictMode);
+    return u.isValid() && u.scheme().compare(u"https", Qt::CaseInsensitive) == 0 && !u.host().isEmpty();
 }
 
 }  // namespace cavoro

@@ -29,8 +29,22 @@ struct HttpOpcoes {
     QList<QPair<QByteArray, QByteArray>> cabecalhos;  // extra request headers
 };
 
+// Why no reply came back, in the terms the user is told.
+enum class FalhaHttp {
+    Nenhuma,      // a reply came back
+    Endereco,     // the address is not one the client can ask (malformed, not http or https)
+    Servidor,     // the server's name was not found
+    Conexao,      // the server could not be reached
+    Seguranca,    // the secure connection failed (certificate not trusted, handshake)
+    Prazo,        // the time limit passed
+    Interrompida, // the connection broke before the reply was complete
+    Tamanho,      // the reply passed the size limit
+    Outra,
+};
+
 struct HttpResposta {
     bool respondeu = false;  // a reply came back (any status)
+    FalhaHttp falha = FalhaHttp::Nenhuma;
     long status = 0;
     QString statusTexto;     // the reason phrase of the status line ("Not Found")
     QByteArray corpo;
@@ -53,8 +67,14 @@ HttpResposta httpPostArquivo(const QString& url, const QByteArray& campo, const 
 // base + caminho + "?" + query with every key and value percent-encoded (UTF-8).
 QString montaUrl(const QString& base, const QString& caminho, const QList<QPair<QString, QString>>& consulta = {});
 
-// The program's message for a failed request: "Erro Ocorrido : " followed by the status, " - " and
-// the status text, or by the failure text when no reply came back.
-QString mensagemErroHttp(const HttpResposta& r);
+// The program's message for a failed request to the service named `servico` ("Serviço de boleto
+// bancário"): a reply with a failing status gives "Erro Ocorrido : " followed by the status, " - "
+// and the status text; no reply gives a Portuguese sentence that names the service and says what
+// to do, with the technical reason (libcurl's text) on the line below.
+QString mensagemErroHttp(const HttpResposta& r, const QString& servico);
+
+// True for an address of the https scheme with a host: the only kind a service that carries a
+// token or a password may be given.
+bool enderecoHttps(const QString& url);
 
 }  // namespace cavoro

@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QSaveFile>
 #include <sodium.h>
+#include <optional>
 #include <stdexcept>
 
 namespace cavoro {
@@ -55,10 +56,12 @@ QString guardasegredo(const QString& plain) {
     return kPrefixo + QString::fromLatin1((nonce + box).toBase64());
 }
 
-QString lesegredo(const QString& stored) {
-    if (!stored.startsWith(kPrefixo)) return stored;
+namespace {
+
+// Opens a sealed value; nothing when the key cannot open it.
+std::optional<QString> abre(const QString& stored) {
     const QByteArray raw = QByteArray::fromBase64(stored.mid(kPrefixo.size()).toLatin1());
-    if (raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return {};
+    if (raw.size() < int(crypto_secretbox_NONCEBYTES + crypto_secretbox_MACBYTES)) return std::nullopt;
     const QByteArray k = chave();
     const QByteArray nonce = raw.left(crypto_secretbox_NONCEBYTES);
     const QByteArray box = raw.mid(crypto_secretbox_NONCEBYTES);
@@ -67,9 +70,18 @@ QString lesegredo(const QString& stored) {
                                    reinterpret_cast<const unsigned char*>(box.constData()), size_t(box.size()),
                                    reinterpret_cast<const unsigned char*>(nonce.constData()),
                                    reinterpret_cast<const unsigned char*>(k.constData())) != 0)
-        return {};
+        return std::nullopt;
     return QString::fromUtf8(msg);
 }
+
+}  // namespace
+
+QString lesegredo(const QString& stored) {
+    if (!stored.startsWith(kPrefixo)) return stored;
+    return abre(stored).value_or(QString());
+}
+
+bool seladoComOutraChave(const QString& stored) { return stored.startsWith(kPrefixo) && !abre(stored); }
 
 QString hashSenha(const QString& senha) {
     iniciaSodium();

@@ -9,6 +9,9 @@ namespace cavoro {
 
 QString guardasegredo(const QString& plain);
 QString lesegredo(const QString& stored);
+// Whether a stored value is sealed but this installation's key cannot open it (lesegredo gives ""):
+// it was sealed by another installation. A restored backup brings the sealed values, never the key.
+bool seladoComOutraChave(const QString& stored);
 
 // Salted password hash (Argon2id) and its check. A stored value that is not such a hash is a
 // plain password of an earlier version: it is compared as text.

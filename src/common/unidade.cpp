@@ -17,6 +17,9 @@
 #include <QMutex>
 #include <QScopeGuard>
 #include <algorithm>
+#include <functional>
+#include <atomic>
+#include <thread>
 #include <chrono>
 #include <sqlite3.h>
 #include <unistd.h>
@@ -43,9 +46,7 @@ int umTexto(sqlite3* db, const QByteArray& sql, QString* texto = nullptr) {
     return rc;
 }
 
-DbError erroEm(sqlite3* db, const QString& caminho) {
-    return DbError(QStringLiteral("Erro no arquivo de dados %1: %2").arg(nome(caminho), QString::fromUtf8(sqlite3_errmsg(db))));
-}
+DbError erroEm(sqlite3* db, const QString& caminho) { return DbError(interno::erroDoArquivo(db, caminho)); }
 
 // The statements of a file's handle may touch that file only: a name the handle did not qualify
 // that reaches another file of the unit is refused instead of writing the wrong file.
@@ -160,16 +161,32 @@ int interno::esperaOcupado(void*, int tentativas) {
 QString interno::motivo(int rc) {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
-    case SQLITE_LOCKED: return QStringLiteral("o arquivo está bloqueado por outro programa");
-    case SQLITE_CANTOPEN:
+    case SQLITE_LOCKED:
+    case SQLITE_PROTOCOL: return QStringLiteral("o arquivo está bloqueado por outro programa");
+    case SQLITE_READONLY: return QStringLiteral("o arquivo ou a sua pasta não permite gravação");
+    case SQLITE_CANTOPEN: return QStringLiteral("o arquivo não pôde ser aberto");
     case SQLITE_PERM:
-    case SQLITE_AUTH: return QStringLiteral("o arquivo não pôde ser aberto");
+    case SQLITE_AUTH: return QStringLiteral("sem permissão para usar o arquivo");
     case SQLITE_NOTADB:
     case SQLITE_CORRUPT: return QStringLiteral("o arquivo está danificado");
     case SQLITE_FULL: return QStringLiteral("o disco está cheio");
     case SQLITE_IOERR: return QStringLiteral("o arquivo não pôde ser lido ou gravado");
-    default: return QString::fromUtf8(sqlite3_errstr(rc));
+    case SQLITE_NOMEM: return QStringLiteral("falta memória");
+    case SQLITE_CONSTRAINT: return QStringLiteral("um valor foi recusado pelas regras do arquivo");
+    case SQLITE_TOOBIG: return QStringLiteral("um valor é grande demais");
+    case SQLITE_MISMATCH:
+    case SQLITE_RANGE: return QStringLiteral("um valor não é do tipo esperado");
+    case SQLITE_SCHEMA: return QStringLiteral("a estrutura do arquivo mudou durante a operação");
+    case SQLITE_INTERRUPT:
+    case SQLITE_ABORT: return QStringLiteral("a operação foi interrompida");
+    case SQLITE_ERROR: return QStringLiteral("o comando não pôde ser executado");
+    default: return QStringLiteral("erro do banco de dados (código %1)").arg(rc);
     }
+}
+
+QString interno::erroDoArquivo(sqlite3* db, const QString& caminho) {
+    return QStringLiteral("Erro no arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
+        .arg(nome(caminho), motivo(sqlite3_extended_errcode(db)), QString::fromUtf8(sqlite3_errmsg(db)));
 }
 
 bool interno::ajustaDiario(sqlite3* db, const QString& caminho, const QByteArray& schema, int esperaMs) {
@@ -240,6 +257,8 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
         if (e.layout) interno::preparaArquivo(e.caminho, *e.layout);
         else if (!QFileInfo::exists(e.caminho))
             throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + nome(e.caminho));
+        else if (QFileInfo(e.caminho).size() == 0)
+            throw DbError(interno::textoArquivoVazio(e.caminho));
     }
 
     // The connection this set of files had last time, when every file is still the one it was
@@ -480,6 +499,11 @@ QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& p
     // The read lock of every file, taken in the order every write across files takes its locks
     // and held until the last copy is made: a write across files is in every copy or in none.
     for (Copia& c : copias) {
+        // An empty file would open as a database without tables and be copied as a sound one.
+        if (QFileInfo(c.origem).size() == 0) {
+            c.falha = interno::textoArquivoVazio(c.origem);
+            continue;
+        }
         int rc = sqlite3_open_v2(c.origem.toUtf8().constData(), &c.fonte, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(c.fonte, esperaMs);
@@ -567,25 +591,192 @@ void removeSuperDiariosVelhos(const QString& pasta) {
 
 }  // namespace
 
+namespace {
+
+// Runs `faz(i)` for i in [0, n) on up to as many threads as the machine has cores.
+void emParalelo(size_t n, const std::function<void(size_t)>& faz) {
+    std::atomic<size_t> proxima{0};
+    const auto trabalha = [&] {
+        for (size_t i; (i = proxima++) < n;) faz(i);
+    };
+    const size_t nucleos = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> ajudantes;
+    for (size_t i = 1; i < std::min(nucleos, n); ++i) ajudantes.emplace_back(trabalha);
+    trabalha();
+    for (std::thread& t : ajudantes) t.join();
+}
+
+// The first problem quick_check tells (it tells up to a hundred, many lines each): enough to
+// name the damage in a message.
+QString primeiroProblema(const QString& resultado) {
+    for (const QString& linha : resultado.split(u'\n', Qt::SkipEmptyParts))
+        if (!linha.startsWith(QStringLiteral("***"))) return linha.left(200);
+    return resultado.left(200);
+}
+
+// The mark of a folder that held the program's set of data files: in each file's header
+// (application_id), "CV" and the number of files the set had when the folder was marked.
+constexpr quint32 kMarcaConjunto = 0x43560000u;
+
+std::vector<const FileLayout*>& conjunto() {
+    static std::vector<const FileLayout*> v;
+    return v;
+}
+
+// The number of the set's files that the folder of this file held when it was marked; 0 without a
+// mark (a file of an earlier version, or not one of ours).
+int marcaDe(const QString& caminho) {
+    QFile f(caminho);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    const QByteArray h = f.read(72);
+    if (h.size() < 72 || !h.startsWith(QByteArray("SQLite format 3", 16))) return 0;
+    const quint32 id = qFromBigEndian<quint32>(h.constData() + 68);
+    return (id & 0xffff0000u) == kMarcaConjunto ? int(id & 0xffffu) : 0;
+}
+
+QFileInfoList arquivosMdb(const QString& pasta) {
+    QFileInfoList out;
+    for (const QFileInfo& fi : QDir(pasta).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase))
+        if (fi.suffix().compare(u"mdb", Qt::CaseInsensitive) == 0) out << fi;
+    return out;
+}
+
+int marcaDaPasta(const QString& pasta) {
+    int marca = 0;
+    for (const QFileInfo& fi : arquivosMdb(pasta)) marca = std::max(marca, marcaDe(fi.filePath()));
+    return marca;
+}
+
+int posicaoNoConjunto(const QString& nomeArquivo) {
+    const std::vector<const FileLayout*>& c = conjunto();
+    for (size_t i = 0; i < c.size(); ++i)
+        if (c[i]->fileName.compare(nomeArquivo, Qt::CaseInsensitive) == 0) return int(i);
+    return -1;
+}
+
+// The files of the set a marked folder has lost.
+QStringList perdidos(const QString& pasta) {
+    QStringList out;
+    const int marca = std::min(marcaDaPasta(pasta), int(conjunto().size()));
+    for (int i = 0; i < marca; ++i) {
+        const QString c = resolveEm(pasta, conjunto()[size_t(i)]->fileName);
+        if (!QFileInfo::exists(c)) out << interno::textoArquivoPerdido(c);
+    }
+    return out;
+}
+
+}  // namespace
+
+void defineArquivosDoPrograma(std::vector<const FileLayout*> arquivos) { conjunto() = std::move(arquivos); }
+
+const std::vector<const FileLayout*>& arquivosDoPrograma() { return conjunto(); }
+
+QString interno::textoArquivoVazio(const QString& caminho) {
+    return QStringLiteral("O arquivo de dados %1 está vazio (0 bytes): está danificado e não foi criado de novo.").arg(nome(caminho));
+}
+
+QString interno::textoArquivoPerdido(const QString& caminho) {
+    return QStringLiteral("O arquivo de dados %1 não está na pasta do programa, que tem os outros arquivos de dados: "
+                          "foi apagado ou perdido e não foi criado de novo.")
+        .arg(nome(caminho));
+}
+
+bool interno::perdidoDoConjunto(const QString& caminho) {
+    const int i = posicaoNoConjunto(nome(caminho));
+    return i >= 0 && i < marcaDaPasta(QFileInfo(caminho).absolutePath());
+}
+
+QStringList arquivosDadosPerdidos(const QString& pasta) {
+    QStringList out;
+    for (const QFileInfo& fi : arquivosMdb(pasta))
+        if (fi.size() == 0) out << interno::textoArquivoVazio(fi.filePath());
+    return out + perdidos(pasta);
+}
+
 QStringList verificaArquivosDados(const QString& pasta) {
-    QStringList falhas;
-    QFileInfoList arquivos = QDir(pasta).entryInfoList({QStringLiteral("*.mdb")}, QDir::Files, QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& fi : arquivos) {
-        if (fi.suffix().compare(u"mdb", Qt::CaseInsensitive) != 0) continue;
+    struct Verificacao {
+        QString caminho;
+        qint64 tamanho = 0;
+        QString falha;
+    };
+    std::vector<Verificacao> lista;  // in the order of the names
+    for (const QFileInfo& fi : arquivosMdb(pasta)) {
+        if (fi.size() == 0) {
+            lista.push_back({fi.filePath(), 0, interno::textoArquivoVazio(fi.filePath())});
+            continue;
+        }
         // A file of the earlier system's database engine is not one of ours: nothing to check.
         QFile f(fi.filePath());
         if (f.open(QIODevice::ReadOnly) && f.read(32).contains("Standard Jet DB")) continue;
+        lista.push_back({fi.filePath(), fi.size(), {}});
+    }
+    // Every page of every file is read: the files side by side, the biggest first, so that the
+    // check takes about as long as the biggest file alone.
+    std::vector<Verificacao*> fila;
+    for (Verificacao& v : lista)
+        if (v.falha.isEmpty()) fila.push_back(&v);
+    std::stable_sort(fila.begin(), fila.end(), [](const Verificacao* a, const Verificacao* b) { return a->tamanho > b->tamanho; });
+    emParalelo(fila.size(), [&](size_t i) {
+        Verificacao& v = *fila[i];
         sqlite3* db = nullptr;
         try {
-            db = interno::abreConexao(fi.filePath(), false);
-            interno::ajustaDiario(db, fi.filePath(), QByteArrayLiteral("main"), 0);
+            db = interno::abreConexao(v.caminho, false);
+            interno::ajustaDiario(db, v.caminho, QByteArrayLiteral("main"), 0);
+            QString resultado;
+            if (umTexto(db, "PRAGMA quick_check", &resultado) != SQLITE_OK)
+                v.falha = QStringLiteral("Não foi possível ler o arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
+                              .arg(nome(v.caminho), interno::motivo(sqlite3_extended_errcode(db)),
+                                   QString::fromUtf8(sqlite3_errmsg(db)));
+            else if (resultado != QStringLiteral("ok"))
+                v.falha = QStringLiteral("O arquivo de dados %1 está danificado.\nMensagem do banco de dados: %2")
+                              .arg(nome(v.caminho), primeiroProblema(resultado));
         } catch (const DbError& e) {
-            falhas << e.mensagem;
+            v.falha = e.mensagem;
         }
         sqlite3_close_v2(db);
-    }
+    });
+
+    QStringList falhas;
+    for (const Verificacao& v : lista)
+        if (!v.falha.isEmpty()) falhas << v.falha;
     // Every file read above has been rolled back where a process died in the middle of a write.
     removeSuperDiariosVelhos(pasta);
+    falhas << perdidos(pasta);
+    if (!falhas.isEmpty() || conjunto().empty()) return falhas;
+
+    // A sound folder: the set's files it lacks are made (all of them in a fresh folder), and only
+    // then is every file marked as part of a folder that holds the whole set. Each step runs on the
+    // files side by side: every creation and mark waits on its own flushes.
+    const std::vector<const FileLayout*>& c = conjunto();
+    std::vector<QString> caminhos, erros(c.size());
+    for (const FileLayout* l : c) caminhos.push_back(resolveEm(pasta, l->fileName));
+    const auto junta = [&] {
+        for (QString& e : erros)
+            if (!e.isEmpty()) falhas << std::exchange(e, {});
+    };
+    emParalelo(c.size(), [&](size_t i) {
+        try {
+            if (!QFileInfo::exists(caminhos[i])) Db::openPath(caminhos[i], *c[i]);
+        } catch (const DbError& e) {
+            erros[i] = e.mensagem;
+        }
+    });
+    junta();
+    if (!falhas.isEmpty()) return falhas;
+    const quint32 marca = kMarcaConjunto | quint32(c.size());
+    emParalelo(c.size(), [&](size_t i) {
+        if (marcaDe(caminhos[i]) == int(c.size())) return;
+        try {
+            sqlite3* db = interno::abreConexao(caminhos[i], false);
+            const QByteArray sql = "PRAGMA application_id=" + QByteArray::number(qint32(marca));
+            if (sqlite3_exec(db, sql.constData(), nullptr, nullptr, nullptr) != SQLITE_OK)
+                erros[i] = interno::erroDoArquivo(db, caminhos[i]);
+            sqlite3_close_v2(db);
+        } catch (const DbError& e) {
+            erros[i] = e.mensagem;
+        }
+    });
+    junta();
     return falhas;
 }
 

@@ -1,5 +1,6 @@
 #include "fiscal/documento.h"
 
+#include "common/ui/procedures.h"
 #include "fiscal/nfe_comum.h"
 
 #include <QDateTime>
@@ -169,6 +170,9 @@ QByteArray DocumentoNFe::xml() {
     const int serie = ide.serie.trimmed().isEmpty() ? 0 : ide.serie.trimmed().toInt(&okS);
     if (!ide.serie.trimmed().isEmpty() && (!okS || serie < 0 || serie > 999))
         g.falha(QStringLiteral("Série da nota inválida: \"%1\".").arg(ide.serie));
+    // The authority keeps the series from 890 on for other documents and refuses an NFC-e there.
+    else if (serie > 889)
+        g.falha(QStringLiteral("Série da nota inválida: \"%1\" (a SEFAZ aceita a NFC-e nas séries de 0 a 889).").arg(ide.serie));
     const QString tpAmb = ide.tpAmb.trimmed();
     if (tpAmb != u"1" && tpAmb != u"2") g.falha(QStringLiteral("Ambiente da NFC-e inválido: use Produção ou Homologação."));
     const QDateTime dh = QDateTime::fromString(ide.dhEmi.trimmed().left(19), QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
@@ -256,10 +260,14 @@ QByteArray DocumentoNFe::xml() {
         g.el(pr, "cProd", textoXml(p.cProd, 60));
         g.el(pr, "cEAN", p.cEAN.trimmed().isEmpty() ? QStringLiteral("SEM GTIN") : p.cEAN.trimmed());
         g.el(pr, "xProd", textoXml(p.xProd, 120));
-        const QString ncm = soDigitos(p.NCM);
-        // An NCM of another length is written as it is, so that the schema validation refuses it
-        // instead of the note going out with a code the product does not have.
-        g.el(pr, "NCM", ncm.size() == 8 || ncm.size() == 2 ? ncm : ncm.isEmpty() && p.NCM.trimmed().isEmpty() ? QStringLiteral("00") : p.NCM.trimmed());
+        // Eight digits, or "00" for a line that is not goods: the authority refuses any other NCM
+        // (777), so no note is made with one, whoever calls.
+        const QString ncm = p.NCM.trimmed();
+        static const QRegularExpression reNcm(QStringLiteral("^([0-9]{8}|00)$"));
+        if (!reNcm.match(ncm).hasMatch())
+            g.falha(QStringLiteral("NCM inválido no %1: \"%2\" (use os 8 dígitos do NCM, ou 00 para o que não é mercadoria).")
+                        .arg(onde, p.NCM));
+        g.el(pr, "NCM", ncm);
         g.el(pr, "CFOP", soDigitos(p.CFOP));
         g.el(pr, "uCom", textoXml(p.uCom, 6));
         bool ok = true;
@@ -319,7 +327,9 @@ QByteArray DocumentoNFe::xml() {
     if (!textoXml(n.infCpl).isEmpty()) g.el(g.el(inf, "infAdic"), "infCpl", textoXml(n.infCpl, 5000));
 
     const RespTec& r = n.infRespTec;
-    if (soDigitos(r.CNPJ).size() == 14) {
+    if (!r.CNPJ.trimmed().isEmpty() && !validacnpj(soDigitos(r.CNPJ)))
+        g.falha(QStringLiteral("CNPJ do responsável técnico inválido: \"%1\" (confira os dígitos verificadores).").arg(r.CNPJ));
+    else if (soDigitos(r.CNPJ).size() == 14) {
         x = g.el(inf, "infRespTec");
         g.el(x, "CNPJ", soDigitos(r.CNPJ));
         g.el(x, "xContato", textoXml(r.xContato, 60));

@@ -155,7 +155,8 @@ Fim CadeiaNfce::executa() {
     if (!carrega()) return fim_;
     // What the authority would refuse stops the note before it takes a number.
     valores_ = valoresDaNota(lista_);
-    if (const QString erro = conferenciaAntesDeNumerar(lista_, SERIE, valores_); !erro.isEmpty()) {
+    if (const QString erro = conferenciaAntesDeNumerar(lista_, SERIE, valores_, config_[QStringLiteral("rtcnpj")]);
+        !erro.isEmpty()) {
         msgErro(erro);
         return fim_;
     }

@@ -65,6 +65,7 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
     Db produtos = Db::open(arq::cavoro6());
     Money totalVenda, totalProdutos;
     bool temServico = false;
+    std::vector<std::optional<Money>> taxas;  // per line of the list: the NCM's rates, when the table has them
     for (const Row& v : linhas) {
         const QString codigo = v.text(QStringLiteral("codigo"));
         totalVenda += v.money(QStringLiteral("total"));
@@ -108,7 +109,8 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
             c[cCst] = p->text(QStringLiteral("A31"));
         }
         c[cTributos] = QStringLiteral("0");
-        if (auto soma = somaTaxasIbtp(c[cNcm])) c[cTributos] = impostoAproximado(total, *soma).format(u"###,##0.00");
+        taxas.push_back(somaTaxasIbtp(c[cNcm]));
+        if (taxas.back()) c[cTributos] = impostoAproximado(total, *taxas.back()).format(u"###,##0.00");
         lista.adiciona(c);
     }
     if (lista.linhas.empty()) return;
@@ -122,6 +124,18 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
         if (temServico && totalVenda > Money())
             parte = (desconto * totalProdutos / totalVenda).rounded(2, Money::Rounding::HalfAwayFromZero);
         lista.desconto = parte.format(u"###,##0.00");
+        // The approximate tax is on what the consumer pays for each item: its value after its
+        // share of the discount, spread as the note spreads it.
+        const ValoresNota v = valoresDaNota(lista);
+        if (v.vDesc.size() == lista.linhas.size()) {
+            Money soma;
+            for (size_t i = 0; i < lista.linhas.size(); ++i) {
+                QStringList& l = lista.linhas[i];
+                if (taxas[i]) l[cTributos] = impostoAproximado(v.vProd[i] - v.vDesc[i], *taxas[i]).format(u"###,##0.00");
+                soma += Money::fromText(l[cTributos]);
+            }
+            lista.tt = soma.format(u"###,##0.00");
+        }
     }
     // The sale's payment methods, in the order they were booked.
     Db pagamentos = Db::open(arq::cavoro24());

@@ -177,8 +177,17 @@ bool ncmValido(const QString& ncm) {
     return true;
 }
 
-QString conferenciaAntesDeNumerar(const ListaItens& lista, const QString& serie, const ValoresNota& valores) {
+QString erroResponsavelTecnico(const QString& cnpj) {
+    if (cnpjResponsavelTecnicoValido(cnpj)) return {};
+    return QStringLiteral("O CNPJ do responsável técnico nas configurações da NFC-e (\"%1\") não é válido: a SEFAZ recusaria "
+                          "a nota. Corrija-o, ou deixe-o em branco (Configurações, aba NFC-e, \"CNPJ resp. técnico:\").")
+        .arg(cnpj.trimmed());
+}
+
+QString conferenciaAntesDeNumerar(const ListaItens& lista, const QString& serie, const ValoresNota& valores,
+                                  const QString& cnpjResponsavel) {
     if (!serieValida(serie)) return erroSerie(serie);
+    if (QString e = erroResponsavelTecnico(cnpjResponsavel); !e.isEmpty()) return e;
     if (lista.linhas.empty()) return QStringLiteral("A nota não tem itens: só produtos entram na NFC-e.");
     for (const QStringList& l : lista.linhas) {
         const QString ncm = l.value(cNcm).trimmed();

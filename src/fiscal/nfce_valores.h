@@ -64,9 +64,14 @@ QString erroSerie(const QString& serie);
 // The NCM rule: eight digits, or "00" for what is not goods.
 bool ncmValido(const QString& ncm);
 
+// The message for a technical-responsible CNPJ of the settings that the authority refuses (973);
+// "" when it is empty or valid.
+QString erroResponsavelTecnico(const QString& cnpj);
+
 // What the authority would refuse in the list or the settings, checked before the note takes a
 // number: "" when the note may go, else the message (naming the product where one is at fault).
-QString conferenciaAntesDeNumerar(const ListaItens& lista, const QString& serie, const ValoresNota& valores);
+QString conferenciaAntesDeNumerar(const ListaItens& lista, const QString& serie, const ValoresNota& valores,
+                                  const QString& cnpjResponsavel);
 
 // The random numeric code of an access key (cNF): eight digits from the system's cryptographic
 // generator, never the note's number and never a sequence the authority refuses.

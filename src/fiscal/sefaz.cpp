@@ -152,11 +152,11 @@ void chamaSefaz(ChamadaSefaz& r, int codigoUF, int ambiente, Servico s, const QB
     const HttpResposta h = httpPost(url, envelope, tipo, op);
     OPENSSL_cleanse(op.chavePem.data(), size_t(op.chavePem.size()));
     if (!h.respondeu) {
-        r.erro = mensagemErroHttp(h);
+        r.erro = mensagemErroHttp(h, QStringLiteral("SEFAZ"));
         return;
     }
     if (!h.sucesso()) {
-        r.erro = QStringLiteral("A SEFAZ não atendeu o pedido. ") + mensagemErroHttp(h);
+        r.erro = QStringLiteral("A SEFAZ não atendeu o pedido. ") + mensagemErroHttp(h, QStringLiteral("SEFAZ"));
         return;
     }
     QString e;

@@ -12,7 +12,6 @@
 #include "common/ui/rights.h"
 #include "common/ui/telas.h"
 #include "orders/pedido_cli.h"
-#include "reports/arquivos.h"
 #include "reports/relatorio.h"
 #include "sales/venda_janelas.h"
 #include "sales/venda_regras.h"
@@ -535,18 +534,16 @@ void pedido_grava::grava() {
 
 void pedido_grava::imprime() {
     if (!aplicaSaidas()) return;
-    if (!tenta([&] { pedidos::preencheRelatorio(tela(), n); })) return;
-    Relatorio::abre(QStringLiteral("pedido.rpt"))
-        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {NR->text()})
-        .preview(this);
+    std::vector<Row> linhas;
+    if (!tenta([&] { linhas = pedidos::linhasImpressao(tela(), n); })) return;
+    Relatorio::abre(QStringLiteral("pedido.rpt")).dados(std::move(linhas)).preview(this);
 }
 
 bool pedido_grava::imprimePdf(const QString& caminho) {
     if (!aplicaSaidas()) return false;
-    if (!tenta([&] { pedidos::preencheRelatorio(tela(), n); })) return false;
-    return Relatorio::abre(QStringLiteral("pedido.rpt"))
-        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {NR->text()})
-        .pdf(caminho);
+    std::vector<Row> linhas;
+    if (!tenta([&] { linhas = pedidos::linhasImpressao(tela(), n); })) return false;
+    return Relatorio::abre(QStringLiteral("pedido.rpt")).dados(std::move(linhas)).pdf(caminho);
 }
 
 void pedido_grava::historico() {

@@ -9,7 +9,7 @@
 #include "common/textfold.h"
 #include "orders/arquivos.h"
 #include "registers/arquivos.h"
-#include "reports/arquivos.h"
+#include "reports/rascunho.h"
 #include "settings/configuracoes.h"
 
 #include <algorithm>
@@ -266,10 +266,7 @@ QString numeroDigitado(const QString& texto) {
     return QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
 }
 
-void preencheRelatorio(const Pedido& p, const QStringList& cab) {
-    Db db = Db::open(arq::cavoro12());
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM cada"));
+std::vector<Row> linhasImpressao(const Pedido& p, const QStringList& cab) {
     const auto& o = p.OO;
     const Fields comum{{QStringLiteral("data"), leData(p.D1)},
                        {QStringLiteral("empe1"), cab.value(0)},
@@ -289,14 +286,15 @@ void preencheRelatorio(const Pedido& p, const QStringList& cab) {
                        {QStringLiteral("vv2"), p.V2},
                        {QStringLiteral("vv5"), p.V3},
                        {QStringLiteral("vv4"), p.V4}};
+    std::vector<Fields> linhas;
     for (const Item& i : p.itens) {
         Fields r = comum;
         r.insert(r.end(), {{QStringLiteral("quantidade"), i.quant}, {QStringLiteral("produto"), i.descricao},
                            {QStringLiteral("codigo"), i.codigo}, {QStringLiteral("unitario"), i.unitario},
                            {QStringLiteral("total"), i.subtotal}});
-        db.insert(kCada, r);
+        linhas.push_back(std::move(r));
     }
-    t.commit();
+    return relat::gravaRascunhoDocumento(linhas, p.NR);
 }
 
 std::vector<LinhaHistorico> historico(const QString& cliente) {

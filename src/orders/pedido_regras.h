@@ -3,6 +3,7 @@
 // lines and totals, the save over the three order files and the order's receivables, the load,
 // the deletion, the list's searches, the print's scratch rows, the client's purchase history and
 // the client picker's searches.
+#include "common/db.h"
 #include "common/money.h"
 
 #include <QDate>
@@ -111,8 +112,10 @@ QString linhaTotal(const QString& prefixo, const std::vector<Listado>& l);
 QString numeroDigitado(const QString& texto);
 
 // --- print and history
-// Empties the scratch report table and writes one row per item line of the order on screen.
-void preencheRelatorio(const Pedido& p, const QStringList& cabecalho);
+// The print of the order on screen: empties the scratch report table, writes one row per item
+// line and returns those rows as the report reads them, all in one transaction (another copy's
+// print cannot empty them before the report is drawn). Throws DbError.
+std::vector<Row> linhasImpressao(const Pedido& p, const QStringList& cabecalho);
 struct LinhaHistorico {
     QString data, numero, quant, produto, valor;
 };

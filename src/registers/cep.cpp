@@ -114,7 +114,11 @@ EnderecoCep consultaCep(const QString& cep) {
     o.conexaoMs = limites().conexaoMs;
     o.totalMs = limites().totalMs;
     const HttpResposta resp = httpGet(urlConsultaCep(cep), o);
-    if (!resp.sucesso()) return {};
+    if (!resp.sucesso()) {
+        EnderecoCep falhou;
+        falhou.erro = mensagemErroHttp(resp, QStringLiteral("Serviço de consulta de CEP"));
+        return falhou;
+    }
     return interpretaRespostaCep(resp.corpo, charsetDe(resp.tipo));
 }
 
@@ -131,8 +135,10 @@ void preencheCep(const CaixasCep& c, const EnderecoCep& e) {
 void buscaCep(const CaixasCep& c) {
     if (!dialogs().pergunta(QStringLiteral("Busca CEP, você está conectado a internet?"))) return;
     ampulheta();
-    preencheCep(c, consultaCep(c.cep ? c.cep->text() : QString()));
+    const EnderecoCep e = consultaCep(c.cep ? c.cep->text() : QString());
+    preencheCep(c, e);
     cursorNormal();
+    if (!e.erro.isEmpty()) dialogs().mensagem(e.erro, Icone::Exclamacao);
     if (c.rua) c.rua->setFocus(Qt::OtherFocusReason);
 }
 

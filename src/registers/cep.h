@@ -34,6 +34,7 @@ struct EnderecoCep {
     std::optional<QString> bairro;
     std::optional<QString> cidade;
     std::optional<QString> uf;
+    QString erro;  // the request failed (no reply, or a failing status): the message to show
 };
 
 // The request address: base + "web_cep.php?cep=" + the CEP as typed (percent-encoded) + "&formato=xml".
@@ -47,7 +48,8 @@ QString urlConsultaCep(const QString& cep);
 inline constexpr qsizetype kTamanhoMaximoCep = 256 * 1024;
 EnderecoCep interpretaRespostaCep(const QByteArray& corpo, const QByteArray& charset = {});
 
-// The request and the reading of its reply; an empty result on any failure.
+// The request and the reading of its reply; an empty result on any failure, with the message of a
+// failed request in `erro`.
 EnderecoCep consultaCep(const QString& cep);
 
 // The boxes of a form that the lookup reads and fills.
@@ -63,7 +65,8 @@ struct CaixasCep {
 void preencheCep(const CaixasCep& caixas, const EnderecoCep& e);
 
 // The postal-code button: asks "Busca CEP, você está conectado a internet?"; on Yes shows the
-// hourglass, looks the CEP up, fills the boxes, puts the pointer back and the focus in the street.
+// hourglass, looks the CEP up, fills the boxes, puts the pointer back and the focus in the street;
+// a failed request is told (the service named, the reason below).
 void buscaCep(const CaixasCep& caixas);
 
 }  // namespace cavoro

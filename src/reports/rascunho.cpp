@@ -41,6 +41,18 @@ std::vector<Row> gravaRascunho(const std::vector<Fields>& linhas) {
     return lidas;
 }
 
+std::vector<Row> gravaRascunhoDocumento(const std::vector<Fields>& linhas, const QString& doc) {
+    const Table* t = arq::cavoro12().table(QStringLiteral("cada"));
+    Db db = Db::open(arq::cavoro12());
+    Transaction tx(db);
+    db.exec(QStringLiteral("DELETE FROM cada"));
+    db.insertMany(QStringLiteral("cada"), linhas);
+    std::vector<Row> lidas =
+        db.query(QStringLiteral("SELECT %1 FROM cada WHERE doc = ? ORDER BY rowid").arg(t->colunas()), {doc});
+    tx.commit();
+    return lidas;
+}
+
 Relatorio relatorio(const QString& layout, const Cabecalho& c, std::vector<Row> lidas) {
     Relatorio r = Relatorio::abre(layout);
     // Every column of the scratch table that the rows do not carry reads as empty.

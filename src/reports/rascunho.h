@@ -15,6 +15,12 @@ namespace cavoro::relat {
 // DbError (nothing changed then).
 std::vector<Row> gravaRascunho(const std::vector<Fields>& linhas);
 
+// The print of one document (a sale, an order, a service order): empties the table, adds
+// `linhas` and returns the rows of document `doc` with every declared column, all in one
+// BEGIN IMMEDIATE transaction. The renderer takes these rows: another copy printing between the
+// fill and the rendering can no longer empty them under it. Throws DbError (nothing changed).
+std::vector<Row> gravaRascunhoDocumento(const std::vector<Fields>& linhas, const QString& doc);
+
 // The layout over the rows read back, with the header values given as well, so a report
 // without rows still shows its company name, title and period.
 Relatorio relatorio(const QString& layout, const Cabecalho& c, std::vector<Row> lidas);

@@ -75,7 +75,10 @@ std::vector<Fields> vendasResumo(const Cabecalho& c, const Periodo& p);
 // The item lines of the period's sales; a filter keeps the lines whose client or seller equals
 // the box's text exactly, or whose product does without leading blanks. Client and product are
 // stored cut to 50 characters, so the box's text is cut the same way first. Each line carries
-// its sale's number and whole total; `unitario` is the line's cost (cost x quantity).
+// its sale's number and whole total; `unitario` is the line's cost (cost x quantity), `vv1` its
+// share of the sale's discount (the line totals less the sale's total, shared in proportion to
+// the line totals, in cents, the last line taking what is left) and `vv2` the line's total less
+// that share: what the line brought in.
 std::vector<Fields> vendasItens(const Cabecalho& c, const Periodo& p, FiltroVenda f = FiltroVenda::Nenhum,
                                 const QString& texto = {});
 // One row per payment method of each sale of the period: the method in `cliente`, the amount

@@ -171,11 +171,10 @@ void resultados::desenha(QChartView* v, const QString& titulo, const QString& se
     c->setTitle(titulo);
     auto* conjunto = new QBarSet(serie);
     QStringList figuras;
-    qreal maior = 0;
+    Money maior;
     for (int m = 0; m < 12; ++m) {
-        const qreal valor = a.valores[m].toDouble();
-        *conjunto << valor;
-        maior = std::max(maior, valor);
+        *conjunto << a.valores[m].toDouble();
+        maior = std::max(maior, a.valores[m]);
         figuras << a.figuras[m];
     }
     auto* barras = new QBarSeries;
@@ -192,8 +191,12 @@ void resultados::desenha(QChartView* v, const QString& titulo, const QString& se
     eixoMeses->setTruncateLabels(false);
     c->addAxis(eixoMeses, Qt::AlignBottom);
     barras->attachAxis(eixoMeses);
+    // Round steps from zero, whole reais on every label.
+    const resultado::Escala escala = resultado::escalaRedonda(maior);
     auto* eixoValores = new QValueAxis;
-    eixoValores->setRange(0, maior > 0 ? maior * 1.1 : 1);
+    eixoValores->setObjectName(QStringLiteral("valores"));
+    eixoValores->setRange(0, qreal(escala.maximo));
+    eixoValores->setTickCount(escala.marcas);
     eixoValores->setLabelFormat(QStringLiteral("%.0f"));
     c->addAxis(eixoValores, Qt::AlignLeft);
     barras->attachAxis(eixoValores);
@@ -245,8 +248,9 @@ void resultados::mostraRanking() {
 
 void resultados::imprimeRanking() {
     // The rows and the period the list was made for, whatever the boxes hold now.
+    // The printer's resident font in bold, ending with the paper cut.
     imprimeCupom(resultado::impressaoRanking(nome->text(), listado_.de, listado_.ate, listado_.linhas),
-                 QStringLiteral("Ranking de Vendas"));
+                 QStringLiteral("Ranking de Vendas"), EstiloCupom{.negrito = true, .corte = true});
 }
 
 void resultados::calendario(QLineEdit* caixa) {

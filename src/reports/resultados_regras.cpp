@@ -6,7 +6,9 @@
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iterator>
 #include <exception>
 #include <optional>
 #include <thread>
@@ -44,6 +46,24 @@ Ano fecha(const std::array<Money, 12>& somas) {
 Periodo periodoDoMes(int ano, int mes) {
     const QDate de(ano, mes, 1);
     return {de, QDate(ano, mes, diasdomes(de))};
+}
+
+Escala escalaRedonda(Money maior) {
+    // The greatest figure up to the next whole real.
+    const qint64 topo = maior.isNegative() ? 0 : (maior.units() + Money::kScale - 1) / Money::kScale;
+    if (topo == 0) return {5, 1, 6};
+    qint64 passo = 1;
+    for (qint64 base = 1;; base *= 10) {
+        const qint64 candidatos[] = {base, 2 * base, 5 * base};
+        const auto cabe = std::find_if(std::begin(candidatos), std::end(candidatos),
+                                       [&](qint64 c) { return c * 5 >= topo; });
+        if (cabe != std::end(candidatos)) {
+            passo = *cabe;
+            break;
+        }
+    }
+    const qint64 passos = (topo + passo - 1) / passo;
+    return {passos * passo, passo, int(passos) + 1};
 }
 
 Ano vendasDoAno(int ano) {
@@ -101,15 +121,16 @@ Ranking ranking(const QDate& de, const QDate& ate) {
     Ranking out;
     const Db db = Db::open(arq::cavoro13());
     Money custo, venda;
-    // A day kept with a time of day still counts: the end is the start of the day after.
-    db.forEach(QStringLiteral("SELECT somavalor(quantidade), quantidade, produto, "
-                              "unitario, custo FROM cada WHERE data >= ? AND data < ? "
-                              "GROUP BY quantidade, produto COLLATE TEXTO, unitario, custo"),
+    // A day kept with a time of day still counts: the end is the start of the day after. The
+    // numbers group by their value, as typed in any form ("1" and "1,0" are one quantity; a
+    // missing cost is a cost of 0).
+    db.forEach(QStringLiteral("SELECT somavalor(quantidade), valor(quantidade), produto, "
+                              "valor(unitario), valor(custo) FROM cada WHERE data >= ? AND data < ? "
+                              "GROUP BY valor(quantidade), produto COLLATE TEXTO, valor(unitario), valor(custo)"),
                {de, ate.addDays(1)}, [&](const Row& r) {
                    const Money soma = moneyOf(r.value(0));
-                   const QVariant c = r.value(4);
-                   const Money lc = comoMostrado(Money::fromText(c.isNull() ? QStringLiteral("0") : c.toString()) * soma);
-                   const Money lv = comoMostrado(Money::fromText(r.value(3).toString()) * soma);
+                   const Money lc = comoMostrado(moneyOf(r.value(4)) * soma);
+                   const Money lv = comoMostrado(moneyOf(r.value(3)) * soma);
                    out.linhas.push_back({simples(soma), r.value(2).toString(), lc.format(kDinheiro), lv.format(kDinheiro)});
                    custo += lc;
                    venda += lv;

@@ -29,7 +29,18 @@ Ano vendasDoAno(int ano);
 // its rows that carries one).
 Ano servicosDoAno(int ano);
 
-// One ranking row: the sale lines of the period that share quantity, name, unit price and cost.
+// The value axis of a chart: from zero to `maximo` in steps of `passo`, a round number (1, 2 or 5
+// times a power of ten, never below 1) chosen so that the greatest figure needs at most five steps;
+// `marcas` counts the labels, zero included. A year without figures gets 0 to 5 in steps of 1.
+struct Escala {
+    qint64 maximo;
+    qint64 passo;
+    int marcas;
+};
+Escala escalaRedonda(Money maior);
+
+// One ranking row: the sale lines of the period that share quantity, name, unit price and cost
+// (each compared by its value: "1" and "1,0" are one quantity).
 struct LinhaRanking {
     QString quantidade;  // the summed quantity, "3", "2,5"
     QString produto;

@@ -6,7 +6,6 @@
 #include "common/ui/erros.h"
 #include "common/ui/impressao.h"
 #include "registers/arquivos.h"
-#include "reports/arquivos.h"
 #include "reports/relatorio.h"
 #include "sales/venda.h"
 #include "sales/venda_grava.h"
@@ -138,23 +137,23 @@ void venda_impe::cupom() {
     imprimeCupom(linhasCupom(saida(), hoje()), QStringLiteral("Venda ") + numero());
 }
 
-bool venda_impe::preencheRelatorio() {
-    if (!tela_) return false;
-    return tenta([&] { preencheRelatorioVenda(saida(), hoje()); });
+std::optional<std::vector<Row>> venda_impe::preencheRelatorio() {
+    if (!tela_) return std::nullopt;
+    std::vector<Row> linhas;
+    if (!tenta([&] { linhas = preencheRelatorioVenda(saida(), hoje()); })) return std::nullopt;
+    return linhas;
 }
 
 void venda_impe::relatorio() {
-    if (!preencheRelatorio()) return;
-    Relatorio::abre(QStringLiteral("venda.rpt"))
-        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {numero()})
-        .preview(this);
+    auto linhas = preencheRelatorio();
+    if (!linhas) return;
+    Relatorio::abre(QStringLiteral("venda.rpt")).dados(std::move(*linhas)).preview(this);
 }
 
 bool venda_impe::relatorioPdf(const QString& caminho) {
-    if (!preencheRelatorio()) return false;
-    return Relatorio::abre(QStringLiteral("venda.rpt"))
-        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {numero()})
-        .pdf(caminho);
+    auto linhas = preencheRelatorio();
+    if (!linhas) return false;
+    return Relatorio::abre(QStringLiteral("venda.rpt")).dados(std::move(*linhas)).pdf(caminho);
 }
 
 void venda_impe::whatsapp() {

@@ -9,6 +9,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <optional>
+#include <vector>
 
 namespace cavoro {
 
@@ -46,7 +48,8 @@ public:
     QLineEdit *n1, *n2, *n3, *n4;
 
 private:
-    bool preencheRelatorio();
+    // The sale's report rows, written and read back in one transaction; nullopt after a message.
+    std::optional<std::vector<Row>> preencheRelatorio();
     venda* tela_ = nullptr;
     Fechamento f_;
     EmpresaSaida empresa_;

@@ -1,7 +1,7 @@
 #include "sales/venda_saidas.h"
 
 #include "common/db.h"
-#include "reports/arquivos.h"
+#include "reports/rascunho.h"
 #include "settings/configuracoes.h"
 
 namespace cavoro {
@@ -86,12 +86,9 @@ QStringList linhasCupom(const SaidaVenda& s, const QDate& dia) {
     return l;
 }
 
-void preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia) {
+std::vector<Row> preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia) {
     const Venda& v = *s.venda;
     const EntregaVenda& d = v.entrega;
-    Db db = Db::open(arq::cavoro12());
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM cada"));
     const QString cliente = v.cpf.isEmpty() ? v.cli : v.cli + QStringLiteral("   - Documento: ") + v.cpf;
     Fields cab{{QStringLiteral("data"), dia},
                {QStringLiteral("doc"), s.numero},
@@ -109,6 +106,7 @@ void preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia) {
                {QStringLiteral("nv1"), s.DD2},
                {QStringLiteral("nv2"), s.tt}};
     for (int i = 0; i < 4; ++i) cab.emplace_back(QStringLiteral("empe%1").arg(i + 1), s.cabecalho.value(i));
+    std::vector<Fields> linhas;
     for (const LinhaVenda& x : v.linhas) {
         Fields r = cab;
         r.emplace_back(QStringLiteral("item"), x.item);
@@ -117,9 +115,9 @@ void preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia) {
         r.emplace_back(QStringLiteral("quantidade"), x.quantidade);
         r.emplace_back(QStringLiteral("unitario"), x.unitario);
         r.emplace_back(QStringLiteral("total"), x.total);
-        db.insert(QStringLiteral("cada"), r);
+        linhas.push_back(std::move(r));
     }
-    t.commit();
+    return relat::gravaRascunhoDocumento(linhas, s.numero);
 }
 
 QUrl enderecoWhatsapp(const QString& base, const QString& resposta, const SaidaVenda& s) {

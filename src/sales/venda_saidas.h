@@ -2,6 +2,7 @@
 // What the output form of a saved sale produces, without any widget: the company lines of the
 // printed header, the text receipt, the rows of the sale report, the WhatsApp address and the
 // e-mail text. Each reads the sale as the sale screen and the payment step hold it.
+#include "common/db.h"
 #include "sales/venda_fecha_regras.h"
 #include "sales/venda_regras.h"
 
@@ -36,9 +37,10 @@ struct SaidaVenda {
 // The lines of the text receipt, without the paper-cut sequence (the raw job adds it).
 QStringList linhasCupom(const SaidaVenda& s, const QDate& dia);
 
-// Empties the scratch report table and writes one row per item line, in one transaction.
-// Throws DbError.
-void preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia);
+// Empties the scratch report table, writes one row per item line and returns the sale's rows as
+// the report reads them, in one transaction (another copy's print cannot empty them before the
+// report is drawn). Throws DbError.
+std::vector<Row> preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia);
 
 // The click-to-chat address for the phone typed (blanks and "-" removed; every digit kept,
 // after "55"); an empty URL when the answer holds no digit. Every value is percent-encoded.

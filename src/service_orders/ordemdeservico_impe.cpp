@@ -6,7 +6,6 @@
 #include "common/ui/erros.h"
 #include "common/ui/enviaemail.h"
 #include "common/ui/impressao.h"
-#include "reports/arquivos.h"
 #include "reports/relatorio.h"
 #include "service_orders/ordemdeservico_grava.h"
 
@@ -109,27 +108,26 @@ void ordemdeservico_impe::cupom() {
                  QStringLiteral("Ordem de Serviço ") + doc->text());
 }
 
-bool ordemdeservico_impe::preenche() {
-    if (!editor_) return false;
+std::optional<std::vector<Row>> ordemdeservico_impe::preenche() {
+    if (!editor_) return std::nullopt;
+    std::vector<Row> linhas;
     if (!tenta(QStringLiteral("Não foi possível preparar a impressão."), [&] {
-        os::preencheRelatorioOS(saida(), {empe1->text(), empe2->text(), empe3->text(), empe4->text(), empe5->text()},
-                                hoje());
-    })) return false;
-    return true;
+        linhas = os::preencheRelatorioOS(saida(), {empe1->text(), empe2->text(), empe3->text(), empe4->text(), empe5->text()},
+                                         hoje());
+    })) return std::nullopt;
+    return linhas;
 }
 
 bool ordemdeservico_impe::relatorio(const QString& layout) {
-    if (!preenche()) return false;
-    return Relatorio::abre(layout)
-        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {editor_->NR->text()})
-        .preview(this);
+    auto linhas = preenche();
+    if (!linhas) return false;
+    return Relatorio::abre(layout).dados(std::move(*linhas)).preview(this);
 }
 
 bool ordemdeservico_impe::relatorioPdf(const QString& layout, const QString& caminho) {
-    if (!preenche()) return false;
-    return Relatorio::abre(layout)
-        .dados(arq::cavoro12(), QStringLiteral("cada"), QStringLiteral("doc = ?"), {editor_->NR->text()})
-        .pdf(caminho);
+    auto linhas = preenche();
+    if (!linhas) return false;
+    return Relatorio::abre(layout).dados(std::move(*linhas)).pdf(caminho);
 }
 
 void ordemdeservico_impe::email() {

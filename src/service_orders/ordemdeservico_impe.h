@@ -5,6 +5,9 @@
 #include "sales/venda_janelas.h"
 #include "service_orders/ordemdeservico_impe_regras.h"
 
+#include <optional>
+#include <vector>
+
 namespace cavoro {
 
 class ordemdeservico_grava;
@@ -30,7 +33,8 @@ public:
     QLineEdit *empe1, *empe2, *empe3, *empe4, *empe5;
 
 private:
-    bool preenche();
+    // The order's report rows, written and read back in one transaction; nullopt after a message.
+    std::optional<std::vector<Row>> preenche();
     QPointer<ordemdeservico_grava> editor_;
 };
 

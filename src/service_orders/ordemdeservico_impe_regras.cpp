@@ -1,7 +1,7 @@
 #include "service_orders/ordemdeservico_impe_regras.h"
 
 #include "common/db.h"
-#include "reports/arquivos.h"
+#include "reports/rascunho.h"
 
 #include <algorithm>
 
@@ -33,7 +33,7 @@ QStringList cabecalhoOS(const Registro& e) {
             e[QStringLiteral("x7")] + dois + e[QStringLiteral("x8")]};
 }
 
-void preencheRelatorioOS(const SaidaOS& s, const QStringList& cabecalho, const QDate& dia) {
+std::vector<Row> preencheRelatorioOS(const SaidaOS& s, const QStringList& cabecalho, const QDate& dia) {
     Fields cab{{QStringLiteral("data"), dia},
                {QStringLiteral("cliente"), s.A1},
                {QStringLiteral("tel"), s.A3 + QStringLiteral("  ") + s.A4},
@@ -54,11 +54,8 @@ void preencheRelatorioOS(const SaidaOS& s, const QStringList& cabecalho, const Q
     if (!dataVazia(s.S20)) cab.emplace_back(QStringLiteral("d1"), s.S20);
     for (int i = 0; i < 5; ++i) cab.emplace_back(QStringLiteral("empe%1").arg(i + 1), cabecalho.value(i));
 
-    Db db = Db::open(arq::cavoro12());
-    // Emptied, filled and read back by the same print: another copy printing at once waits.
-    Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM cada"));
-    if (s.linhas.empty()) db.insert(QStringLiteral("cada"), cab);
+    std::vector<Fields> linhas;
+    if (s.linhas.empty()) linhas.push_back(cab);
     for (const LinhaOS& l : s.linhas) {
         Fields r = cab;
         r.emplace_back(QStringLiteral("quantidade"), l.qtda);
@@ -66,9 +63,10 @@ void preencheRelatorioOS(const SaidaOS& s, const QStringList& cabecalho, const Q
         r.emplace_back(QStringLiteral("produto"), l.descricao);
         r.emplace_back(QStringLiteral("unitario"), l.valor);
         r.emplace_back(QStringLiteral("total"), l.subtotal);
-        db.insert(QStringLiteral("cada"), r);
+        linhas.push_back(std::move(r));
     }
-    t.commit();
+    // Emptied, filled and read back by the same print: another copy printing at once waits.
+    return relat::gravaRascunhoDocumento(linhas, s.NR);
 }
 
 QStringList linhasCupomOS(const SaidaOS& s, const QString& doc, const QDate& dia, const Registro& e) {

@@ -2,11 +2,13 @@
 // What the output form of a service order produces, without any widget: the five header lines of
 // the prints, the scratch rows of the two report layouts, the text receipt and the e-mail text.
 // Each reads the order as the editor shows it at the click, saved or not.
+#include "common/db.h"
 #include "service_orders/ordemdeservico_regras.h"
 #include "settings/configuracoes.h"
 
 #include <QDate>
 #include <QStringList>
+#include <vector>
 
 namespace cavoro::os {
 
@@ -27,9 +29,10 @@ struct SaidaOS {
 // empe1 to empe5 from the settings record; five empty lines without a row.
 QStringList cabecalhoOS(const Registro& empresa);
 
-// Empties the scratch report table and writes the order's rows (one per line, or one row of the
-// order columns alone), in one transaction. Throws DbError.
-void preencheRelatorioOS(const SaidaOS& s, const QStringList& cabecalho, const QDate& dia);
+// Empties the scratch report table, writes the order's rows (one per line, or one row of the
+// order columns alone) and returns them as the report reads them, in one transaction (another
+// copy's print cannot empty them before the report is drawn). Throws DbError.
+std::vector<Row> preencheRelatorioOS(const SaidaOS& s, const QStringList& cabecalho, const QDate& dia);
 
 // The entry receipt's lines, without the paper-cut sequence (the raw job adds it). A text of
 // several lines continues on further lines.

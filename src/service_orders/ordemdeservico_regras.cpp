@@ -271,7 +271,7 @@ QString atualizaSite(const QString& nome, const QString& email, const QString& n
     const HttpResposta r = httpGet(urlAtualizaSite(enderecoServico(QStringLiteral("os_site")), nome, email, nr));
     // Only a 2xx reply is an update that happened.
     if (r.respondeu && r.status >= 200 && r.status < 300) return kMsgAtualizado;
-    return mensagemErroHttp(r);
+    return mensagemErroHttp(r, QStringLiteral("Site da empresa (ordens de serviço)"));
 }
 
 }  // namespace cavoro::os

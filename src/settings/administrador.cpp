@@ -71,14 +71,25 @@ bool garanteCodigoAdministrador(const QString& titulo) {
     return true;
 }
 
+namespace {
+
+// The answer of the input box: Cancel or nothing typed gives false quietly; another code is
+// refused with a word, so the user knows the code was read and was wrong.
+bool codigoDigitadoConfere(const std::optional<QString>& digitado) {
+    if (!digitado || digitado->isEmpty()) return false;
+    if (confereCodigoAdministrador(*digitado)) return true;
+    dialogs().mensagem(QStringLiteral("Senha não autorizada."));
+    return false;
+}
+
+}  // namespace
+
 bool pedeCodigoAdministradorExistente(const QString& pergunta, const QString& titulo) {
     if (!codigoAdministradorDefinido()) {
         dialogs().mensagem(kMsgSemCodigoAdministrador);
         return false;
     }
-    const auto typed = dialogs().entrada(pergunta, titulo, {}, true);
-    if (!typed || typed->isEmpty()) return false;
-    return confereCodigoAdministrador(*typed);
+    return codigoDigitadoConfere(dialogs().entrada(pergunta, titulo, {}, true));
 }
 
 bool alteraCodigoAdministrador(const QString& titulo) {
@@ -110,9 +121,7 @@ bool alteraCodigoAdministrador(const QString& titulo) {
 
 bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo) {
     if (!garanteCodigoAdministrador(titulo)) return false;
-    const auto typed = dialogs().entrada(pergunta, titulo, {}, true);
-    if (!typed || typed->isEmpty()) return false;
-    return confereCodigoAdministrador(*typed);
+    return codigoDigitadoConfere(dialogs().entrada(pergunta, titulo, {}, true));
 }
 
 }  // namespace cavoro

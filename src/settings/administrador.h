@@ -30,8 +30,9 @@ bool pedeCodigoAdministradorExistente(const QString& pergunta, const QString& ti
 bool alteraCodigoAdministrador(const QString& titulo);
 
 // Asks for the code in a masked input box with `pergunta` and `titulo`. When none is set it first
-// has the user define one. True only when the typed code is the code; an empty answer, Cancel or
-// another code gives false without a message.
+// has the user define one. True only when the typed code is the code; an empty answer or Cancel
+// gives false without a message, another code "Senha não autorizada." (so does the sign-in's
+// question above).
 bool pedeCodigoAdministrador(const QString& pergunta, const QString& titulo);
 
 }  // namespace cavoro

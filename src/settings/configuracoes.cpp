@@ -59,6 +59,26 @@ const QStringList& segredosNfce() {
 
 QString Registro::segredo(const QString& coluna) const { return lesegredo((*this)[coluna]); }
 
+QStringList segredosDeOutraInstalacao() {
+    QStringList out;
+    const auto confere = [&out](const Registro& r, const char* coluna, const char* legenda) {
+        if (seladoComOutraChave(r[QString::fromLatin1(coluna)])) out << QString::fromUtf8(legenda);
+    };
+    const Registro e = leEmpresa();
+    confere(e, "x15", "Token boleto bancário");
+    confere(e, "x12", "Senha da conta do aplicativo");
+    const Registro n = leNfce();
+    confere(n, "sid", "Senha certificado A1");
+    confere(n, "nrcsc", "CSC");
+    confere(n, "tk", "Identificador do CSC");
+    Db db = Db::open(arq::cavoro1());
+    bool remotas = false;
+    for (const Row& r : db.query(QStringLiteral("SELECT valor FROM enderecos WHERE valor LIKE '$cvs1$%'")))
+        remotas = remotas || seladoComOutraChave(r.text(QStringLiteral("valor")));
+    if (remotas) out << QStringLiteral("senhas e endereços da loja virtual e do aplicativo");
+    return out;
+}
+
 Registro leEmpresa() { return leLinha(arq::cavoro1(), QStringLiteral("empresa"), true); }
 
 bool gravaEmpresa(const Fields& campos) {
@@ -106,6 +126,14 @@ QString enderecoServicoPadrao(const QString& chave) { return padroes().value(cha
 void defineEnderecoServico(const QString& chave, const QString& url) {
     if (url.trimmed().isEmpty()) definidos().remove(chave.toLower());
     else definidos().insert(chave.toLower(), url.trimmed());
+}
+
+void gravaEnderecoServico(const QString& chave, const QString& url) {
+    Db db = Db::open(arq::cavoro1());
+    Transaction t(db);
+    db.exec(QStringLiteral("DELETE FROM enderecos WHERE chave = ?"), {chave});
+    db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), url.trimmed()}});
+    t.commit();
 }
 
 QString enderecoServico(const QString& chave) {

@@ -27,6 +27,11 @@ private:
     QHash<QString, QString> valores_;
 };
 
+// The captions of the secret settings (settings record, NFC-e settings, remote databases) that are
+// sealed but cannot be opened by this installation's key: sealed by another installation, as in a
+// restored backup, which never carries the key. They read as empty until typed again.
+QStringList segredosDeOutraInstalacao();
+
 // The settings record with `nome` and `x2` decoded; an empty Registro when the table has no row.
 Registro leEmpresa();
 // Edits the first row of the settings record with the columns given: `nome` and `x2` are encoded
@@ -51,6 +56,9 @@ QString enderecoServico(const QString& chave);
 QString enderecoServicoPadrao(const QString& chave);
 // Defines an address in memory for the rest of the run; an empty text removes the definition.
 void defineEnderecoServico(const QString& chave, const QString& url);
+// Stores the shop's address of a key in table `enderecos`; an empty text clears it, so the default
+// is used. Throws DbError when the file fails.
+void gravaEnderecoServico(const QString& chave, const QString& url);
 
 // The receipt printer settings of the settings record (columns `cupomcp`, the code page, and
 // `cupomimpressora`, the queue; empty: CP850 and the default printer) put into common/ui/impressao.h.

@@ -4,6 +4,7 @@
 #include "common/ui/moldura.h"
 
 #include "common/db.h"
+#include "common/http.h"
 #include "common/ui/dialogs.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
@@ -107,8 +108,11 @@ empresa::empresa()
     X15->setEchoMode(QLineEdit::Password);
     X26 = caixa(QStringLiteral("X26"), outros);
     X27 = caixa(QStringLiteral("X27"), outros);
+    enderecoBoleto = caixa(QStringLiteral("enderecoBoleto"), outros, 200);
+    enderecoBoleto->setToolTip(QStringLiteral("Endereço https do serviço de boleto bancário."));
     fo->addRow(QStringLiteral("Aplicativo - IDAGE"), X10);
     fo->addRow(QStringLiteral("Token boleto bancário"), X15);
+    fo->addRow(QStringLiteral("Endereço boleto bancário"), enderecoBoleto);
     fo->addRow(QStringLiteral("Site da empresa"), X26);
     fo->addRow(QStringLiteral("Base site"), X27);
     SSTab1->addTab(outros, QStringLiteral("Outros"));
@@ -285,6 +289,7 @@ void empresa::carrega() {
     tenta([&] {
         e = leEmpresa();
         n = leNfce();
+        enderecoBoleto->setText(enderecoServico(QStringLiteral("boleto")));
     });
     if (!e.vazio()) {
         nome->setText(e[QStringLiteral("nome")]);
@@ -372,6 +377,20 @@ void empresa::grava() {
         seri->selectAll();
         return;
     }
+    if (!enderecoBoleto->text().trimmed().isEmpty() && !enderecoHttps(enderecoBoleto->text())) {
+        dialogs().mensagem(kMsgEnderecoBoleto);
+        SSTab1->setCurrentWidget(enderecoBoleto->parentWidget());
+        enderecoBoleto->setFocus();
+        enderecoBoleto->selectAll();
+        return;
+    }
+    if (!cnpjResponsavelTecnicoValido(rtcnpj->text())) {
+        dialogs().mensagem(kMsgCnpjResponsavel);
+        SSTab1->setCurrentWidget(rtcnpj->parentWidget());
+        rtcnpj->setFocus();
+        rtcnpj->selectAll();
+        return;
+    }
     // Sign-in on needs an administrator code (the only way back when no user can sign in); it is
     // defined here, never at the sign-in.
     if (marcado(Check2) && !garanteCodigoAdministrador(QStringLiteral("Cavoro"))) {
@@ -408,7 +427,10 @@ void empresa::grava() {
         {QStringLiteral("rtcontato"), rtcontato->text().trimmed()}, {QStringLiteral("rtemail"), rtemail->text().trimmed()},
         {QStringLiteral("rtfone"), rtfone->text().trimmed()}};
     bool achou = false;
-    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] { achou = gravaEmpresa(registro); });
+    const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] {
+        achou = gravaEmpresa(registro);
+        if (achou) gravaEnderecoServico(QStringLiteral("boleto"), enderecoBoleto->text());
+    });
     if (!gravou) return;
     if (!achou) {
         dialogs().mensagem(QStringLiteral("O registro da empresa não foi encontrado; nada foi gravado."));

@@ -25,6 +25,8 @@ public:
     QLineEdit *X1, *x2, *X3, *X4, *X5, *X6, *X7, *X8, *X9, *x13, *x14, *CEP;
     // "Outros"
     QLineEdit *X10, *X15, *X26, *X27;
+    // The bank-slip service's address, beside its token (https only: the token goes with it).
+    QLineEdit* enderecoBoleto;
     // Never visible: carried from the load to the save.
     QLineEdit *X11, *X12;
     // "Manutenção"

@@ -5,6 +5,7 @@
 #include "fiscal/arquivos.h"
 
 #include "common/db.h"
+#include "common/ui/procedures.h"
 #include "common/programfolder.h"
 
 #include <QDir>
@@ -102,6 +103,15 @@ bool serieNfceValida(const QString& serie) {
     for (QChar c : s)
         if (c < u'0' || c > u'9') return false;
     return s.toInt() <= 889;
+}
+
+bool cnpjResponsavelTecnicoValido(const QString& cnpj) {
+    if (cnpj.trimmed().isEmpty()) return true;
+    QString d;
+    for (QChar c : cnpj)
+        if (c >= u'0' && c <= u'9') d += c;
+        else if (c != u'.' && c != u'/' && c != u'-' && c != u' ') return false;
+    return validacnpj(d);
 }
 
 }  // namespace cavoro

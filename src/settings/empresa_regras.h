@@ -21,6 +21,19 @@ bool serieNfceValida(const QString& serie);
 inline const QString kMsgSerieNfce =
     QStringLiteral("A série da NFC-e deve ser um número de 0 a 889: a SEFAZ recusa a NFC-e nas séries de 890 em diante.");
 
+// The technical-responsible CNPJ of the NFC-e settings: empty (the note goes without the group)
+// or 14 digits with right check digits; the authority refuses a note that carries a wrong one
+// (973). Punctuation is ignored.
+bool cnpjResponsavelTecnicoValido(const QString& cnpj);
+inline const QString kMsgCnpjResponsavel =
+    QStringLiteral("O CNPJ do responsável técnico não é válido: confira os dígitos (a SEFAZ recusa a NFC-e com um CNPJ "
+                   "errado nesse campo). Deixe em branco se o fornecedor do sistema não informou um.");
+
+// The bank-slip service's address is https only: its requests carry the shop's token.
+inline const QString kMsgEnderecoBoleto =
+    QStringLiteral("O endereço do serviço de boleto bancário deve começar com https:// (conexão segura): o token da "
+                   "empresa vai junto com cada pedido.");
+
 // Largest logo file accepted, in bytes.
 inline constexpr qint64 kTamanhoMaximoLogo = 1000000;
 

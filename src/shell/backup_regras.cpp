@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 namespace cavoro {
@@ -28,11 +29,13 @@ bool ehArquivoLateral(const QFileInfo& fi) {
     return m.hasMatch() && QFileInfo(fi.dir(), m.captured(1)).isFile();
 }
 
+bool ehMdb(const QFileInfo& fi) { return fi.suffix().compare(u"mdb", Qt::CaseInsensitive) == 0; }
+
 // A file named as a data file (".Mdb") that is neither one of ours nor of the earlier system's
-// engine, nor empty: a data file whose beginning was destroyed. It is reported, never copied as
-// if it were sound.
+// engine: a data file whose beginning was destroyed. It is reported, never copied as if it were
+// sound. (An empty one is reported with the files the folder lost, by the data layer.)
 bool ehArquivoDadosIlegivel(const QFileInfo& fi) {
-    if (fi.suffix().compare(u"mdb", Qt::CaseInsensitive) != 0 || fi.size() == 0) return false;
+    if (!ehMdb(fi) || fi.size() == 0) return false;
     QFile f(fi.filePath());
     if (!f.open(QIODevice::ReadOnly)) return false;  // reported by the plain copy
     const QByteArray inicio = f.read(32);
@@ -79,6 +82,52 @@ QString nomeLivre(const QString& base) {
     }
 }
 
+// Folders someone put inside a day's folder go with it when it is replaced.
+void moveSubpastas(const QString& de, const QString& para) {
+    for (const QFileInfo& sub : QDir(de).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden)) {
+        const QString destino = QDir(para).filePath(sub.fileName());
+        if (!sub.isSymLink() && !QFileInfo::exists(destino)) QDir().rename(sub.filePath(), destino);
+    }
+}
+
+// What a backup cut short left beside the day folders: the hidden folder of its copies, and the
+// day's earlier backup moved aside. The earlier backup goes back under its name when that name is
+// free (the cut came between the two renames); everything else goes.
+void removeSobras(QDir programa) {
+    static const QRegularExpression sobra(
+        QStringLiteral("^\\.(Backup \\d\\d\\.\\d\\d\\.\\d{4})-(?:(anterior)-\\d+|[A-Za-z0-9]{6})$"));
+    for (const QFileInfo& fi : programa.entryInfoList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        const QRegularExpressionMatch m = sobra.match(fi.fileName());
+        if (!m.hasMatch() || fi.isSymLink()) continue;
+        const QString dia = programa.filePath(m.captured(1));
+        if (!m.captured(2).isEmpty()) {
+            if (!QFileInfo::exists(dia) && !QFileInfo(dia).isSymLink() && programa.rename(fi.filePath(), dia)) continue;
+            if (QFileInfo(dia).isDir()) moveSubpastas(fi.filePath(), dia);
+        }
+        QDir(fi.filePath()).removeRecursively();
+    }
+}
+
+// While it runs, a backup holds a shared lock on the program folder; one that gets the folder to
+// itself knows that no other backup is running, and removes what a backup cut short left.
+class TravaDaPasta {
+public:
+    explicit TravaDaPasta(const QString& pasta)
+        : fd_(::open(QFile::encodeName(pasta).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)) {}
+    ~TravaDaPasta() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    TravaDaPasta(const TravaDaPasta&) = delete;
+    TravaDaPasta& operator=(const TravaDaPasta&) = delete;
+    bool sozinha() { return fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) == 0; }
+    void compartilha() {
+        if (fd_ >= 0) ::flock(fd_, LOCK_SH);
+    }
+
+private:
+    int fd_;
+};
+
 }  // namespace
 
 QString pastaDoBackup(const QString& pastaPrograma, const QDate& dia) {
@@ -96,6 +145,14 @@ ResultadoBackup fazBackup(const OpcoesBackup& op) {
     QDir programa(op.pastaPrograma);
     r.pasta = pastaDoBackup(op.pastaPrograma, op.dia);
     const QString nomeDia = QFileInfo(r.pasta).fileName();
+
+    TravaDaPasta trava(op.pastaPrograma);
+    if (trava.sozinha()) removeSobras(programa);
+    trava.compartilha();
+
+    // A data file emptied to nothing, or lost from a folder that held them all, is damaged: the
+    // backup stops before the day's good copy is replaced.
+    r.falhas << arquivosDadosPerdidos(op.pastaPrograma);
 
     // Hidden, so that it is never taken for a file of the program folder; removed on failure.
     QTemporaryDir nova(programa.filePath(QStringLiteral(".") + nomeDia + QStringLiteral("-XXXXXX")));
@@ -115,6 +172,8 @@ ResultadoBackup fazBackup(const OpcoesBackup& op) {
             const QString destino = QDir(nova.path()).filePath(fi.fileName());
             if (ehArquivoDados(fi.filePath())) {
                 dados.emplace_back(fi.filePath(), destino);
+            } else if (ehMdb(fi) && fi.size() == 0) {
+                // named above
             } else if (ehArquivoDadosIlegivel(fi)) {
                 r.falhas << QStringLiteral("Não foi possível copiar o arquivo de dados %1: o arquivo está danificado.")
                                 .arg(fi.fileName());
@@ -154,9 +213,7 @@ ResultadoBackup fazBackup(const OpcoesBackup& op) {
     sincroniza(op.pastaPrograma);
     if (!antiga.isEmpty()) {
         // Folders someone put inside the day's folder are kept; the earlier copies go.
-        const QDir velha(antiga);
-        for (const QFileInfo& sub : velha.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden))
-            if (!sub.isSymLink()) QDir().rename(sub.filePath(), QDir(r.pasta).filePath(sub.fileName()));
+        moveSubpastas(antiga, r.pasta);
         QDir(antiga).removeRecursively();
     }
     return r;

@@ -1,6 +1,8 @@
 #include "shell/financeiro.h"
 
 #include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "sales/arquivos.h"
 #include "common/ui/menufinanceiro.h"
 #include "common/ui/principal.h"
 #include "shell/totais.h"
@@ -43,13 +45,14 @@ financeiro::financeiro()
                       {QStringLiteral("Image12"), QStringLiteral("Resultados"), QColor(0x8e, 0x44, 0xad),
                        QStringLiteral("n4"), {}, false},
                   });
-    // The open receivables and payables stay current while the menu is loaded; the cash balance
-    // and the sales total are computed at the load step only.
+    // The open receivables and payables stay current while the menu is loaded (each one range of
+    // the status index); the cash balance and the sales total, over the whole history of their
+    // files, are computed at the load step only, off the screen's thread unless kept.
     montaContadores({
         {QStringLiteral("n1"), {arq::cavoro7().fileName}, [] { return textoTotal(receber::totalEmAberto()); }},
         {QStringLiteral("n2"), {arq::cavoro8().fileName}, [] { return textoTotal(totalPagarAberto()); }},
-        {QStringLiteral("N3"), {}, [] { return textoTotal(caixa::saldoCaixa()); }},
-        {QStringLiteral("n4"), {}, [] { return textoTotal(totalVendas()); }},
+        {QStringLiteral("N3"), {}, [] { return textoTotal(caixa::saldoCaixa()); }, {&arq::cavoro18()}},
+        {QStringLiteral("n4"), {}, [] { return textoTotal(totalVendas()); }, {&arq::cavoro13()}},
     });
     Image4 = figuraDe(QStringLiteral("Image4"));
     Image3 = figuraDe(QStringLiteral("Image3"));

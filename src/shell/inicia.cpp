@@ -1,6 +1,7 @@
 #include "shell/inicia.h"
 
 #include "shell/telas.h"
+#include "shell/arquivos_programa.h"
 
 #include "common/db.h"
 #include "common/ui/dialogs.h"
@@ -12,6 +13,7 @@
 #include "common/ui/saidas.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -19,13 +21,20 @@
 namespace cavoro {
 namespace {
 
-// The settings file cannot be opened for use when the program folder (or the file) may not be
-// written.
-bool arquivoInacessivel() {
+// Why the program cannot keep the shop's data in its folder, naming the folder (or the settings
+// file) that may not be written; empty when it can.
+QString semGravacao() {
     const QFileInfo pasta(pastaPrograma());
     const QFileInfo arquivo(caminho(QStringLiteral("cavoro1.Mdb")));
-    if (arquivo.exists()) return !arquivo.isWritable() || !pasta.isWritable();
-    return !pasta.isWritable();
+    const QString dica = QStringLiteral(
+        "\r\nDê ao usuário deste computador permissão de gravação nela e abra o programa de novo.");
+    if (!pasta.isWritable())
+        return QStringLiteral("A pasta do programa %1 não permite gravação: os dados da loja não podem ser guardados.")
+                   .arg(QDir::toNativeSeparators(pasta.absoluteFilePath())) + dica;
+    if (arquivo.exists() && !arquivo.isWritable())
+        return QStringLiteral("O arquivo de dados %1 não permite gravação: os dados da loja não podem ser guardados.")
+                   .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())) + dica;
+    return {};
 }
 
 }  // namespace
@@ -37,15 +46,27 @@ inicia::inicia() : Form(QStringLiteral("inicia")) {
 
 void inicia::carrega() {
     enum { Nenhuma, Entrada, Janela } escolha = Nenhuma;
-    if (arquivoInacessivel()) {
-        dialogs().mensagem(QStringLiteral("Clique com o botão direito do mouse sobre a ícone de acesso do sistema e "
-                                          "depois clique em Executar como administrador."));
+    if (const QString motivo = semGravacao(); !motivo.isEmpty()) {
+        dialogs().mensagem(motivo);
         encerraPrograma();
         return;
     }
-    // A data file that cannot be opened or read is named before anything else opens; the
-    // settings file among them.
+    // A data file that is damaged (empty, lost, a page that does not read back) or cannot be opened
+    // is named before anything else opens, the settings file among them, and none is made anew.
     QStringList ilegiveis = verificaArquivosDados(pastaPrograma());
+    if (ilegiveis.isEmpty()) {
+        // Secrets never travel with a backup: a restored folder's sealed settings read empty.
+        QStringList semSegredo;
+        try {
+            semSegredo = segredosDeOutraInstalacao();
+        } catch (const DbError&) {
+        }
+        if (!semSegredo.isEmpty())
+            dialogs().mensagem(QStringLiteral("Estas configurações foram gravadas em outra instalação do programa e estão "
+                                              "vazias: %1.\r\nOs segredos não são copiados pelo backup; um backup "
+                                              "restaurado não os traz. Digite-os de novo nas configurações.")
+                                   .arg(semSegredo.join(QStringLiteral(", "))));
+    }
     try {
         const Registro e = leEmpresa();
         if (!e.vazio()) {
@@ -78,6 +99,7 @@ int iniciaPrograma(QApplication& app) {
         QCoreApplication::installTranslator(traducao);
     instalaComportamentoDosForms();
     registraTodasAsTelas();
+    registraArquivosDoPrograma();
     try {
         carregaConfigCupom();
     } catch (const DbError&) {

@@ -9,6 +9,7 @@
 #include "shell/suporte_menu.h"
 #include "shell/totais.h"
 #include "agenda/arquivos.h"
+#include "stock/arquivos.h"
 #include "common/ui/rights.h"
 
 namespace cavoro {
@@ -50,10 +51,10 @@ operacional::operacional()
              QStringLiteral("todos")},
         });
     // The appointments stay current while the menu is loaded; the stock documents are counted at
-    // the load step.
+    // the load step, over every movement: off the screen's thread unless kept.
     montaContadores({
         {QStringLiteral("n1"), {arq::cavoro16().fileName}, [] { return textoContagem(contaAgenda()); }},
-        {QStringLiteral("n2"), {}, [] { return textoContagem(contaDocumentosEstoque()); }},
+        {QStringLiteral("n2"), {}, [] { return textoContagem(contaDocumentosEstoque()); }, {&arq::cavoro17()}},
     });
     Image4 = figuraDe(QStringLiteral("Image4"));
     Image3 = figuraDe(QStringLiteral("Image3"));

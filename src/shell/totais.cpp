@@ -4,7 +4,6 @@
 #include "agenda/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "common/ui/procedures.h"
-#include "shell/inicio_regras.h"
 #include "sales/arquivos.h"
 #include "settings/arquivos.h"
 #include "stock/arquivos.h"
@@ -16,26 +15,23 @@ qint64 linhas(const FileLayout& l) {
     return Db::open(l).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
 }
 
-// Sum of a money column over the rows a statement returns (exact, in fixed point).
-Money soma(const FileLayout& l, const QString& sql, const Params& p = {}) {
-    Money total;
-    Db::open(l).forEach(sql, p, [&](const Row& r) { total += Money::fromText(r.value(0).toString()); });
-    return total;
-}
-
 }  // namespace
 
 qint64 contaServicos() { return linhas(arq::cavoro4()); }
 qint64 contaProdutos() { return linhas(arq::cavoro6()); }
 
 Money totalPagarAberto() {
-    return soma(arq::cavoro8(), QStringLiteral("SELECT a4 FROM cada WHERE a2 = ?"), {QStringLiteral("Pagar")});
+    // One range of the status, due-date and amount index.
+    return Db::open(arq::cavoro8()).money(QStringLiteral("SELECT somavalor(a4) FROM cada WHERE a2 = ?"),
+                                          {QStringLiteral("Pagar")});
 }
 
 Money totalVendas() {
-    // Every item row of a sale repeats its total: one row per sale number.
-    return somaPorDocumento(Db::open(arq::cavoro13()), QStringLiteral("SELECT doc, totalorca FROM cada"), {},
-                            col::cavoro13::doc, col::cavoro13::totalorca);
+    // Every item row of a sale repeats its total: the first row of each sale number, found in the
+    // number's index, summed in the engine.
+    return Db::open(arq::cavoro13())
+        .money(QStringLiteral("SELECT somavalor(totalorca) FROM cada WHERE rowid IN "
+                              "(SELECT MIN(rowid) FROM cada GROUP BY doc)"));
 }
 
 qint64 contaAgenda() { return linhas(arq::cavoro16()); }

@@ -2,6 +2,7 @@
 
 #include "catalogue/arquivos.h"
 #include "catalogue/estoque.h"
+#include "catalogue/produtos.h"
 #include "common/db.h"
 #include "common/textfold.h"
 
@@ -35,11 +36,11 @@ std::vector<Linha> lista(const QString& filtro, const QString& ordem, const Para
     return out;
 }
 
-std::optional<Detalhe> detalhe(const QString& onde, const QString& valor) {
+std::optional<Detalhe> detalhe(const QString& onde, const Params& valores) {
     std::optional<Row> r;
     {
         const Db db = Db::open(arq::cavoro6());
-        r = db.first(QStringLiteral("SELECT * FROM cada WHERE ") + onde + QStringLiteral(" ORDER BY rowid LIMIT 1"), {valor});
+        r = db.first(QStringLiteral("SELECT * FROM cada WHERE ") + onde + QStringLiteral(" ORDER BY rowid LIMIT 1"), valores);
     }
     if (!r) return std::nullopt;
     Detalhe d;
@@ -94,9 +95,11 @@ QStringList categorias() {
 
 std::optional<Detalhe> detalhePorCodigo(const QString& cd) {
     if (cd.isEmpty()) return std::nullopt;
-    return detalhe(QStringLiteral("CD = ?"), cd);
+    return detalhe(QStringLiteral("CD = ?"), {cd});
 }
 
-std::optional<Detalhe> detalhePorNome(const QString& nome) { return detalhe(QStringLiteral("A3_k = chave(?)"), nome); }
+std::optional<Detalhe> detalhePorNome(const QString& nome) {
+    return detalhe(condicaoNomeProduto(), valoresNomeProduto(nome));
+}
 
 }  // namespace cavoro::consulta

@@ -34,11 +34,11 @@ std::vector<Listado> lista(const QString& onde, const Params& valores) {
     return out;
 }
 
-std::optional<ProdutoAchado> produto(const QString& onde, const QString& valor) {
+std::optional<ProdutoAchado> produto(const QString& onde, const Params& valores) {
     const Db db = Db::open(arq::cavoro6());
     const auto r = db.first(QStringLiteral("SELECT CD, A3, A10 FROM cada WHERE ") + onde +
                                 QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                            {valor});
+                            valores);
     if (!r) return std::nullopt;
     return ProdutoAchado{r->text(QStringLiteral("CD")), r->text(QStringLiteral("A3")), r->text(QStringLiteral("A10"))};
 }
@@ -105,8 +105,10 @@ std::optional<Documento> leDocumento(const QString& cd) {
     return d;
 }
 
-std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), cd); }
-std::optional<ProdutoAchado> produtoPorNome(const QString& nome) { return produto(QStringLiteral("A3_k = chave(?)"), nome); }
+std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), {cd}); }
+std::optional<ProdutoAchado> produtoPorNome(const QString& nome) {
+    return produto(condicaoNomeProduto(), valoresNomeProduto(nome));
+}
 
 QStringList nomesFornecedores() {
     const Db db = Db::open(arq::cavoro3());
@@ -157,9 +159,12 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         const Linha& l = doc.linhas[i];
         QString codigo = l.codigo;
         if (entrada) {
-            // The product of the same name, or a new one; a later line of the same name finds it.
-            const QVariant achado =
-                produtos.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {l.descricao});
+            // The product of the same name, or a new one under the product editor's name rule (so
+            // editing it never loses a quote that the next delivery would look for); a later line
+            // of the same name finds it.
+            const QVariant achado = produtos.scalar(
+                QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto() + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                valoresNomeProduto(l.descricao));
             if (achado.isValid() && !achado.isNull()) {
                 codigo = achado.toString();
             } else {
@@ -167,7 +172,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                 produtos.insert(kTabela, {{"CD", codigo},
                                           {"A1", l.codigo},
                                           {"A2", l.barras},
-                                          {"A3", l.descricao},
+                                          {"A3", regraNomeProduto(l.descricao)},
                                           {"A4", ""}, {"A5", ""}, {"A6", ""}, {"A7", ""}, {"A8", ""},
                                           {"A9", "Ativo"},
                                           {"A10", l.valor},

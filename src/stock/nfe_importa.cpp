@@ -1,10 +1,12 @@
 #include "stock/nfe_importa.h"
 
 #include "catalogue/arquivos.h"
+#include "catalogue/produtos.h"
 #include "common/db.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <libxml/parser.h>
 #include <libxml/tree.h>
@@ -54,8 +56,14 @@ const xmlNode* procura(const xmlNode* n, const char* nome) {
     return nullptr;
 }
 
-ItemNota leItem(const xmlNode* det) {
+ItemNota leItem(const xmlNode* det, size_t posicao) {
     ItemNota it;
+    // The item's number as the note gives it; a missing or odd one is replaced by its place.
+    xmlChar* n = xmlGetProp(det, reinterpret_cast<const xmlChar*>("nItem"));
+    it.numero = n ? QString::fromUtf8(reinterpret_cast<const char*>(n)).trimmed() : QString();
+    if (n) xmlFree(n);
+    static const QRegularExpression kNumeroItem(QStringLiteral("^[1-9][0-9]{0,2}$"));
+    if (!kNumeroItem.match(it.numero).hasMatch()) it.numero = QString::number(posicao);
     filhos(det, [&](const xmlNode* g) {
         if (grupo(g, "prod")) {
             filhos(g, [&](const xmlNode* v) {
@@ -82,9 +90,84 @@ ItemNota leItem(const xmlNode* det) {
     return it;
 }
 
-std::optional<Money> numeroDaNota(const QString& t) {
+const QString kNadaImportado = QStringLiteral(" Nada foi importado.");
+
+// A text of the file as a message shows it: long ones cut.
+QString citado(const QString& t) {
+    return QStringLiteral("\"%1\"").arg(t.size() > 40 ? t.left(40) + QStringLiteral("…") : t);
+}
+
+QString limite() { return Money::fromUnits(Money::kMax).format(u"###,##0.00"); }
+
+// A number as the NF-e writes it: digits with an optional decimal point and more digits; no sign,
+// no exponent, no comma, no grouping. `onde` names the item and the field for the message
+// ("no item 2, em qCom (quantidade)"). An empty text is nullopt (the caller says whether that is
+// allowed); anything else that is no such number, is below zero or is beyond the money range is
+// refused.
+std::optional<Money> numeroDaNota(const QString& t, const QString& onde) {
     if (t.isEmpty()) return std::nullopt;
-    return Money::parsePoint(t);
+    static const QRegularExpression kNumero(QStringLiteral("^-?[0-9]+(\\.[0-9]+)?$"));
+    if (!kNumero.match(t).hasMatch())
+        throw Recusa{QStringLiteral("A nota traz %1 o texto %2, que não é um número como a NF-e o escreve "
+                                    "(algarismos e ponto decimal).")
+                         .arg(onde, citado(t)) + kNadaImportado};
+    if (t.startsWith(u'-'))
+        throw Recusa{QStringLiteral("A nota traz %1 o valor negativo %2, que não cabe numa entrada de estoque.")
+                         .arg(onde, citado(t)) + kNadaImportado};
+    try {
+        return Money::parsePoint(t);
+    } catch (const ValorForaDoLimite&) {
+        throw Recusa{QStringLiteral("A nota traz %1 o valor %2, acima do maior valor aceito (%3).")
+                         .arg(onde, citado(t), limite()) + kNadaImportado};
+    }
+}
+
+QString noItem(const ItemNota& it, const char* campo, const char* nome) {
+    return QStringLiteral("no item %1, em %2 (%3),").arg(it.numero, QLatin1String(campo), QString::fromUtf8(nome));
+}
+
+// A required number of an item.
+Money obrigatorio(const ItemNota& it, const QString& t, const char* campo, const char* nome) {
+    const std::optional<Money> m = numeroDaNota(t, noItem(it, campo, nome));
+    if (!m)
+        throw Recusa{QStringLiteral("O item %1 da nota não traz %2 (%3).").arg(it.numero, QLatin1String(campo), QString::fromUtf8(nome)) +
+                     kNadaImportado};
+    return *m;
+}
+
+// A text no longer than the NF-e admits.
+void comprimento(const QString& t, int maximo, const QString& quem, const char* campo, const char* nome) {
+    if (t.size() <= maximo) return;
+    throw Recusa{QStringLiteral("%1 traz em %2 (%3) um texto de %4 caracteres; a NF-e admite no máximo %5.")
+                     .arg(quem, QLatin1String(campo), QString::fromUtf8(nome))
+                     .arg(t.size())
+                     .arg(maximo) + kNadaImportado};
+}
+
+// Everything of the note that the entry takes is checked before anything on the screen changes.
+void confere(const NotaFornecedor& n) {
+    if (n.emitente.isEmpty())
+        throw Recusa{QStringLiteral("A nota não traz o emitente (emit com xNome): a entrada precisa do nome do fornecedor.") +
+                     kNadaImportado};
+    comprimento(n.emitente, 60, QStringLiteral("A nota"), "xNome", "nome do emitente");
+    comprimento(n.numero, 9, QStringLiteral("A nota"), "nNF", "número da nota");
+    if (n.itens.empty())
+        throw Recusa{QStringLiteral("A nota não traz nenhum item (det): não há produto para lançar no estoque.") +
+                     kNadaImportado};
+    for (const ItemNota& it : n.itens) {
+        const QString quem = QStringLiteral("O item %1 da nota").arg(it.numero);
+        obrigatorio(it, it.qCom, "qCom", "quantidade");
+        obrigatorio(it, it.vUnCom, "vUnCom", "valor unitário");
+        numeroDaNota(it.vIPI, noItem(it, "vIPI", "valor do IPI"));
+        if (it.xProd.isEmpty())
+            throw Recusa{QStringLiteral("O item %1 da nota não traz xProd (descrição do produto).").arg(it.numero) +
+                         kNadaImportado};
+        comprimento(it.xProd, 120, quem, "xProd", "descrição do produto");
+        comprimento(it.cProd, 60, quem, "cProd", "código do produto");
+        comprimento(it.NCM, 8, quem, "NCM", "código NCM");
+        comprimento(it.cEAN, 14, quem, "cEAN", "código de barras");
+    }
+    numeroDaNota(n.frete, QStringLiteral("em vFrete (frete)"));
 }
 
 // Grouped integer part, a decimal comma, at least two decimals and at most four.
@@ -140,7 +223,7 @@ NotaFornecedor leNota(const QByteArray& xml) {
                 if (chamado(v, "xNome") && n.emitente.isEmpty()) n.emitente = texto(v);
             });
         } else if (grupo(g, "det")) {
-            n.itens.push_back(leItem(g));
+            n.itens.push_back(leItem(g, n.itens.size() + 1));
         } else if (grupo(g, "total")) {
             filhos(g, [&](const xmlNode* icms) {
                 if (!grupo(icms, "ICMSTot")) return;
@@ -150,6 +233,7 @@ NotaFornecedor leNota(const QByteArray& xml) {
             });
         }
     });
+    confere(n);
     return n;
 }
 
@@ -176,29 +260,46 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
     const Db db = Db::open(arq::cavoro6());
     for (const ItemNota& it : nota.itens) {
         Linha l;
-        const auto q = numeroDaNota(it.qCom), v = numeroDaNota(it.vUnCom);
-        if (q) l.qtda = textoQuantidadeNota(*q);
-        if (v) l.valor = textoValorNota(*v);
-        if (q && v) {
-            const Money total = Money::totalLinha(*q, *v);
-            l.subtotal = total.format(u"###,##0.00");
+        // leNota refused every item without a quantity or a unit value.
+        const Money q = numeroDaNota(it.qCom, noItem(it, "qCom", "quantidade")).value_or(Money());
+        const Money v = numeroDaNota(it.vUnCom, noItem(it, "vUnCom", "valor unitário")).value_or(Money());
+        l.qtda = textoQuantidadeNota(q);
+        l.valor = textoValorNota(v);
+        Money total;
+        try {
+            total = Money::totalLinha(q, v);
+        } catch (const ValorForaDoLimite&) {
+            throw Recusa{QStringLiteral("O total do item %1 da nota (quantidade × valor unitário) passa do maior valor aceito (%2).")
+                             .arg(it.numero, limite()) + kNadaImportado};
+        }
+        l.subtotal = total.format(u"###,##0.00");
+        try {
             produtos += total;
+            impostos += numeroDaNota(it.vIPI, noItem(it, "vIPI", "valor do IPI")).value_or(Money());
+        } catch (const ValorForaDoLimite&) {
+            throw Recusa{QStringLiteral("A soma dos itens da nota até o item %1 passa do maior valor aceito (%2).")
+                             .arg(it.numero, limite()) + kNadaImportado};
         }
         // The product of that name when the catalogue has one, else the supplier's code.
-        const QVariant cd =
-            db.scalar(QStringLiteral("SELECT CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {it.xProd});
+        const QVariant cd = db.scalar(
+            QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto() + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+            valoresNomeProduto(it.xProd));
         l.codigo = cd.isValid() && !cd.isNull() ? cd.toString() : it.cProd;
         l.descricao = it.xProd;
         l.ncm = it.NCM;
         l.barras = it.cEAN;
-        if (const auto ipi = numeroDaNota(it.vIPI)) impostos += *ipi;
         d.linhas.push_back(std::move(l));
     }
     d.vv1 = produtos.format(u"###,##0.00");
-    d.vv2 = numeroDaNota(nota.frete).value_or(Money()).format(u"###,##0.00");
+    d.vv2 = numeroDaNota(nota.frete, QStringLiteral("em vFrete (frete)")).value_or(Money()).format(u"###,##0.00");
     d.vv3 = impostos.format(u"###,##0.00");
     d.vv4 = QStringLiteral("0,00");
-    d.vv5 = totalDocumento(d.vv1, d.vv2, d.vv3, d.vv4);
+    try {
+        d.vv5 = totalDocumento(d.vv1, d.vv2, d.vv3, d.vv4);
+    } catch (const ValorForaDoLimite&) {
+        throw Recusa{QStringLiteral("O total da nota (produtos, frete e IPI) passa do maior valor aceito (%1).").arg(limite()) +
+                     kNadaImportado};
+    }
     return d;
 }
 

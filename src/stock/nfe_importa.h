@@ -21,6 +21,7 @@ inline constexpr qint64 kTamanhoMaximoNota = 5 * 1024 * 1024;
 
 // One item of the note, each value as the file writes it (decimal point).
 struct ItemNota {
+    QString numero;  // the item's number (nItem), or its place in the note when it has none
     QString qCom, cProd, xProd, vUnCom, NCM, cEAN, vIPI;
 };
 
@@ -31,15 +32,21 @@ struct NotaFornecedor {
     std::vector<ItemNota> itens;
 };
 
-// Reads a note from its bytes; throws Recusa with the user's message when the bytes are refused.
+// Reads a note from its bytes; throws Recusa with the user's message when the bytes are refused:
+// not XML, a DTD, no note, no issuer's name, no item; an item whose quantity, unit value or IPI is
+// missing (the IPI may be), not a number as the NF-e writes it (digits and a decimal point: "1,5",
+// "1e2", "NaN" are not), below zero or beyond the money range; a freight likewise; a text longer
+// than the NF-e admits. The message names the item and the field.
 NotaFornecedor leNota(const QByteArray& xml);
 // Reads a note from a file, refusing a missing, unreadable or too large file first.
 NotaFornecedor leArquivoNota(const QString& caminho);
 
-// The new stock entry made from a note: operation "Entrada", no code yet, the products total and
-// taxes summed over the lines, and the total of the document already VV1 + VV2 + VV3 - VV4.
-// Quantities and unit values keep up to four decimals; each line total is the quantity times the
-// unit value before rounding, shown with two decimals. Reads the product file for the codes.
+// The new stock entry made from a note read by leNota: operation "Entrada", no code yet, the
+// products total and taxes summed over the lines, and the total of the document already
+// VV1 + VV2 + VV3 - VV4. Quantities and unit values keep up to four decimals; each line total is
+// the quantity times the unit value before rounding, shown with two decimals. Reads the product
+// file for the codes (by name, under the product editor's name rule). A line total or a sum beyond
+// the money range throws Recusa naming it.
 Documento documentoDaNota(const NotaFornecedor& nota);
 
 // Number texts of the import: a quantity "#,##0.00" with up to four decimals ("2,00", "1,2345");

@@ -3,6 +3,7 @@
 #include "catalogue/arquivos.h"
 #include "catalogue/estoque.h"
 #include "common/db.h"
+#include "orders/arquivos.h"
 #include "registers/arquivos.h"
 #include "store/loja_regras.h"
 
@@ -76,27 +77,64 @@ std::vector<Cliente> listaClientes() {
     return cs;
 }
 
+namespace {
+
+// Replaces the account's rows of `tabela` by `linhas` in one transaction; a row's failure names it.
+template <class T, class Nome, class Valores>
+void substitui(Conexao& c, const QString& tabela, const QString& insert, const QString& idage, const std::vector<T>& linhas,
+               Nome nome, Valores valores) {
+    bool transacional = true;
+    try {
+        transacional = c.transacionais({tabela});
+    } catch (const remoto::ErroRemoto& e) {
+        throw ErroEnvio(e, {}, true);  // nothing was sent yet
+    }
+    QString linha;
+    try {
+        numaTransacao(c, [&] {
+            c.executa(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE IDAGE = ?"), {idage});
+            for (const T& t : linhas) {
+                linha = nome(t);
+                c.executa(insert, valores(t));
+            }
+            linha.clear();
+        });
+    } catch (const remoto::ErroRemoto& e) {
+        throw ErroEnvio(e, linha, transacional);
+    }
+}
+
+}  // namespace
+
+QString mensagemEnvioFalhou(const QString& oque, const ErroEnvio& e) {
+    if (e.listaAnteriorMantida)
+        return oque + QStringLiteral(" do aplicativo não foram atualizados; o aplicativo mantém a lista anterior.");
+    return oque + QStringLiteral(" do aplicativo não foram atualizados por completo: as tabelas do aplicativo não "
+                                 "guardam transações, e a lista do aplicativo pode ter ficado incompleta. Corrija e "
+                                 "atualize outra vez.");
+}
+
 void enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>& ps) {
     if (ps.empty()) throw ListaVazia();
-    numaTransacao(c, [&] {
-        c.executa(QStringLiteral("DELETE FROM produto WHERE IDAGE = ?"), {idage});
-        for (const Produto& p : ps)
-            c.executa(QStringLiteral("INSERT INTO produto SET IDAGE = ?, ID_NR_RECIBO = ?, nros = ?, A1 = ?, v2 = ?, "
-                                     "esto = ?, T2 = ?"),
-                      {idage, p.codigo, p.codigo, p.produto, loja::formaPonto(p.valor1), p.estoque,
-                       loja::formaPonto(p.valor2)});
-    });
+    substitui(c, QStringLiteral("produto"),
+              QStringLiteral("INSERT INTO produto SET IDAGE = ?, ID_NR_RECIBO = ?, nros = ?, A1 = ?, v2 = ?, esto = ?, T2 = ?"),
+              idage, ps,
+              [](const Produto& p) { return QStringLiteral("Produto ") + p.codigo + QStringLiteral(" \"") + p.produto + u'"'; },
+              [&](const Produto& p) {
+                  return remoto::Parametros{idage, p.codigo, p.codigo, p.produto, loja::formaPonto(p.valor1), p.estoque,
+                                            loja::formaPonto(p.valor2)};
+              });
 }
 
 void enviaClientes(Conexao& c, const QString& idage, const std::vector<Cliente>& cs) {
     if (cs.empty()) throw ListaVazia();
-    numaTransacao(c, [&] {
-        c.executa(QStringLiteral("DELETE FROM contato WHERE IDAGE = ?"), {idage});
-        for (const Cliente& k : cs)
-            c.executa(QStringLiteral("INSERT INTO contato SET IDAGE = ?, A1X = ?, A8 = ?, A2 = ?, nros = ?, "
-                                     "ID_NR_RECIBO = ?, cpf = ?"),
-                      {idage, k.nome, k.telefone, k.endereco, k.codigo, k.codigo, k.documento});
-    });
+    substitui(c, QStringLiteral("contato"),
+              QStringLiteral("INSERT INTO contato SET IDAGE = ?, A1X = ?, A8 = ?, A2 = ?, nros = ?, ID_NR_RECIBO = ?, cpf = ?"),
+              idage, cs,
+              [](const Cliente& k) { return QStringLiteral("Cliente ") + k.codigo + QStringLiteral(" \"") + k.nome + u'"'; },
+              [&](const Cliente& k) {
+                  return remoto::Parametros{idage, k.nome, k.telefone, k.endereco, k.codigo, k.codigo, k.documento};
+              });
 }
 
 QStringList Pedido::colunas() const {
@@ -104,14 +142,35 @@ QStringList Pedido::colunas() const {
 }
 
 std::vector<Pedido> listaPedidos(Conexao& c, const QString& idage, const QDate& inicio, const QDate& fim) {
-    std::vector<Pedido> ps;
-    for (const auto& l : c.consulta(QStringLiteral("SELECT * FROM venda WHERE IDAGE = ? ORDER BY nros DESC"), {idage})) {
-        const QDateTime quando = l.dataHora(QStringLiteral("data"));
-        if (quando.isValid()) {
-            // Whole days: an order at 18:00 on the last day is in the period.
-            if (inicio.isValid() && quando.date() < inicio) continue;
-            if (fim.isValid() && quando.date() > fim) continue;
-        }
+    // A date column is compared as it is (an index on it serves); a text column ("dd/mm/yyyy",
+    // or ISO) is read as a date first. A `data` that is no date is listed, as before.
+    const auto tipo = c.primeira(QStringLiteral(
+        "SELECT DATA_TYPE FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ? "
+        "AND COLUMN_NAME = ?"), {QStringLiteral("venda"), QStringLiteral("data")});
+    const QString t = tipo ? tipo->texto(QStringLiteral("DATA_TYPE")).toLower() : QString();
+    const bool colunaData = t == u"date" || t == u"datetime" || t == u"timestamp";
+    const QString dia = colunaData ? QStringLiteral("data")
+                                   : QStringLiteral("COALESCE(STR_TO_DATE(data, '%d/%m/%Y'), STR_TO_DATE(data, '%Y-%m-%d'))");
+    QString sql = QStringLiteral("SELECT v.*, ") + dia + QStringLiteral(" AS data_lida FROM venda v WHERE IDAGE = ?");
+    remoto::Parametros ps{idage};
+    QStringList periodo;
+    if (inicio.isValid()) {
+        periodo << dia + QStringLiteral(" >= ?");
+        ps << inicio.toString(Qt::ISODate);
+    }
+    if (fim.isValid()) {
+        // Whole days: an order at 18:00 on the last day is in the period.
+        periodo << dia + QStringLiteral(" < ?");
+        ps << fim.addDays(1).toString(Qt::ISODate);
+    }
+    if (!periodo.isEmpty())
+        sql += QStringLiteral(" AND (") + dia + QStringLiteral(" IS NULL OR (") + periodo.join(QStringLiteral(" AND ")) +
+               QStringLiteral("))");
+    sql += QStringLiteral(" ORDER BY nros DESC");
+
+    std::vector<Pedido> pedidos;
+    for (const auto& l : c.consulta(sql, ps)) {
+        const QDateTime quando = l.dataHora(QStringLiteral("data_lida"));
         Pedido p;
         p.nros = l.texto(QStringLiteral("nros"));
         p.telefone = l.texto(QStringLiteral("telefone"));
@@ -127,9 +186,9 @@ std::vector<Pedido> listaPedidos(Conexao& c, const QString& idage, const QDate& 
         p.numero = l.texto(QStringLiteral("numero"));
         p.cidade = l.texto(QStringLiteral("A5"));
         p.email = l.texto(QStringLiteral("email"));
-        ps.push_back(p);
+        pedidos.push_back(p);
     }
-    return ps;
+    return pedidos;
 }
 
 pedidos::Pedido paraEditor(Conexao& c, const QString& idage, const Pedido& a) {
@@ -149,14 +208,30 @@ pedidos::Pedido paraEditor(Conexao& c, const QString& idage, const Pedido& a) {
     for (const auto& l : c.consulta(QStringLiteral("SELECT QTDE, valor, PRODUTO, CODIGO FROM venda_grupo1 "
                                                    "WHERE IDAGE = ? AND nr_pedido = ?"),
                                     {idage, a.nros})) {
-        const Money q = l.numero(QStringLiteral("QTDE")).value_or(Money());
-        const Money v = l.numero(QStringLiteral("valor")).value_or(Money());
+        const auto qtde = l.numero(QStringLiteral("QTDE"));
+        const auto valor = l.numero(QStringLiteral("valor"));
+        if (!qtde || !valor)
+            throw PedidoInvalido(QStringLiteral("O pedido ") + a.nros + QStringLiteral(" do aplicativo tem o item \"") +
+                                 l.texto(QStringLiteral("PRODUTO")) + QStringLiteral("\" sem ") +
+                                 (!qtde ? QStringLiteral("quantidade") : QStringLiteral("valor")) +
+                                 QStringLiteral(": o pedido não foi gerado. Corrija o pedido no aplicativo."));
+        const Money q = *qtde;
+        const Money v = *valor;
         p.itens.push_back({textoQuantidade(q), corta(l.texto(QStringLiteral("PRODUTO"))),
                            corta(l.texto(QStringLiteral("CODIGO"))), QStringLiteral("UN"), v.format(), Money::totalLinha(q, v).format()});
     }
     const QString soma = pedidos::somaItens(p.itens).format();
     p.V2 = p.V4 = soma;
     return p;
+}
+
+QStringList pedidosGerados(const QString& nros) {
+    QStringList ns;
+    Db db = Db::open(arq::cavoro70x());
+    for (const Row& r : db.query(QStringLiteral("SELECT DISTINCT CD FROM cada WHERE OO12 = ? ORDER BY CD"),
+                                 {corta(kOrigem + nros)}))
+        ns << r.text(QStringLiteral("CD"));
+    return ns;
 }
 
 QString numeroPedido(const QString& texto) {

@@ -46,8 +46,23 @@ public:
 inline const QString kListaVazia =
     QStringLiteral("A lista está vazia: clique em \"Mostrar\" antes de atualizar o aplicativo.");
 
+// A failed upload: the message names the row that failed; `listaAnteriorMantida` says whether the
+// app still has its previous list (only transactional tables undo the deletion of the old rows).
+class ErroEnvio : public remoto::ErroRemoto {
+public:
+    ErroEnvio(const remoto::ErroRemoto& e, const QString& linha, bool mantida)
+        : remoto::ErroRemoto(linha.isEmpty() ? e.mensagem : linha + QStringLiteral(": ") + e.mensagem, e.codigo,
+                             e.conexaoPerdida, e.encerraTransacao),
+          listaAnteriorMantida(mantida) {}
+    bool listaAnteriorMantida;
+};
+// What a failed upload of `oque` ("Os produtos", "Os clientes") means for the app's list; the
+// error's own text (the row named) goes below it.
+QString mensagemEnvioFalhou(const QString& oque, const ErroEnvio& e);
+
 // Replaces the account's rows of `produto` / `contato` by the list, in one remote transaction:
-// a failure anywhere leaves the previous rows whole. Throws ListaVazia or ErroRemoto.
+// on transactional tables a failure anywhere leaves the previous rows whole. Throws ListaVazia or
+// ErroEnvio.
 void enviaProdutos(remoto::Conexao& c, const QString& idage, const std::vector<Produto>& ps);
 void enviaClientes(remoto::Conexao& c, const QString& idage, const std::vector<Cliente>& cs);
 
@@ -57,12 +72,25 @@ struct Pedido {
     QStringList colunas() const;  // the list's 13 columns
 };
 // The account's orders whose day lies from `inicio` to `fim` (calendar days; an invalid date
-// limits nothing on its side), highest number first. A `data` that is no date is listed.
+// limits nothing on its side), highest number first; the period is part of the query. `data` is
+// read as a date whether the app stores a date or a "dd/mm/yyyy" (or ISO) text; a `data` that is
+// no date is listed.
 std::vector<Pedido> listaPedidos(remoto::Conexao& c, const QString& idage, const QDate& inicio, const QDate& fim);
+
+// An app order that cannot become a local order (a line without quantity or price); the message
+// names the order and the line.
+class PedidoInvalido : public std::runtime_error {
+public:
+    explicit PedidoInvalido(const QString& m) : std::runtime_error(m.toStdString()), mensagem(m) {}
+    QString mensagem;
+};
 // The app order as an unsaved order of the order editor: status "01- Emitido", the client's
 // fields, the origin text and its lines (numbers read by their database types, the line total the
-// exact product); texts cut to what the local order file keeps.
+// exact product); texts cut to what the local order file keeps. Throws PedidoInvalido for a line
+// whose quantity or price is Null or no number.
 pedidos::Pedido paraEditor(remoto::Conexao& c, const QString& idage, const Pedido& p);
+// The local orders already made from this app order (same origin text), by number. Throws DbError.
+QStringList pedidosGerados(const QString& nros);
 // The number as the delete looks for it: fewer than four digits get leading zeros ("12": "0012").
 QString numeroPedido(const QString& texto);
 // Deletes the order's lines and its header in one remote transaction; the number of headers gone.

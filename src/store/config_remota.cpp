@@ -88,20 +88,48 @@ std::optional<remoto::Destino> destinoApp(QString* motivo) {
     return remoto::Destino{c.appServidor.trimmed(), c.appBanco, c.appUsuario, c.senha};
 }
 
-QString mensagemConexaoPerdida(const remoto::ErroRemoto& e) {
-    return QStringLiteral("A conexão com o banco de dados remoto foi perdida (") + e.mensagem +
-           QStringLiteral("). A operação foi interrompida: o que já foi gravado permanece, o restante não foi "
-                          "enviado. Repita a operação.");
+QString nomeBanco(BancoRemoto b) {
+    return b == BancoRemoto::Loja ? QStringLiteral("o banco de dados da loja virtual")
+                                  : QStringLiteral("o banco de dados do aplicativo");
 }
 
-QString mensagemSemConexao(const remoto::ErroRemoto& e) {
-    return QStringLiteral("Não foi possível conectar ao banco de dados remoto: ") + e.mensagem;
+namespace {
+
+// What a connector error means for the user, in a sentence.
+QString motivoEmPortugues(const remoto::ErroRemoto& e) {
+    switch (e.codigo) {
+    case 1045: return QStringLiteral("O servidor recusou o usuário ou a senha.");
+    case 1044: case 1049: return QStringLiteral("O banco de dados não existe no servidor ou o usuário não tem acesso a ele.");
+    case 2005: case 2006: case 2013: return QStringLiteral("O servidor não foi encontrado ou não respondeu.");
+    case 2002: case 2003: return QStringLiteral("O servidor não respondeu: verifique a internet e o endereço do servidor.");
+    case 2026: return QStringLiteral("A conexão segura (TLS) com o servidor falhou: o certificado do servidor não é de "
+                                     "uma autoridade confiável ou não corresponde ao endereço.");
+    default: return {};
+    }
 }
 
-bool abreConexao(remoto::Conexao& c, std::optional<remoto::Destino> (*destino)(QString* motivo)) {
+}  // namespace
+
+QString mensagemConexaoPerdida(const remoto::ErroRemoto& e, BancoRemoto banco, const QString& desfeita) {
+    QString m = QStringLiteral("A conexão com ") + nomeBanco(banco) +
+                QStringLiteral(" foi perdida e a operação foi interrompida: o que já estava confirmado permanece, "
+                               "o restante não foi enviado. Repita a operação.");
+    if (!desfeita.isEmpty()) m += QStringLiteral("\n") + desfeita;
+    return m + QStringLiteral("\n\nMotivo técnico: ") + e.mensagem;
+}
+
+QString mensagemSemConexao(const remoto::ErroRemoto& e, BancoRemoto banco, const QString& servidor) {
+    QString m = QStringLiteral("Não foi possível conectar ao ") + nomeBanco(banco).mid(2) +
+                QStringLiteral(" (servidor ") + servidor + QStringLiteral(").");
+    const QString motivo = motivoEmPortugues(e);
+    if (!motivo.isEmpty()) m += u' ' + motivo;
+    return m + QStringLiteral("\n\nMotivo técnico: ") + e.mensagem;
+}
+
+bool abreConexao(remoto::Conexao& c, BancoRemoto banco) {
     QString motivo;
     std::optional<remoto::Destino> d;
-    if (!tenta([&] { d = destino(&motivo); })) return false;
+    if (!tenta([&] { d = banco == BancoRemoto::Loja ? destinoLoja(&motivo) : destinoApp(&motivo); })) return false;
     if (!d) {
         cursorNormal();
         dialogs().mensagem(motivo);
@@ -112,18 +140,19 @@ bool abreConexao(remoto::Conexao& c, std::optional<remoto::Destino> (*destino)(Q
         return true;
     } catch (const remoto::ErroRemoto& e) {
         cursorNormal();
-        dialogs().mensagem(mensagemSemConexao(e));
+        dialogs().mensagem(mensagemSemConexao(e, banco, d->servidor));
         return false;
     }
 }
 
-void recuperaConexaoPerdida(remoto::Conexao& c, const remoto::ErroRemoto& e) {
+void recuperaConexaoPerdida(remoto::Conexao& c, const remoto::ErroRemoto& e, BancoRemoto banco, const QString& desfeita) {
     try {
         c.reabre(120);
     } catch (const remoto::ErroRemoto&) {
         // Still unreachable: the next action opens it again; the user is told below either way.
     }
-    dialogs().mensagem(mensagemConexaoPerdida(e));
+    cursorNormal();
+    dialogs().mensagem(mensagemConexaoPerdida(e, banco, desfeita));
 }
 
 }  // namespace cavoro

@@ -40,15 +40,24 @@ inline const QString kSemApp = QStringLiteral(
     "O banco de dados do aplicativo não está configurado: informe o servidor, o nome e o usuário na "
     "configuração da loja virtual (código do administrador).");
 
-// Opens `c` on the place `destino` names (destinoLoja or destinoApp). A setting that is missing or
-// a connection refused is told to the user, the normal pointer back first; false then.
-bool abreConexao(remoto::Conexao& c, std::optional<remoto::Destino> (*destino)(QString* motivo));
+// Which remote database a message is about.
+enum class BancoRemoto { Loja, App };
+// "o banco de dados da loja virtual" / "o banco de dados do aplicativo".
+QString nomeBanco(BancoRemoto b);
+
+// Opens `c` on the store's or the app's database. A setting that is missing or a connection
+// refused is told to the user (in Portuguese, the database named, the connector's reason below),
+// the normal pointer back first; false then.
+bool abreConexao(remoto::Conexao& c, BancoRemoto banco);
 
 // The lost-connection rule: the connection is opened again (120 s to connect) and the user is told
-// that the action stopped; what was confirmed before stays. Every remote screen calls it.
-void recuperaConexaoPerdida(remoto::Conexao& c, const remoto::ErroRemoto& e);
-QString mensagemConexaoPerdida(const remoto::ErroRemoto& e);
-// The message of a connection that could not be opened.
-QString mensagemSemConexao(const remoto::ErroRemoto& e);
+// that the action stopped; what was confirmed before stays. `desfeita`, when given, says what the
+// lost connection undid. Every remote screen calls it.
+void recuperaConexaoPerdida(remoto::Conexao& c, const remoto::ErroRemoto& e, BancoRemoto banco,
+                            const QString& desfeita = {});
+QString mensagemConexaoPerdida(const remoto::ErroRemoto& e, BancoRemoto banco, const QString& desfeita = {});
+// The message of a connection that could not be opened: what happened in Portuguese, the database
+// and server named, then the connector's own text.
+QString mensagemSemConexao(const remoto::ErroRemoto& e, BancoRemoto banco, const QString& servidor);
 
 }  // namespace cavoro

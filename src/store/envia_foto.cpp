@@ -67,7 +67,7 @@ ResultadoFoto enviaFoto(const QString& nomeArquivo, const QString& hostLoja) {
     const HttpResposta h = httpPostArquivo(QStringLiteral("http://") + hostLoja + QStringLiteral("/app/database/fotos.php"),
                                            "upload_file", nomeArquivo, tipo, conteudo, o);
     if (!h.respondeu) {
-        r.status = h.erro;
+        r.status = mensagemErroHttp(h, QStringLiteral("Envio de fotos da loja virtual"));
         return r;
     }
     r.status = h.statusTexto.trimmed() + QStringLiteral(" (") + QString::number(h.status) + u')';

@@ -3,6 +3,7 @@
 #include "catalogue/arquivos.h"
 #include "catalogue/estoque.h"
 #include "common/db.h"
+#include "common/ui/procedures.h"
 #include "settings/configuracoes.h"
 
 #include <QHash>
@@ -15,8 +16,12 @@ using remoto::Parametros;
 
 namespace {
 
-// Lost connection: up to the caller. Any other refusal: counted and named.
+// Lost connection: up to the caller. An error that ended the step's transaction: the step stops.
+// Any other refusal: counted and named.
 struct Perdida {
+    ErroRemoto erro;
+};
+struct Encerrada {
     ErroRemoto erro;
 };
 
@@ -27,40 +32,64 @@ bool tenta(Resultado& r, const QString& oque, F&& f) {
         return true;
     } catch (const ErroRemoto& e) {
         if (e.conexaoPerdida) throw Perdida{e};
+        if (e.encerraTransacao) throw Encerrada{e};
         r.falhas << oque + QStringLiteral(": ") + e.mensagem;
         return false;
     }
 }
 
-template <class F>
-Resultado executaRun(F&& f) {
+// A run: the step in course, whose transaction an error may end, and whether the store's tables
+// undo such a step (MyISAM tables keep what was written before the error).
+struct Execucao {
+    Conexao& c;
     Resultado r;
-    try {
-        f(r);
-    } catch (const Perdida& p) {
-        r.interrompido = true;
-        r.erro = p.erro;
-    } catch (const ErroRemoto& e) {  // the transaction's own begin or commit
-        if (e.conexaoPerdida) {
-            r.interrompido = true;
-            r.erro = e;
-        } else {
-            r.falhas << QStringLiteral("Transação: ") + e.mensagem;
-        }
+    QString etapa;  // "dos produtos" ... while a step's transaction is open
+    bool transacional = true;
+
+    template <class F>
+    void etapaNumaTransacao(const QString& nome, F&& f) {
+        etapa = nome;
+        c.iniciaTransacao();
+        f();
+        c.confirma();
+        etapa.clear();
     }
-    return r;
+};
+
+QString textoDesfeita(const Execucao& x, const ErroRemoto& e) {
+    if (!x.transacional)
+        return QStringLiteral("A gravação ") + x.etapa + QStringLiteral(
+                   " parou (") + e.mensagem + QStringLiteral(
+                   "). As tabelas da loja não guardam transações: o que foi gravado antes do erro permanece. "
+                   "Repita a operação.");
+    return QStringLiteral("A gravação ") + x.etapa + QStringLiteral(" foi desfeita (") + e.mensagem +
+           QStringLiteral("): nada dela ficou gravado na loja. Repita a operação.");
 }
 
-const QString kAcentos = QStringLiteral("ÀÁÂÃÄÅÇÈÉÊËÌÍÎÏÒÓÔÕÖÙÚÛÜàáâãäåçèéêëìíîïòóôõöùúûü");
-const QString kSemAcento = QStringLiteral("AAAAAACEEEEIIIIOOOOOUUUUaaaaaaceeeeiiiiooooouuuu");
-
-QString tiraacento(const QString& s) {
-    QString o = s;
-    for (qsizetype i = 0; i < o.size(); ++i) {
-        const qsizetype k = kAcentos.indexOf(o[i]);
-        if (k >= 0) o[i] = kSemAcento[k];
+template <class F>
+Resultado executaRun(Conexao& c, const QStringList& tabelas, F&& f) {
+    Execucao x{c, {}, {}, true};
+    try {
+        x.transacional = tabelas.isEmpty() || c.transacionais(tabelas);
+        f(x);
+    } catch (const Perdida& p) {
+        x.r.interrompido = true;
+        x.r.erro = p.erro;
+        if (!x.etapa.isEmpty()) x.r.desfeita = textoDesfeita(x, p.erro);
+    } catch (const Encerrada& p) {
+        x.r.desfeita = textoDesfeita(x, p.erro);
+    } catch (const ErroRemoto& e) {  // the transaction's own begin or commit, the tables' check
+        if (e.conexaoPerdida) {
+            x.r.interrompido = true;
+            x.r.erro = e;
+            if (!x.etapa.isEmpty()) x.r.desfeita = textoDesfeita(x, e);
+        } else if (!x.etapa.isEmpty()) {
+            x.r.desfeita = textoDesfeita(x, e);
+        } else {
+            x.r.falhas << QStringLiteral("Transação: ") + e.mensagem;
+        }
     }
-    return o;
+    return x.r;
 }
 
 // The id of the first row of a look-up, or nullopt when none; throws when the look-up fails.
@@ -74,11 +103,14 @@ const QString kSelCategoria = QStringLiteral("SELECT categoria_id FROM categoria
 const QString kSelSub = QStringLiteral("SELECT sub_id FROM sub WHERE sub_title = ? LIMIT 1");
 const QString kSelItem = QStringLiteral("SELECT item_id FROM item WHERE item_title = ? LIMIT 1");
 
+QString nomeProduto(const LinhaProduto& p) { return QStringLiteral("Produto \"") + p.produto + u'"'; }
+
 // Fills an id column of the product rows by one look-up per distinct name.
 void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString LinhaProduto::*nome,
                 QString LinhaProduto::*destino, const QString& sql, const QString& coluna, const QString& oque) {
     QHash<QString, std::optional<QString>> vistos;
     for (auto& p : ps) {
+        if (p.conflito) continue;
         const QString n = p.*nome;
         if (!vistos.contains(n)) {
             std::optional<QString> achado;
@@ -87,6 +119,20 @@ void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString
             vistos.insert(n, achado);
         }
         if (const auto& a = vistos.value(n)) p.*destino = *a;
+    }
+}
+
+// The item ids by title. A product whose look-up failed is marked in `falhou`: it is neither
+// inserted nor updated (a failed look-up is never taken for a missing item).
+void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::vector<bool>& falhou) {
+    falhou.assign(ps.size(), false);
+    for (size_t i = 0; i < ps.size(); ++i) {
+        auto& p = ps[i];
+        if (p.conflito) continue;
+        if (!tenta(r, nomeProduto(p), [&] {
+                if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
+            }))
+            falhou[i] = true;
     }
 }
 
@@ -106,39 +152,45 @@ const QString kColunasItem = QStringLiteral(
     "item_destaque = ?, item_estoque = ?, item_preco = ?");
 
 // Steps 2 to 5 of the publish and of the sync: ids, then the items (inserted only when `insere`).
-void escreveItens(Conexao& c, Listas& l, Resultado& r, bool insere) {
+void escreveItens(Execucao& x, Listas& l, bool insere) {
+    Conexao& c = x.c;
+    Resultado& r = x.r;
+    marcaConflitos(l.produtos, r);
     publicaCategorias(c, l, r);
     idsPorNome(c, r, l.produtos, &LinhaProduto::categoria, &LinhaProduto::categoriaId, kSelCategoria,
                QStringLiteral("categoria_id"), QStringLiteral("Categoria"));
     idsPorNome(c, r, l.produtos, &LinhaProduto::sub, &LinhaProduto::subId, kSelSub, QStringLiteral("sub_id"),
                QStringLiteral("Subcategoria"));
-    for (auto& p : l.produtos)
-        tenta(r, QStringLiteral("Produto \"") + p.produto + u'"', [&] {
-            if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
-        });
+    std::vector<bool> falhou;
+    idsDosItens(c, r, l.produtos, falhou);
 
-    c.iniciaTransacao();
-    for (auto& p : l.produtos) {
-        const QString oque = QStringLiteral("Produto \"") + p.produto + u'"';
-        bool existe = false;
-        if (!tenta(r, oque, [&] {
-                existe = !p.itemId.isEmpty() &&
-                         c.primeira(QStringLiteral("SELECT item_id FROM item WHERE item_id = ?"), {p.itemId}).has_value();
-            }))
-            continue;  // not known whether it exists: neither insert nor update
-        if (existe) {
-            Parametros v = valoresItem(p);
-            v << p.itemId;
-            tenta(r, oque, [&] {
-                if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
-                    throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
-            });
-        } else if (insere) {
-            tenta(r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p)); });
+    x.etapaNumaTransacao(QStringLiteral("dos produtos"), [&] {
+        for (size_t i = 0; i < l.produtos.size(); ++i) {
+            auto& p = l.produtos[i];
+            if (p.conflito || falhou[i]) continue;  // already named
+            const QString oque = nomeProduto(p);
+            bool existe = false;
+            if (!tenta(r, oque, [&] {
+                    existe = !p.itemId.isEmpty() &&
+                             c.primeira(QStringLiteral("SELECT item_id FROM item WHERE item_id = ?"), {p.itemId}).has_value();
+                }))
+                continue;  // not known whether it exists: neither insert nor update
+            if (existe) {
+                Parametros v = valoresItem(p);
+                v << p.itemId;
+                tenta(r, oque, [&] {
+                    if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
+                        throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
+                });
+            } else if (insere) {
+                tenta(r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p)); });
+            }
         }
-    }
-    c.confirma();
+    });
 }
+
+const QStringList kTabelasCatalogo{QStringLiteral("categoria"), QStringLiteral("sub"), QStringLiteral("item"),
+                                   QStringLiteral("foto")};
 
 }  // namespace
 
@@ -228,60 +280,115 @@ void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
     }
 }
 
-Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
-    return executaRun([&](Resultado& r) {
-        escreveItens(c, l, r, true);
-        // The new items' ids.
-        for (auto& p : l.produtos)
-            tenta(r, QStringLiteral("Produto \"") + p.produto + u'"', [&] {
-                if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
-            });
+QString chaveTitulo(const QString& nome) {
+    QString k = tiraacento(nome).toLower();
+    while (k.endsWith(u' ')) k.chop(1);
+    return k;
+}
 
-        // Photo rows, then the uploads they call for.
-        QStringList enviar;
-        c.iniciaTransacao();
-        for (const auto& p : l.produtos) {
-            const QString oque = QStringLiteral("Foto de \"") + p.produto + u'"';
-            if (p.itemId.isEmpty()) continue;  // its item failed above, already named
-            const QString nome = p.foto.isEmpty() ? QStringLiteral("semfoto.jpg") : p.foto;
+void marcaConflitos(std::vector<LinhaProduto>& ps, Resultado& r) {
+    QHash<QString, std::vector<size_t>> grupos;
+    QStringList ordem;
+    for (size_t i = 0; i < ps.size(); ++i) {
+        const QString k = chaveTitulo(ps[i].produto);
+        if (!grupos.contains(k)) ordem << k;
+        grupos[k].push_back(i);
+    }
+    for (const QString& k : ordem) {
+        const auto& g = grupos[k];
+        if (g.size() < 2) continue;
+        QStringList nomes;
+        for (size_t i : g) {
+            ps[i].conflito = true;
+            ps[i].itemId.clear();
+            nomes << u'"' + ps[i].produto + u'"';
+        }
+        r.falhas << QStringLiteral("Produtos ") + nomes.join(QStringLiteral(", ")) +
+                        QStringLiteral(": a loja não distingue estes nomes (maiúsculas, acentos); nenhum deles foi "
+                                       "enviado. Dê a cada um um nome diferente.");
+    }
+}
+
+Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
+    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+        Resultado& r = x.r;
+        escreveItens(x, l, true);
+        // The new items' ids.
+        std::vector<bool> falhou;
+        idsDosItens(c, r, l.produtos, falhou);
+
+        // Photos: the rows as the store has them, then the uploads they call for, then the rows.
+        // A photo's name reaches its row only after its upload went; a new row whose upload
+        // failed holds "semfoto.jpg" meanwhile, so the next run sees the difference and sends
+        // the file again.
+        struct Foto {
+            size_t i;
+            bool temLinha = false;
+            QString nome;     // what the row should say
+            bool enviar = false;
+            bool enviada = false;
+        };
+        std::vector<Foto> fotos;
+        for (size_t i = 0; i < l.produtos.size(); ++i) {
+            const auto& p = l.produtos[i];
+            if (p.conflito || falhou[i] || p.itemId.isEmpty()) continue;  // already named
+            Foto f{i};
+            f.nome = p.foto.isEmpty() ? QStringLiteral("semfoto.jpg") : p.foto;
             std::optional<remoto::Linha> linha;
-            if (!tenta(r, oque, [&] {
+            if (!tenta(r, QStringLiteral("Foto de \"") + p.produto + u'"', [&] {
                     linha = c.primeira(QStringLiteral("SELECT foto_url FROM foto WHERE foto_item = ? LIMIT 1"), {p.itemId});
                 }))
                 continue;
-            if (!linha) {
-                tenta(r, oque, [&] {
-                    c.executa(QStringLiteral("INSERT INTO foto SET foto_url = ?, foto_item = ?"), {nome, p.itemId});
-                });
-                continue;
+            f.temLinha = linha.has_value();
+            const bool outra = !f.temLinha || linha->nulo(QStringLiteral("foto_url")) ||
+                               linha->texto(QStringLiteral("foto_url")) != f.nome;
+            f.enviar = !p.foto.isEmpty() && (outra || reenviaFotos);
+            fotos.push_back(f);
+        }
+        for (Foto& f : fotos) {
+            if (!f.enviar) continue;
+            const QString& arquivo = l.produtos[f.i].foto;
+            const QString erro = envia ? envia(arquivo) : QStringLiteral("sem envio");
+            f.enviada = erro.isEmpty();
+            if (f.enviada) ++r.enviadas;
+            else r.falhas << QStringLiteral("Envio da foto \"") + arquivo + QStringLiteral("\": ") + erro;
+        }
+        x.etapaNumaTransacao(QStringLiteral("das fotos"), [&] {
+            for (const Foto& f : fotos) {
+                const auto& p = l.produtos[f.i];
+                const QString oque = QStringLiteral("Foto de \"") + p.produto + u'"';
+                if (f.enviar && !f.enviada) {
+                    if (f.temLinha) continue;  // keeps its old name: sent again next run
+                    tenta(r, oque, [&] {
+                        c.executa(QStringLiteral("INSERT INTO foto SET foto_url = ?, foto_item = ?"),
+                                  {QStringLiteral("semfoto.jpg"), p.itemId});
+                    });
+                } else if (!f.temLinha) {
+                    tenta(r, oque, [&] {
+                        c.executa(QStringLiteral("INSERT INTO foto SET foto_url = ?, foto_item = ?"), {f.nome, p.itemId});
+                    });
+                } else {
+                    tenta(r, oque, [&] {
+                        if (c.executa(QStringLiteral("UPDATE foto SET foto_url = ? WHERE foto_item = ?"), {f.nome, p.itemId}) == 0)
+                            throw ErroRemoto(QStringLiteral("nenhuma linha da foto foi alterada"), 0, false);
+                    });
+                }
             }
-            const bool outra = linha->nulo(QStringLiteral("foto_url")) || linha->texto(QStringLiteral("foto_url")) != nome;
-            if ((outra || reenviaFotos) && !p.foto.isEmpty()) enviar << p.foto;
-            tenta(r, oque, [&] {
-                if (c.executa(QStringLiteral("UPDATE foto SET foto_url = ? WHERE foto_item = ?"), {nome, p.itemId}) == 0)
-                    throw ErroRemoto(QStringLiteral("nenhuma linha da foto foi alterada"), 0, false);
-            });
-        }
-        c.confirma();
-        for (const QString& f : enviar) {
-            const QString erro = envia ? envia(f) : QStringLiteral("sem envio");
-            if (erro.isEmpty()) ++r.enviadas;
-            else r.falhas << QStringLiteral("Envio da foto \"") + f + QStringLiteral("\": ") + erro;
-        }
+        });
     });
 }
 
 Resultado sincroniza(Conexao& c, Listas& l) {
-    return executaRun([&](Resultado& r) { escreveItens(c, l, r, false); });
+    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) { escreveItens(x, l, false); });
 }
 
 Resultado limpaLoja(Conexao& c) {
-    return executaRun([&](Resultado& r) {
-        c.iniciaTransacao();
-        for (const char* t : {"sub", "categoria", "item", "foto"})
-            tenta(r, QStringLiteral("Tabela ") + QLatin1String(t),
-                  [&] { c.executa(QStringLiteral("DELETE FROM ") + QLatin1String(t)); });
-        c.confirma();
+    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+        x.etapaNumaTransacao(QStringLiteral("da limpeza da loja"), [&] {
+            for (const char* t : {"sub", "categoria", "item", "foto"})
+                tenta(x.r, QStringLiteral("Tabela ") + QLatin1String(t),
+                      [&] { c.executa(QStringLiteral("DELETE FROM ") + QLatin1String(t)); });
+        });
     });
 }
 
@@ -299,8 +406,8 @@ void gravaDadosSiteLocal(const DadosSite& d) {
 }
 
 Resultado gravaDadosSiteRemoto(Conexao& c, const DadosSite& d) {
-    return executaRun([&](Resultado& r) {
-        tenta(r, QStringLiteral("Dados do site"), [&] {
+    return executaRun(c, {}, [&](Execucao& x) {
+        tenta(x.r, QStringLiteral("Dados do site"), [&] {
             const quint64 n = c.executa(
                 QStringLiteral("UPDATE config SET config_site_title = ?, config_site_description = ?, "
                                "config_site_fone1 = ?, config_site_fone2 = ?, config_site_email = ?, config_site_rua = ?, "
@@ -314,12 +421,21 @@ Resultado gravaDadosSiteRemoto(Conexao& c, const DadosSite& d) {
 
 std::vector<PedidoLoja> listaPedidos(Conexao& c) {
     std::vector<PedidoLoja> ps;
-    // The customers' names come in the same read: one statement, no look-up per order.
-    const auto linhas = c.consulta(QStringLiteral(
+    // The customers' names come in the same read: one statement, no look-up per order. A store
+    // whose `cliente` lacks the name column (or the table) lists the ids, as for an unknown customer.
+    std::vector<remoto::Linha> linhas;
+    try {
+        linhas = c.consulta(QStringLiteral(
         "SELECT p.pedido_id, p.pedido_data, p.pedido_cliente, p.pedido_total_produto, "
         "(SELECT cl.cliente_nome FROM cliente cl WHERE cl.cliente_id = p.pedido_cliente LIMIT 1) AS nome_cliente, "
         "EXISTS(SELECT 1 FROM cliente cl WHERE cl.cliente_id = p.pedido_cliente) AS tem_cliente "
         "FROM pedido p ORDER BY p.pedido_id DESC"));
+    } catch (const ErroRemoto& e) {
+        constexpr unsigned kColunaDesconhecida = 1054, kTabelaDesconhecida = 1146;
+        if (e.conexaoPerdida || (e.codigo != kColunaDesconhecida && e.codigo != kTabelaDesconhecida)) throw;
+        linhas = c.consulta(QStringLiteral("SELECT p.pedido_id, p.pedido_data, p.pedido_cliente, p.pedido_total_produto "
+                                           "FROM pedido p ORDER BY p.pedido_id DESC"));
+    }
     for (const auto& l : linhas) {
         PedidoLoja p;
         const QDateTime d = l.dataHora(QStringLiteral("pedido_data"));
@@ -348,7 +464,10 @@ quint64 apagaPedidos(Conexao& c, const QStringList& ids) {
 }
 
 QString mensagemFalhas(const QString& inicio, const Resultado& r) {
-    QString m = inicio + QStringLiteral(" com %1 falha(s):").arg(r.falhas.size());
+    QString m = r.desfeita;
+    if (r.falhas.isEmpty()) return m.isEmpty() ? inicio + u'.' : m;
+    if (!m.isEmpty()) m += QStringLiteral("\n\n");
+    m += inicio + QStringLiteral(" com %1 falha(s):").arg(r.falhas.size());
     const int mostra = std::min<int>(int(r.falhas.size()), 15);
     for (int i = 0; i < mostra; ++i) m += u'\n' + r.falhas[i];
     if (r.falhas.size() > mostra) m += QStringLiteral("\n... e mais %1.").arg(r.falhas.size() - mostra);

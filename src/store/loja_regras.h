@@ -8,7 +8,10 @@
 // row is passed by, nothing inserted twice); an update that matched no row is a failure; a lost
 // connection stops the run (`interrompido`, ErroRemoto kept) and the caller applies the
 // lost-connection rule. Each write step runs in one remote transaction, so a stopped run leaves
-// whole steps and a rerun completes it without duplicates.
+// whole steps and a rerun completes it without duplicates; an error that ends that transaction (a
+// deadlock) stops the run and says that the step was undone (`desfeita`). Products whose names the
+// store cannot tell apart (case, accents) are named and not published over each other. A photo
+// row takes a photo's name only once its upload went; a failed upload is tried again next run.
 #include "common/money.h"
 #include "store/remoto.h"
 
@@ -31,6 +34,7 @@ struct LinhaProduto {
     QString valor;        // 6: price 2, "###,##0.00"
     QString itemId;       // 7
     QString foto;         // 8
+    bool conflito = false;  // its name collides with another product's in the store: not sent
 };
 
 // One row of the subcategory list `Grid1`.
@@ -56,8 +60,17 @@ struct Resultado {
     int enviadas = 0;     // photos uploaded
     bool interrompido = false;
     std::optional<remoto::ErroRemoto> erro;  // what stopped the run
-    bool ok() const { return falhas.isEmpty() && !interrompido; }
+    // The step whose transaction ended with an error (or with the lost connection): what the
+    // user is told about it ("A gravação dos produtos foi desfeita..."); empty when none.
+    QString desfeita;
+    bool ok() const { return falhas.isEmpty() && !interrompido && desfeita.isEmpty(); }
 };
+
+// The key under which the store takes two titles for the same: lower case, accents off, trailing
+// blanks off (the store's text comparison).
+QString chaveTitulo(const QString& nome);
+// Marks the products whose names collide (`conflito`) and names each group in `r`.
+void marcaConflitos(std::vector<LinhaProduto>& ps, Resultado& r);
 
 // Lower case, accents kept, as the store's titles.
 QString titulo(const QString& nome);
@@ -97,7 +110,8 @@ struct PedidoLoja {
     QString valor;    // ###,##0.00
     QString pedido;   // pedido_id
 };
-// Highest pedido_id first. Throws ErroRemoto (a failed read stops the listing).
+// Highest pedido_id first. Throws ErroRemoto (a failed read stops the listing). A store whose
+// customers' table lacks the name (or is missing) lists the customer ids.
 std::vector<PedidoLoja> listaPedidos(remoto::Conexao& c);
 // Deletes exactly the listed orders (by id), in one transaction; returns how many went.
 quint64 apagaPedidos(remoto::Conexao& c, const QStringList& ids);

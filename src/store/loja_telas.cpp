@@ -200,15 +200,15 @@ bool TelaLoja::teclaForm(QKeyEvent* e) {
     return false;
 }
 
-bool TelaLoja::conecta() { return abreConexao(conexao, destinoLoja); }
+bool TelaLoja::conecta() { return abreConexao(conexao, BancoRemoto::Loja); }
 
 void TelaLoja::conclui(const loja::Resultado& r, const QString& sucesso) {
     cursorNormal();
     if (r.interrompido) {
-        recuperaConexaoPerdida(conexao, *r.erro);
+        recuperaConexaoPerdida(conexao, *r.erro, BancoRemoto::Loja, r.desfeita);
         return;
     }
-    if (r.falhas.isEmpty()) msg(sucesso);
+    if (r.ok()) msg(sucesso);
     else msg(loja::mensagemFalhas(QStringLiteral("A operação terminou"), r));
 }
 
@@ -429,7 +429,7 @@ void loja_vendas::lista() {
         ps = loja::listaPedidos(conexao);
     } catch (const remoto::ErroRemoto& e) {
         cursorNormal();
-        if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e);
+        if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::Loja);
         else msg(QStringLiteral("Não foi possível ler os pedidos da loja: ") + e.mensagem);
         return;
     }
@@ -445,6 +445,8 @@ void loja_vendas::lista() {
 
 void loja_vendas::tiraDaLista(int linha) {
     if (linha < 0 || linha >= Grid1->rowCount()) return;
+    // An order taken off the list is off "Apaga  tudo" too: only what the list shows is deleted.
+    listados_.removeAll(Grid1->texto(linha, 3));
     Grid1->removeRow(linha);
 }
 
@@ -460,7 +462,7 @@ void loja_vendas::apagaTudo() {
         loja::apagaPedidos(conexao, listados_);
     } catch (const remoto::ErroRemoto& e) {
         cursorNormal();
-        if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e);
+        if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::Loja);
         else msg(QStringLiteral("Os pedidos não foram apagados: ") + e.mensagem);
         return;
     }

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <cstring>
 
 namespace cavoro::remoto {
@@ -27,10 +28,23 @@ QString nomeServidorLoja(const QString& hostLoja) {
     return QStringLiteral("mysql.") + h;
 }
 
-ErroRemoto::ErroRemoto(const QString& m, unsigned c, bool perdida)
-    : std::runtime_error(m.toStdString()), mensagem(m), codigo(c), conexaoPerdida(perdida) {}
+ErroRemoto::ErroRemoto(const QString& m, unsigned c, bool perdida, bool encerra)
+    : std::runtime_error(m.toStdString()), mensagem(m), codigo(c), conexaoPerdida(perdida),
+      encerraTransacao(encerra || perdida) {}
 
 namespace {
+
+const QString kAutoridadesDoSistema = QStringLiteral("/etc/ssl/certs/ca-certificates.crt");
+
+QString& autoridades() {
+    static QString arquivo = kAutoridadesDoSistema;
+    return arquivo;
+}
+
+// The session's SQL mode: the server's own, with every table strict (a text too long for its
+// column, or a value its column cannot take, is refused instead of being cut or replaced).
+const char* const kModoEstrito =
+    "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_ALL_TABLES')";
 
 // Errors after which the connection cannot be used any more.
 bool perdeConexao(unsigned codigo) {
@@ -64,6 +78,10 @@ bool ehNumero(int tipo) {
 }
 
 }  // namespace
+
+void defineAutoridades(const QString& arquivo) {
+    autoridades() = arquivo.isEmpty() ? kAutoridadesDoSistema : arquivo;
+}
 
 // ---- Linha ----
 
@@ -131,6 +149,7 @@ Conexao::~Conexao() { fecha(); }
 
 void Conexao::fecha() {
     preparados_.clear();
+    emTransacao_ = false;
     if (mysql_) {
         mysql_close(mysql_);
         mysql_ = nullptr;
@@ -141,7 +160,37 @@ void Conexao::falha(unsigned codigo, const char* texto) {
     const bool perdida = perdeConexao(codigo);
     const QString msg = QString::fromUtf8(texto);
     if (perdida) fecha();
-    throw ErroRemoto(msg, codigo, perdida);
+    bool encerra = false;
+    if (!perdida && emTransacao_) {
+        // Some errors end the transaction on the server (a deadlock rolls it back whole): asked
+        // rather than guessed, so no later statement of the step runs in autocommit unawares.
+        bool viva = false;
+        if (mysql_query(mysql_, "SELECT @@in_transaction") == 0) {
+            if (MYSQL_RES* r = mysql_store_result(mysql_)) {
+                if (MYSQL_ROW row = mysql_fetch_row(r)) viva = row[0] && std::strcmp(row[0], "1") == 0;
+                mysql_free_result(r);
+            }
+        }
+        if (!viva) {
+            mysql_rollback(mysql_);
+            emTransacao_ = false;
+            encerra = true;
+        }
+    }
+    throw ErroRemoto(msg, codigo, perdida, encerra);
+}
+
+QString Conexao::avisos() {
+    QStringList ts;
+    if (mysql_query(mysql_, "SHOW WARNINGS") == 0) {
+        if (MYSQL_RES* r = mysql_store_result(mysql_)) {
+            while (MYSQL_ROW row = mysql_fetch_row(r))
+                ts << QString::fromUtf8(row[2] ? row[2] : "") + QStringLiteral(" (") + QString::fromUtf8(row[1] ? row[1] : "") + u')';
+            mysql_free_result(r);
+        }
+    }
+    if (ts.isEmpty()) ts << QStringLiteral("o servidor deixou avisos no comando");
+    return ts.join(QStringLiteral("; "));
 }
 
 void Conexao::abre(const Destino& destino, int tempoLimiteSegundos) {
@@ -162,7 +211,8 @@ void Conexao::abre(const Destino& destino, int tempoLimiteSegundos) {
     // TLS whenever the server offers it, the server's certificate checked against the system's
     // authorities; only a server that has no TLS at all is reached in the clear (a certificate
     // that fails its check never falls back).
-    const bool temCa = QFile::exists(QStringLiteral("/etc/ssl/certs/ca-certificates.crt"));
+    const QByteArray ca = autoridades().toLocal8Bit();
+    const bool temCa = QFile::exists(autoridades());
     for (int tentativa = temCa ? 0 : 1; tentativa < 2; ++tentativa) {
         MYSQL* m = mysql_init(nullptr);
         if (!m) throw ErroRemoto(QStringLiteral("Sem memória para a conexão."), CR_OUT_OF_MEMORY, true);
@@ -177,8 +227,9 @@ void Conexao::abre(const Destino& destino, int tempoLimiteSegundos) {
         if (tentativa == 0) {
             const my_bool verifica = 1;
             mysql_optionsv(m, MYSQL_OPT_SSL_VERIFY_SERVER_CERT, &verifica);
-            mysql_optionsv(m, MYSQL_OPT_SSL_CA, "/etc/ssl/certs/ca-certificates.crt");
+            mysql_optionsv(m, MYSQL_OPT_SSL_CA, ca.constData());
         }
+        mysql_optionsv(m, MYSQL_INIT_COMMAND, kModoEstrito);
         // Found rows: an UPDATE that matched a row counts it even when nothing changed, so
         // "matched no row" is told apart from "already up to date".
         if (mysql_real_connect(m, h.constData(), u.constData(), s.constData(), b.constData(), porta, nullptr,
@@ -263,6 +314,14 @@ quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
     Preparado& p = roda(sql, parametros);
     const my_ulonglong n = mysql_stmt_affected_rows(p.stmt);
     mysql_stmt_free_result(p.stmt);
+    if (mysql_warning_count(mysql_) > 0) {
+        // A write the server took with warnings did not write what was sent: a failure. Inside a
+        // transaction the transaction is undone, so nothing of it stays.
+        const QString texto = avisos();
+        const bool dentro = emTransacao_;
+        if (dentro) desfaz();
+        throw ErroRemoto(texto, 0, false, dentro);
+    }
     return n == (my_ulonglong)-1 ? 0 : quint64(n);
 }
 
@@ -345,17 +404,50 @@ void Conexao::iniciaTransacao() {
                                   CR_SERVER_GONE_ERROR, true);
     ++comandos_;
     if (mysql_query(mysql_, "START TRANSACTION")) falha(mysql_errno(mysql_), mysql_error(mysql_));
+    emTransacao_ = true;
 }
 
 void Conexao::confirma() {
     if (!mysql_) throw ErroRemoto(QStringLiteral("A conexão com o banco de dados remoto não está aberta."),
                                   CR_SERVER_GONE_ERROR, true);
     ++comandos_;
-    if (mysql_commit(mysql_)) falha(mysql_errno(mysql_), mysql_error(mysql_));
+    const bool dentro = emTransacao_;
+    emTransacao_ = false;
+    if (mysql_commit(mysql_)) {
+        const unsigned codigo = mysql_errno(mysql_);
+        const std::string msg = mysql_error(mysql_);
+        mysql_rollback(mysql_);
+        const bool perdida = perdeConexao(codigo);
+        if (perdida) fecha();
+        throw ErroRemoto(QString::fromStdString(msg), codigo, perdida, dentro);
+    }
 }
 
 void Conexao::desfaz() {
+    emTransacao_ = false;
     if (mysql_) mysql_rollback(mysql_);
+}
+
+bool Conexao::transacionais(const QStringList& tabelas) {
+    if (tabelas.isEmpty()) return true;
+    QString sql = QStringLiteral(
+        "SELECT t.TABLE_NAME, e.TRANSACTIONS FROM information_schema.TABLES t "
+        "LEFT JOIN information_schema.ENGINES e ON e.ENGINE = t.ENGINE "
+        "WHERE t.TABLE_SCHEMA = DATABASE() AND t.TABLE_NAME IN (");
+    Parametros ps;
+    for (int i = 0; i < tabelas.size(); ++i) {
+        sql += i ? QStringLiteral(", ?") : QStringLiteral("?");
+        ps << tabelas[i];
+    }
+    sql += u')';
+    const auto linhas = consulta(sql, ps);
+    QSet<QString> sim;
+    for (const auto& l : linhas)
+        if (l.texto(QStringLiteral("TRANSACTIONS")).compare(QStringLiteral("YES"), Qt::CaseInsensitive) == 0)
+            sim.insert(l.texto(QStringLiteral("TABLE_NAME")).toLower());
+    for (const QString& t : tabelas)
+        if (!sim.contains(t.toLower())) return false;
+    return true;
 }
 
 }  // namespace cavoro::remoto

@@ -5,6 +5,9 @@
 // columns are read by name without regard to case, numbers and dates by their database types.
 // A failed statement throws ErroRemoto; `conexaoPerdida` tells a lost or closed connection (the
 // caller stops the action, reopens and says so) from a statement the server refused.
+// The session runs in strict SQL mode (a value that does not fit is refused, never cut), and a
+// write that leaves warnings is a failure; `encerraTransacao` tells an error after which the
+// remote transaction is gone (a deadlock, a lost connection), so the caller stops its step.
 #include "common/money.h"
 
 #include <QDate>
@@ -38,11 +41,16 @@ QString nomeServidorLoja(const QString& hostLoja);
 
 class ErroRemoto : public std::runtime_error {
 public:
-    ErroRemoto(const QString& mensagem, unsigned codigo, bool conexaoPerdida);
-    QString mensagem;      // the server's or the connector's text
-    unsigned codigo;       // the server's or the connector's error number
-    bool conexaoPerdida;   // the connection is closed, lost or could not be opened
+    ErroRemoto(const QString& mensagem, unsigned codigo, bool conexaoPerdida, bool encerraTransacao = false);
+    QString mensagem;        // the server's or the connector's text
+    unsigned codigo;         // the server's or the connector's error number
+    bool conexaoPerdida;     // the connection is closed, lost or could not be opened
+    bool encerraTransacao;   // the open transaction ended with it (deadlock, lost connection...)
 };
+
+// The file of the certificate authorities a server's certificate is checked against (the
+// system's). Tests point it at their own authority; an empty text gives back the system's.
+void defineAutoridades(const QString& arquivo);
 
 // One row of a result: values by column name, without regard to case.
 class Linha {
@@ -90,6 +98,12 @@ public:
     void iniciaTransacao();
     void confirma();
     void desfaz();  // never throws
+    bool emTransacao() const { return emTransacao_; }
+
+    // Whether every one of these tables of the connection's database keeps its changes in
+    // transactions (InnoDB and the like; MyISAM does not): only then does an undone step leave
+    // the tables as they were. A table that is not found counts as not transactional.
+    bool transacionais(const QStringList& tabelas);
 
     // Statements sent since the connection opened (benchmarks, tests).
     quint64 comandos() const { return comandos_; }
@@ -100,6 +114,10 @@ private:
     // Prepares (or reuses), binds and runs one statement.
     Preparado& roda(const QString& sql, const Parametros& parametros);
     [[noreturn]] void falha(unsigned codigo, const char* texto);
+    // A write's warnings, as one text ("" when none).
+    QString avisos();
+
+    bool emTransacao_ = false;
 
     st_mysql* mysql_ = nullptr;
     std::optional<Destino> destino_;

@@ -212,11 +212,11 @@ bool sms::teclaForm(QKeyEvent* e) {
     return false;
 }
 
-bool sms::conecta() { return abreConexao(conexao, destinoApp); }
+bool sms::conecta() { return abreConexao(conexao, BancoRemoto::App); }
 
 void sms::falhaRemota(const QString& falha, const remoto::ErroRemoto& e) {
     cursorNormal();
-    if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e);
+    if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::App);
     else mostraErro(falha, e.mensagem);
 }
 
@@ -319,8 +319,11 @@ void sms::enviaProdutos() {
     if (!conecta()) return;
     try {
         app::enviaProdutos(conexao, idage->text(), produtos_);
-    } catch (const remoto::ErroRemoto& e) {
-        falhaRemota(QStringLiteral("Os produtos do aplicativo não foram atualizados; o aplicativo mantém a lista anterior."), e);
+    } catch (const app::ErroEnvio& e) {
+        cursorNormal();
+        const QString oque = app::mensagemEnvioFalhou(QStringLiteral("Os produtos"), e);
+        if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::App, oque);
+        else mostraErro(oque, e.mensagem);
         return;
     }
     cursorNormal();
@@ -336,8 +339,11 @@ void sms::enviaClientes() {
     if (!conecta()) return;
     try {
         app::enviaClientes(conexao, idage->text(), clientes_);
-    } catch (const remoto::ErroRemoto& e) {
-        falhaRemota(QStringLiteral("Os clientes do aplicativo não foram atualizados; o aplicativo mantém a lista anterior."), e);
+    } catch (const app::ErroEnvio& e) {
+        cursorNormal();
+        const QString oque = app::mensagemEnvioFalhou(QStringLiteral("Os clientes"), e);
+        if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::App, oque);
+        else mostraErro(oque, e.mensagem);
         return;
     }
     cursorNormal();
@@ -370,6 +376,15 @@ void sms::geraPedido(int linha) {
     const app::Pedido escolhido = pedidos_[size_t(linha)];
     Text1->setText(escolhido.nros);
     if (!confirma(QStringLiteral("Deseja gerar o pedido?"))) return;
+    // Handed over before (a saved local order carries its origin): asked again, so one app order
+    // does not become two local orders and lower the stock twice by accident.
+    QStringList gerados;
+    if (!tenta(QStringLiteral("Não foi possível consultar os pedidos."), [&] { gerados = app::pedidosGerados(escolhido.nros); }))
+        return;
+    if (!gerados.isEmpty() &&
+        !confirma(QStringLiteral("O pedido ") + escolhido.nros + QStringLiteral(" do aplicativo já foi gerado (pedido ") +
+                  gerados.join(QStringLiteral(", ")) + QStringLiteral("). Deseja gerar outro pedido com ele?")))
+        return;
     ampulheta();
     if (!conecta()) return;
     pedidos::Pedido p;
@@ -377,6 +392,10 @@ void sms::geraPedido(int linha) {
         p = app::paraEditor(conexao, idage->text(), escolhido);
     } catch (const remoto::ErroRemoto& e) {
         falhaRemota(QStringLiteral("Não foi possível ler os itens do pedido do aplicativo."), e);
+        return;
+    } catch (const app::PedidoInvalido& e) {
+        cursorNormal();
+        msg(e.mensagem);
         return;
     }
     cursorNormal();
@@ -404,6 +423,7 @@ void sms::apagaPedido() {
     }
     msg(n > 0 ? QStringLiteral("Pedido excluído do aplicativo.")
               : QStringLiteral("Nenhum pedido do aplicativo com este número."));
+    if (n > 0) listaPedidos();  // the deleted order leaves the list
 }
 
 }  // namespace cavoro

@@ -1,8 +1,11 @@
 #include "store/telas.h"
 
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
+#include "common/ui/forms.h"
 #include "common/ui/menubase.h"
 #include "common/ui/telas.h"
+#include "store/config_remota.h"
 #include "store/loja_telas.h"
 #include "store/sms.h"
 
@@ -31,8 +34,17 @@ void registraTelasLoja() {
     modal<loja_sincroniza>(QStringLiteral("loja_sincroniza"));
     modal<loja_vendas>(QStringLiteral("loja_vendas"));
     modal<loja_configuracao>(QStringLiteral("loja_configuracao"));
-    // The app form: not modal; shown again as it was left while it stays loaded.
+    // The app form: not modal; shown again as it was left while it stays loaded. While the app
+    // database is not configured it opens nothing and says so.
     registraTela(QStringLiteral("sms"), [](const QVariantMap&) {
+        QString motivo;
+        std::optional<remoto::Destino> d;
+        if (!tenta([&] { d = destinoApp(&motivo); })) return false;
+        if (!d) {
+            cursorNormal();
+            dialogs().mensagem(motivo);
+            return false;
+        }
         mostraNaFrente<sms>();
         return true;
     });

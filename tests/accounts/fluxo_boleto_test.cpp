@@ -214,14 +214,31 @@ TEST_F(FluxoBoleto, BoletoContraUmServicoHttpsLocal) {
     amb.dialogos().respostas = {true};
     b.geraBoleto();
     EXPECT_TRUE(abertos.isEmpty());
-    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Erro Ocorrido : ")) << amb.dialogos().ultima().toStdString();
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Serviço de boleto bancário: não foi possível estabelecer uma conexão segura"))
+        << amb.dialogos().ultima().toStdString();
 
-    // A refused connection.
+    // A refused connection: the service named in Portuguese, the technical reason below.
     defineEnderecoServico("boleto", "https://127.0.0.1:" + QString::number(test::portaLivre()));
     amb.dialogos().respostas = {true};
     b.geraBoleto();
     EXPECT_TRUE(abertos.isEmpty());
-    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Erro Ocorrido : ")) << amb.dialogos().ultima().toStdString();
+    const QStringList linhas = amb.dialogos().ultima().split(u'\n');
+    ASSERT_EQ(linhas.size(), 2) << amb.dialogos().ultima().toStdString();
+    EXPECT_EQ(linhas[0], "Serviço de boleto bancário: não foi possível conectar ao servidor. Verifique a conexão com a internet e "
+                         "tente de novo.");
+    EXPECT_TRUE(linhas[1].startsWith("Detalhe técnico: ")) << linhas[1].toStdString();
+
+    // A plain http address would carry the token in clear: nothing is sent.
+    const size_t enviados = servidor.pedidos().size();
+    test::ServidorHttp claro([](const test::PedidoHttp&) { return test::RespostaHttp{}; });
+    defineEnderecoServico("boleto", claro.base());
+    ASSERT_TRUE(claro.base().startsWith("http://"));
+    amb.dialogos().respostas = {true};
+    b.geraBoleto();
+    EXPECT_TRUE(abertos.isEmpty());
+    EXPECT_EQ(amb.dialogos().ultima(), boletos::mensagemEnderecoInseguro(claro.base()));
+    EXPECT_TRUE(claro.pedidos().empty());
+    EXPECT_EQ(servidor.pedidos().size(), enviados);
 
     // The checks, in their order; No sends nothing.
     const size_t antes = servidor.pedidos().size();
@@ -236,6 +253,23 @@ TEST_F(FluxoBoleto, BoletoContraUmServicoHttpsLocal) {
     EXPECT_EQ(amb.dialogos().ultima(), "Tokey de boleto não cadastrado em cadastro da empresa.");
     EXPECT_EQ(amb.dialogos().mensagens.back().icone, Icone::Exclamacao);
     EXPECT_EQ(servidor.pedidos().size(), antes);
+}
+
+TEST_F(FluxoBoleto, SemTokenAvisaAoAbrir) {
+    // No token in the settings: said when the screen opens, not after the slip is typed.
+    boleto& b = form<boleto>();
+    b.show();
+    QApplication::processEvents();
+    ASSERT_EQ(amb.dialogos().textos(), QStringList{"Tokey de boleto não cadastrado em cadastro da empresa."});
+    EXPECT_EQ(amb.dialogos().mensagens.back().icone, Icone::Exclamacao);
+    b.hide();
+    // With a token the screen opens without a word, and takes the token typed since.
+    gravaEmpresa({{"x15", "tok-9"}});
+    amb.dialogos().mensagens.clear();
+    b.show();
+    QApplication::processEvents();
+    EXPECT_TRUE(amb.dialogos().mensagens.empty());
+    EXPECT_EQ(b.X15->text(), "tok-9");
 }
 
 TEST_F(FluxoBoleto, RegraDoDocumentoEEscolhaDoCliente) {

@@ -21,6 +21,13 @@ Compromisso novo(const QString& data, const QString& cliente, const QString& hor
     return {QString(), data, hora, cliente, QStringLiteral("(11) 5555-0000"), QStringLiteral("Ligar\npara confirmar")};
 }
 
+// Saves a new appointment and gives its code.
+QString codigo(const Compromisso& c) {
+    const agenda::Gravacao g = agenda::grava(c);
+    EXPECT_EQ(g.aviso, "");
+    return g.gravado.cd;
+}
+
 QStringList codigos(const std::vector<Compromisso>& l) {
     QStringList c;
     for (const Compromisso& x : l) c << x.cd;
@@ -42,10 +49,10 @@ struct Contadores {
 TEST(Agenda, SaveNumbersRewritesAndCountsTheDay) {
     test::Ambiente amb;
     Contadores n;
-    EXPECT_EQ(agenda::grava(novo("17/12/2026", "Ana", "09:30:99")), "000001");
+    EXPECT_EQ(codigo(novo("17/12/2026", "Ana", "09:30:99")), "000001");
     EXPECT_EQ(n.hoje, "1");
     EXPECT_EQ(n.todos, "1");
-    EXPECT_EQ(agenda::grava(novo("20/12/2026", " ")), "000002");  // a blank client is a client
+    EXPECT_EQ(codigo(novo("20/12/2026", " ")), "000002");  // a blank client is a client
     EXPECT_EQ(n.hoje, "1");
     EXPECT_EQ(n.todos, "2");
 
@@ -55,22 +62,85 @@ TEST(Agenda, SaveNumbersRewritesAndCountsTheDay) {
     EXPECT_EQ(a->hora, "09:30");  // five characters at most
     EXPECT_EQ(a->tarefa, "Ligar\npara confirmar");
     // Rewritten to another day: one row still, today's counter one lower, the total unchanged.
-    a->data = "18/12/2026";
-    a->tarefa = "Outra";
-    EXPECT_EQ(agenda::grava(*a), "000001");
+    Compromisso b = *a;
+    b.data = "18/12/2026";
+    b.tarefa = "Outra";
+    const agenda::Gravacao g = agenda::grava(b, a);
+    EXPECT_EQ(g.aviso, "");
+    EXPECT_EQ(g.gravado, b);  // what the screen keeps as loaded for its next save
     EXPECT_EQ(n.hoje, "0");
     EXPECT_EQ(n.todos, "2");
     EXPECT_EQ(agenda::busca("000001")->tarefa, "Outra");
+    // Saved again from the same screen (No to clearing it): the same row, rewritten.
+    b.tarefa = "Outra 2";
+    EXPECT_EQ(agenda::grava(b, g.gravado).aviso, "");
+    EXPECT_EQ(agenda::busca("000001")->tarefa, "Outra 2");
 
-    // After 000009 comes 000010; deletion recounts; a vanished code deletes nothing.
+    // A code stored by an earlier version is counted too, and once deleted it is not given again;
+    // a deletion recounts.
     Db::open(arq::cavoro16()).insert("cada", {{"cd", "000009"}, {"data", QDate(2026, 12, 17)}, {"cliente", "X"}, {"tarefa", "t"}});
-    EXPECT_EQ(agenda::grava(novo("17/12/2026", "Bia")), "000010");
-    EXPECT_EQ(n.hoje, "2");
-    agenda::apaga("000010");
+    EXPECT_EQ(n.hoje, "1");
+    EXPECT_EQ(agenda::apaga(*agenda::busca("000009")), "");
+    EXPECT_EQ(n.hoje, "0");
+    EXPECT_EQ(n.todos, "2");
+    EXPECT_EQ(codigo(novo("17/12/2026", "Bia")), "000010");
     EXPECT_EQ(n.hoje, "1");
     EXPECT_EQ(n.todos, "3");
-    agenda::apaga("000777");
-    EXPECT_EQ(n.todos, "3");
+    EXPECT_EQ(agenda::apaga(*agenda::busca("000010")), "");
+    EXPECT_EQ(codigo(novo("17/12/2026", "Caio")), "000011");
+}
+
+// The child of the test below: as a second copy of the program, deletes the highest appointment
+// and saves a new one.
+TEST(Agenda, FilhoApagaORecenteESalvaOutro) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_AGENDA");
+    if (pasta.isEmpty()) GTEST_SKIP() << "run by Agenda.AStaleScreenNeverSavesOverNorDeletesAnotherAppointment";
+    definePastaPrograma(pasta);
+    const auto l = agenda::todos();
+    ASSERT_FALSE(l.empty());
+    ASSERT_EQ(agenda::apaga(l.back()), "");
+    ASSERT_EQ(codigo(novo("18/12/2026", "Caio da outra cópia")), "000003");
+}
+
+TEST(Agenda, AStaleScreenNeverSavesOverNorDeletesAnotherAppointment) {
+    test::Ambiente amb;
+    codigo(novo("17/12/2026", "Ana"));  // 000001
+    codigo(novo("18/12/2026", "Bia"));  // 000002, the highest
+    // This copy shows the highest appointment in its editor and both in its list.
+    const auto carregado = agenda::busca("000002");
+    ASSERT_TRUE(carregado);
+    const auto lista = agenda::todos();
+
+    // The other copy deletes it and saves a new appointment: it gets a new code, not the freed one.
+    QProcess outra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CAVORO_TESTE_PASTA_AGENDA", amb.pasta());
+    outra.setProcessEnvironment(env);
+    outra.setProcessChannelMode(QProcess::ForwardedChannels);
+    outra.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Agenda.FilhoApagaORecenteESalvaOutro"});
+    ASSERT_TRUE(outra.waitForFinished(60000));
+    ASSERT_EQ(outra.exitCode(), 0);
+
+    // The stale editor's save and the stale list's deletion say so and change nothing.
+    Compromisso editado = *carregado;
+    editado.tarefa = "Remarcar";
+    EXPECT_EQ(agenda::grava(editado, carregado).aviso, agenda::kMsgApagado);
+    EXPECT_EQ(agenda::apaga(lista.back()), agenda::kMsgJaApagado);
+    EXPECT_EQ(codigos(agenda::todos()), (QStringList{"000001", "000003"}));
+    EXPECT_EQ(agenda::busca("000003")->cliente, "Caio da outra cópia");
+
+    // Changed elsewhere since this copy read it: neither saved over nor deleted.
+    const auto ana = agenda::busca("000001");
+    Compromisso outraVersao = *ana;
+    outraVersao.hora = "11:00";
+    ASSERT_EQ(agenda::grava(outraVersao, ana).aviso, "");
+    Compromisso minha = *ana;
+    minha.tarefa = "Minha versão";
+    EXPECT_EQ(agenda::grava(minha, ana).aviso, agenda::kMsgAlterado);
+    EXPECT_EQ(agenda::apaga(lista.front()), agenda::kMsgAlteradoNaLista);
+    EXPECT_EQ(agenda::busca("000001")->hora, "11:00");
+    EXPECT_EQ(agenda::busca("000001")->tarefa, ana->tarefa);
+    EXPECT_EQ(agenda::total(), 2);
 }
 
 TEST(Agenda, RefusesWhatTheEditorRefuses) {
@@ -103,7 +173,7 @@ TEST(Agenda, StepsListsAndSearches) {
     EXPECT_EQ(passo(Movimento::Proximo, "000003"), "-");
     EXPECT_EQ(passo(Movimento::Anterior, "000001"), "-");
     EXPECT_EQ(passo(Movimento::Anterior, "000003"), "000002");
-    agenda::apaga("000002");
+    agenda::apaga(*agenda::busca("000002"));
     EXPECT_EQ(passo(Movimento::Proximo, "000002"), "000001");  // deleted elsewhere: Next shows the first
     EXPECT_EQ(passo(Movimento::Anterior, "000002"), "000002");  // ... Previous keeps it: nothing loads
     agenda::grava(novo("17/12/2026", "João Pedro"));   // 000004

@@ -22,7 +22,7 @@ TEST(Http, StatusTextQueryEncodingAndFailures) {
     HttpResposta nf = httpGet(srv.base() + "/falta");
     EXPECT_TRUE(nf.respondeu);
     EXPECT_FALSE(nf.sucesso());
-    EXPECT_EQ(mensagemErroHttp(nf), "Erro Ocorrido : 404 - Not Found");
+    EXPECT_EQ(mensagemErroHttp(nf, "Serviço de teste"), "Erro Ocorrido : 404 - Not Found");
 
     // A reply above the size limit is a failure, not a truncated success.
     HttpOpcoes pequeno;
@@ -30,13 +30,28 @@ TEST(Http, StatusTextQueryEncodingAndFailures) {
     HttpResposta grande = httpGet(url, pequeno);
     EXPECT_FALSE(grande.respondeu);
     EXPECT_TRUE(grande.corpo.isEmpty());
-    EXPECT_EQ(mensagemErroHttp(grande), "Erro Ocorrido : a resposta do serviço passou do tamanho permitido");
+    EXPECT_EQ(mensagemErroHttp(grande, "Serviço de teste"), "Serviço de teste: a resposta do servidor passou do tamanho permitido.");
 
-    // Nothing listens there: the failure text, no status.
-    HttpResposta recusado = httpGet(QStringLiteral("http://127.0.0.1:1/"));
+    // Nothing listens there: a Portuguese sentence naming the service, libcurl's reason below it.
+    HttpResposta recusado = httpGet(QStringLiteral("http://127.0.0.1:%1/").arg(portaLivre()));
     EXPECT_FALSE(recusado.respondeu);
-    EXPECT_TRUE(mensagemErroHttp(recusado).startsWith("Erro Ocorrido : "));
-    EXPECT_GT(mensagemErroHttp(recusado).size(), 16);
+    EXPECT_EQ(recusado.falha, FalhaHttp::Conexao);
+    const QStringList linhas = mensagemErroHttp(recusado, "Serviço de teste").split(u'\n');
+    ASSERT_EQ(linhas.size(), 2);
+    EXPECT_EQ(linhas[0], "Serviço de teste: não foi possível conectar ao servidor. Verifique a conexão com a internet e tente de novo.");
+    EXPECT_EQ(linhas[1], "Detalhe técnico: " + recusado.erro);
+    EXPECT_FALSE(recusado.erro.isEmpty());
+    // An address that is not http or https.
+    HttpResposta ftp = httpGet(QStringLiteral("ftp://127.0.0.1/"));
+    EXPECT_EQ(ftp.falha, FalhaHttp::Endereco);
+    EXPECT_TRUE(mensagemErroHttp(ftp, "Serviço de teste").startsWith("Serviço de teste: o endereço do serviço não é válido."));
+}
+
+TEST(Http, OnlyHttpsAddressesCarryTokens) {
+    for (const char* bom : {"https://boleto.exemplo.com.br", "HTTPS://127.0.0.1:8443/api/", " https://x.com "})
+        EXPECT_TRUE(enderecoHttps(QString::fromUtf8(bom))) << bom;
+    for (const char* ruim : {"http://boleto.exemplo.com.br", "boleto.exemplo.com.br", "https://", "", "ftp://x.com", "https//x.com"})
+        EXPECT_FALSE(enderecoHttps(QString::fromUtf8(ruim))) << ruim;
 }
 
 TEST(Http, TimeLimitAndTls) {
@@ -64,9 +79,13 @@ TEST(Http, TimeLimitAndTls) {
     // An unknown CA is refused: the peer is always checked.
     HttpOpcoes semCa = o;
     semCa.caBundle.clear();
-    EXPECT_FALSE(httpGet(srv.base() + "/", semCa).respondeu);
+    HttpResposta desconhecido = httpGet(srv.base() + "/", semCa);
+    EXPECT_FALSE(desconhecido.respondeu);
+    EXPECT_EQ(desconhecido.falha, FalhaHttp::Seguranca);
     // A slow answer ends at the total time limit.
     o.totalMs = 300;
     HttpResposta lento = httpGet(srv.base() + "/lento", o);
     EXPECT_FALSE(lento.respondeu);
+    EXPECT_EQ(lento.falha, FalhaHttp::Prazo);
+    EXPECT_TRUE(mensagemErroHttp(lento, "SEFAZ").startsWith("SEFAZ: o servidor não respondeu a tempo."));
 }

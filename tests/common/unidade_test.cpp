@@ -1,12 +1,19 @@
 // Writes across data files: all files or none, each handle on its own file, savepoints inside a
 // unit, the journal every file keeps, the numbering helper, the check of a folder's files.
 #include "common/db.h"
+#include "common/db_interno.h"
+#include "common/ui/erros.h"
+#include "registers/arquivos.h"
+#include "settings/arquivos.h"
 #include "common/programfolder.h"
 #include "testkit/testkit.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -264,7 +271,146 @@ TEST(VerificaArquivosDados, SuperDiarioQueNenhumDiarioNomeiaSaiSoDepoisDeVelho) 
     };
     cria("a.Mdb-mj0123459AB", 30);  // left by a process that died long ago
     cria("a.Mdb-mjABCDEF901", 1);   // maybe a commit under way in another copy
-    EXPECT_TRUE(verificaArquivosDados(amb.pasta()).isEmpty());
+    EXPECT_EQ(verificaArquivosDados(amb.pasta()), QStringList());
     EXPECT_FALSE(QFile::exists(amb.arquivo("a.Mdb-mj0123459AB")));
     EXPECT_TRUE(QFile::exists(amb.arquivo("a.Mdb-mjABCDEF901")));
+}
+
+namespace {
+
+// A file with enough rows that its tables span many pages under interior pages.
+void enche(const FileLayout& l, int linhas) {
+    Db db = Db::open(l);
+    Transaction tx(db);
+    for (int i = 1; i <= linhas; ++i)
+        db.insert("cada", {{"cd", QString::number(i).rightJustified(6, u'0')}, {"A1", QString(200, QChar(u'a' + i % 26))}});
+    tx.commit();
+}
+
+}  // namespace
+
+TEST(VerificaArquivosDados, ArquivoVazioPaginaSobrescritaOuDiarioAlheioSaoNomeadosENaoRecriados) {
+    struct Caso {
+        const char* nome;
+        std::function<void(const QString&)> estraga;
+    } casos[] = {
+        {"emptied to 0 bytes", [](const QString& c) { QFile(c).resize(0); }},
+        {"a page overwritten", [](const QString& c) { test::sobrescrevePagina(c, 3); }},
+        {"another folder's journal", [](const QString& c) { test::poeDiarioDeOutraPasta(c, arquivoA()); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        test::Ambiente amb;
+        enche(arquivoA(), 3000);
+        fechaConexoesGuardadas(amb.pasta());
+        const QString a = amb.arquivo("a.Mdb");
+        caso.estraga(a);
+        const qint64 tamanho = QFileInfo(a).size();
+
+        const QStringList falhas = verificaArquivosDados(amb.pasta());
+        ASSERT_EQ(falhas.size(), 1) << falhas.join(u'\n').toStdString();
+        EXPECT_TRUE(falhas[0].contains("a.Mdb")) << falhas[0].toStdString();
+        // A damaged folder gets none of the program's files made beside it.
+        EXPECT_FALSE(QFile::exists(amb.arquivo("cavoro1.Mdb")));
+        // Never taken for a sound copy.
+        const QStringList copia = copiaArquivosDados({{a, amb.arquivo("copia.Mdb")}});
+        ASSERT_EQ(copia.size(), 1);
+        EXPECT_TRUE(copia[0].contains("a.Mdb")) << copia[0].toStdString();
+        if (tamanho == 0) {
+            // Opened for use, the empty file is refused and stays as it was: never a new empty file.
+            try {
+                Db::open(arquivoA());
+                ADD_FAILURE() << "the empty file was opened";
+            } catch (const DbError& e) {
+                EXPECT_EQ(e.mensagem, "O arquivo de dados a.Mdb está vazio (0 bytes): está danificado e não foi criado de novo.");
+            }
+            EXPECT_THROW(UnidadeDeTrabalho({&arquivoA(), &arquivoB()}), DbError);
+            EXPECT_EQ(QFileInfo(a).size(), 0);
+            EXPECT_EQ(arquivosDadosPerdidos(amb.pasta()), QStringList{falhas[0]});
+        }
+    }
+}
+
+TEST(VerificaArquivosDados, PastaNovaGanhaTodosOsArquivosEUmQueSomeDepoisEhDano) {
+    test::Ambiente amb;
+    ASSERT_EQ(verificaArquivosDados(amb.pasta()), QStringList());
+    for (const FileLayout* l : arquivosDoPrograma()) EXPECT_TRUE(QFile::exists(caminho(l->fileName))) << l->fileName.toStdString();
+    EXPECT_GT(arquivosDoPrograma().size(), size_t(30));
+
+    const QString perdido = caminho(arq::cavoro2().fileName);
+    ASSERT_TRUE(QFile::remove(perdido));
+    const QString texto = "O arquivo de dados cavoro2.Mdb não está na pasta do programa, que tem os outros arquivos de dados: "
+                          "foi apagado ou perdido e não foi criado de novo.";
+    EXPECT_EQ(verificaArquivosDados(amb.pasta()), QStringList{texto});
+    EXPECT_EQ(arquivosDadosPerdidos(amb.pasta()), QStringList{texto});
+    try {
+        Db::open(arq::cavoro2());
+        ADD_FAILURE() << "the lost file was made anew";
+    } catch (const DbError& e) {
+        EXPECT_EQ(e.mensagem, texto);
+    }
+    EXPECT_FALSE(QFile::exists(perdido));
+    // Files of other folders and files outside the program's list are made as they are first opened.
+    EXPECT_NO_THROW(Db::open(arquivoA()));
+}
+
+TEST(VerificaArquivosDados, PastaDeVersaoAnteriorSemMarcaGanhaOsArquivosQueNuncaTeve) {
+    test::Ambiente amb;
+    Db::open(arq::cavoro1());  // made as it was first opened, the others never
+    EXPECT_EQ(verificaArquivosDados(amb.pasta()), QStringList());
+    EXPECT_TRUE(QFile::exists(caminho(arq::cavoro2().fileName)));
+}
+
+// The engine's errors reach the user in Portuguese, naming the file, with the engine's text below.
+TEST(ErrosDoBanco, EmPortuguesComOArquivoEOMotivoDoMotorAbaixo) {
+    struct Caso {
+        const char* motor;
+        const char* motivo;
+        std::function<void(const QString&)> provoca;  // throws the DbError of a.Mdb
+    } casos[] = {
+        {"database or disk is full", "o disco está cheio",
+         [](const QString&) {
+             Db db = Db::open(arquivoA());
+             db.exec("PRAGMA max_page_count = " + db.scalar("PRAGMA page_count").toString());
+             const auto devolve = qScopeGuard([&] { db.exec("PRAGMA max_page_count = 1000000"); });
+             Transaction tx(db);
+             for (int i = 0; i < 200; ++i) db.insert("cada", {{"cd", "x"}, {"A1", QString(2000, u'x')}});
+         }},
+        {"attempt to write a readonly database", "o arquivo ou a sua pasta não permite gravação",
+         [](const QString&) {
+             Db db = Db::open(arquivoA());
+             db.exec("PRAGMA query_only = 1");
+             const auto devolve = qScopeGuard([&] { db.exec("PRAGMA query_only = 0"); });
+             db.insert("cada", {{"cd", "x"}});
+         }},
+        {"database is locked", "o arquivo está bloqueado por outro programa",
+         [](const QString& a) {
+             // Another program holds the file; a connection that does not wait meets the lock.
+             sqlite3 *outro = nullptr, *este = nullptr;
+             sqlite3_open(a.toUtf8().constData(), &outro);
+             sqlite3_open(a.toUtf8().constData(), &este);
+             const auto fecha = qScopeGuard([&] {
+                 sqlite3_close(este);
+                 sqlite3_close(outro);
+             });
+             ASSERT_EQ(sqlite3_exec(outro, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+             if (sqlite3_exec(este, "SELECT * FROM cada", nullptr, nullptr, nullptr) != SQLITE_OK)
+                 throw DbError(interno::erroDoArquivo(este, a));
+         }},
+        {"database disk image is malformed", "o arquivo está danificado",
+         [](const QString& a) {
+             test::sobrescrevePagina(a, 2);
+             Db::open(arquivoA()).query("SELECT * FROM cada ORDER BY A1");
+         }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.motor);
+        test::Ambiente amb;
+        enche(arquivoA(), 3000);
+        EXPECT_FALSE(tenta("Não foi possível gravar.", [&] { caso.provoca(amb.arquivo("a.Mdb")); }));
+        ASSERT_EQ(amb.dialogos().mensagens.size(), size_t(1));
+        EXPECT_EQ(amb.dialogos().ultima(), QStringLiteral("Não foi possível gravar.\nErro no arquivo de dados a.Mdb: %1.\n"
+                                                          "Mensagem do banco de dados: %2")
+                                               .arg(QString::fromUtf8(caso.motivo), QString::fromUtf8(caso.motor)));
+    }
 }

@@ -69,9 +69,9 @@ __int128 escala(const QString& t, int casas) {
 
 // What the rules read of one note.
 struct NotaLida {
-    QString chave, serie, nNF, cNF, tpAmb, qrCode, vTroco;
+    QString chave, serie, nNF, cNF, tpAmb, qrCode, vTroco, cnpjRespTec;
     struct Item {
-        QString NCM, qCom, vUnCom, vProd, qTrib, vUnTrib, vDesc, vBC, indTot;
+        QString NCM, qCom, vUnCom, vProd, qTrib, vUnTrib, vDesc, vBC, indTot, vTotTrib;
     };
     std::vector<Item> itens;
     QHash<QString, QString> tot;
@@ -118,6 +118,8 @@ NotaLida leNota(const QByteArray& nfe) {
                 else if (nome == u"vDesc") it.vDesc = v;
                 else if (nome == u"indTot") it.indTot = v;
             } else if (dentro("ICMS") && nome == u"vBC" && !n.itens.empty()) n.itens.back().vBC = v;
+            else if (dentro("det") && dentro("imposto") && nome == u"vTotTrib" && !n.itens.empty()) n.itens.back().vTotTrib = v;
+            else if (dentro("infRespTec") && nome == u"CNPJ") n.cnpjRespTec = v;
             else if (dentro("ICMSTot")) n.tot.insert(nome, v);
             else if (dentro("detPag") && !n.pags.empty()) {
                 if (nome == u"tPag") n.pags.back().tPag = v;
@@ -126,6 +128,22 @@ NotaLida leNota(const QByteArray& nfe) {
         }
     }
     return n;
+}
+
+// The CNPJ's two check digits (modulus 11, weights 2 to 9 from the right).
+bool digitosCnpjConferem(const QString& c) {
+    if (c.size() != 14) return false;
+    for (QChar ch : c)
+        if (!ch.isDigit()) return false;
+    auto digito = [&](int n) {
+        int soma = 0, peso = 2;
+        for (int i = n - 1; i >= 0; --i) {
+            soma += c[i].digitValue() * peso;
+            peso = peso == 9 ? 2 : peso + 1;
+        }
+        return soma % 11 < 2 ? 0 : 11 - soma % 11;
+    };
+    return digito(12) == c[12].digitValue() && digito(13) == c[13].digitValue();
 }
 
 QString recusa(int cStat, const char* motivo) { return QString::number(cStat) + u'|' + QLatin1String(motivo); }
@@ -160,7 +178,9 @@ QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs)
         if (p[3] != id || csc.isEmpty() || hash != p[4].toLatin1())
             return recusa(464, "Rejeicao: Codigo de Hash no QR-Code difere do calculado");
     }
-    __int128 somaProd = 0, somaDesc = 0, somaBC = 0;
+    if (!n.cnpjRespTec.isEmpty() && !digitosCnpjConferem(n.cnpjRespTec))
+        return recusa(973, "Rejeicao: CNPJ do Responsavel Tecnico invalido");
+    __int128 somaProd = 0, somaDesc = 0, somaBC = 0, somaTrib = 0;
     for (const auto& it : n.itens) {
         if (!(it.NCM.size() == 8 || it.NCM == u"00")) return recusa(777, "Rejeicao: Obrigatoria a informacao do NCM completo");
         const __int128 vProd = escala(it.vProd, 2);
@@ -173,11 +193,14 @@ QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs)
         if (it.indTot != u"0") somaProd += vProd;
         somaDesc += it.vDesc.isEmpty() ? 0 : escala(it.vDesc, 2);
         somaBC += it.vBC.isEmpty() ? 0 : escala(it.vBC, 2);
+        somaTrib += it.vTotTrib.isEmpty() ? 0 : escala(it.vTotTrib, 2);
     }
     auto tot = [&](const char* c) { return escala(n.tot.value(QLatin1String(c), QStringLiteral("0")), 2); };
     if (tot("vBC") != somaBC) return recusa(531, "Rejeicao: Total da BC ICMS difere do somatorio dos itens");
     if (tot("vProd") != somaProd) return recusa(564, "Rejeicao: Total do Produto / Servico difere do somatorio dos itens");
     if (tot("vDesc") != somaDesc) return recusa(537, "Rejeicao: Total do Desconto difere do somatorio dos itens");
+    if (tot("vTotTrib") != somaTrib)
+        return recusa(685, "Rejeicao: Total do Valor Aproximado dos Tributos difere do somatorio dos itens");
     const __int128 vNF = tot("vNF");
     if (vNF != tot("vProd") - tot("vDesc") - tot("vICMSDeson") + tot("vST") + tot("vFCPST") + tot("vFrete") + tot("vSeg") +
                    tot("vOutro") + tot("vII") + tot("vIPI") + tot("vIPIDevol"))

@@ -127,7 +127,7 @@ TEST(NFeDocumento, GeraComAsFormasValidasDoLeiaute) {
                                  "<CFOP>5102</CFOP>", "<CEP>01001000</CEP>", "<fone>1133334444</fone>", "<IE>111222333444</IE>",
                                  "<ICMS60><orig>0</orig><CST>60</CST></ICMS60>", "<ICMS00>", "<ICMS20>",
                                  "<ICMS40><orig>0</orig><CST>40</CST></ICMS40>", "<ICMS40><orig>0</orig><CST>41</CST>",
-                                 "<ICMS90>", "<vTotTrib>0.42</vTotTrib>", "<infRespTec><CNPJ>99888777000166</CNPJ>",
+                                 "<ICMS90>", "<vTotTrib>0.42</vTotTrib>", "<infRespTec><CNPJ>99888777000100</CNPJ>",
                                  "Id=\"NFe", "<vUnTrib>0.2</vUnTrib><indTot>1</indTot>"})
         EXPECT_TRUE(x.contains(esperado)) << esperado;
     for (const char* ausente : {"<indPag>", "<dhSaiEnt", "<dest>", "<ISSQNtot>", "<idCSRT>", "\n<infNFe", "> <"})
@@ -152,6 +152,13 @@ TEST(NFeDocumento, RecusaValoresSemConserto) {
         {[](NFe& n) { n.det[0].prod.vProd = QStringLiteral("1,2,3"); }, "Valor inválido em item 1"},
         {[](NFe& n) { n.ide.fusoHorario = QStringLiteral("Brasília"); }, "Fuso horário inválido"},
         {[](NFe& n) { n.det.clear(); }, "A nota não tem itens"},
+        // What the authority refuses is refused by the component itself, whoever calls it.
+        {[](NFe& n) { n.ide.serie = QStringLiteral("900"); }, "Série da nota inválida: \"900\""},
+        {[](NFe& n) { n.ide.serie = QStringLiteral("890"); }, "Série da nota inválida: \"890\""},
+        {[](NFe& n) { n.det[0].prod.NCM = QStringLiteral("22"); }, "NCM inválido no item 1: \"22\""},
+        {[](NFe& n) { n.det[0].prod.NCM = QStringLiteral("1905209"); }, "NCM inválido no item 1"},
+        {[](NFe& n) { n.det[0].prod.NCM = QString(); }, "NCM inválido no item 1"},
+        {[](NFe& n) { n.infRespTec.CNPJ = QStringLiteral("99.888.777/0001-66"); }, "CNPJ do responsável técnico inválido"},
     };
     for (const auto& c : casos) {
         test::Ambiente amb;

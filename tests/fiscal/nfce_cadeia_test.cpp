@@ -361,7 +361,9 @@ TEST_F(Cadeia, FalhaDeTransporteEPrazoGuardamANotaSemEmitir) {
         const auto& m = e.amb.dialogos().mensagens.back();
         EXPECT_EQ(m.icone, Icone::Critico);
         EXPECT_EQ(m.titulo, QStringLiteral("Erro"));
-        EXPECT_TRUE(m.texto.contains(QStringLiteral("Erro Ocorrido"))) << m.texto.toStdString();
+        EXPECT_TRUE(m.texto.contains(r == test::Resposta::Http500 ? QStringLiteral("Erro Ocorrido : 500")
+                                                                  : QStringLiteral("SEFAZ: o servidor não respondeu a tempo.")))
+            << m.texto.toStdString();
         // The note may be known to the authority: its number is never taken again.
         auto row = nota(QStringLiteral("00000%1").arg(n));
         ASSERT_TRUE(row);
@@ -484,6 +486,7 @@ struct CasoNota {
     std::function<QString()> venda;               // prepares and saves the sale; its number
     const char* recusa;                           // nullptr: authorised; else part of the message
     std::function<void(const QByteArray&)> confere;  // the authorised document
+    bool respTec = false;                         // the settings name a technical responsible
 };
 
 void contem(const QByteArray& x, std::initializer_list<const char*> pedacos) {
@@ -529,6 +532,44 @@ TEST_F(Cadeia, TabelaDeNotasDasVendasSalvasContraAsRegrasDaSefaz) {
                         "<vProd>16.67</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>1.67</vDesc>", "<vNF>15.00</vNF>",
                         "<vPag>15.00</vPag>"});
          }},
+        {"discount and approximate tax",
+         [&] {
+             // Product 1 has the rates 4.20 + 13.50; product 2 none.
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("10,00")},
+                                {QStringLiteral("000002"), QStringLiteral("Suco"), QStringLiteral("1"), QStringLiteral("10,00")}},
+                               {{dinheiro, QStringLiteral("18,00")}}, QStringLiteral("10%"));
+         },
+         nullptr,
+         [](const QByteArray& x) {
+             // On the item's value after its discount: 9,00 x 17,70 % = 1,59 (not 10,00 x 17,70 % = 1,77).
+             contem(x, {"<vDesc>1.00</vDesc><indTot>1</indTot></prod><imposto><vTotTrib>1.59</vTotTrib>",
+                        "<vNF>18.00</vNF><vTotTrib>1.59</vTotTrib></ICMSTot>"});
+         }},
+        {"technical responsible of the software supplier",
+         [&] {
+             gravaNfce({{QStringLiteral("rtcnpj"), QStringLiteral("99.888.777/0001-00")},
+                        {QStringLiteral("rtcontato"), QStringLiteral("Suporte da Revenda")},
+                        {QStringLiteral("rtemail"), QStringLiteral("suporte@revenda.com.br")},
+                        {QStringLiteral("rtfone"), QStringLiteral("(11) 4000-1234")}});
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("4,00")}},
+                               {{dinheiro, QStringLiteral("4,00")}});
+         },
+         nullptr,
+         [](const QByteArray& x) {
+             contem(x, {"<infRespTec><CNPJ>99888777000100</CNPJ><xContato>Suporte da Revenda</xContato>"
+                        "<email>suporte@revenda.com.br</email><fone>1140001234</fone></infRespTec>"});
+         },
+         true},
+        {"technical-responsible CNPJ with a wrong check digit",
+         [&] {
+             gravaNfce({{QStringLiteral("rtcnpj"), QStringLiteral("99.888.777/0001-66")},
+                        {QStringLiteral("rtcontato"), QStringLiteral("Suporte da Revenda")},
+                        {QStringLiteral("rtemail"), QStringLiteral("suporte@revenda.com.br")},
+                        {QStringLiteral("rtfone"), QStringLiteral("(11) 4000-1234")}});
+             return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("4,00")}},
+                               {{dinheiro, QStringLiteral("4,00")}});
+         },
+         "O CNPJ do responsável técnico nas configurações da NFC-e (\"99.888.777/0001-66\") não é válido", nullptr},
         {"Dinheiro and a card with change",
          [&] {
              return salvaVenda({{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("3"), QStringLiteral("10,00")}},
@@ -625,10 +666,10 @@ TEST_F(Cadeia, TabelaDeNotasDasVendasSalvasContraAsRegrasDaSefaz) {
         EXPECT_EQ(test::validaComXmllint(proc, test::schemasNFe() + QStringLiteral("/procNFe_v4.00.xsd")), QString());
         EXPECT_EQ(test::verificaAssinatura(proc, e.ca, QStringLiteral("infNFe")), QString());
         const QByteArray x = le(proc);
-        EXPECT_FALSE(x.contains("<infRespTec>"));  // no supplier identity in the settings
+        if (!caso.respTec) EXPECT_FALSE(x.contains("<infRespTec>"));  // no supplier identity in the settings
         caso.confere(x);
     }
-    EXPECT_EQ(numero, 8);
+    EXPECT_EQ(numero, 10);
     EXPECT_EQ(e.autoridade->recusas(), QStringList());
 }
 
@@ -682,6 +723,8 @@ TEST(AutoridadeFiscal, RegrasDeValorRecusamComOCodigoDaSefaz) {
         {"<vPag>1.50</vPag>", "<vPag>1.00</vPag>", 865},
         {"<vPag>1.50</vPag>", "<vPag>2.00</vPag>", 866},
         {"<vPag>1.50</vPag></detPag>", "<vPag>2.00</vPag></detPag><vTroco>0.40</vTroco>", 869},
+        {"<CNPJ>99888777000100</CNPJ>", "<CNPJ>99888777000166</CNPJ>", 973},
+        {"<vTotTrib>0.07</vTotTrib>", "<vTotTrib>0.08</vTotTrib>", 685},
     };
     for (const auto& c : casos) {
         QByteArray x = boa;

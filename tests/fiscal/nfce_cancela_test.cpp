@@ -213,7 +213,8 @@ TEST_F(NfceNotas, StatusDoServicoPeloMenuEPelaLista) {
     autoridade.reset();
     tecla(m, Qt::Key_F4);
     EXPECT_EQ(amb.dialogos().mensagens.back().icone, Icone::Critico);
-    EXPECT_TRUE(amb.dialogos().mensagens.back().texto.startsWith(QStringLiteral("Erro Ocorrido : "))) << amb.dialogos().ultima().toStdString();
+    EXPECT_TRUE(amb.dialogos().mensagens.back().texto.startsWith(QStringLiteral("SEFAZ: ")))
+        << amb.dialogos().ultima().toStdString();
     m.descarrega();
     l.descarrega();
 }

@@ -40,7 +40,11 @@ void preparaEmitente(const QString& pastaPrograma, const QString& ambiente) {
                {QStringLiteral("nrcsc"), kCsc},
                {QStringLiteral("tk"), QString()},
                {QStringLiteral("seri"), QStringLiteral("1")},
-               {QStringLiteral("CboUTC"), QStringLiteral("-03:00 (Brasília)")}});
+               {QStringLiteral("CboUTC"), QStringLiteral("-03:00 (Brasília)")},
+               {QStringLiteral("rtcnpj"), QString()},
+               {QStringLiteral("rtcontato"), QString()},
+               {QStringLiteral("rtemail"), QString()},
+               {QStringLiteral("rtfone"), QString()}});
     gravaProduto(QStringLiteral("000001"), QStringLiteral("19052090"));
     gravaProduto(QStringLiteral("000002"), QStringLiteral("22021000"), QString(), QString(), QStringLiteral("LT"));
     gravaProduto(QStringLiteral("000003"), QStringLiteral("04012010"), QStringLiteral("5.405"), QStringLiteral("000"),

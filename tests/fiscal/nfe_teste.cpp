@@ -106,7 +106,7 @@ void preencheNota(nfe::DocumentoNFe& d, int itens, const QString& cpf) {
     const QString total = QString::number(itens * 50 / 100) + u',' + QStringLiteral("%1").arg(itens * 50 % 100, 2, 10, QChar(u'0'));
     n.pag = {{QString(), QStringLiteral("01"), total}};
     n.ISSQNtot = {QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0"), QStringLiteral("0")};
-    n.infRespTec = {QStringLiteral("99.888.777/0001-66"), QStringLiteral("Suporte Cavoro"), QStringLiteral("suporte@cavoro.com.br"),
+    n.infRespTec = {QStringLiteral("99.888.777/0001-00"), QStringLiteral("Suporte Cavoro"), QStringLiteral("suporte@cavoro.com.br"),
                     QStringLiteral("(11) 4000-1234"), {}, {}};
     n.ICMSTot = {};
     n.ICMSTot.vProd = n.ICMSTot.vNF = total;

@@ -142,7 +142,7 @@ TEST_F(Sefaz, FalhasDeTransporteEDeResposta) {
         {test::Resposta::XmlMalformado, "A SEFAZ respondeu com um XML inválido."},
         {test::Resposta::EntidadeExterna, "A SEFAZ respondeu com um XML inválido."},
         {test::Resposta::OutraNota, "A resposta da SEFAZ é de outra nota"},
-        {test::Resposta::Lenta, "Erro Ocorrido : "},
+        {test::Resposta::Lenta, "SEFAZ: o servidor não respondeu a tempo."},
     };
     for (const auto& c : casos) {
         autoridade->roteiro({c.r});
@@ -162,7 +162,7 @@ TEST_F(Sefaz, ServidorNaoConfiavelECertificadoRecusado) {
     defineConexaoSefaz({outra.salvaCa(amb.arquivo(QStringLiteral("outra"))), 5000, 10000});
     TransmissorNFe t;
     EXPECT_FALSE(t.envia(35, 2, 1, a1, senha, {}, lote, false));
-    EXPECT_TRUE(t.erro().startsWith(QStringLiteral("Erro Ocorrido : "))) << t.erro().toStdString();
+    EXPECT_TRUE(t.erro().startsWith(QStringLiteral("SEFAZ: não foi possível estabelecer uma conexão segura"))) << t.erro().toStdString();
     // A missing CA bundle setting file is named.
     defineConexaoSefaz({amb.arquivo(QStringLiteral("nao-existe.pem")), 5000, 10000});
     EXPECT_FALSE(t.envia(35, 2, 1, a1, senha, {}, lote, false));

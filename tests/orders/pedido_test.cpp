@@ -3,20 +3,27 @@
 #include "accounts/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/estoque.h"
+#include "common/avisos.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "orders/arquivos.h"
 #include "orders/pedido_regras.h"
 #include "registers/arquivos.h"
 #include "reports/arquivos.h"
+#include "reports/rascunho.h"
 #include "reports/relatorio.h"
+#include "sales/venda_saidas.h"
+#include "service_orders/ordemdeservico_impe_regras.h"
 #include "settings/configuracoes.h"
 #include "testkit/testkit.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <iostream>
+#include <string>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -260,10 +267,11 @@ TEST(Pedido, PrintsToPdf) {
     p.V3 = "10,00";
     p.V4 = "65,00";
     p.OO[15] = "Dinheiro";
-    preencheRelatorio(p, cabecalhoEmpresa());
+    auto linhas = linhasImpressao(p, cabecalhoEmpresa());
+    EXPECT_EQ(linhas.size(), 2u);
     EXPECT_EQ(conta(arq::cavoro12()), 2);
     const QString pdf = amb.arquivo("pedido.pdf");
-    ASSERT_TRUE(Relatorio::abre("pedido.rpt").dados(arq::cavoro12(), "cada", "doc = ?", {p.NR}).pdf(pdf));
+    ASSERT_TRUE(Relatorio::abre("pedido.rpt").dados(std::move(linhas)).pdf(pdf));
     QProcess t;
     t.start("pdftotext", {"-layout", pdf, "-"});
     ASSERT_TRUE(t.waitForFinished(30000));
@@ -307,4 +315,80 @@ TEST(Pedido, TwoProgramsNeverShareANumber) {
     EXPECT_EQ(conta(arq::cavoro74(), "SELECT COUNT(*) FROM (SELECT CD FROM cada GROUP BY CD HAVING COUNT(*) <> 2)"), 0);
     EXPECT_EQ(conta(arq::cavoro7(), "SELECT COUNT(DISTINCT A3) FROM cada"), 40);
     EXPECT_EQ(conta(arq::cavoro7(), "SELECT COUNT(DISTINCT cd) FROM cada"), 40);
+}
+
+// --- a document's print while another copy prints a report
+
+// Run by the test below in a second process: prints a report of 40 rows on the folder it is
+// given each time a line arrives on its input, and answers "ok" when it is printed.
+TEST(Pedido, FilhoImprimeRelatorio) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_IMPRESSAO");
+    if (pasta.isEmpty()) GTEST_SKIP() << "run by Pedido.PrintsNeverComeOutBlankWhileAnotherCopyPrints";
+    definePastaPrograma(pasta);
+    std::vector<Fields> linhas;
+    for (int i = 0; i < 40; ++i) linhas.push_back({{"doc", "relatorio"}, {"item", QString::number(i)}});
+    std::string pedido;
+    while (std::getline(std::cin, pedido)) {
+        relat::gravaRascunho(linhas);
+        std::cout << "ok" << std::endl;
+    }
+}
+
+// The order, sale and service-order prints read their rows inside the transaction that wrote
+// them. The other copy prints its report the moment a print's rows are committed (this process
+// hears of every commit of the scratch file): rows read only after the commit would be gone by
+// then, and the print would come out blank.
+TEST(Pedido, PrintsNeverComeOutBlankWhileAnotherCopyPrints) {
+    test::Ambiente amb;
+    relat::gravaRascunho({});
+    QProcess outra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CAVORO_TESTE_PASTA_IMPRESSAO", amb.pasta());
+    outra.setProcessEnvironment(env);
+    outra.setProcessChannelMode(QProcess::SeparateChannels);
+    outra.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=Pedido.FilhoImprimeRelatorio"});
+    ASSERT_TRUE(outra.waitForStarted());
+    int relatorios = 0;
+    Observacao aoGravar{{arq::cavoro12().fileName}, [&](const QString&) {
+                            outra.write("imprime\n");
+                            // Its test runner's own lines come first: wait for the answer.
+                            for (;;) {
+                                while (!outra.canReadLine())
+                                    if (!outra.waitForReadyRead(30000)) return;
+                                if (outra.readLine().trimmed() == "ok") break;
+                            }
+                            ++relatorios;
+                        }};
+
+    Pedido p = pedido();
+    p.NR = "000042";
+    Venda v;
+    v.adicionaLinha("000001", " Tijolo", " 000001", "2", Money::fromText(u"12,50"));
+    v.adicionaLinha("000002", " Cimento", " 000002", "1", Money::fromText(u"30,00"));
+    SaidaVenda sv;
+    sv.venda = &v;
+    sv.numero = "000007";
+    os::SaidaOS so;
+    so.NR = "000003";
+    so.linhas = {{"1", "000001", "Tijolo", "12,50", "12,50", "P"}, {"1", "S000001", "Reboco", "80,00", "80,00", "S"}};
+    // Each print's number and its rows.
+    const std::vector<std::pair<QString, std::function<std::vector<Row>()>>> impressoes{
+        {p.NR, [&] { return linhasImpressao(p, cabecalhoEmpresa()); }},
+        {sv.numero, [&] { return preencheRelatorioVenda(sv, QDate(2026, 12, 17)); }},
+        {so.NR, [&] { return os::preencheRelatorioOS(so, {}, QDate(2026, 12, 17)); }},
+    };
+    // A few hundred prints, bounded to a few seconds on a slow disk (each print is a commit).
+    int vezes = 0, vazias = 0;
+    QElapsedTimer relogio;
+    relogio.start();
+    for (; vezes < 300 && relogio.elapsed() < 4000; ++vezes) {
+        const auto& [numero, imprime] = impressoes[size_t(vezes) % impressoes.size()];
+        const std::vector<Row> linhas = imprime();
+        if (linhas.size() != 2u || linhas[0].text("doc") != numero || linhas[1].text("doc") != numero) ++vazias;
+    }
+    outra.closeWriteChannel();
+    ASSERT_TRUE(outra.waitForFinished(60000));
+    EXPECT_EQ(outra.exitCode(), 0) << outra.readAllStandardError().toStdString();
+    EXPECT_EQ(relatorios, vezes);  // the other copy printed after every one of ours
+    EXPECT_EQ(vazias, 0) << vezes << " prints";
 }

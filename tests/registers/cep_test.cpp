@@ -126,15 +126,20 @@ TEST(Cep, RepliesThatChangeOnlyWhatTheyCarry) {
         amb.dialogos().respostas = {true};
         buscaCep(t.caixas());
         EXPECT_EQ(t.valores(), nada);
+        EXPECT_EQ(amb.dialogos().ultima(), "Erro Ocorrido : 500 - Internal Server Error");
         defineEnderecoServicoCep({});
     }
-    // Nothing listens at the address: nothing changes, no message.
-    defineEnderecoServicoCep("http://127.0.0.1:1/");
+    // Nothing listens at the address: nothing changes, and the user is told in Portuguese.
+    defineEnderecoServicoCep(QStringLiteral("http://127.0.0.1:%1/").arg(portaLivre()));
     Tela t;
     amb.dialogos().respostas = {true};
     buscaCep(t.caixas());
     EXPECT_EQ(t.valores(), nada);
-    EXPECT_EQ(amb.dialogos().mensagens.size(), size_t(std::size(casos) + 2));  // the questions only
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith(
+        "Serviço de consulta de CEP: não foi possível conectar ao servidor. Verifique a conexão com a internet e tente de novo.\n"
+        "Detalhe técnico: "))
+        << amb.dialogos().ultima().toStdString();
+    EXPECT_EQ(amb.dialogos().mensagens.size(), size_t(std::size(casos) + 4));  // the questions and the two failures
     defineEnderecoServicoCep({});
 }
 

@@ -96,6 +96,18 @@ void vendas() {
                              {{"nrvenda", "000003"}, {"data", QDate(2026, 12, 17)}, {"forma", "Dinheiro"}, {"valor", "9,00"}}});
 }
 
+// One sale of a product line (cost 12,50 each) and a service line, with 5,00 of discount.
+void vendaComDesconto() {
+    const Fields v{{"doc", "000001"}, {"data", QDate(2026, 12, 1)}, {"cliente", "Ana Souza"}, {"vende", "Rui"},
+                   {"totalorca", "62,50"}, {"dd2", "5,00"}};
+    Fields a = v, b = v;
+    a.insert(a.end(), {{"codigo", "000010"}, {"TP", "P"}, {"produto", "Parafuso"}, {"quantidade", "2"},
+                       {"unitario", "25,00"}, {"total", "50,00"}, {"custo", "12,50"}});
+    b.insert(b.end(), {{"codigo", "S000001"}, {"TP", "S"}, {"produto", "Instalação"}, {"quantidade", "1"},
+                       {"unitario", "17,50"}, {"total", "17,50"}});
+    insere(arq::cavoro13(), {a, b});
+}
+
 void contas(const FileLayout& f) {
     insere(f, {{{"cd", "000001"}, {"a1", QDate(2026, 12, 1)}, {"a2", "Paga"}, {"A3", "NF-1"}, {"a4", "100,00"},
                 {"A5", "Atacado Silva"}, {"A7", "Mercadorias"}, {"A8", QDate(2026, 12, 2)}, {"A9", "100,00"}},
@@ -202,15 +214,34 @@ std::vector<Caso> casos() {
          {R"(Venda\s+000001\s+01/12/2026\s+Ana Souza\s+Total:\s+95,00)",
           R"(000010\s+Parafuso\s+2\s+50,00\s+25,00)", R"(S000001\s+Instalação\s+3\s+59,70\s+0,00)",
           R"(000011\s+Martelo\s+3\s+3,75\s+3,75)",
-          R"(Itens:\s+3\s+Total dos itens\s+113,45\s+28,75)", R"(Total das vendas \(com desconto\)\s+98,75)",
-          R"(Lucro bruto dos itens\s+84,70)"},
+          R"(Itens:\s+3\s+Total dos itens\s+113,45\s+28,75)", R"(Total das vendas inteiras \(todos os itens, com desconto\)\s+98,75)",
+          R"(Lucro bruto \(itens com desconto menos o custo\)\s+70,00)"},
          {"Fora do Período"},
          R"(Itens:\s+0\s+Total dos itens\s+0,00\s+0,00)"},
         {"sales items of a product", "rela9.rpt", vendas, cab(relat::tituloVendas(relat::FiltroVenda::Produto, " Martelo")),
          [](const Cabecalho& c) { return relat::vendasItens(c, kPeriodo, relat::FiltroVenda::Produto, " Martelo"); },
          {R"(Vendas do produto: Martelo)", R"(Itens:\s+1\s+Total dos itens\s+3,75\s+3,75)",
-          R"(Total das vendas \(com desconto\)\s+3,75)"},
+          R"(Total das vendas inteiras \(todos os itens, com desconto\)\s+3,75)"},
          {"Parafuso"},
+         R"(Itens:\s+0)"},
+        // The profit takes the discount off: 67,50 of items less 5,00 of discount less 25,00 of
+        // cost is 37,50 (not 42,50); the service line has no cost, and the report says so.
+        {"sales items with a discount", "rela9.rpt", vendaComDesconto, cab(relat::kTituloVendas),
+         [](const Cabecalho& c) { return relat::vendasItens(c, kPeriodo); },
+         {R"(Itens:\s+2\s+Total dos itens\s+67,50\s+25,00)", R"(Descontos das vendas, repartidos nos itens\s+5,00)",
+          R"(Total dos itens com desconto\s+62,50)", R"(Lucro bruto \(itens com desconto menos o custo\)\s+37,50)",
+          R"(Total das vendas inteiras \(todos os itens, com desconto\)\s+62,50)", R"(sem custo cadastrado)"},
+         {"42,50"},
+         R"(Itens:\s+0)"},
+        // One product of that sale: its own takings after its share of the discount, beside the
+        // whole sale's total under a label that says what it is.
+        {"sales items of a product with a discount", "rela9.rpt", vendaComDesconto,
+         cab(relat::tituloVendas(relat::FiltroVenda::Produto, "Parafuso")),
+         [](const Cabecalho& c) { return relat::vendasItens(c, kPeriodo, relat::FiltroVenda::Produto, "Parafuso"); },
+         {R"(Itens:\s+1\s+Total dos itens\s+50,00\s+25,00)", R"(Descontos das vendas, repartidos nos itens\s+3,70)",
+          R"(Total dos itens com desconto\s+46,30)", R"(Lucro bruto \(itens com desconto menos o custo\)\s+21,30)",
+          R"(Total das vendas inteiras \(todos os itens, com desconto\)\s+62,50)"},
+         {"Instalação"},
          R"(Itens:\s+0)"},
         {"sale payments", "rela9xx.rpt", vendas, cab(relat::kTituloPagamentos),
          [](const Cabecalho& c) { return relat::vendasPagamentos(c, kPeriodo); },

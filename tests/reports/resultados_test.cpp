@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QKeyEvent>
+#include <QValueAxis>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -56,6 +57,8 @@ struct Serie {
     QList<qreal> valores;
     QStringList figuras;
     QString titulo;
+    qreal eixoMaximo = -1;  // the value axis: its top and how many labels it shows
+    int eixoMarcas = 0;
 };
 Serie serie(QChartView* v) {
     Serie s;
@@ -70,6 +73,11 @@ Serie serie(QChartView* v) {
     for (QAbstractAxis* a : c->axes(Qt::Horizontal))
         if (a->objectName() == "figuras")
             for (const QString& c : static_cast<QBarCategoryAxis*>(a)->categories()) s.figuras << c.section("<br>", 1);
+    for (QAbstractAxis* a : c->axes(Qt::Vertical))
+        if (auto* v = qobject_cast<QValueAxis*>(a); v && v->min() == 0) {
+            s.eixoMaximo = v->max();
+            s.eixoMarcas = v->tickCount();
+        }
     return s;
 }
 
@@ -91,6 +99,7 @@ TEST(Resultados, SalesAndServicesChartsOfTheYear) {
     venda({2026, 1, 31}, "Caneta", "2", "10,00", "4,00", "20,00");
     venda({2026, 3, 10}, "Conserto", "1", "1.234,56", QVariant(), "1.234,56", "S000001");  // a service line counts
     venda({2026, 2, 28}, "Caderno", "1", "0,005", "0", "0,005");
+    venda({2026, 4, 30}, "Caderno", "1", "0,005", "0", "0,005");  // shown 0,01: the year sums what is shown
     venda({2025, 12, 31}, "Caneta", "1", "99,00", "4,00", "99,00");   // the year before
     ordem("000001", {2026, 3, 31}, "100,00");
     ordem("000001", {2026, 3, 31}, "100,00");  // the same order's second line counts once
@@ -107,11 +116,13 @@ TEST(Resultados, SalesAndServicesChartsOfTheYear) {
     Serie v = serie(r.MS);
     EXPECT_EQ(v.titulo, "Vendas - Ano 2026");
     EXPECT_EQ(v.nome, "Vendas");
-    EXPECT_EQ(v.valores, (QList<qreal>{30, 0.01, 1234.56, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(v.valores, (QList<qreal>{30, 0.01, 1234.56, 0.01, 0, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(v.figuras.value(0), "30,00");
     EXPECT_EQ(v.figuras.value(1), "0,01");
     EXPECT_EQ(v.figuras.value(11), "0,00");
-    EXPECT_EQ(r.t1->text(), "Total Vendas Anual R$: 1.264,57");
+    EXPECT_EQ(v.eixoMaximo, 1500);  // 0, 500, 1000, 1500
+    EXPECT_EQ(v.eixoMarcas, 4);
+    EXPECT_EQ(r.t1->text(), "Total Vendas Anual R$: 1.264,58");
     EXPECT_EQ(r.D1->text(), "01/12/2026");
     EXPECT_EQ(r.D2->text(), "31/12/2026");
     r.Command1->click();  // nothing accumulates
@@ -124,6 +135,8 @@ TEST(Resultados, SalesAndServicesChartsOfTheYear) {
     EXPECT_EQ(s.titulo, "Seviços - Ano 2026");
     EXPECT_EQ(s.nome, "Serviços");
     EXPECT_EQ(s.valores, (QList<qreal>{0, 0, 150, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(s.eixoMaximo, 150);
+    EXPECT_EQ(s.eixoMarcas, 4);
     EXPECT_EQ(r.t2->text(), "Total Serviços Anual R$: 150,00");
     EXPECT_TRUE(desenhou(*r.SSTab1->widget(1)));
 
@@ -131,6 +144,26 @@ TEST(Resultados, SalesAndServicesChartsOfTheYear) {
     const resultado::Ano vazio = resultado::vendasDoAno(2030);
     for (int m = 0; m < 12; ++m) EXPECT_EQ(vazio.figuras[m], "0,00");
     EXPECT_EQ(vazio.total, "0,00");
+}
+
+TEST(Resultados, ValueAxisTakesRoundSteps) {
+    struct Caso {
+        const char* maior;
+        resultado::Escala escala;
+    } casos[] = {
+        {"0", {5, 1, 6}},            // a year without figures: 0 to 5, never 1, 1, 1, 0, 0
+        {"0,01", {1, 1, 2}},
+        {"10", {10, 2, 6}},
+        {"146,90", {150, 50, 4}},    // never 37, 73, 110, 147
+        {"1.234,56", {1500, 500, 4}},
+        {"999.999,99", {1000000, 200000, 6}},
+    };
+    for (const Caso& c : casos) {
+        const resultado::Escala e = resultado::escalaRedonda(Money::fromText(QString::fromUtf8(c.maior)));
+        EXPECT_EQ(e.maximo, c.escala.maximo) << c.maior;
+        EXPECT_EQ(e.passo, c.escala.passo) << c.maior;
+        EXPECT_EQ(e.marcas, c.escala.marcas) << c.maior;
+    }
 }
 
 TEST(Resultados, MonthPeriods) {
@@ -147,6 +180,8 @@ TEST(Resultados, RankingGroupsTotalsAndPrint) {
     for (int i = 0; i < 3; ++i) venda(hoje, "Caneta", "1", "2,50", "1,00", "2,50");
     venda(hoje, "Caneta", "2", "2,50", "1,00", "5,00");
     venda(hoje, "Caneta", "1", "3,00", "1,00", "3,00");      // another unit price: another row
+    venda(hoje, "Caneta", "1,0", "2,5", "1", "2,50");         // the same numbers typed otherwise: the same row
+    venda(hoje, "Caneta", "2", "2,50", "1,20", "5,00");      // another cost: another row
     venda(hoje, "Conserto", "1", "40,00", QVariant(), "40,00", "S000002");  // no cost
     venda(hoje.addDays(-1), "Caneta", "1", "2,50", "1,00", "2,50");        // before the period
 
@@ -155,16 +190,16 @@ TEST(Resultados, RankingGroupsTotalsAndPrint) {
     EXPECT_EQ(r.TL1->text(), "0");
     r.SSTab1->setCurrentIndex(2);
     r.Command5->click();  // right after opening: today only
-    ASSERT_EQ(r.Grid1->rowCount(), 4);
+    ASSERT_EQ(r.Grid1->rowCount(), 5);
     QStringList linhas;
-    for (int i = 0; i < 4; ++i)
+    for (int i = 0; i < 5; ++i)
         linhas << QStringList{r.Grid1->texto(i, 0), r.Grid1->texto(i, 1), r.Grid1->texto(i, 2), r.Grid1->texto(i, 3)}.join('|');
     linhas.sort();
     EXPECT_EQ(linhas, (QStringList{"1|Caneta|1,00|3,00", "1|Conserto|0,00|40,00", "2|Caneta|2,00|5,00",
-                                   "3|Caneta|3,00|7,50"}));
-    EXPECT_EQ(r.TL1->text(), "6,00");
-    EXPECT_EQ(r.tl2->text(), "55,50");
-    EXPECT_EQ(r.tl3->text(), "49,50");
+                                   "2|Caneta|2,40|5,00", "4|Caneta|4,00|10,00"}));
+    EXPECT_EQ(r.TL1->text(), "9,40");
+    EXPECT_EQ(r.tl2->text(), "63,00");
+    EXPECT_EQ(r.tl3->text(), "53,60");
     EXPECT_TRUE(desenhou(*r.SSTab1->widget(2)));
 
     // A day the calendar does not have is refused, never today; an empty box is today; a period
@@ -174,20 +209,20 @@ TEST(Resultados, RankingGroupsTotalsAndPrint) {
     r.Command5->click();
     EXPECT_EQ(t.amb.dialogos().ultima(), kMsgDataInvalida);
     EXPECT_EQ(r.DD2->text(), "31/11/2026");
-    EXPECT_EQ(r.TL1->text(), "6,00");
+    EXPECT_EQ(r.TL1->text(), "9,40");  // the listing stays as it was
     r.DD2->clear();
     r.Command5->click();
     EXPECT_EQ(r.DD2->text(), "17/12/2026");
-    EXPECT_EQ(r.Grid1->rowCount(), 4);  // yesterday's line joins its group
-    EXPECT_EQ(r.TL1->text(), "7,00");
+    EXPECT_EQ(r.Grid1->rowCount(), 5);  // yesterday's line joins its group
+    EXPECT_EQ(r.TL1->text(), "10,40");
     r.DD1->setText("01/01/2020");
     r.DD2->setText("31/01/2020");
     r.Command5->click();
     EXPECT_EQ(r.Grid1->rowCount(), 0);
     EXPECT_EQ(r.tl3->text(), "0");
 
-    // The print goes through a real print server to a raw printer: the period the list was made
-    // for, whatever the boxes show when "Imprime" is clicked.
+    // The print goes through a real print server to a raw printer, in bold: the period the list
+    // was made for, whatever the boxes show when "Imprime" is clicked.
     r.DD1->setText("17/12/2026");
     r.DD2->setText("17/12/2026");
     r.Command5->click();
@@ -205,9 +240,10 @@ TEST(Resultados, RankingGroupsTotalsAndPrint) {
         esperadas << r.Grid1->texto(i, 2) + "  " + r.Grid1->texto(i, 3);
     }
     esperadas << QString(33, '-') << " " << " " << " " << " ";
-    EXPECT_EQ(bytes, montaCupom(esperadas));
+    EXPECT_EQ(bytes, montaCupom(esperadas, "CP850", {.negrito = true, .corte = true}));
+    EXPECT_TRUE(bytes.startsWith("\x1b" "E\x01"));
     EXPECT_TRUE(bytes.endsWith("\x1bi\r\n"));
-    EXPECT_TRUE(bytes.contains("3  Caneta\r\n3,00  7,50\r\n"));
+    EXPECT_TRUE(bytes.contains("4  Caneta\r\n4,00  10,00\r\n"));
 }
 
 TEST(Resultados, FinanceSideMenu) {

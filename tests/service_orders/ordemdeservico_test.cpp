@@ -272,6 +272,6 @@ TEST(OrdemServico, SiteUpdate) {
     }
     defineEnderecoServico("os_site", base + "/api/");
     const QString m = atualizaSite("Maria", "", "");
-    EXPECT_TRUE(m.startsWith("Erro Ocorrido : ")) << m.toStdString();
+    EXPECT_TRUE(m.startsWith("Site da empresa (ordens de serviço): não foi possível conectar ao servidor.")) << m.toStdString();
     defineEnderecoServico("os_site", {});
 }

@@ -189,15 +189,24 @@ TEST(Administrador, DefinedOnceTypedTwiceAndComparedExactly) {
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_FALSE(f.readAll().contains("4321"));
 
-    struct Caso { std::optional<QString> resposta; bool aceita; } casos[] = {
-        {QStringLiteral("4321"), true}, {QStringLiteral("1234"), false}, {QString(), false},
-        {std::nullopt, false}, {QStringLiteral("4321 "), false},
+    // A wrong code is refused with a word; Cancel or an empty answer quietly.
+    struct Caso { std::optional<QString> resposta; bool aceita; QStringList textos; } casos[] = {
+        {QStringLiteral("4321"), true, {QStringLiteral("Código?")}},
+        {QStringLiteral("1234"), false, {QStringLiteral("Código?"), QStringLiteral("Senha não autorizada.")}},
+        {QString(), false, {QStringLiteral("Código?")}},
+        {std::nullopt, false, {QStringLiteral("Código?")}},
+        {QStringLiteral("4321 "), false, {QStringLiteral("Código?"), QStringLiteral("Senha não autorizada.")}},
     };
     for (const Caso& c : casos) {
         d.mensagens.clear();
         d.entradas = {c.resposta};
         EXPECT_EQ(pedeCodigoAdministrador(QStringLiteral("Código?"), QStringLiteral("Cavoro")), c.aceita);
-        EXPECT_EQ(d.mensagens.size(), 1u);  // only the input box: a wrong code says nothing
+        EXPECT_EQ(d.textos(), c.textos) << c.resposta.value_or(QStringLiteral("<cancel>")).toStdString();
+        // The sign-in's question, which never defines a code, answers the same way.
+        d.mensagens.clear();
+        d.entradas = {c.resposta};
+        EXPECT_EQ(pedeCodigoAdministradorExistente(QStringLiteral("Código?"), QStringLiteral("Cavoro")), c.aceita);
+        EXPECT_EQ(d.textos(), c.textos);
     }
 }
 

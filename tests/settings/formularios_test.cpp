@@ -131,10 +131,20 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     f.d().mensagens.clear();
     e.seri->setText(QStringLiteral("889"));
     e.tk->setText(QStringLiteral("000002"));
-    e.rtcnpj->setText(QStringLiteral("99.888.777/0001-66"));
     e.rtcontato->setText(QStringLiteral("Suporte da Revenda"));
     e.rtemail->setText(QStringLiteral("suporte@revenda.com.br"));
     e.rtfone->setText(QStringLiteral("(11) 4000-1234"));
+    // A technical-responsible CNPJ with a wrong check digit is refused as well (the authority
+    // refuses every note that carries it).
+    e.rtcnpj->setText(QStringLiteral("99.888.777/0001-66"));
+    e.grava();
+    ASSERT_EQ(f.d().mensagens.size(), 1u);
+    EXPECT_EQ(f.d().ultima(), kMsgCnpjResponsavel);
+    EXPECT_EQ(e.SSTab1->currentWidget(), e.rtcnpj->parentWidget());
+    EXPECT_EQ(e.rtcnpj->selectedText(), e.rtcnpj->text());
+    EXPECT_NE(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Loja Nova dÁvila"));
+    f.d().mensagens.clear();
+    e.rtcnpj->setText(QStringLiteral("99.888.777/0001-00"));
     e.grava();
     ASSERT_EQ(f.d().mensagens.size(), 2u);
     EXPECT_EQ(f.d().mensagens[0].texto,
@@ -165,7 +175,7 @@ TEST(Empresa, LoadsBothRowsAndSavesEveryColumn) {
     EXPECT_EQ(n.segredo(QStringLiteral("sid")), QStringLiteral("certpass"));
     EXPECT_EQ(n[QStringLiteral("seri")], QStringLiteral("889"));
     EXPECT_EQ(n.segredo(QStringLiteral("tk")), QStringLiteral("000002"));
-    EXPECT_EQ(n[QStringLiteral("rtcnpj")], QStringLiteral("99.888.777/0001-66"));
+    EXPECT_EQ(n[QStringLiteral("rtcnpj")], QStringLiteral("99.888.777/0001-00"));
     EXPECT_EQ(n[QStringLiteral("rtfone")], QStringLiteral("(11) 4000-1234"));
 }
 
@@ -182,6 +192,29 @@ TEST(Empresa, RefusesAnEmptyNameAndAWrongDocument) {
     e.grava();
     EXPECT_EQ(f.d().textos(), QStringList{QStringLiteral("O campo [Nome], não pode ficar em branco.")});
     EXPECT_EQ(leEmpresa()[QStringLiteral("x7")], QString());
+}
+
+TEST(Empresa, BankSlipAddressBesideItsTokenHttpsOnly) {
+    Formularios f;
+    // An address of an earlier version, in clear.
+    gravaEnderecoServico(QStringLiteral("boleto"), QStringLiteral("http://boleto.antigo.com.br"));
+    empresa& e = form<empresa>();
+    EXPECT_EQ(e.enderecoBoleto->text(), QStringLiteral("http://boleto.antigo.com.br"));
+    EXPECT_EQ(e.enderecoBoleto->parentWidget(), e.X15->parentWidget());
+    e.X1->setText(QStringLiteral("Bazar"));
+    e.grava();
+    EXPECT_EQ(f.d().textos(), QStringList{kMsgEnderecoBoleto});
+    EXPECT_EQ(e.SSTab1->currentWidget(), e.enderecoBoleto->parentWidget());
+    EXPECT_NE(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Bazar"));
+    f.d().mensagens.clear();
+    e.enderecoBoleto->setText(QStringLiteral("https://boleto.novo.com.br"));
+    e.grava();
+    EXPECT_EQ(f.d().ultima(), QStringLiteral("Operação realizada com sucesso."));
+    EXPECT_EQ(enderecoServico(QStringLiteral("boleto")), QStringLiteral("https://boleto.novo.com.br"));
+    // Emptied, the default address is used again.
+    e.enderecoBoleto->clear();
+    e.grava();
+    EXPECT_EQ(enderecoServico(QStringLiteral("boleto")), enderecoServicoPadrao(QStringLiteral("boleto")));
 }
 
 TEST(Empresa, EmptyNfceTableStillSavesTheRecord) {

@@ -12,7 +12,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -261,4 +264,74 @@ TEST(Backup, ArquivoDeDadosDanificadoEhNomeadoENuncaOSucesso) {
     EXPECT_TRUE(r.falhas.join(u' ').contains(QStringLiteral("cavoro24.Mdb: o arquivo está danificado")));
     EXPECT_FALSE(mensagemBackup(r).contains(QStringLiteral("sucesso")));
     EXPECT_FALSE(QFileInfo::exists(p.backup()));
+}
+
+TEST(Backup, ArquivoVazioPerdidoOuEstragadoEhNomeadoEOBackupBomDoDiaFica) {
+    struct Caso {
+        const char* nome;
+        const char* arquivo;
+        std::function<void(const QString&)> estraga;
+    } casos[] = {
+        {"emptied to 0 bytes", "cavoro13.Mdb", [](const QString& c) { QFile(c).resize(0); }},
+        {"a page overwritten", "cavoro13.Mdb", [](const QString& c) { test::sobrescrevePagina(c, 2); }},
+        {"another folder's journal", "cavoro13.Mdb", [](const QString& c) { test::poeDiarioDeOutraPasta(c, layoutTeste()); }},
+        {"lost from the folder", "cavoro2.Mdb", [](const QString& c) { QFile::remove(c); }},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        Pasta p;
+        {
+            Db db = Db::openPath(p.amb.arquivo(QStringLiteral("cavoro13.Mdb")), layoutTeste());
+            Transaction tx(db);
+            for (int i = 0; i < 3000; ++i)
+                db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), QString::number(i)}, {QStringLiteral("A1"), QString(40, u'v')}});
+            tx.commit();
+        }
+        // A folder the start found whole holds the program's set of files from then on.
+        if (QFileInfo(QString::fromLatin1(caso.arquivo)).baseName() == QStringLiteral("cavoro2"))
+            ASSERT_EQ(verificaArquivosDados(p.amb.pasta()), QStringList());
+        ASSERT_TRUE(fazBackup(p.op).ok());
+        fechaConexoesGuardadas(p.amb.pasta());
+        const QString alvo = p.amb.arquivo(QString::fromLatin1(caso.arquivo));
+        caso.estraga(alvo);
+
+        const ResultadoBackup r = fazBackup(p.op);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(QString::fromLatin1(caso.arquivo))) << r.falhas.join(u'\n').toStdString();
+        EXPECT_FALSE(mensagemBackup(r).contains(QStringLiteral("sucesso")));
+        // The day's good copy stays as it was.
+        EXPECT_EQ(linhas(p.backup() + QStringLiteral("/cavoro13.Mdb")), 3000);
+        EXPECT_EQ(linhas(p.backup() + QStringLiteral("/cavoro2.Mdb")), 1);
+    }
+}
+
+TEST(Backup, OQueUmBackupInterrompidoDeixouSaiNoProximo) {
+    Pasta p;
+    const auto pasta = [&](const QString& nome, const QString& arquivo) {
+        const QString c = p.amb.arquivo(nome + u'/' + arquivo);
+        QDir().mkpath(QFileInfo(c).path());
+        escreve(c, "copia");
+    };
+    pasta(QStringLiteral(".Backup 16.12.2026-Ab12Cd"), QStringLiteral("cavoro2.Mdb"));  // copies half made
+    // Cut between the two renames: the day's earlier backup moved aside, the new one not in place.
+    pasta(QStringLiteral(".Backup 17.12.2026-anterior-0"), QStringLiteral("notas/guardada.txt"));
+    // Cut after the new one took the name: the earlier one, with a folder someone put in it.
+    pasta(QStringLiteral("Backup 15.12.2026"), QStringLiteral("cavoro2.Mdb"));
+    pasta(QStringLiteral(".Backup 15.12.2026-anterior-0"), QStringLiteral("fotos antigas/1.jpg"));
+    pasta(QStringLiteral(".Backup 15.12.2026-anterior-0"), QStringLiteral("cavoro2.Mdb"));
+
+    ASSERT_TRUE(fazBackup(p.op).ok());
+    for (const QString& n : arquivos(p.amb.pasta())) EXPECT_FALSE(n.startsWith(QStringLiteral(".Backup"))) << n.toStdString();
+    EXPECT_TRUE(QFile::exists(p.backup() + QStringLiteral("/notas/guardada.txt")));
+    EXPECT_TRUE(QFile::exists(p.amb.arquivo(QStringLiteral("Backup 15.12.2026/fotos antigas/1.jpg"))));
+
+    // A backup running in another copy of the program keeps its folder.
+    pasta(QStringLiteral(".Backup 17.12.2026-Zz98Yy"), QStringLiteral("cavoro2.Mdb"));
+    const int fd = ::open(QFile::encodeName(p.amb.pasta()).constData(), O_RDONLY | O_DIRECTORY);
+    ASSERT_EQ(::flock(fd, LOCK_SH), 0);
+    EXPECT_TRUE(fazBackup(p.op).ok());
+    ::close(fd);
+    EXPECT_TRUE(QFileInfo::exists(p.amb.arquivo(QStringLiteral(".Backup 17.12.2026-Zz98Yy"))));
+    EXPECT_TRUE(fazBackup(p.op).ok());
+    EXPECT_FALSE(QFileInfo::exists(p.amb.arquivo(QStringLiteral(".Backup 17.12.2026-Zz98Yy"))));
 }

@@ -137,11 +137,11 @@ TEST(Enviaemail, RefusedConnectionIsNoSuccess) {
     Relay relay(base);
     const ResultadoEnvio r = enviaPeloRelay("a@b.com", "assunto", "texto");
     EXPECT_FALSE(r.enviado);
-    EXPECT_TRUE(r.mensagem.startsWith("Erro Ocorrido : "));
-    EXPECT_GT(r.mensagem.size(), 16);
+    EXPECT_TRUE(r.mensagem.startsWith("Serviço de envio de e-mail: não foi possível conectar ao servidor.")) << r.mensagem.toStdString();
+    EXPECT_TRUE(r.mensagem.contains("\nDetalhe técnico: "));
     enviaemail& f = preenche("a@b.com", "assunto", "");
     tecla(f, Qt::Key_F1);
-    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Erro Ocorrido : "));
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Serviço de envio de e-mail: "));
     EXPECT_FALSE(amb.dialogos().ultima().contains("sucesso"));
     EXPECT_FALSE(ampulhetaAtiva());
     EXPECT_TRUE(carregado<enviaemail>());

@@ -1,6 +1,7 @@
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "sales/arquivos.h"
+#include "common/figuras.h"
 #include "shell/apoio.h"
 
 #include <QFile>
@@ -48,6 +49,7 @@ TEST(Financeiro, TotalsOverWholeHistory) {
 
     financeiro& f = form<financeiro>();
     EXPECT_FALSE(f.isVisible());
+    aguardaFiguras();
     EXPECT_EQ(f.n1->text(), "1.750,00");
     EXPECT_EQ(f.n2->text(), "1.234,50");
     EXPECT_EQ(f.N3->text(), "-150,00");
@@ -113,6 +115,7 @@ TEST(Financeiro, EscKeepsTotalsAndReceivablesFollowTheirFile) {
     EXPECT_FALSE(carregado<financeiro>());
 
     financeiro& f = mostraMenu<financeiro>();
+    aguardaFiguras();
     EXPECT_EQ(f.n1->text(), "20,00");
     EXPECT_EQ(f.n4->text(), "5,00");
     tecla(f, Qt::Key_Escape);
@@ -120,6 +123,7 @@ TEST(Financeiro, EscKeepsTotalsAndReceivablesFollowTheirFile) {
     EXPECT_TRUE(carregado<financeiro>());
     // New sales meanwhile do not show: no new load step when shown again.
     itemVenda("000002", "7,00");
+    aguardaFiguras();
     EXPECT_EQ(mostraMenu<financeiro>().n4->text(), "5,00");
     // The open receivables stay current while the menu is loaded.
     conta(arq::cavoro7(), "Receber", "1,00");
@@ -127,7 +131,9 @@ TEST(Financeiro, EscKeepsTotalsAndReceivablesFollowTheirFile) {
     // The top bar unloads; the next showing computes again.
     clica(f.barra);
     EXPECT_FALSE(carregado<financeiro>());
-    EXPECT_EQ(mostraMenu<financeiro>().n4->text(), "12,00");
+    financeiro& g = mostraMenu<financeiro>();
+    aguardaFiguras();
+    EXPECT_EQ(g.n4->text(), "12,00");
 }
 
 TEST(Financeiro, UnreadableFileSaysSoAndLeavesItsTotalEmpty) {
@@ -140,8 +146,27 @@ TEST(Financeiro, UnreadableFileSaysSoAndLeavesItsTotalEmpty) {
     }
     lancamento("CRÉDITO", "3,00");
     financeiro& f = form<financeiro>();
+    aguardaFiguras();
     EXPECT_EQ(f.n1->text(), "");
     EXPECT_EQ(f.N3->text(), "3,00");
     ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
     EXPECT_TRUE(amb.dialogos().ultima().contains("cavoro7.Mdb")) << amb.dialogos().ultima().toStdString();
+}
+
+// A total of millions keeps its leading digits: the counter's font gets smaller until it fits.
+TEST(Financeiro, MillionsKeepEveryDigit) {
+    Ambiente amb;
+    Registro reg;
+    lancamento("CRÉDITO", "5.333.320,00");
+    conta(arq::cavoro7(), "Receber", "12,00");
+    financeiro& f = mostraMenu<financeiro>();
+    aguardaFiguras();
+    ASSERT_EQ(f.N3->text(), "5.333.320,00");
+    for (QLabel* l : {f.N3, f.n1}) {
+        l->ensurePolished();
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width()) << l->text().toStdString();
+    }
+    // A small figure keeps the design's size.
+    EXPECT_EQ(f.n1->font().pointSize(), 18);
+    EXPECT_LT(f.N3->font().pointSize(), 18);
 }

@@ -1,5 +1,8 @@
 #include "apoio_inicio.h"
 #include "common/db.h"
+#include "common/secrets.h"
+#include "registers/arquivos.h"
+#include "sales/arquivos.h"
 #include "common/ui/rights.h"
 #include "settings/administrador.h"
 #include "settings/arquivos.h"
@@ -11,7 +14,10 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QScopeGuard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -78,6 +84,76 @@ TEST(Inicia, DataFileThatCannotBeReadIsNamedTheSettingsFileToo) {
     // The sign-in option could not be read: signing in is the way on.
     EXPECT_TRUE(carregado<login>());
     EXPECT_FALSE(carregado<inicio>());
+}
+
+namespace {
+
+// Rows enough that the file's first table spans many pages under interior pages.
+void enche(const FileLayout& l, int linhas) {
+    Db db = Db::open(l);
+    Transaction tx(db);
+    const Table& t = l.tables.front();
+    for (int i = 0; i < linhas; ++i)
+        db.insert(t.name, {{t.columns.front().name, QString::number(i).rightJustified(6, u'0') + QString(100, u'v')}});
+    tx.commit();
+}
+
+}  // namespace
+
+TEST(Inicia, ArquivoVazioPaginaSobrescritaEDiarioAlheioSaoNomeadosAntesDeTudoENenhumEhRecriado) {
+    test::Shell t;
+    ASSERT_EQ(verificaArquivosDados(t.amb.pasta()), QStringList());  // an earlier start made the folder whole
+    opcao(QStringLiteral("0"));                                       // no sign-in asked
+    enche(arq::cavoro2(), 3000);
+    enche(arq::cavoro13(), 3000);
+    fechaConexoesGuardadas(t.amb.pasta());
+    QFile(t.amb.arquivo("cavoro1.Mdb")).resize(0);
+    test::sobrescrevePagina(t.amb.arquivo("cavoro2.Mdb"), 2);
+    test::poeDiarioDeOutraPasta(t.amb.arquivo("cavoro13.Mdb"), arq::cavoro13());
+
+    form<inicia>();
+    ASSERT_FALSE(t.dialogos().mensagens.empty());
+    const QString m = t.dialogos().mensagens.front().texto;
+    for (const char* nome : {"cavoro1.Mdb está vazio (0 bytes)", "cavoro2.Mdb", "cavoro13.Mdb", "Restaure o arquivo de um backup"})
+        EXPECT_TRUE(m.contains(QString::fromUtf8(nome))) << nome << "\n" << m.toStdString();
+    // The settings were not replaced by a new empty file, and the way on is the sign-in.
+    EXPECT_EQ(QFileInfo(t.amb.arquivo("cavoro1.Mdb")).size(), 0);
+    EXPECT_TRUE(carregado<login>());
+    EXPECT_FALSE(carregado<inicio>());
+}
+
+TEST(Inicia, ConfiguracoesSeladasQueUmBackupRestauradoNaoTrazSaoDitas) {
+    test::Shell t;
+    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("x15"), QStringLiteral("token")}}));
+    ASSERT_TRUE(gravaNfce({{QStringLiteral("nrcsc"), QStringLiteral("csc")}}));
+    EXPECT_EQ(segredosDeOutraInstalacao(), QStringList());
+    // The folder restored on another installation: the sealed values came, the key did not.
+    ASSERT_TRUE(QDir(t.amb.arquivo(kPastaChave)).removeRecursively());
+    form<inicia>();
+    ASSERT_FALSE(t.dialogos().mensagens.empty());
+    const QString m = t.dialogos().mensagens.front().texto;
+    EXPECT_TRUE(m.contains(QStringLiteral("Token boleto bancário, CSC."))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("um backup restaurado não os traz"))) << m.toStdString();
+    EXPECT_EQ(leEmpresa().segredo(QStringLiteral("x15")), QString());
+    // Typed again, they are sealed with this installation's key.
+    ASSERT_TRUE(gravaEmpresa({{QStringLiteral("x15"), QStringLiteral("token")}}));
+    ASSERT_TRUE(gravaNfce({{QStringLiteral("nrcsc"), QStringLiteral("csc")}}));
+    EXPECT_EQ(segredosDeOutraInstalacao(), QStringList());
+}
+
+TEST(Inicia, PastaSemGravacaoEhNomeada) {
+    test::Shell t;
+    QFile::setPermissions(t.amb.pasta(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const auto devolve = qScopeGuard([&] {
+        QFile::setPermissions(t.amb.pasta(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    });
+    if (QFileInfo(t.amb.pasta()).isWritable()) GTEST_SKIP() << "this user writes in any folder (root)";
+    form<inicia>();
+    ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
+    EXPECT_TRUE(t.dialogos().ultima().startsWith(QStringLiteral("A pasta do programa %1 não permite gravação")
+                                                     .arg(QDir::toNativeSeparators(t.amb.pasta()))))
+        << t.dialogos().ultima().toStdString();
+    EXPECT_EQ(t.encerramentos, 1);
 }
 
 TEST(Login, ListsEveryUserAndChecksTheBoxes) {
@@ -177,7 +253,8 @@ TEST(Login, ResetNeedsTheAdministratorCode) {
     login& l = form<login>();
     t.dialogos().entradas = {QStringLiteral("1357")};
     tecla(&l, Qt::Key_F10);
-    EXPECT_EQ(t.dialogos().textos(), QStringList{QStringLiteral("Deseja resetar a senha de acesso? ")});
+    EXPECT_EQ(t.dialogos().textos(),
+              (QStringList{QStringLiteral("Deseja resetar a senha de acesso? "), QStringLiteral("Senha não autorizada.")}));
     EXPECT_EQ(t.dialogos().mensagens[0].titulo, QStringLiteral("Cavoro"));
     EXPECT_EQ(t.encerramentos, 0);
     EXPECT_EQ(leEmpresa()[QStringLiteral("Check2")], QStringLiteral("1"));

@@ -1,4 +1,5 @@
 #include "agenda/arquivos.h"
+#include "common/figuras.h"
 #include "common/ui/procedures.h"
 #include "shell/apoio.h"
 #include "stock/arquivos.h"
@@ -28,6 +29,7 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     Ambiente amb;
     Registro reg;
     operacional& vazio = form<operacional>();
+    aguardaFiguras();
     EXPECT_EQ(vazio.n1->text(), "0");
     EXPECT_EQ(vazio.n2->text(), "0");
     EXPECT_EQ(vazio.nome->text(), "");
@@ -44,8 +46,12 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     item("000001", "11/12/2026", "Entrada", "ACME", "123", "000001");
     item("000002", "10/12/2026", "Saída", "", "", "000001");
     EXPECT_EQ(contaDocumentosEstoque(), 4);
+    // The stock documents are counted over every movement off the screen's thread: the menu is
+    // there at once and the count comes when ready.
     operacional& o = form<operacional>();
     EXPECT_EQ(o.n1->text(), "2");
+    EXPECT_EQ(o.n2->text(), "…");
+    aguardaFiguras();
     EXPECT_EQ(o.n2->text(), "4");
 
     // A saved appointment shows at once while the menu is loaded; the stock count waits for the
@@ -59,6 +65,11 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     ag.insert(QStringLiteral("cada"), {{"data", "19/12/2026"}});
     EXPECT_FALSE(carregado<operacional>());
     EXPECT_EQ(form<operacional>().n1->text(), "4");
+    aguardaFiguras();
+    EXPECT_EQ(form<operacional>().n2->text(), "5");
+    // Kept while the movements stay the same: the next load shows it at once.
+    descarrega<operacional>();
+    EXPECT_EQ(form<operacional>().n2->text(), "5");
 }
 
 TEST(Operacional, AppTestRightsAndPages) {

@@ -5,6 +5,7 @@
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/estoque.h"
+#include "catalogue/produtos_telas.h"
 #include "common/db.h"
 #include "common/ui/rights.h"
 #include "common/ui/telas.h"
@@ -264,6 +265,73 @@ TEST(EstoqueGravaTela, ImportStartsANewDocumentOrChangesNothing) {
     escolheXml() = [](const QString&, const QString&) -> std::optional<QString> { return std::nullopt; };
     e.importaXml();
     EXPECT_EQ(e.NR->text(), "000002");
+}
+
+TEST(EstoqueGravaTela, ANameWithQuotesKeepsOneProductThroughImportEditAndImport) {
+    Tela t;
+    // A supplier's note and a line typed by hand, both with names the product editor cleans.
+    {
+        QFile f(t.amb.arquivo("nota.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe><ide><nNF>77</nNF></ide>"
+                "<emit><CNPJ>12345678000195</CNPJ><xNome>Ferragens Sul</xNome></emit>"
+                "<det nItem=\"1\"><prod><cProd>P-14</cProd><xProd>Parafuso 1/4\" inox</xProd><NCM>73181500</NCM>"
+                "<qCom>100.0000</qCom><vUnCom>0.35</vUnCom></prod></det></infNFe></NFe></nfeProc>");
+    }
+    escolheXml() = [&](const QString&, const QString&) -> std::optional<QString> { return t.amb.arquivo("nota.xml"); };
+    t.d().aoModal = [](QWidget* w) { qobject_cast<FrmNFe*>(w)->Command12->click(); };
+    const auto importaEGrava = [&] {
+        estoque_grava& e = form<estoque_grava>();
+        e.importaXml();
+        e.MM->setText("40");
+        t.d().respostas = {true, true};
+        e.grava();
+    };
+    importaEGrava();
+    {
+        estoque_grava& e = form<estoque_grava>();
+        t.d().respostas = {true, true, true};
+        lanca(e, "10", "Pão d'água", "0,50");
+        e.A1->setEditText("Padaria");
+        e.grava();
+    }
+    ASSERT_EQ(Db::open(arq::cavoro6()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+
+    // Each product opened in the product editor, its name box left and saved.
+    for (const QString cd : {"000001", "000002"}) {
+        produtos_grava& p = form<produtos_grava>();
+        p.NR->setText(cd);
+        p.busca();
+        p.A3->setFocus();
+        sai(p.A3);
+        t.d().respostas = {false};
+        p.grava();
+    }
+    descarrega<produtos_grava>();
+    const auto nomes = [] {
+        QStringList l;
+        for (const Row& r : Db::open(arq::cavoro6()).query("SELECT A3 FROM cada ORDER BY CD")) l << r.text("A3");
+        return l;
+    };
+    EXPECT_EQ(nomes(), (QStringList{"Parafuso 1/4 inox", "Pão dágua"}));
+
+    // The next delivery and the next typed line find them: still two products, and the stock of
+    // each counts both movements.
+    importaEGrava();
+    EXPECT_EQ(form<estoque_grava>().Grid1->rowCount(), 0);  // cleared after the save
+    {
+        estoque_grava& e = form<estoque_grava>();
+        e.D2->setEditText("Pão d'água");
+        sai(e.D2);
+        EXPECT_EQ(e.D4->text(), "000002");
+        t.d().respostas = {true, true, true};
+        lanca(e, "5", "Pão d'água", "0,50");
+        e.A1->setEditText("Padaria");
+        e.grava();
+    }
+    EXPECT_EQ(nomes(), (QStringList{"Parafuso 1/4 inox", "Pão dágua"}));
+    EXPECT_EQ(estoqueAtual("000001"), Money::fromInt(200));
+    EXPECT_EQ(estoqueAtual("000002"), Money::fromInt(15));
 }
 
 TEST(EstoquePagamentoTela, LinesPostAndASecondPaymentAsksFirst) {

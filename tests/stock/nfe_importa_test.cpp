@@ -28,9 +28,14 @@ QByteArray nota(const QByteArray& itens, const QByteArray& total, const QByteArr
            "<total><ICMSTot>" + total + "</ICMSTot></total></infNFe></NFe></nfeProc>";
 }
 
-QByteArray item(const char* q, const char* v, const char* nome, const char* ipi = nullptr) {
-    QByteArray s = QByteArray("<det nItem=\"1\"><prod><cProd>SUP-1</cProd><cEAN>7890000000017</cEAN><xProd>") + nome +
-                   "</xProd><NCM>22021000</NCM><qCom>" + q + "</qCom><vUnCom>" + v + "</vUnCom></prod><imposto>";
+// One item; a null quantity or unit value leaves its element out.
+QByteArray item(const char* q, const char* v, const QByteArray& nome, const char* ipi = nullptr, int n = 1,
+                const QByteArray& codigo = "SUP-1") {
+    QByteArray s = "<det nItem=\"" + QByteArray::number(n) + "\"><prod><cProd>" + codigo +
+                   "</cProd><cEAN>7890000000017</cEAN><xProd>" + nome + "</xProd><NCM>22021000</NCM>";
+    if (q) s += QByteArray("<qCom>") + q + "</qCom>";
+    if (v) s += QByteArray("<vUnCom>") + v + "</vUnCom>";
+    s += "</prod><imposto>";
     if (ipi) s += QByteArray("<IPI><cEnq>999</cEnq><IPITrib><CST>50</CST><vIPI>") + ipi + "</vIPI></IPITrib></IPI>";
     return s + "</imposto></det>";
 }
@@ -43,9 +48,10 @@ void confereTotais(const Documento& d) {
     EXPECT_EQ(d.vv1, soma.format(u"###,##0.00"));
 }
 
+// The message a file gets on its way to the editor, "" when it is taken.
 QString recusa(const QByteArray& xml) {
     try {
-        leNota(xml);
+        documentoDaNota(leNota(xml));
     } catch (const Recusa& r) {
         return r.mensagem;
     }
@@ -131,14 +137,72 @@ TEST(NfeImporta, LinesTotalsAndCodes) {
     EXPECT_EQ(d.fornecedor, "Distribuidora Exemplo Ltda");
     confereTotais(d);
 
-    // No items: no lines and zero totals; a number that is not one leaves the line's total empty.
-    const Documento vazio = documentoDaNota(leNota(nota("", "<vFrete>0.00</vFrete>")));
-    EXPECT_TRUE(vazio.linhas.empty());
-    EXPECT_EQ(vazio.vv5, "0,00");
-    const Documento torto = documentoDaNota(leNota(nota(item("abc", "1.00", "X"), "")));
-    EXPECT_EQ(torto.linhas[0].subtotal, "");
-    EXPECT_EQ(torto.vv1, "0,00");
-    confereTotais(torto);
+    // The edges the NF-e admits: a zero quantity and unit value, a name of 120 characters, a code
+    // of 60, no freight and no IPI.
+    const Documento limite = documentoDaNota(
+        leNota(nota(item("0", "0.00", QByteArray(120, 'N'), nullptr, 1, QByteArray(60, 'C')), "<vProd>0</vProd>")));
+    ASSERT_EQ(limite.linhas.size(), 1u);
+    EXPECT_EQ(limite.linhas[0].qtda, "0,00");
+    EXPECT_EQ(limite.linhas[0].descricao.size(), 120);
+    EXPECT_EQ(limite.vv2, "0,00");
+    EXPECT_EQ(limite.vv5, "0,00");
+}
+
+TEST(NfeImporta, HostileAndOddLinesAreRefusedNamingTheItemAndTheField) {
+    test::Ambiente amb;
+    const QByteArray bom = item("2", "10.50", "Caneta");
+    const QByteArray frete = "<vFrete>15.50</vFrete>";
+    const QString naoNumero = "que não é um número como a NF-e o escreve (algarismos e ponto decimal). Nada foi importado.";
+    struct Caso {
+        const char* nome;
+        QByteArray xml;
+        QString mensagem;
+    } casos[] = {
+        {"comma in qCom", nota(item("1,5", "10.50", "Caneta"), frete),
+         "A nota traz no item 1, em qCom (quantidade), o texto \"1,5\", " + naoNumero},
+        {"exponent in qCom", nota(bom + item("1e2", "10.50", "Lápis", nullptr, 2), frete),
+         "A nota traz no item 2, em qCom (quantidade), o texto \"1e2\", " + naoNumero},
+        {"NaN in qCom", nota(item("NaN", "10.50", "Caneta"), frete),
+         "A nota traz no item 1, em qCom (quantidade), o texto \"NaN\", " + naoNumero},
+        {"Infinity in qCom", nota(item("Infinity", "10.50", "Caneta"), frete),
+         "A nota traz no item 1, em qCom (quantidade), o texto \"Infinity\", " + naoNumero},
+        {"empty qCom", nota(item("", "10.50", "Caneta"), frete),
+         "O item 1 da nota não traz qCom (quantidade). Nada foi importado."},
+        {"no vUnCom", nota(bom + item("1", nullptr, "Lápis", nullptr, 2), frete),
+         "O item 2 da nota não traz vUnCom (valor unitário). Nada foi importado."},
+        {"negative qCom", nota(item("-5", "10.50", "Caneta"), frete),
+         "A nota traz no item 1, em qCom (quantidade), o valor negativo \"-5\", que não cabe numa entrada de estoque. "
+         "Nada foi importado."},
+        {"negative vUnCom", nota(item("5", "-5.00", "Caneta"), frete),
+         "A nota traz no item 1, em vUnCom (valor unitário), o valor negativo \"-5.00\", que não cabe numa entrada de "
+         "estoque. Nada foi importado."},
+        {"IPI that is no number", nota(item("5", "5.00", "Caneta", "1,05"), frete),
+         "A nota traz no item 1, em vIPI (valor do IPI), o texto \"1,05\", " + naoNumero},
+        {"comma in vFrete", nota(bom, "<vFrete>1,5</vFrete>"), "A nota traz em vFrete (frete) o texto \"1,5\", " + naoNumero},
+        {"exponent in vFrete", nota(bom, "<vFrete>1e400</vFrete>"),
+         "A nota traz em vFrete (frete) o texto \"1e400\", " + naoNumero},
+        {"unit value beyond the money range", nota(item("1", "99999999999999999999", "Caneta"), frete),
+         "A nota traz no item 1, em vUnCom (valor unitário), o valor \"99999999999999999999\", acima do maior valor "
+         "aceito (922.337.203.685.477,58). Nada foi importado."},
+        {"line total beyond the money range", nota(item("1000000000", "1000000000", "Caneta", nullptr, 7), frete),
+         "O total do item 7 da nota (quantidade × valor unitário) passa do maior valor aceito (922.337.203.685.477,58). "
+         "Nada foi importado."},
+        {"xProd longer than 120", nota(item("1", "1.00", QByteArray(121, 'x')), frete),
+         "O item 1 da nota traz em xProd (descrição do produto) um texto de 121 caracteres; a NF-e admite no máximo 120. "
+         "Nada foi importado."},
+        {"xProd of 4 MB", nota(item("1", "1.00", QByteArray(4 * 1024 * 1024, 'x')), frete),
+         "O item 1 da nota traz em xProd (descrição do produto) um texto de 4194304 caracteres; a NF-e admite no máximo "
+         "120. Nada foi importado."},
+        {"cProd of 495", nota(item("1", "1.00", "Caneta", nullptr, 1, QByteArray(495, '9')), frete),
+         "O item 1 da nota traz em cProd (código do produto) um texto de 495 caracteres; a NF-e admite no máximo 60. "
+         "Nada foi importado."},
+        {"no xProd", nota(item("1", "1.00", ""), frete), "O item 1 da nota não traz xProd (descrição do produto). Nada foi importado."},
+        {"no items", nota("", frete),
+         "A nota não traz nenhum item (det): não há produto para lançar no estoque. Nada foi importado."},
+        {"no issuer", nota(bom, frete, ""),
+         "A nota não traz o emitente (emit com xNome): a entrada precisa do nome do fornecedor. Nada foi importado."},
+    };
+    for (const Caso& c : casos) EXPECT_EQ(recusa(c.xml), c.mensagem) << c.nome;
 }
 
 TEST(NfeImporta, DamagedFilesAreRefused) {

@@ -13,6 +13,7 @@
 #include "stock/arquivos.h"
 #include "store/app_regras.h"
 #include "store/config_remota.h"
+#include "settings/configuracoes.h"
 #include "store/sms.h"
 #include "testkit/mariadb.h"
 #include "testkit/testkit.h"
@@ -186,7 +187,7 @@ TEST_F(App, PedidoDoAppViraPedidoNoEditorEApagaSoODaConta) {
                        "numero, A5, email) VALUES ('AG1', '0012', '2026-12-17 18:30:00', 21.00, '11 5555', 'JOÃO', '") +
         QString(longo).replace(u'\'', QStringLiteral("''")) + QStringLiteral("', 'Entregar cedo', 'Pix', '123.456.789-01', 'Rua B', '45', 'Campinas', 'm@x.com')"));
     sql(QStringLiteral("INSERT INTO app.venda (IDAGE, nros, data, T4, nome) VALUES ('AG1', '0011', '2026-12-16 09:00:00', 5, 'Ontem'), "
-                       "('AG2', '0012', '2026-12-17 09:00:00', 7, 'Do outro')"));
+                       "('AG1', '0013', '2026-12-18 00:00:00', 9, 'Amanhã'), ('AG2', '0012', '2026-12-17 09:00:00', 7, 'Do outro')"));
     sql(QStringLiteral("INSERT INTO app.venda_grupo1 (IDAGE, nr_pedido, valor, QTDE, PRODUTO, CODIGO) VALUES "
                        "('AG1', '0012', 10.50, 2, 'Tijolo', '000007'), ('AG2', '0012', 1, 1, 'Outro', '000008')"));
 
@@ -197,10 +198,11 @@ TEST_F(App, PedidoDoAppViraPedidoNoEditorEApagaSoODaConta) {
     EXPECT_EQ(s.Grid8->texto(0, 0), "0012");
     EXPECT_EQ(s.Grid8->texto(0, 3), "21,00");
     EXPECT_EQ(s.Grid8->texto(0, 5), "17/12/2026");
-    // An empty start box limits nothing on its side.
+    // An empty start box limits nothing on its side; the end date still does.
     s.D1->setText(QString());
     s.Command4->click();
-    EXPECT_EQ(s.Grid8->rowCount(), 2);
+    ASSERT_EQ(s.Grid8->rowCount(), 2);
+    EXPECT_EQ((QStringList{s.Grid8->texto(0, 0), s.Grid8->texto(1, 0)}), (QStringList{"0012", "0011"}));
     s.D1->setText(QStringLiteral("18/12/2026"));
     s.Command4->click();
     EXPECT_EQ(s.Grid8->rowCount(), 0);
@@ -231,22 +233,106 @@ TEST_F(App, PedidoDoAppViraPedidoNoEditorEApagaSoODaConta) {
     EXPECT_EQ(pedidos.scalar("SELECT OO3 FROM cada WHERE CD = '000001'").toString(), longo.left(app::kTamanhoTexto));
     EXPECT_EQ(pedidos.scalar("SELECT V4 FROM cada WHERE CD = '000001'").toString(), "21,00");
 
-    // The app order is deleted by its number ("12" is looked for as "0012"), with its lines, in
-    // this account only.
+    // Handed over again: asked first, since it became a local order already; No keeps the editor.
     sms& t = form<sms>();
+    t.Command4->click();
+    ASSERT_EQ(t.Grid8->rowCount(), 1);
+    amb.dialogos().respostas = {true, false};
+    emit t.Grid8->duploClique(0, 0);
+    EXPECT_EQ(amb.dialogos().ultima(),
+              QStringLiteral("O pedido 0012 do aplicativo já foi gerado (pedido 000001). Deseja gerar outro pedido com ele?"));
+    EXPECT_TRUE(carregado<sms>());
+    EXPECT_EQ(g.NR->text(), "000001");
+
+    // The app order is deleted by its number ("12" is looked for as "0012"), with its lines, in
+    // this account only; the list no longer shows it.
     t.Text1->setText(QStringLiteral("12"));
     amb.dialogos().respostas = {false, true};
     t.Command3->click();
     EXPECT_EQ(t.Text1->text(), "0012");
-    EXPECT_EQ(q("SELECT COUNT(*) FROM app.venda WHERE IDAGE = 'AG1'")[0][0], "2");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM app.venda WHERE IDAGE = 'AG1'")[0][0], "3");
     t.Command3->click();
-    EXPECT_EQ(q("SELECT nros FROM app.venda WHERE IDAGE = 'AG1'"), (std::vector<QStringList>{{"0011"}}));
+    EXPECT_EQ(q("SELECT nros FROM app.venda WHERE IDAGE = 'AG1' ORDER BY nros"), (std::vector<QStringList>{{"0011"}, {"0013"}}));
+    EXPECT_EQ(t.Grid8->rowCount(), 0);
     EXPECT_EQ(q("SELECT COUNT(*) FROM app.venda_grupo1 WHERE IDAGE = 'AG1'")[0][0], "0");
     EXPECT_EQ(q("SELECT COUNT(*) FROM app.venda WHERE IDAGE = 'AG2'")[0][0], "1");
     EXPECT_EQ(q("SELECT COUNT(*) FROM app.venda_grupo1 WHERE IDAGE = 'AG2'")[0][0], "1");
     t.Text1->clear();
     t.Command3->click();
     EXPECT_EQ(amb.dialogos().ultima(), QStringLiteral("Digite o número do pedido ao lado."));
+}
+
+// An app that keeps `data` as "dd/mm/yyyy" text: read as dates in the query, so an order of 2020
+// is not today's. A line without price or quantity is refused, the order named.
+TEST_F(App, DatasEmTextoEItemSemValorOuQuantidade) {
+    sql(QStringLiteral("ALTER TABLE app.venda MODIFY data VARCHAR(20)"));
+    sql(QStringLiteral("INSERT INTO app.venda (IDAGE, nros, data, T4, nome) VALUES ('AG1', '0020', '17/12/2026', 5, 'Hoje'), "
+                       "('AG1', '0021', '15/03/2020', 5, 'Antigo'), ('AG1', '0022', '18/12/2026', 5, 'Amanhã'), "
+                       "('AG1', '0023', '2026-12-17', 5, 'ISO'), ('AG1', '0019', '16/12/2026', 5, 'Ontem')"));
+    sql(QStringLiteral("INSERT INTO app.venda_grupo1 (IDAGE, nr_pedido, valor, QTDE, PRODUTO, CODIGO) VALUES "
+                       "('AG1', '0020', NULL, 2, 'Tijolo', '000007'), ('AG1', '0023', 3, NULL, 'Areia', '000009')"));
+    sms& s = form<sms>();
+    s.Command4->click();
+    ASSERT_EQ(s.Grid8->rowCount(), 2);
+    EXPECT_EQ((QStringList{s.Grid8->texto(0, 0), s.Grid8->texto(0, 5), s.Grid8->texto(1, 0), s.Grid8->texto(1, 5)}),
+              (QStringList{"0023", "17/12/2026", "0020", "17/12/2026"}));
+
+    const struct { int linha; const char* mensagem; } casos[] = {
+        {0, "O pedido 0023 do aplicativo tem o item \"Areia\" sem quantidade: o pedido não foi gerado. Corrija o pedido no aplicativo."},
+        {1, "O pedido 0020 do aplicativo tem o item \"Tijolo\" sem valor: o pedido não foi gerado. Corrija o pedido no aplicativo."},
+    };
+    for (const auto& c : casos) {
+        amb.dialogos().respostas = {true};
+        emit s.Grid8->duploClique(c.linha, 0);
+        EXPECT_EQ(amb.dialogos().ultima(), QString::fromUtf8(c.mensagem));
+        EXPECT_FALSE(carregado<pedido_grava>());
+    }
+
+    // The server gone: said in Portuguese, the app's database named.
+    auto& srv = ServidorMariaDb::compartilhado();
+    srv.para();
+    s.Command4->click();
+    ASSERT_TRUE(srv.inicia());
+    EXPECT_TRUE(amb.dialogos().ultima().startsWith(QStringLiteral("Não foi possível conectar ao banco de dados do aplicativo")))
+        << amb.dialogos().ultima().toStdString();
+}
+
+// An upload that fails on one over-long name names that product; it promises the previous list
+// only where the app's tables undo the deletion (InnoDB), not on MyISAM.
+TEST_F(App, EnvioQueFalhaNomeiaOProdutoEPrometeSoComTransacao) {
+    produto("000001", "Arroz", "Sim", "1,00", "1,00");
+    produto("000002", QStringLiteral("Longo ") + QString(300, u'x'), "Sim", "1,00", "1,00");
+    produto("000003", "Sal", "Sim", "1,00", "1,00");
+    const struct { const char* motor; const char* promessa; const char* restam; } casos[] = {
+        {"InnoDB", "o aplicativo mantém a lista anterior.", "3"},
+        {"MyISAM", "a lista do aplicativo pode ter ficado incompleta", "1"},
+    };
+    for (const auto& k : casos) {
+        sql(QStringLiteral("ALTER TABLE app.produto ENGINE = ") + QLatin1String(k.motor));
+        sql(QStringLiteral("DELETE FROM app.produto"));
+        sql(QStringLiteral("INSERT INTO app.produto (IDAGE, nros, A1) VALUES ('AG1', '1', 'Velho 1'), ('AG1', '2', 'Velho 2'), "
+                           "('AG1', '3', 'Velho 3')"));
+        sms& s = form<sms>();
+        s.Command8->click();
+        s.Command5->click();
+        const QString m = amb.dialogos().ultima();
+        EXPECT_TRUE(m.contains(QString::fromUtf8(k.promessa))) << k.motor << ": " << m.toStdString();
+        EXPECT_TRUE(m.contains(QStringLiteral("Produto 000002 \"Longo xxx"))) << k.motor << ": " << m.toStdString();
+        EXPECT_EQ(m.contains(QStringLiteral("mantém a lista anterior")), std::string(k.motor) == "InnoDB") << k.motor;
+        EXPECT_EQ(q("SELECT COUNT(*) FROM app.produto WHERE IDAGE = 'AG1'")[0][0], QString::fromUtf8(k.restam)) << k.motor;
+        descarrega<sms>();
+    }
+}
+
+TEST(AppForm, SemBancoDoAplicativoNaoAbre) {
+    test::Ambiente amb;
+    gravaEmpresa({{QStringLiteral("x10"), QStringLiteral("AG1")}});
+    ConfigRemota c;
+    c.senha = QStringLiteral("x");
+    gravaConfigRemota(c);
+    EXPECT_FALSE(abreTela(QStringLiteral("sms")));
+    EXPECT_FALSE(carregado<sms>());
+    EXPECT_EQ(amb.dialogos().textos(), QStringList{kSemApp});
 }
 
 TEST(AppRegras, NumeroDoPedido) {

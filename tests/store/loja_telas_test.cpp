@@ -195,7 +195,12 @@ TEST_F(LojaTelas, ServidorParadoAvisaQueParouENuncaSucesso) {
     a.Image2->click();
     ASSERT_TRUE(srv.inicia());
     ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
-    EXPECT_NE(amb.dialogos().ultima(), loja::kLojaAtualizada);
+    // In Portuguese, the store's database named, the connector's reason below.
+    const QString m = amb.dialogos().ultima();
+    EXPECT_TRUE(m.startsWith(QStringLiteral("Não foi possível conectar ao banco de dados da loja virtual (servidor ") +
+                             srv.servidor() + QStringLiteral(").")))
+        << m.toStdString();
+    EXPECT_TRUE(m.contains(QStringLiteral("\n\nMotivo técnico: "))) << m.toStdString();
     EXPECT_FALSE(ampulhetaAtiva());
     // Run again once the server is back: it completes.
     a.Image2->click();
@@ -235,11 +240,19 @@ TEST_F(LojaTelas, VendasDaLojaListadasEApagaSoAsListadas) {
     EXPECT_EQ(v.Grid1->texto(0, 3), "1");
     EXPECT_EQ(v.NR->text(), "2");
 
-    // An order that arrives after the listing stays when the listed ones go.
+    // An order that arrives after the listing stays when the listed ones go, and so does the one
+    // taken off the list.
     srv.sql(QStringLiteral("INSERT INTO loja.pedido VALUES (3, '2026-12-12 09:00:00', 7, 5)"));
     amb.dialogos().respostas = {true};
     v.Image3->click();
     EXPECT_EQ(amb.dialogos().ultima(), QStringLiteral("Operação realizada."));
-    EXPECT_EQ(q("SELECT pedido_id FROM loja.pedido"), (std::vector<QStringList>{{"3"}}));
+    EXPECT_EQ(q("SELECT pedido_id FROM loja.pedido ORDER BY pedido_id"), (std::vector<QStringList>{{"2"}, {"3"}}));
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.cliente")[0][0], "1");
+
+    // A store whose customers' table has no name column lists the customer ids.
+    srv.sql(QStringLiteral("ALTER TABLE loja.cliente DROP COLUMN cliente_nome"));
+    v.Image2->click();
+    ASSERT_EQ(v.Grid1->rowCount(), 2);
+    EXPECT_EQ((QStringList{v.Grid1->texto(0, 1), v.Grid1->texto(0, 3), v.Grid1->texto(1, 1), v.Grid1->texto(1, 3)}),
+              (QStringList{"7", "3", "99", "2"}));
 }

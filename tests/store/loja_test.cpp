@@ -39,6 +39,8 @@ void venda(const QString& cd, const QString& qtd) {
 struct Loja : ::testing::Test {
     test::Ambiente amb;
     remoto::Conexao c;
+    // The photo upload, taken as done.
+    const loja::EnviaFotoFn enviaOk = [](const QString&) { return QString(); };
 
     void SetUp() override {
         CAVORO_PRECISA_MARIADB();
@@ -101,7 +103,8 @@ TEST_F(Loja, PublicaEDepoisSincronizaEstoqueEPreco) {
                                                "<p><b>Tênis D'Ávila Rosa</b></p>", "5", "1234.50"}));
     EXPECT_EQ(q("SELECT foto_url FROM loja.foto ORDER BY foto_url"),
               (std::vector<QStringList>{{"000001_1.jpg"}, {"semfoto.jpg"}}));
-    EXPECT_TRUE(enviadas.isEmpty());  // a new photo row uploads nothing yet
+    EXPECT_EQ(enviadas, QStringList{"000001_1.jpg"});  // a new photo row comes with its upload
+    enviadas.clear();
 
     // A second publish inserts nothing twice; with the option ticked the photo goes up again.
     l = loja::carregaListas(true);
@@ -128,13 +131,141 @@ TEST_F(Loja, PublicaEDepoisSincronizaEstoqueEPreco) {
 
 TEST_F(Loja, LimpaSoOCatalogo) {
     loja::Listas l = loja::carregaListas(true);
-    ASSERT_TRUE(loja::publica(c, l, false, {}).ok());
+    ASSERT_TRUE(loja::publica(c, l, false, enviaOk).ok());
     ServidorMariaDb::compartilhado().sql(QStringLiteral("INSERT INTO loja.pedido SET pedido_total_produto = 10"));
     EXPECT_TRUE(loja::limpaLoja(c).ok());
     for (const char* t : {"sub", "categoria", "item", "foto"})
         EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM loja.%1").arg(QLatin1String(t)))[0][0], "0") << t;
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.pedido")[0][0], "1");
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.config")[0][0], "1");
+}
+
+// A photo's name reaches its row only after its upload went; a failed upload is tried again on the
+// next run, also when the name changed.
+TEST_F(Loja, FotoSoDepoisDoEnvioQueDeuCerto) {
+    QStringList enviadas;
+    QString falha = QStringLiteral("Not Found (404)");
+    auto envia = [&](const QString& f) { enviadas << f; return falha; };
+    auto foto = [&] {
+        return q("SELECT f.foto_url FROM loja.foto f JOIN loja.item i ON i.item_id = f.foto_item "
+                 "WHERE i.item_title LIKE 'Tênis%'");
+    };
+    auto publica = [&] {
+        loja::Listas l = loja::carregaListas(true);
+        return loja::publica(c, l, false, envia);
+    };
+    auto muda = [](const char* f) {
+        Db::open(arq::cavoro6()).exec(QStringLiteral("UPDATE cada SET f1 = ? WHERE cd = ?"),
+                                      {QString::fromUtf8(f), QStringLiteral("000001")});
+    };
+    const struct {
+        const char* foto;        // the product's photo before the run
+        bool envioFunciona;
+        const char* linha;       // the store's photo row after it
+    } passos[] = {
+        {"000001_1.jpg", false, "semfoto.jpg"},   // new row, upload failed: no name yet
+        {"000001_1.jpg", true, "000001_1.jpg"},   // tried again, it went
+        {"000001_1.jpg", true, "000001_1.jpg"},   // same name: nothing sent
+        {"000001_2.jpg", true, "000001_2.jpg"},   // name changed: sent
+        {"000001_3.jpg", false, "000001_2.jpg"},  // changed, failed: the row keeps the old name
+        {"000001_3.jpg", true, "000001_3.jpg"},   // tried again
+    };
+    const QStringList enviosEsperados[] = {{"000001_1.jpg"}, {"000001_1.jpg"}, {}, {"000001_2.jpg"},
+                                           {"000001_3.jpg"}, {"000001_3.jpg"}};
+    for (size_t i = 0; i < std::size(passos); ++i) {
+        muda(passos[i].foto);
+        falha = passos[i].envioFunciona ? QString() : QStringLiteral("Not Found (404)");
+        enviadas.clear();
+        const loja::Resultado r = publica();
+        EXPECT_EQ(r.ok(), passos[i].envioFunciona) << i;
+        if (!passos[i].envioFunciona)
+            EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Envio da foto \"") + QString::fromUtf8(passos[i].foto)))
+                << i;
+        EXPECT_EQ(enviadas, enviosEsperados[i]) << i;
+        EXPECT_EQ(foto(), (std::vector<QStringList>{{QString::fromUtf8(passos[i].linha)}})) << i;
+    }
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto")[0][0], "2");
+}
+
+// Names the store takes for one (case, accents, trailing blanks) are named and none of them is
+// published over another; the others go.
+TEST_F(Loja, NomesQueALojaNaoDistingueNaoSaoPublicados) {
+    produto("000005", "A5", "PÃO DE  QUEIJO ", "Bebidas", "Refrigerante", "Sim", "10,00");
+    loja::Listas l = loja::carregaListas(true);
+    const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+    EXPECT_FALSE(r.ok());
+    ASSERT_EQ(r.falhas.size(), 1) << r.falhas.join(u'\n').toStdString();
+    EXPECT_TRUE(r.falhas[0].contains(QStringLiteral("\"Pão de  Queijo\"")) && r.falhas[0].contains(QStringLiteral("\"PÃO DE  QUEIJO \"")))
+        << r.falhas[0].toStdString();
+    EXPECT_EQ(q("SELECT item_title FROM loja.item"), (std::vector<QStringList>{{"Tênis D'Ávila Rosa"}}));
+    EXPECT_EQ(loja::mensagemFalhas(QStringLiteral("A operação terminou"), r).contains(loja::kLojaAtualizada), false);
+    // The sync leaves them alone as well.
+    l = loja::carregaListas(false);
+    EXPECT_FALSE(loja::sincroniza(c, l).ok());
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "1");
+}
+
+// A server in non-strict mode would cut a 300-character name to 255, never find it again and add
+// it once more on every publish: the session is strict, the name is refused and named.
+TEST_F(Loja, ServidorNaoEstritoNomeLongoRecusadoSemDuplicar) {
+    auto& srv = ServidorMariaDb::compartilhado();
+    srv.sql(QStringLiteral("SET GLOBAL sql_mode = ''"));
+    remoto::Conexao nova;
+    nova.abre(*destinoLoja(nullptr));
+    srv.sql(QStringLiteral("SET GLOBAL sql_mode = DEFAULT"));
+    const QString longo = QStringLiteral("Produto ") + QString(292, u'x');
+    produto("000006", "A6", longo, "Bebidas", "Refrigerante", "Sim", "1,00");
+    for (int vez = 0; vez < 2; ++vez) {
+        loja::Listas l = loja::carregaListas(true);
+        const loja::Resultado r = loja::publica(nova, l, false, enviaOk);
+        EXPECT_FALSE(r.ok()) << vez;
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Produto \"") + longo + u'"')) << vez;
+        EXPECT_EQ(q("SELECT COUNT(*), SUM(item_title LIKE 'Produto xxx%') FROM loja.item"),
+                  (std::vector<QStringList>{{"2", "0"}})) << vez;
+    }
+}
+
+// A second session holds an item the run needs and then asks for one the run wrote: the deadlock
+// ends the run's transaction; the run stops, says the step was undone and writes nothing after it.
+TEST_F(Loja, ImpasseDesfazAEtapaDosProdutosEPara) {
+    auto& srv = ServidorMariaDb::compartilhado();
+    for (int i = 10; i < 14; ++i)
+        produto(QStringLiteral("0000%1").arg(i), QStringLiteral("B%1").arg(i), QStringLiteral("Produto %1").arg(i),
+                QStringLiteral("Bebidas"), QStringLiteral("Refrigerante"), QStringLiteral("Sim"), QStringLiteral("1,00"));
+    loja::Listas l = loja::carregaListas(true);
+    ASSERT_TRUE(loja::publica(c, l, false, enviaOk).ok());
+    const auto id = [&](const char* t) {
+        return q(QStringLiteral("SELECT item_id FROM loja.item WHERE item_title = '%1'").arg(QString::fromUtf8(t)))[0][0];
+    };
+    // The grid runs by internal code: A1, A2, B10 ... B13. The other session holds "Produto 11"
+    // (and much else, so the server picks the run as the victim), then wants "Tênis", written
+    // first by the run.
+    remoto::Conexao outra;
+    outra.abre(*destinoLoja(nullptr));
+    outra.iniciaTransacao();
+    outra.executa(QStringLiteral("UPDATE item SET item_views = '7' WHERE item_id = ?"), {id("Produto 11")});
+    for (int i = 0; i < 40; ++i) outra.executa(QStringLiteral("INSERT INTO categoria SET categoria_title = 'carga'"));
+    movimento("000001", "100", "Entrada");
+    std::thread segunda([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        try {
+            outra.executa(QStringLiteral("UPDATE item SET item_views = '8' WHERE item_id = ?"), {id("Tênis D''Ávila Rosa")});
+            outra.confirma();
+        } catch (const remoto::ErroRemoto&) {
+            outra.desfaz();
+        }
+    });
+    l = loja::carregaListas(true);
+    const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+    segunda.join();
+    EXPECT_FALSE(r.ok());
+    EXPECT_FALSE(r.interrompido);
+    EXPECT_TRUE(r.desfeita.contains(QStringLiteral("dos produtos foi desfeita"))) << r.desfeita.toStdString();
+    EXPECT_TRUE(r.falhas.isEmpty()) << r.falhas.join(u'\n').toStdString();
+    // Nothing of the step stayed, and nothing after it ran in autocommit.
+    EXPECT_EQ(q("SELECT item_estoque FROM loja.item WHERE item_title LIKE 'Tênis%'")[0][0], "5");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "6");
+    EXPECT_TRUE(loja::mensagemFalhas(QStringLiteral("A operação terminou"), r).startsWith(QStringLiteral("A gravação dos produtos foi desfeita")));
 }
 
 TEST_F(Loja, ConsultaQueFalhaNuncaInsereEFalhasSaoNomeadas) {
@@ -147,13 +278,29 @@ TEST_F(Loja, ConsultaQueFalhaNuncaInsereEFalhasSaoNomeadas) {
     remoto::Conexao c2;
     c2.abre(*destinoLoja(nullptr));
     loja::Listas l = loja::carregaListas(true);
-    const loja::Resultado r = loja::publica(c2, l, false, {});
+    const loja::Resultado r = loja::publica(c2, l, false, enviaOk);
     srv.sql(QStringLiteral("GRANT ALL ON loja.* TO 'loja'@'%'"));
     EXPECT_FALSE(r.ok());
     EXPECT_FALSE(r.interrompido);
     EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Categoria \"Bebidas\""))) << r.falhas.join(u'\n').toStdString();
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "0");
     // The items still went (without their category ids).
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
+
+    // The item look-up by title fails (the user may write items but not read them): no item is
+    // inserted a second time, each product is named.
+    srv.sql(QStringLiteral("REVOKE ALL ON loja.* FROM 'loja'@'%'"));
+    srv.sql(QStringLiteral("REVOKE ALL ON loja.item FROM 'loja'@'%'"));
+    for (const char* t : {"sub", "categoria", "foto", "config", "pedido", "cliente"})
+        srv.sql(QStringLiteral("GRANT ALL ON loja.%1 TO 'loja'@'%'").arg(QLatin1String(t)));
+    srv.sql(QStringLiteral("GRANT INSERT, UPDATE ON loja.item TO 'loja'@'%'"));
+    remoto::Conexao c3;
+    c3.abre(*destinoLoja(nullptr));
+    l = loja::carregaListas(true);
+    const loja::Resultado ri = loja::publica(c3, l, false, enviaOk);
+    srv.sql(QStringLiteral("GRANT ALL ON loja.* TO 'loja'@'%'"));
+    EXPECT_FALSE(ri.ok());
+    EXPECT_TRUE(ri.falhas.join(u'\n').contains(QStringLiteral("Produto \"Pão de  Queijo\""))) << ri.falhas.join(u'\n').toStdString();
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
 
     // An update of the site data that matches no row is a failure, not success.
@@ -175,7 +322,7 @@ TEST_F(Loja, ServidorParadoNoMeioENovaExecucaoSemDuplicar) {
         std::this_thread::sleep_for(std::chrono::milliseconds(800));
         srv.para();
     });
-    const loja::Resultado r = loja::publica(c, l, false, {});
+    const loja::Resultado r = loja::publica(c, l, false, enviaOk);
     parada.join();
     EXPECT_TRUE(r.interrompido);
     EXPECT_FALSE(r.ok());
@@ -186,7 +333,7 @@ TEST_F(Loja, ServidorParadoNoMeioENovaExecucaoSemDuplicar) {
 
     c.reabre(5);
     l = loja::carregaListas(true);
-    const loja::Resultado r2 = loja::publica(c, l, false, {});
+    const loja::Resultado r2 = loja::publica(c, l, false, enviaOk);
     EXPECT_TRUE(r2.ok()) << r2.falhas.join(u'\n').toStdString();
     EXPECT_EQ(q("SELECT COUNT(*), COUNT(DISTINCT item_title) FROM loja.item"), (std::vector<QStringList>{{"32", "32"}}));
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "2");

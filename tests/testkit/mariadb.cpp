@@ -128,6 +128,7 @@ bool ServidorMariaDb::inicia() {
                                  "--innodb-buffer-pool-size=64M", "--innodb-log-file-size=32M",
                                  "--character-set-server=utf8mb4", "--collation-server=utf8mb4_general_ci"};
     if (ehRoot()) args.push_back("--user=root");
+    for (const QString& e : extras_) args.push_back(e.toLocal8Bit());
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -157,6 +158,12 @@ bool ServidorMariaDb::inicia() {
     erro_ = QStringLiteral("mariadbd did not answer within 30 s");
     para();
     return false;
+}
+
+bool ServidorMariaDb::reiniciaCom(const QStringList& opcoes) {
+    para();
+    extras_ = opcoes;
+    return inicia();
 }
 
 void ServidorMariaDb::para() {

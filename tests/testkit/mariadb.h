@@ -27,6 +27,9 @@ public:
     // Stops the server (the connections of the program see it gone) and starts it again.
     void para();
     bool inicia();
+    // Starts it again with these further server options (TLS certificates...); none: as it began.
+    bool reiniciaCom(const QStringList& opcoes);
+    QString pasta() const { return pasta_; }
 
     // Empties both databases: the tables are made again, empty; the store's config row "1" exists.
     void recria();
@@ -45,6 +48,7 @@ private:
     st_mysql* admin();
 
     QString pasta_;
+    QStringList extras_;
     int porta_ = 0;
     int pid_ = 0;
     QString erro_;

@@ -1,13 +1,18 @@
 #include "testkit/testkit.h"
 
+#include "common/figuras.h"
+
 #include "common/db.h"
 
 #include "common/clock.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
+#include "shell/arquivos_programa.h"
 #include "shell/telas.h"
 
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFileInfo>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -58,14 +63,51 @@ Ambiente::Ambiente(const QDateTime& agora) {
     Sessao::atual().limpa();
     fixaRelogio(agora);
     registraTodasAsTelas();  // a test that replaced a screen's opener leaves it to itself
+    registraArquivosDoPrograma();
 }
 
 Ambiente::~Ambiente() {
+    // Figures still worked out off the screen's thread read this folder's files: they end first.
+    aguardaFiguras();
     // The folder goes with the test: so do the connections the data layer kept on its files.
     fechaConexoesGuardadas(dir_.path());
     instalaDialogs(std::move(anterior_));
     Sessao::atual().limpa();
     fixaRelogio(QDateTime());
+}
+
+void sobrescrevePagina(const QString& caminho, int pagina) {
+    const int tamanho = Db::openExisting(caminho).scalar("PRAGMA page_size").toInt();
+    fechaConexoesGuardadas(QFileInfo(caminho).absolutePath());
+    QFile f(caminho);
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_GT(f.size(), qint64(pagina) * tamanho) << "the file has no page " << pagina;
+    f.seek(qint64(pagina - 1) * tamanho);
+    f.write(QByteArray(tamanho, '\x5a'));
+}
+
+void poeDiarioDeOutraPasta(const QString& caminho, const FileLayout& layout) {
+    QTemporaryDir outra;
+    const QString alheio = outra.filePath(QFileInfo(caminho).fileName());
+    {
+        Db db = Db::openPath(alheio, layout);
+        const Table& t = layout.tables.front();
+        {
+            // The other shop's file holds rows of its own.
+            Transaction tx(db);
+            for (int i = 0; i < 300; ++i) db.insert(t.name, {{t.columns.front().name, QString(200, u'b')}});
+            tx.commit();
+        }
+        // A write bigger than the page cache: its journal is synced, and so valid, before the commit.
+        db.exec(QStringLiteral("PRAGMA cache_size = 2"));
+        Transaction tx(db);
+        for (int i = 0; i < 100; ++i) db.insert(t.name, {{t.columns.front().name, QString(1000, u'x')}});
+        // The write's journal is on disk now; its header names the file's size before the write.
+        QFile::remove(caminho + QStringLiteral("-journal"));
+        ASSERT_TRUE(QFile::copy(alheio + QStringLiteral("-journal"), caminho + QStringLiteral("-journal")));
+    }
+    fechaConexoesGuardadas(outra.path());
+    fechaConexoesGuardadas(QFileInfo(caminho).absolutePath());
 }
 
 QString pastaFonte() {

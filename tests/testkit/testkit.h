@@ -11,6 +11,10 @@
 #include <optional>
 #include <vector>
 
+namespace cavoro {
+struct FileLayout;
+}
+
 namespace cavoro::test {
 
 // A message the program showed.
@@ -58,6 +62,14 @@ private:
     ScriptedDialogs* dialogs_;
     std::unique_ptr<Dialogs> anterior_;
 };
+
+// Damage that a data file meets outside the program, for the tests of the start check and the
+// backup. The file's page `pagina` (from 1) overwritten with garbage:
+void sobrescrevePagina(const QString& caminho, int pagina);
+// Beside `caminho`, the journal of a write cut short on another folder's file of the same name
+// (made here by `layout`, a few rows): opening `caminho` plays that file's pages back into it and
+// cuts it to that file's size.
+void poeDiarioDeOutraPasta(const QString& caminho, const FileLayout& layout);
 
 // The project's source folder (the checkout), for files of resources/ the tests install.
 QString pastaFonte();

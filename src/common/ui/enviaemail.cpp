@@ -40,7 +40,7 @@ ResultadoEnvio enviaPeloRelay(const QString& para, const QString& assunto, const
         out.enviado = true;
         out.mensagem = kEmailEnviado + r.statusTexto;
     } else {
-        out.mensagem = mensagemErroHttp(r);
+        out.mensagem = mensagemErroHttp(r, QStringLiteral("Serviço de envio de e-mail"));
     }
     return out;
 }

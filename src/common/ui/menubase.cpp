@@ -6,7 +6,10 @@
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
 
+#include <QFontMetrics>
 #include <QKeyEvent>
+#include <QPointer>
+#include <QRegularExpression>
 #include <QMouseEvent>
 
 namespace cavoro {
@@ -18,6 +21,31 @@ Rotulo::Rotulo(const QString& nome, const QString& texto, QWidget* parent) : QLa
 void Rotulo::mousePressEvent(QMouseEvent* e) {
     e->accept();
     emit clicado();
+}
+
+void cabeNoRotulo(QLabel* l) {
+    if (!l) return;
+    static const QRegularExpression tamanho(QStringLiteral("(\\d+)pt"));
+    const QString estilo = l->styleSheet();
+    const QRegularExpressionMatch m = tamanho.match(estilo);
+    if (!m.hasMatch()) return;
+    int maximo = l->property("ptDoDesenho").toInt();
+    if (maximo == 0) {
+        maximo = m.captured(1).toInt();
+        l->setProperty("ptDoDesenho", maximo);
+    }
+    l->ensurePolished();
+    QFont f = l->font();
+    const int largura = l->width() - 2 * l->margin() - 2;
+    int pt = maximo;
+    for (; pt > 7; --pt) {
+        f.setPointSize(pt);
+        if (QFontMetrics(f).horizontalAdvance(l->text()) <= largura) break;
+    }
+    if (pt == m.captured(1).toInt()) return;
+    QString novo = estilo;
+    novo.replace(m.capturedStart(1), m.capturedLength(1), QString::number(pt));
+    l->setStyleSheet(novo);
 }
 
 namespace {
@@ -101,7 +129,10 @@ Rotulo* MenuBase::ladrilho(const QString& objeto, const QString& legenda, const 
 
 void MenuBase::escreve(const QString& rotulo, const QString& texto) {
     for (QLabel* l : findChildren<QLabel*>(rotulo))
-        if (l->objectName() == rotulo) l->setText(texto);
+        if (l->objectName() == rotulo) {
+            l->setText(texto);
+            cabeNoRotulo(l);
+        }
 }
 
 QString MenuBase::texto(const QString& rotulo) const {
@@ -182,7 +213,7 @@ void MenuBase::montaContadores(std::vector<Contador> contadores) {
 void MenuBase::recalcula(const QString& rotulo) {
     for (const Contador& c : contadores_)
         if (c.rotulo == rotulo)
-            if (QLabel* l = findChild<QLabel*>(rotulo)) preenche(l, c.calcula);
+            if (QLabel* l = findChild<QLabel*>(rotulo)) preenche(l, c);
 }
 
 void MenuBase::recalculaTodos() {
@@ -194,6 +225,32 @@ void MenuBase::preenche(QLabel* rotulo, const std::function<QString()>& calcula)
     QString texto;
     if (tenta([&] { texto = calcula(); })) rotulo->setText(texto);
     else rotulo->clear();
+}
+
+void MenuBase::preenche(QLabel* rotulo, const Contador& c) {
+    if (c.historia.empty()) {
+        preenche(rotulo, c.calcula);
+        cabeNoRotulo(rotulo);
+        return;
+    }
+    QPointer<QLabel> l = rotulo;
+    // Only the latest request writes the label: an earlier one still running may end after it.
+    const int pedido = rotulo->property("pedidoDeFigura").toInt() + 1;
+    rotulo->setProperty("pedidoDeFigura", pedido);
+    const auto atual = [l, pedido] { return l && l->property("pedidoDeFigura").toInt() == pedido; };
+    const bool pronta = pedeFigura(
+        {objectName() + u'.' + c.rotulo, c.historia, c.calcula}, rotulo,
+        [l, atual](const QString& texto) {
+            if (!atual()) return;
+            l->setText(texto);
+            cabeNoRotulo(l);
+        },
+        [l, atual](const QString& erro) {
+            if (!atual()) return;
+            l->clear();
+            mostraErro(QString(), erro);
+        });
+    if (!pronta) rotulo->setText(QStringLiteral("…"));
 }
 
 void MenuBase::preencheNome(const std::function<QString()>& le) { preenche(nome, le); }

@@ -3,6 +3,7 @@
 // click closes the menu, the heading and the company name, a side column of picture buttons with
 // their keys, and tiles carrying counters. Sizes follow the menus' design in twips (15 a pixel).
 #include "common/avisos.h"
+#include "common/figuras.h"
 #include "common/ui/comandos.h"
 #include "common/ui/forms.h"
 
@@ -27,6 +28,10 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
+// Makes a counter's text fit its label: its font (of the label's style sheet) gets smaller than
+// the design's size as far as the text needs, so "5.333.320,00" never loses its leading digits.
+void cabeNoRotulo(QLabel* rotulo);
+
 // A tile of the row right of the side column (left to right in table order): its counter label and
 // the command it runs, the command whose `contador` names that label.
 struct Ladrilho {
@@ -39,11 +44,15 @@ struct Ladrilho {
 };
 
 // A counter of a menu: its label, the data files it is computed from and how. The menu computes
-// it when it loads and again whenever one of the files changes while it is loaded.
+// it when it loads and again whenever one of the files changes while it is loaded. A counter over
+// the whole history of its files names them in `historia`: it is kept while they stay the same
+// and otherwise worked out off the screen's thread, the menu shown at once with "…" in its place
+// until the figure is ready (common/figuras.h).
 struct Contador {
     QString rotulo;
     QStringList arquivos;
     std::function<QString()> calcula;
+    std::vector<const FileLayout*> historia = {};
 };
 
 class MenuBase : public Form {
@@ -102,6 +111,7 @@ protected:
 
     // Fills a counter from a computation; a file that cannot be read leaves it empty and says why.
     void preenche(QLabel* rotulo, const std::function<QString()>& calcula);
+    void preenche(QLabel* rotulo, const Contador& c);
     // The company name from a computation, read failures reported as above.
     void preencheNome(const std::function<QString()>& le);
 

@@ -1,0 +1,302 @@
+// A shop in its fifth year: 20,000 products, 1,000,000 stock movements, 500,000 sale lines,
+// 200,000 receivables and 200,000 payables, 500,000 cash-book rows, 100,000 service-order lines and
+// 100,000 order lines, dated over five years up to today. Measured, as a user meets them: the
+// operations and finance menus and the main window from the load to the window shown (with, as
+// `figuras_ms`, the moment every figure stands on the screen), "Ver todos" of the cash book and
+// of the receivables (with the peak memory of the program meanwhile, `rss_mb`), and the product
+// list's "Ver todos" right after a sale.
+//
+// CAVORO_BENCH_HISTORIA sets the size of the history in percent (default 100; the products stay
+// 20,000): run it at 30 and at 100 to see how each figure grows with the history.
+// CAVORO_BENCH_PASTA keeps the generated folder between runs (one folder per size).
+#include "bench_comum.h"
+#include "accounts/arquivos.h"
+#include "accounts/contas_telas.h"
+#include "agenda/arquivos.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_inicial.h"
+#include "catalogue/arquivos.h"
+#include "catalogue/produtos_telas.h"
+#include "common/clock.h"
+#include "common/db.h"
+#include "common/programfolder.h"
+#include "common/ui/menubase.h"
+#include "common/ui/saidas.h"
+#include "orders/arquivos.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "settings/configuracoes.h"
+#include "shell/avisomsn.h"
+#include "shell/financeiro.h"
+#include "shell/inicio.h"
+#include "shell/inicio_regras.h"
+#include "shell/operacional.h"
+#include "stock/arquivos.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QThread>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <functional>
+#include <random>
+
+using namespace cavoro;
+
+namespace {
+
+using bench::numero;
+
+const QDate kHoje(2026, 12, 17);
+constexpr int kProdutos = 20000;
+constexpr int kDias = 5 * 365;
+
+int historia(int linhas) { return int(qint64(linhas) * qEnvironmentVariableIntValue("CAVORO_BENCH_HISTORIA") / 100); }
+
+// The day of row `i` of `n`: the oldest first, the last rows today.
+QDate diaDe(int i, int n) { return kHoje.addDays(-(kDias - 1) + int(qint64(i) * kDias / std::max(n, 1))); }
+
+void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
+    Db db = Db::open(layout);
+    Transaction tx(db);
+    std::mt19937 rng(42);
+    for (int i = 0; i < linhas; ++i) db.insert("cada", linha(i, rng));
+    tx.commit();
+}
+
+QString dinheiro(std::mt19937& r) { return QString::number(5 + r() % 400) + "," + QString::number(r() % 100).rightJustified(2, u'0'); }
+
+struct Pasta {
+    QTemporaryDir dir;
+    Pasta() {
+        if (qEnvironmentVariableIsEmpty("CAVORO_BENCH_HISTORIA")) qputenv("CAVORO_BENCH_HISTORIA", "100");
+        fixaRelogio(QDateTime(kHoje, QTime(10, 0)));
+        const QString fixa = qEnvironmentVariable("CAVORO_BENCH_PASTA");
+        definePastaPrograma(fixa.isEmpty() ? dir.path() : fixa);
+        if (fixa.isEmpty() || !QFile::exists(fixa + "/cavoro18.Mdb")) gera();
+        defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [] {}});
+        injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
+    }
+    static void gera() {
+        gravaEmpresa({{QStringLiteral("nome"), QStringLiteral("Loja de Cinco Anos")}});
+        auto cod = [](std::mt19937& r) { return numero(1 + int(r() % kProdutos)); };
+        enche(arq::cavoro6(), kProdutos, [&](int i, std::mt19937& r) {
+            return Fields{{"CD", numero(i + 1)}, {"A1", "INT" + QString::number(i + 1)}, {"A2", QString::number(7890000000000 + i)},
+                          {"A3", QStringLiteral("Produto %1").arg(r() % 100000)}, {"A5", "Categoria " + QString::number(i % 30)},
+                          {"A10", "12,30"}, {"A12", "20,00"}, {"A16", "5"}, {"data", "01/02/2022"}};
+        });
+        // Documents of five lines, one supplier and note each.
+        const int movimentos = historia(1000000);
+        enche(arq::cavoro17(), movimentos, [&](int i, std::mt19937& r) {
+            const int doc = 1 + i / 5;
+            const bool entrada = doc % 4;
+            return Fields{{"cd", numero(doc)}, {"data", diaDe(i, movimentos)},
+                          {"operacao", entrada ? QStringLiteral("Entrada") : QStringLiteral("Saída")},
+                          {"fornecedor", "Fornecedor " + QString::number(doc % 300)}, {"documento", QString::number(doc)},
+                          {"codigo", cod(r)}, {"qtda", QString::number(1 + r() % 20) + ",5"}, {"valor", "12,30"}};
+        });
+        // Sales of three lines, each line repeating the sale's total.
+        const int vendas = historia(500000);
+        enche(arq::cavoro13(), vendas, [&](int i, std::mt19937& r) {
+            return Fields{{"doc", numero(1 + i / 3)}, {"data", QDateTime(diaDe(i, vendas), QTime(9 + i % 9, i % 60))},
+                          {"codigo", cod(r)}, {"quantidade", QString::number(1 + r() % 3)}, {"unitario", "9,90"},
+                          {"total", "19,80"}, {"totalorca", QStringLiteral("1.%1,40").arg(100 + (i / 3) % 900)},
+                          {"cliente", "Consumidor"}};
+        });
+        // Accounts: the old ones settled but one in twenty; those of the last two months open.
+        for (const FileLayout* f : {&arq::cavoro7(), &arq::cavoro8()}) {
+            const bool receber = f == &arq::cavoro7();
+            const int n = historia(200000);
+            enche(*f, n, [&](int i, std::mt19937& r) {
+                const QDate venc = diaDe(i, n).addDays(30);
+                const bool aberta = i % 20 == 0 || venc > kHoje.addDays(-60);
+                return Fields{{"cd", numero(i + 1)}, {"a1", venc},
+                              {"a2", aberta ? (receber ? "Receber" : "Pagar") : (receber ? "Recebido" : "Paga")},
+                              {"a3", numero(i + 1)}, {"a4", dinheiro(r)},
+                              {"a5", QStringLiteral("Pessoa %1").arg(i % 5000)}, {"a9", "0"},
+                              {"a11", QStringLiteral("Venda - %1").arg(numero(i + 1))}};
+            });
+        }
+        const int caixa = historia(500000);
+        enche(arq::cavoro18(), caixa, [&](int i, std::mt19937& r) {
+            return Fields{{"cd", numero(i + 1)}, {"tp", i % 7 == 0 ? QStringLiteral("DÉBITO") : QStringLiteral("CRÉDITO")},
+                          {"descritivo", "Venda - " + numero(i / 3)}, {"documento", numero(i / 3)},
+                          {"forma", i % 2 ? "Dinheiro" : "Pix"}, {"valor", dinheiro(r)}, {"data", diaDe(i, caixa)}};
+        });
+        const int os = historia(100000);
+        enche(arq::cavoro14(), os, [&](int i, std::mt19937& r) {
+            return Fields{{"cd", numero(1 + i / 2)}, {"data", diaDe(i, os)}, {"codigo", cod(r)}, {"qtda", "1"},
+                          {"tp", (r() % 3) ? QStringLiteral("P") : QStringLiteral("S")},
+                          {"s23", (r() % 2) ? QStringLiteral("Fechada") : QStringLiteral("Aberta")}, {"vv5", "150,00"}};
+        });
+        enche(arq::cavoro74(), historia(100000), [&](int i, std::mt19937& r) {
+            return Fields{{"CD", numero(1 + i / 4)}, {"A3", cod(r)}, {"A1", "2"}};
+        });
+        enche(arq::cavoro16(), 3000, [&](int i, std::mt19937&) {
+            return Fields{{"cd", numero(i + 1)}, {"data", kHoje.addDays(i % 400 - 300)}, {"tarefa", "Visita"}};
+        });
+    }
+};
+
+Pasta& pasta() { return bench::unica<Pasta>(); }
+
+void esperaEventos() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
+
+// Waits until every named label shows a figure (a figure computed off the screen's thread arrives
+// later than the window); the milliseconds since `t` started.
+double esperaFiguras(const std::function<QString(const QString&)>& texto, const QStringList& rotulos, QElapsedTimer& t) {
+    for (;;) {
+        esperaEventos();
+        bool todas = true;
+        for (const QString& r : rotulos) {
+            const QString x = texto(r);
+            if (x.isEmpty() || x == QStringLiteral("000") || x == QStringLiteral("…")) todas = false;
+        }
+        if (todas || t.elapsed() > 60000) return double(t.nsecsElapsed()) / 1e6;
+        QThread::msleep(1);
+    }
+}
+
+// Peak memory of the program since the last reset (Linux: VmHWM, reset through clear_refs).
+void zeraPicoMemoria() {
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly)) f.write("5");
+}
+double picoMemoriaMb() {
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& l : f.readAll().split('\n'))
+        if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+template <class M>
+void mede(benchmark::State& s, const QStringList& rotulos) {
+    pasta();
+    double figuras = 0;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        M& m = mostraMenu<M>();
+        esperaEventos();
+        s.PauseTiming();
+        figuras += esperaFiguras([&](const QString& r) { return m.texto(r); }, rotulos, t);
+        descarrega<M>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s.ResumeTiming();
+    }
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+}
+
+void BM_MenuOperacional(benchmark::State& s) { mede<operacional>(s, {"n1", "n2"}); }
+BENCHMARK(BM_MenuOperacional)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_MenuFinanceiro(benchmark::State& s) { mede<financeiro>(s, {"n1", "n2", "N3", "n4"}); }
+BENCHMARK(BM_MenuFinanceiro)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_TelaPrincipal(benchmark::State& s) {
+    pasta();
+    double figuras = 0;
+    for (auto _ : s) {
+        QElapsedTimer t;
+        t.start();
+        inicio& w = form<inicio>();
+        w.show();
+        esperaEventos();
+        s.PauseTiming();
+        figuras += esperaFiguras(
+            [&](const QString& r) { return w.findChild<QLabel*>(r) ? w.findChild<QLabel*>(r)->text() : QStringLiteral("-"); },
+            {"n1", "n2", "n3", "n4"}, t);
+        descarrega<avisomsn>();
+        descarrega<inicio>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        s.ResumeTiming();
+    }
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+}
+BENCHMARK(BM_TelaPrincipal)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// A "Ver todos": the list shown and its totals line filled (`total` reads it), the peak memory of
+// the program meanwhile as `rss_mb`, and, as `figuras_ms`, the moment the totals stand.
+template <class F>
+void verTodos(benchmark::State& s, F& f, const std::function<QString()>& total) {
+    double pico = 0, figuras = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        f.carrega();
+        esperaEventos();
+        zeraPicoMemoria();
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        f.verTodos();
+        esperaEventos();
+        s.PauseTiming();
+        figuras += esperaFiguras([&](const QString&) { return total(); }, {"total"}, t);
+        pico = std::max(pico, picoMemoriaMb());
+        s.ResumeTiming();
+    }
+    s.counters["rss_mb"] = benchmark::Counter(pico);
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+}
+
+void BM_CaixaVerTodos(benchmark::State& s) {
+    pasta();
+    caixa_inicial& f = form<caixa_inicial>();
+    f.show();
+    verTodos(s, f, [&] { return f.T3->text(); });
+    descarrega<caixa_inicial>();
+}
+BENCHMARK(BM_CaixaVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_ReceberVerTodos(benchmark::State& s) {
+    pasta();
+    receber_inicial& f = form<receber_inicial>();
+    f.show();
+    verTodos(s, f, [&] { return f.NR->text().contains(QStringLiteral("receber = R$")) ? f.NR->text() : QString(); });
+    descarrega<receber_inicial>();
+}
+BENCHMARK(BM_ReceberVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The product list's "Ver todos" right after a sale line was stored.
+void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
+    pasta();
+    produtos_inicial& f = form<produtos_inicial>();
+    f.show();
+    f.verTodos();
+    esperaEventos();
+    int i = 0;
+    double figuras = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        {
+            Db db = Db::open(arq::cavoro13());
+            db.insert("cada", {{"doc", "999999"}, {"data", kHoje}, {"codigo", numero(1 + (i++ * 7919) % kProdutos)},
+                               {"quantidade", "1"}, {"unitario", "9,90"}, {"total", "9,90"}, {"totalorca", "9,90"},
+                               {"cliente", "Consumidor"}});
+        }
+        esperaEventos();
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        f.verTodos();
+        esperaEventos();
+        s.PauseTiming();
+        figuras += esperaFiguras([&](const QString&) { return f.NR->text().endsWith(QStringLiteral("R$ ")) ? QString() : f.NR->text(); },
+                                 {"NR"}, t);
+        s.ResumeTiming();
+    }
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+    descarrega<produtos_inicial>();
+    Db db = Db::open(arq::cavoro13());
+    db.exec("DELETE FROM cada WHERE doc = '999999'");
+}
+BENCHMARK(BM_ProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+}  // namespace
+
+int main(int argc, char** argv) { return cavoro::bench::rodaComForms(argc, argv); }
