@@ -52,7 +52,9 @@ const TipoConta& receber() {
                              QStringLiteral("Contas a Receber"), QStringLiteral("Nome do cliente"),
                              QStringLiteral("Recebido em"), QStringLiteral("Valor recebido"),
                              QStringLiteral("Descritivo  / Cliente"), QStringLiteral(" contas. -  Total recebido = R$ "),
-                             QStringLiteral("    Total a receber = R$ "), QStringLiteral("Deseja créditar o caixa?"), true};
+                             QStringLiteral("    Total a receber = R$ "), QStringLiteral("Deseja créditar o caixa?"), true,
+                             caixa::kOrigemReceber, QStringLiteral("crédito"),
+                             QStringLiteral("Deseja créditar o caixa de novo?")};
     return t;
 }
 
@@ -62,7 +64,8 @@ const TipoConta& pagar() {
                              QStringLiteral("Contas a Pagar"), QStringLiteral("Nome do fornecedor"),
                              QStringLiteral("Paga em"), QStringLiteral("Valor pago"),
                              QStringLiteral("Descritivo  / Fornecedor"), QStringLiteral(" contas. -  Total pago = R$ "),
-                             QStringLiteral("    Total a pagar = R$ "), QStringLiteral("Deseja debitar o caixa?"), false};
+                             QStringLiteral("    Total a pagar = R$ "), QStringLiteral("Deseja debitar o caixa?"), false,
+                             caixa::kOrigemPagar, QStringLiteral("débito"), QStringLiteral("Deseja debitar o caixa de novo?")};
     return t;
 }
 
@@ -78,13 +81,51 @@ QString semAspas(const QString& texto) {
     return s.mid(i);
 }
 
-Recusa confere(const Conta& c) {
+namespace {
+
+bool semValor(const QString& texto) {
+    const auto v = Money::parse(texto.trimmed());
+    return texto.trimmed().isEmpty() || !v || v->isZero();
+}
+
+caixa::Lancamento lancamentoDa(const TipoConta& t, const Conta& c) {
+    return t.credito ? caixa::lancamentoQuitacao(c.descritivo, c.documento, c.boleto, c.valorQuitado)
+                     : caixa::lancamentoPagamento(c.descritivo, c.documento, c.boleto, c.valorQuitado);
+}
+
+// The lookup behind lancada(), on open handles of the accounts and the cash book.
+std::optional<Lancada> procuraLancada(const TipoConta& t, const Db& contas, const Db& livro, const QString& codigo,
+                                      const Conta& c) {
+    if (codigo.isEmpty()) return std::nullopt;
+    const auto lida = [](const Row& r) {
+        return Lancada{r.text(QStringLiteral("cd")), r.date(QStringLiteral("data")), r.text(QStringLiteral("valor"))};
+    };
+    if (const auto r = livro.first(QStringLiteral("SELECT cd, data, valor FROM cada WHERE conta = ? AND origem = ? "
+                                                  "ORDER BY cd DESC LIMIT 1"),
+                                   {codigo, t.origem}))
+        return lida(*r);
+    // Postings made before the book marked them: only for an account stored as settled already.
+    const auto guardada = contas.first(QStringLiteral("SELECT a2, a9 FROM cada WHERE cd = ?"), {codigo});
+    if (!guardada || guardada->text(QStringLiteral("a2")) != t.quitada || semValor(guardada->text(QStringLiteral("a9"))))
+        return std::nullopt;
+    const caixa::Lancamento l = lancamentoDa(t, c);
+    if (const auto r = livro.first(QStringLiteral("SELECT cd, data, valor FROM cada WHERE origem IS NULL AND tp = ? "
+                                                  "AND DOCUMENTO = ? AND DESCRITIVO = ? AND FORMA = ? AND valor = ? "
+                                                  "ORDER BY cd DESC LIMIT 1"),
+                                   {l.tp, l.documento, l.descritivo, l.forma, l.valor}))
+        return lida(*r);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Recusa confere(const TipoConta& t, const Conta& c) {
     const FalhaValor f = confereCentavos(c.valor);
     if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
-    const auto v = Money::parse(c.valor.trimmed());
-    if (c.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
+    if (semValor(c.valor)) return Recusa::Valor;
     if (confereCentavos(c.valorQuitado) != FalhaValor::Nenhuma) return Recusa::QuitadoEmCentavos;
     if (c.nome.isEmpty()) return Recusa::Nome;
+    if (c.status == t.quitada && semValor(c.valorQuitado)) return Recusa::ValorQuitado;
     return Recusa::Nenhuma;
 }
 
@@ -92,23 +133,42 @@ bool perguntaCaixa(const TipoConta& t, const Conta& c) {
     return c.status == t.quitada && !Money::fromText(c.valorQuitado).isZero();
 }
 
-QString grava(const TipoConta& t, const QString& codigo, const Conta& c, bool lancaCaixa) {
+std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c) {
+    if (codigo.isEmpty()) return std::nullopt;
+    const Db contas = Db::open(t.arquivo());
+    const Db livro = Db::open(arq::cavoro18());
+    return procuraLancada(t, contas, livro, codigo, c);
+}
+
+QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
+    return QStringLiteral("O caixa já tem o %1 desta conta: R$ %2 em %3. %4")
+        .arg(t.lancamento, Money::fromText(l.valor).format(kFmt), l.data.toString(QStringLiteral("dd/MM/yyyy")),
+             t.perguntaDeNovo);
+}
+
+Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar) {
     std::vector<const FileLayout*> arquivos{&t.arquivo()};
-    if (lancaCaixa) arquivos.push_back(&arq::cavoro18());
+    if (lancar != Lancar::Nao) arquivos.push_back(&arq::cavoro18());
     UnidadeDeTrabalho uow(arquivos);
     Db& db = uow[t.arquivo()];
+    if (lancar == Lancar::SeNaoLancada) {
+        // Under the write lock: another copy of the program cannot post it between this look-up
+        // and the commit. Found: the unit is left uncommitted, so nothing is written.
+        if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c)) return {QString(), std::move(ja)};
+    }
     const QString cd = codigo.isEmpty() ? db.nextCode(kTabela, QStringLiteral("cd")) : codigo;
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
     Fields f = campos(c);
     f.insert(f.begin(), {QStringLiteral("CD"), cd});
     db.insert(kTabela, f);
-    if (lancaCaixa) {
-        const auto l = t.credito ? caixa::lancamentoQuitacao(c.descritivo, c.documento, c.boleto, c.valorQuitado)
-                                 : caixa::lancamentoPagamento(c.descritivo, c.documento, c.boleto, c.valorQuitado);
+    if (lancar != Lancar::Nao) {
+        caixa::Lancamento l = lancamentoDa(t, c);
+        l.origem = t.origem;
+        l.conta = cd;
         caixa::lancacaixa(uow[arq::cavoro18()], l);
     }
     uow.commit();
-    return cd;
+    return {cd, std::nullopt};
 }
 
 std::optional<Conta> le(const TipoConta& t, const QString& codigo) {

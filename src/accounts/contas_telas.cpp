@@ -89,7 +89,7 @@ void ListaContas::verTodos() {
     comAmpulheta([&] { mostraLista(contas::todas(t_)); });
 }
 
-void ListaContas::novaConta() { editor().mostra(); }
+void ListaContas::novaConta() { editor().novo(); }
 
 void ListaContas::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 3));
@@ -115,8 +115,6 @@ void ListaContas::duploClique(int linha, int coluna) {
 EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v)
     : EditorFinanceiro(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
     const QFont fonte = fonteCaixaCadastro();
-    NR->setFont(fonte);
-    NR->setMinimumWidth(110);
     auto* dados = new QWidget(SSTab1);
     auto* baixa = new QWidget(SSTab1);
     SSTab1->addTab(dados, QStringLiteral("Dados        "));
@@ -241,7 +239,7 @@ void EditorContas::grava() {
     A3->setText(contas::semAspas(A3->text()));
     A11->setText(contas::semAspas(A11->text()));
     const contas::Conta c = daTela();
-    switch (contas::confere(c)) {
+    switch (contas::confere(t_, c)) {
     case contas::Recusa::Valor:
         SSTab1->setCurrentIndex(0);
         recusaCampo(A4, QStringLiteral("O campo [Valor], não pode ficar em branco."));
@@ -257,14 +255,31 @@ void EditorContas::grava() {
         SSTab1->setCurrentIndex(0);
         recusaCampo(A5, QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloNome));
         return;
+    case contas::Recusa::ValorQuitado:
+        recusaCampo(A9, QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloValorQuitado));
+        return;
     case contas::Recusa::Nenhuma: break;
     }
+    const QString falha = QStringLiteral("Não foi possível gravar a conta; nada foi alterado.");
     // The posting question comes before the write, so the settlement and its cash-book entry are
-    // written together or not at all.
-    const bool lanca = contas::perguntaCaixa(t_, c) && confirma(t_.perguntaCaixa);
-    if (!tenta(QStringLiteral("Não foi possível gravar a conta; nada foi alterado."), [&] {
-        NR->setText(contas::grava(t_, NR->text(), c, lanca));
-    })) return;
+    // written together or not at all. A settlement the book already holds is named in the question.
+    contas::Lancar lancar = contas::Lancar::Nao;
+    if (contas::perguntaCaixa(t_, c)) {
+        std::optional<contas::Lancada> ja;
+        if (!tenta(falha, [&] { ja = contas::lancada(t_, NR->text(), c); })) return;
+        if (confirma(ja ? contas::perguntaJaLancada(t_, *ja) : t_.perguntaCaixa))
+            lancar = ja ? contas::Lancar::DeNovo : contas::Lancar::SeNaoLancada;
+    }
+    for (;;) {
+        contas::Gravacao g;
+        if (!tenta(falha, [&] { g = contas::grava(t_, NR->text(), c, lancar); })) return;
+        if (!g.jaLancada) {
+            NR->setText(g.codigo);
+            break;
+        }
+        // Posted meanwhile by another copy of the program: asked again, knowing it.
+        lancar = confirma(contas::perguntaJaLancada(t_, *g.jaLancada)) ? contas::Lancar::DeNovo : contas::Lancar::Nao;
+    }
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }

@@ -57,7 +57,7 @@ public:
     void carrega() override;
 
     void busca() override;
-    void limpa();
+    void limpa() override;
     void grava();
     void pesquisaNome();  // Image10: the clients' or suppliers' names
     void abreGrupos();    // Image13

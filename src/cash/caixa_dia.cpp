@@ -120,6 +120,12 @@ QStringList linhasResumo(const ResumoDia& r) {
     return l;
 }
 
+QString retiradaProposta(const QString& saldoNaTela) {
+    const auto v = Money::parse(saldoNaTela.trimmed());
+    if (saldoNaTela.trimmed().isEmpty() || !v || *v < Money()) return QStringLiteral("0,00");
+    return saldoNaTela;
+}
+
 QString rotuloTotalVendas(const Money& m) { return QStringLiteral("Total Vendas  R$: ") + m.format(kFmt); }
 QString rotuloTotalDescontos(const Money& m) { return QStringLiteral("Total Descontos  R$: ") + m.format(kFmt); }
 

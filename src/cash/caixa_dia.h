@@ -98,6 +98,12 @@ struct ResumoDia {
 };
 QStringList linhasResumo(const ResumoDia& r);
 
+// --- the till closing
+
+// The withdrawal the closing proposes: the balance on screen, but never below zero (a negative
+// balance, or a text that is no amount, proposes "0,00").
+QString retiradaProposta(const QString& saldoNaTela);
+
 // "Total Vendas  R$: " and "Total Descontos  R$: " followed by the amount.
 QString rotuloTotalVendas(const Money& m);
 QString rotuloTotalDescontos(const Money& m);

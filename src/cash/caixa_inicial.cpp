@@ -216,14 +216,15 @@ void caixa_inicial::duploClique(int linha, int coluna) {
 void caixa_inicial::abreCaixa() { dialogs().modal(&form<caixa_abrecx>()); }
 
 void caixa_inicial::fechaCaixa() {
-    // The withdrawal proposed is the balance on screen, as the tile shows it.
-    const QString saldo = T3->text();
+    // The withdrawal proposed is the balance on screen, as the tile shows it; a negative
+    // balance proposes nothing to take out.
+    const QString saldo = caixa::retiradaProposta(T3->text());
     caixa_fechacx& f = form<caixa_fechacx>();
     f.A1->setText(saldo);
     dialogs().modal(&f);
 }
 
-void caixa_inicial::novoCadastro() { form<caixa_grava>().mostra(); }
+void caixa_inicial::novoCadastro() { form<caixa_grava>().novo(); }
 
 void caixa_inicial::imprime() {
     if (!confirma(QStringLiteral("Confirma impressão do Resumo de Caixa em formato cupom?"))) return;

@@ -96,6 +96,14 @@ void rela11::imprime() {
         recusaCampo(tec, QStringLiteral("Selecione o nome antes."));
         return;
     }
+    // A percentage that is not a number would print a commission of 0,00 without a word.
+    for (const auto& [legenda, caixa] : {std::pair{QStringLiteral("Comissão Serviços"), C1},
+                                         std::pair{QStringLiteral("Comissão Produtos"), C2}}) {
+        const QString recusa = relat::recusaPercentual(legenda, caixa->text());
+        if (recusa.isEmpty()) continue;
+        recusaCampo(caixa, recusa);
+        return;
+    }
     const auto lido = periodo(D1, D2);
     if (!lido) return;
     const relat::Periodo p = *lido;

@@ -365,6 +365,13 @@ std::optional<Percentuais> percentuaisDe(const QString& nome) {
 
 QString tituloComissao(const QString& vendedor) { return QStringLiteral("Comissão -  ") + vendedor; }
 
+QString recusaPercentual(const QString& legenda, const QString& percentual) {
+    if (Money::parse(percentual.trimmed())) return {};
+    return legenda + QStringLiteral(" inválida: \"") + percentual +
+           QStringLiteral("\" não é um número (use, por exemplo, 10 ou 2,5). Para um vendedor cadastrado, corrija a "
+                          "comissão no cadastro de usuários.");
+}
+
 std::vector<Fields> comissoes(const Cabecalho& c, const Periodo& p, const QString& vendedor, const QString& pctServicos,
                               const QString& pctProdutos) {
     const Money servicos = Money::fromText(pctServicos.trimmed());

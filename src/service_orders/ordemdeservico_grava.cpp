@@ -271,17 +271,28 @@ void ordemdeservico_grava::poeTotais(const os::Totais& t) {
     VV5->setText(t.VV5);
 }
 
+bool ordemdeservico_grava::aplicaPendente() {
+    QWidget* f = focusWidget();
+    if (f == VV4) return saiDesconto();
+    // A date box still being typed in meets the date rule (refused, never replaced).
+    if (f == data || f == S20 || f == S21) return confereData(static_cast<QLineEdit*>(f));
+    if (f == A1) saiuDe(f);
+    return true;
+}
+
 void ordemdeservico_grava::gravaOrdem() {
     if (!direito(area(), QStringLiteral("GRAVAR"))) return;
-    if (S23->currentText().isEmpty()) {
+    if (!aplicaPendente()) return;
+    switch (os::confereGravacao(S23->currentText(), A1->text())) {
+    case os::Recusa::Status:
         SSTab1->setCurrentIndex(3);
         recusaCampo(S23, os::kMsgStatusVazio);
         return;
-    }
-    if (A1->text().isEmpty()) {
+    case os::Recusa::Nome:
         SSTab1->setCurrentIndex(0);
         recusaCampo(A1, os::kMsgNomeVazio);
         return;
+    case os::Recusa::Nenhuma: break;
     }
     // A date box still being typed in gets its leaving rule first.
     if (!confereDatas({data, S20, S21})) return;
@@ -386,15 +397,17 @@ void ordemdeservico_grava::removeLinha(int linha) {
     Grid1->listra();
 }
 
-void ordemdeservico_grava::saiDesconto() {
+bool ordemdeservico_grava::saiDesconto() {
     os::Totais t = totais();
-    if (!os::aplicaDesconto(t)) {
+    const bool ok = os::aplicaDesconto(t);
+    if (!ok) {
         msg(os::kMsgNumeroInvalido);
         VV4->setText(QStringLiteral("0,00"));
         t.VV4 = VV4->text();
         os::aplicaDesconto(t);
     }
     poeTotais(t);
+    return ok;
 }
 
 void ordemdeservico_grava::serial() {
@@ -420,6 +433,7 @@ void ordemdeservico_grava::recarregaStatus() {
 }
 
 void ordemdeservico_grava::imprime() {
+    if (!aplicaPendente()) return;
     if (NR->text().isEmpty()) {
         msg(os::kMsgNaoLocalizada);
         return;
@@ -428,6 +442,7 @@ void ordemdeservico_grava::imprime() {
 }
 
 void ordemdeservico_grava::recebe() {
+    if (!aplicaPendente()) return;
     if (NR->text().isEmpty()) {
         msg(os::kMsgGraveAntes);
         return;

@@ -129,7 +129,11 @@ struct LinhaPagamento {
 // Whether a debit of the cash book or a payable already carries this supplier and document number.
 bool jaLancado(const QString& fornecedor, const QString& documento);
 // Posts every line: a cash-book debit of today for "CAIXA", an open payable due on the line's day
-// for "CONTAS A PAGAR"; all of them or none. Returns how many records were written. Throws DbError.
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas);
+// for "CONTAS A PAGAR"; all of them or none. Unless `deNovo` (the user was told and said yes),
+// whether the document is already posted (jaLancado) is looked up inside the unit of work that
+// posts: then nothing is written and nullopt comes back. Returns how many records were written.
+// Throws DbError.
+std::optional<int> lancaPagamento(const QString& fornecedor, const QString& documento,
+                                  const std::vector<LinhaPagamento>& linhas, bool deNovo = false);
 
 }  // namespace cavoro::estoque

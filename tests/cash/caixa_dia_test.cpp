@@ -142,6 +142,41 @@ TEST_F(CaixaTelas, DiaComVendasLancamentosEAberturaEFechamentoDoCaixa) {
     EXPECT_EQ(v.Grid1->rowCount(), 6);
 }
 
+TEST_F(CaixaTelas, FechamentoNuncaPropoeRetiradaNegativaENovoCadastroComecaVazio) {
+    for (const auto& [saldo, proposta] : std::vector<std::pair<QString, QString>>{
+             {"338,20", "338,20"}, {"1.234,56", "1.234,56"}, {"-965,70", "0,00"}, {"0,00", "0,00"}, {"", "0,00"}})
+        EXPECT_EQ(retiradaProposta(saldo), proposta) << saldo.toStdString();
+
+    lancacaixa(lancamentoAbertura(QTime(8, 0), "100,00"));
+    lancacaixa(Lancamento{kDebito, "Fornecedor", "", "Dinheiro", "1.065,70"});
+    caixa_inicial& v = form<caixa_inicial>();
+    EXPECT_EQ(v.T3->text(), "-965,70");
+    amb.dialogos().aoModal = [](QWidget* w) {
+        auto* f = qobject_cast<caixa_fechacx*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->A1->text(), "0,00");
+        w->close();
+    };
+    QTest::mouseClick(v.Image13, Qt::LeftButton);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+
+    // "Novo Cadastro" after an entry was opened: an empty entry with no code.
+    emit v.Grid1->duploClique(0, 0);
+    caixa_grava& ed = form<caixa_grava>();
+    ASSERT_EQ(ed.NR->text(), "000001");
+    QTest::mouseClick(v.Image14, Qt::LeftButton);
+    EXPECT_TRUE(ed.NR->text().isEmpty());
+    EXPECT_TRUE(ed.a2->text().isEmpty());
+    EXPECT_EQ(ed.A5->text(), "0,00");
+    EXPECT_EQ(ed.A1->currentText(), kCredito);
+    ed.a2->setText("Troco");
+    ed.A5->setText("5,00");
+    amb.dialogos().respostas = {false};
+    ed.grava();
+    EXPECT_EQ(ed.NR->text(), "000003");
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT valor FROM cada WHERE cd = '000001'").toString(), "100,00");
+}
+
 // The finance side menu on the day view and the entry editor: every key and picture against the
 // one table of targets, the form's own target, the rights check and the hourglass.
 TEST_F(CaixaTelas, MenuLateralFinanceiro) {

@@ -219,7 +219,8 @@ TEST_F(Loja, ServidorNaoEstritoNomeLongoRecusadoSemDuplicar) {
         loja::Listas l = loja::carregaListas(true);
         const loja::Resultado r = loja::publica(nova, l, false, enviaOk);
         EXPECT_FALSE(r.ok()) << vez;
-        EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Produto \"") + longo + u'"')) << vez;
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Produto \"") + longo.left(57) + QStringLiteral("...\": texto longo demais")))
+            << r.falhas.join(u'\n').toStdString();
         EXPECT_EQ(q("SELECT COUNT(*), SUM(item_title LIKE 'Produto xxx%') FROM loja.item"),
                   (std::vector<QStringList>{{"2", "0"}})) << vez;
     }

@@ -141,6 +141,8 @@ EditorFinanceiro::EditorFinanceiro(const QString& nomeForm, const QString& titul
     auto* cab = new QHBoxLayout;
     NR = new QLabel(this);
     NR->setObjectName(QStringLiteral("NR"));
+    NR->setFont(fonteCaixaCadastro());
+    NR->setMinimumWidth(110);
     cab->addWidget(NR);
     cab->addStretch(1);
     std::tie(Command9, Command10, Command11, Command12) =
@@ -151,6 +153,11 @@ EditorFinanceiro::EditorFinanceiro(const QString& nomeForm, const QString& titul
     SSTab1->setObjectName(QStringLiteral("SSTab1"));
     SSTab1->tabBar()->setFocusPolicy(Qt::NoFocus);  // a click on a tab moves the focus itself
     corpo->addWidget(SSTab1, 1);
+}
+
+void EditorFinanceiro::novo() {
+    if (!NR->text().isEmpty()) limpa();
+    mostra();
 }
 
 void EditorFinanceiro::navega(int movimento) {
