@@ -1,8 +1,10 @@
 #include "accounts/contas_telas.h"
+#include "common/ui/colanumero.h"
 #include "common/ui/icones.h"
 
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
+#include "common/figuras.h"
 #include "common/clock.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
@@ -65,6 +67,7 @@ void ListaContas::carrega() {
 }
 
 void ListaContas::mostraLista(const contas::Lista& l) {
+    ++listagem_;
     std::vector<QStringList> linhas;
     linhas.reserve(l.linhas.size());
     for (const contas::Listada& x : l.linhas) linhas.push_back({x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo});
@@ -86,7 +89,32 @@ void ListaContas::pesquisaNome() {
 }
 
 void ListaContas::verTodos() {
-    comAmpulheta([&] { mostraLista(contas::todas(t_)); });
+    // Every account: rows as they scroll into view; the totals line from one aggregate, kept while
+    // the file stays the same and otherwise worked out off the screen's thread.
+    const int listagem = ++listagem_;
+    auto leitor = std::make_shared<LeitorPaginado>(contas::leitorDeTodas(t_));
+    const contas::TipoConta& t = t_;
+    Grid1->preenchePaginado([leitor, &t](int n) {
+        std::vector<Grade::Linha> out;
+        for (const Row& r : leitor->proxima(n)) {
+            const contas::Listada x = contas::listadaDe(t, r);
+            // Only the status cell of a settled account is coloured; the rows are not striped.
+            out.push_back({{x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo}, true, x.quitada ? 4 : -1,
+                           x.quitada ? kVerdeClaro : QColor()});
+        }
+        return out;
+    });
+    NR->setText(QStringLiteral("…"));
+    pedeFigura(
+        {objectName() + QStringLiteral(".todas"), {&t_.arquivo()}, [&t] { return contas::rotuloDeTodas(t); }}, this,
+        [this, listagem](const QString& texto) {
+            if (listagem_ == listagem) NR->setText(texto);
+        },
+        [this, listagem](const QString& erro) {
+            if (listagem_ != listagem) return;
+            NR->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void ListaContas::novaConta() { editor().novo(); }
@@ -153,6 +181,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     A10->setObjectName(QStringLiteral("A10"));
     A10->setFont(fonte);
     A10->installEventFilter(this);
+    colagemNumerica(A10);  // pasted or dropped, as typed
     A6 = new QPlainTextEdit(baixa);
     A6->setObjectName(QStringLiteral("A6"));
     A6->setFont(fonte);

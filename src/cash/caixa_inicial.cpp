@@ -1,5 +1,7 @@
 #include "cash/caixa_inicial.h"
 
+#include "common/figuras.h"
+
 #include "cash/arquivos.h"
 #include "cash/caixa_abrecx.h"
 #include "cash/caixa_grava.h"
@@ -139,6 +141,7 @@ void caixa_inicial::carrega() {
 }
 
 void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
+    ++listagem_;
     std::vector<QStringList> linhas;
     linhas.reserve(l.linhas.size());
     for (const caixa::LinhaCaixa& x : l.linhas) linhas.push_back({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd});
@@ -184,11 +187,42 @@ void caixa_inicial::recebimentos() {
 }
 
 void caixa_inicial::verTodos() {
-    comAmpulheta([&] {
-        const Db livro = Db::open(arq::cavoro18());
-        mostraLista(caixa::todosOsLancamentos(livro), true);
-        dataLista_ = QDate();
-    });
+    // The whole book: rows as they scroll into view; the totals of every entry from one aggregate,
+    // kept while the book stays the same and otherwise worked out off the screen's thread.
+    const int listagem = ++listagem_;
+    dataLista_ = QDate();  // the summary says "todas as datas"
+    auto leitor = std::make_shared<LeitorPaginado>(caixa::leitorDeTodos());
+    Grid1->preenchePaginado(
+        [leitor](int n) {
+            std::vector<Grade::Linha> out;
+            for (const Row& r : leitor->proxima(n)) {
+                const caixa::LinhaCaixa x = caixa::linhaDe(r);
+                out.push_back({{x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true});
+            }
+            return out;
+        },
+        true);
+    for (QLabel* t : {T1, T2, T3}) t->setText(QStringLiteral("…"));
+    const auto atual = [this, listagem] { return listagem_ == listagem; };
+    pedeFigura(
+        {QStringLiteral("caixa_inicial.todos"), {&arq::cavoro18()},
+         [] {
+             const caixa::TotaisLivro t = caixa::totaisDoLivro(Db::open(arq::cavoro18()));
+             return t.creditos.format(kFmt) + u'\n' + t.debitos.format(kFmt) + u'\n' + t.saldo().format(kFmt);
+         }},
+        this,
+        [this, atual](const QString& texto) {
+            if (!atual()) return;
+            const QStringList t = texto.split(u'\n');
+            T1->setText(t.value(0));
+            T2->setText(t.value(1));
+            T3->setText(t.value(2));
+        },
+        [this, atual](const QString& erro) {
+            if (!atual()) return;
+            for (QLabel* t : {T1, T2, T3}) t->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void caixa_inicial::duploClique(int linha, int coluna) {

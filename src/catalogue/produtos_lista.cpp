@@ -136,7 +136,7 @@ std::shared_ptr<const Bases> tabelaToda() {
 
 }  // namespace
 
-ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
+ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool totalAParte) {
     ListaProdutos out;
     // Views over the whole table read the stock of every product while the products are read.
     const bool todaATabela = visao == VisaoProdutos::Todos || visao == VisaoProdutos::SemEstoque;
@@ -205,8 +205,17 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
     }
     out.contagem = visao == VisaoProdutos::Primeiros ? total : qint64(out.linhas.size());
     out.total = out.linhas.empty() ? QStringLiteral("0") : corrente.format(u"###,##0.00");
-    out.totais = QString::number(out.contagem) + QStringLiteral(" cadastrados. - Total em estoque = R$ ") + out.total;
+    // The first ten stand for the whole catalogue: beside the count of every product, the value
+    // of the whole stock.
+    if (visao == VisaoProdutos::Primeiros) out.total = totalAParte ? QStringLiteral("…") : totalEmEstoque();
+    out.totais = linhaDeTotais(out.contagem, out.total);
     return out;
+}
+
+QString totalEmEstoque() { return listaProdutos(VisaoProdutos::Todos).total; }
+
+QString linhaDeTotais(qint64 contagem, const QString& total) {
+    return QString::number(contagem) + QStringLiteral(" cadastrados. - Total em estoque = R$ ") + total;
 }
 
 }  // namespace cavoro

@@ -7,7 +7,8 @@
 namespace cavoro {
 
 enum class VisaoProdutos {
-    Primeiros,   // the first ten by name (ties on the tenth name kept); counts the whole table
+    Primeiros,   // the first ten by name (ties on the tenth name kept); counts and totals the whole
+                 // table (the total comes apart: totalEmEstoque())
     Nome,        // names containing a text; totals the stock stored at the last save
     Todos,       // every product by name
     SemEstoque,  // every product whose stock is zero or below
@@ -33,6 +34,15 @@ struct ListaProdutos {
     QString totais;  // the line under the grid
 };
 
-ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto = {});
+// `totalAParte`: the first ten's total (the whole catalogue's, which reads the whole history) is
+// left out ("…" in the line) for the screen to ask totalEmEstoque() off its thread.
+ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto = {}, bool totalAParte = false);
+
+// The stock of the whole catalogue as the totals line shows it ("0" for no product): the same
+// figure as the total of "Ver todos", which the first ten's line shows beside the count of every
+// product. It reads the whole history of the stock files (kept while they stay the same).
+QString totalEmEstoque();
+// The totals line of a count and a total.
+QString linhaDeTotais(qint64 contagem, const QString& total);
 
 }  // namespace cavoro

@@ -7,6 +7,11 @@
 #include "catalogue/categorias.h"
 #include "catalogue/estoque.h"
 #include "catalogue/fotos.h"
+#include "common/figuras.h"
+#include "orders/arquivos.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "stock/arquivos.h"
 #include "catalogue/produtos_categoria.h"
 #include "catalogue/servicos_telas.h"
 #include "common/clock.h"
@@ -476,16 +481,33 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
     Grid1->horizontalScrollBar()->setValue(0);
     Grid1->setUpdatesEnabled(true);
     NR->setText(l.totais);
+    ++listagem_;
+    if (ultima_.visao != VisaoProdutos::Primeiros) return;
+    // The first ten stand for the whole catalogue: its count and the value of its whole stock,
+    // which reads the history of the stock files and comes when ready (kept while they stay the same).
+    const int listagem = listagem_;
+    const qint64 contagem = l.contagem;
+    pedeFigura({QStringLiteral("produtos_inicial.total"),
+                {&arq::cavoro6(), &arq::cavoro13(), &arq::cavoro14(), &arq::cavoro74(), &arq::cavoro17()},
+                [] { return totalEmEstoque(); }},
+               this,
+               [this, listagem, contagem](const QString& total) {
+                   if (listagem_ == listagem) NR->setText(linhaDeTotais(contagem, total));
+               },
+               [this, listagem](const QString& erro) {
+                   if (listagem_ != listagem) return;
+                   mostraErro(kFalhaLeitura, erro);
+               });
 }
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
     ultima_ = {v, texto, listrada};
     if (!observacao_)
         observacao_ = std::make_unique<Observacao>(QStringList{arq::cavoro6().fileName}, [this](const QString&) {
-            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto), ultima_.listrada); });
+            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto, true), ultima_.listrada); });
         });
     if (comAmpulheta) ampulheta();
-    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
+    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto, true), listrada); })) return;
     cursorNormal();
 }
 

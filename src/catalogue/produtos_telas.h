@@ -135,6 +135,7 @@ private:
         bool listrada = true;
     };
     Visao ultima_;
+    int listagem_ = 0;  // each fill: a total arriving late never lands over a later fill
     std::unique_ptr<Observacao> observacao_;
 };
 

@@ -9,6 +9,7 @@
 #include "registers/pessoas.h"
 #include "sales/venda_janelas.h"
 #include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "service_orders/ordemdeservico_saidas.h"
@@ -141,6 +142,9 @@ ordemdeservico_grava::ordemdeservico_grava()
     regraData(S20, SeVazia::Fica);
     regraData(S21, SeVazia::Fica);
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
+    // Wide enough for the longer status names ("Aguardando peça").
+    S23->setMinimumContentsLength(18);
+    S23->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
     Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
     poe(3, 0, 5, Image15);
@@ -286,7 +290,7 @@ void ordemdeservico_grava::gravaOrdem() {
     switch (os::confereGravacao(S23->currentText(), A1->text())) {
     case os::Recusa::Status:
         SSTab1->setCurrentIndex(3);
-        recusaCampo(S23, os::kMsgStatusVazio);
+        recusaCampo(S23, S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         return;
     case os::Recusa::Nome:
         SSTab1->setCurrentIndex(0);
@@ -485,7 +489,13 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
 
 bool ordemdeservico_grava::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
+        // Back to the list that opened the editor, when it is open; else to the main window.
+        if (carregado<ordemdeservico>() && form<ordemdeservico>().isVisible()) {
+            hide();
+            poeNaFrente(&form<ordemdeservico>());
+        } else {
+            mostraPrincipal();
+        }
         return true;
     }
     return false;

@@ -44,8 +44,10 @@ struct Documento {
 
 // --- the editor's arithmetic
 
-// A money or quantity text as the editor reads it: Brazilian text, "." also taken as a decimal
-// separator when the text has no comma; nullopt when it is not a number (empty reads as zero).
+// A money or quantity text as the editor reads it: Brazilian text, the comma the decimal separator
+// and a point only ever between thousands ("1.234,56"; "2.5" reads 25). The boxes never hold a
+// point typed or pasted as a decimal: it became the comma there. nullopt when it is not a number
+// (empty reads as zero).
 std::optional<Money> leNumero(const QString& texto);
 // Quantity x value of a line, "###,##0.00"; "" when one of them is not a number.
 QString subtotal(const QString& qtda, const QString& valor);

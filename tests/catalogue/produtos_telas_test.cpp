@@ -6,6 +6,7 @@
 #include "catalogue/servicos_telas.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
+#include "common/figuras.h"
 #include "common/ui/rights.h"
 #include "sales/arquivos.h"
 #include "stock/entrada_estoque.h"
@@ -44,6 +45,7 @@ struct Limpeza {
 };
 
 void espera() {
+    aguardaFiguras();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -305,6 +307,7 @@ TEST(ProdutosInicial, ListEditAndDelete) {
     l.duploClique(1, 1);
     EXPECT_EQ(amb.dialogos().textos().mid(amb.dialogos().textos().size() - 2),
               QStringList({"ATENÇÃO - AVISO DE  EXCLUSÃO.", "Confirma EXCLUSÃO do produto? Item 11"}));
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "11 cadastrados. - Total em estoque = R$ 0,00");
     EXPECT_EQ(l.A1->text(), "");
 }
@@ -391,6 +394,7 @@ TEST(ProdutosInicial, TotalsLineAndViewFollowASaveInTheEditor) {
     e.A3->setText("Arroz");
     amb.dialogos().respostas = {false};
     e.grava();
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "1 cadastrados. - Total em estoque = R$ 0,00");
     EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Arroz"}));
 
@@ -405,6 +409,7 @@ TEST(ProdutosInicial, TotalsLineAndViewFollowASaveInTheEditor) {
     EXPECT_EQ(l.NR->text(), "1 cadastrados. - Total em estoque = R$ 0,00");
     apagaProduto(e.NR->text());
     EXPECT_EQ(l.Grid1->rowCount(), 0);
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "0 cadastrados. - Total em estoque = R$ 0");
 }
 
