@@ -8,6 +8,7 @@
 #include "registers/pessoas.h"
 #include "sales/venda_janelas.h"
 #include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "service_orders/ordemdeservico_saidas.h"
@@ -137,6 +138,9 @@ ordemdeservico_grava::ordemdeservico_grava()
     S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
+    // Wide enough for the longer status names ("Aguardando peça").
+    S23->setMinimumContentsLength(18);
+    S23->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
     Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
     poe(3, 0, 5, Image15);
@@ -284,7 +288,7 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!aplicaPendente()) return;
     switch (os::confereGravacao(S23->currentText(), A1->text())) {
     case os::Recusa::Status:
-        msg(os::kMsgStatusVazio);
+        msg(S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
         S23->setFocus(Qt::OtherFocusReason);
         return;
@@ -488,7 +492,13 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
 
 bool ordemdeservico_grava::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
+        // Back to the list that opened the editor, when it is open; else to the main window.
+        if (carregado<ordemdeservico>() && form<ordemdeservico>().isVisible()) {
+            hide();
+            poeNaFrente(&form<ordemdeservico>());
+        } else {
+            mostraPrincipal();
+        }
         return true;
     }
     return false;

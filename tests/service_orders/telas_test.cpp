@@ -18,6 +18,7 @@
 #include "testkit/testkit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <algorithm>
@@ -328,4 +329,53 @@ TEST(OrdemServicoTelas, PickerAndStatusRegister) {
     for (int i = 0; i < g2.S23->count(); ++i) lista << g2.S23->itemText(i);
     EXPECT_EQ(lista, QStringList({"Em análise", "Fechada"}));
     EXPECT_TRUE(g2.S23->currentText().isEmpty());
+}
+
+TEST(OrdemServicoTelas, EscOnTheEditorGoesBackToTheListThatOpenedIt) {
+    Tela t;
+    int principal = 0;
+    defineMostraPrincipal([&] { ++principal; });
+    ordemdeservico& lista = form<ordemdeservico>();
+    poeNaFrente(&lista);
+    QApplication::processEvents();
+    lista.novaOrdem();
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.isVisible());
+    g.A1->setText("Maria Souza");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(g.A1, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(lista.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &lista);
+    EXPECT_EQ(principal, 0);  // the main window does not come over the list
+    EXPECT_EQ(g.A1->text(), "Maria Souza");  // what was typed is kept for the next showing
+    // Opened without its list (the main window's tile), Esc goes to the main window as before.
+    lista.hide();
+    g.mostra();
+    QApplication::sendEvent(g.A1, &esc);
+    EXPECT_EQ(principal, 1);
+    defineMostraPrincipal([] {});
+}
+
+TEST(OrdemServicoTelas, EmptyStatusListSaysWhereToCreateOne) {
+    Tela t;
+    {
+        Db st = Db::open(arq::cavoro15());
+        st.exec("DELETE FROM cada");
+    }
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.show();
+    g.A1->setText("Maria Souza");
+    g.gravaOrdem();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgSemStatus);
+    EXPECT_TRUE(os::kMsgSemStatus.contains("botão \"Status\""));
+    EXPECT_EQ(g.SSTab1->currentIndex(), 3);
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    // The status box shows a long status name whole.
+    g.S23->addItem("Aguardando peça");
+    g.S23->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_GE(g.S23->lineEdit()->width(), g.S23->fontMetrics().horizontalAdvance("Aguardando peça"));
 }
