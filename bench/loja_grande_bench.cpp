@@ -76,6 +76,11 @@ struct Pasta {
         const QString fixa = qEnvironmentVariable("CAVORO_BENCH_PASTA");
         definePastaPrograma(fixa.isEmpty() ? dir.path() : fixa);
         if (fixa.isEmpty() || !QFile::exists(fixa + "/cavoro18.Mdb")) gera();
+        // Each file opened once by its layout before any measure (a newer layout completes a kept
+        // folder here, not inside a measured run).
+        for (const FileLayout* l : {&arq::cavoro6(), &arq::cavoro7(), &arq::cavoro8(), &arq::cavoro13(), &arq::cavoro14(),
+                                    &arq::cavoro16(), &arq::cavoro17(), &arq::cavoro18(), &arq::cavoro74()})
+            Db::open(*l);
         defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [] {}});
         injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
     }
@@ -175,11 +180,24 @@ double picoMemoriaMb() {
     return 0;
 }
 
+// A write of the day before each opening, so that what the figures read has changed since the last
+// opening (no figure can be an earlier one kept).
+int escritas = 0;
+void escreveNoDia(const FileLayout& l, Fields f) {
+    Db db = Db::open(l);
+    f.push_back({"data", kHoje});
+    f.push_back({"cd", QString::number(900000 + ++escritas)});
+    db.insert("cada", f);
+}
+
 template <class M>
-void mede(benchmark::State& s, const QStringList& rotulos) {
+void mede(benchmark::State& s, const QStringList& rotulos, const std::function<void()>& escreve) {
     pasta();
     double figuras = 0;
     for (auto _ : s) {
+        s.PauseTiming();
+        escreve();
+        s.ResumeTiming();
         QElapsedTimer t;
         t.start();
         M& m = mostraMenu<M>();
@@ -193,10 +211,20 @@ void mede(benchmark::State& s, const QStringList& rotulos) {
     s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
 }
 
-void BM_MenuOperacional(benchmark::State& s) { mede<operacional>(s, {"n1", "n2"}); }
+void BM_MenuOperacional(benchmark::State& s) {
+    mede<operacional>(s, {"n1", "n2"}, [] {
+        escreveNoDia(arq::cavoro17(), {{"operacao", "Entrada"}, {"codigo", numero(1)}, {"qtda", "1"}});
+    });
+}
 BENCHMARK(BM_MenuOperacional)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-void BM_MenuFinanceiro(benchmark::State& s) { mede<financeiro>(s, {"n1", "n2", "N3", "n4"}); }
+void BM_MenuFinanceiro(benchmark::State& s) {
+    mede<financeiro>(s, {"n1", "n2", "N3", "n4"}, [] {
+        escreveNoDia(arq::cavoro18(), {{"tp", "CRÉDITO"}, {"valor", "10,00"}});
+        Db::open(arq::cavoro13()).insert("cada", {{"doc", QString::number(900000 + ++escritas)}, {"data", kHoje},
+                                                  {"codigo", numero(1)}, {"quantidade", "1"}, {"totalorca", "10,00"}});
+    });
+}
 BENCHMARK(BM_MenuFinanceiro)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_TelaPrincipal(benchmark::State& s) {
@@ -224,10 +252,11 @@ BENCHMARK(BM_TelaPrincipal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // A "Ver todos": the list shown and its totals line filled (`total` reads it), the peak memory of
 // the program meanwhile as `rss_mb`, and, as `figuras_ms`, the moment the totals stand.
 template <class F>
-void verTodos(benchmark::State& s, F& f, const std::function<QString()>& total) {
+void verTodos(benchmark::State& s, F& f, const std::function<QString()>& total, const std::function<void()>& escreve) {
     double pico = 0, figuras = 0;
     for (auto _ : s) {
         s.PauseTiming();
+        escreve();
         f.carrega();
         esperaEventos();
         zeraPicoMemoria();
@@ -249,7 +278,7 @@ void BM_CaixaVerTodos(benchmark::State& s) {
     pasta();
     caixa_inicial& f = form<caixa_inicial>();
     f.show();
-    verTodos(s, f, [&] { return f.T3->text(); });
+    verTodos(s, f, [&] { return f.T3->text(); }, [] { escreveNoDia(arq::cavoro18(), {{"tp", "CRÉDITO"}, {"valor", "10,00"}}); });
     descarrega<caixa_inicial>();
 }
 BENCHMARK(BM_CaixaVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -258,7 +287,12 @@ void BM_ReceberVerTodos(benchmark::State& s) {
     pasta();
     receber_inicial& f = form<receber_inicial>();
     f.show();
-    verTodos(s, f, [&] { return f.NR->text().contains(QStringLiteral("receber = R$")) ? f.NR->text() : QString(); });
+    verTodos(
+        s, f, [&] { return f.NR->text().contains(QStringLiteral("receber = R$")) ? f.NR->text() : QString(); },
+        [] {
+            Db::open(arq::cavoro7()).insert("cada", {{"cd", QString::number(900000 + ++escritas)}, {"a1", kHoje},
+                                                     {"a2", "Receber"}, {"a4", "10,00"}, {"a5", "Pessoa"}});
+        });
     descarrega<receber_inicial>();
 }
 BENCHMARK(BM_ReceberVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();

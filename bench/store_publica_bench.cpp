@@ -76,7 +76,7 @@ void BM_PublicaLoja(benchmark::State& state) {
         state.ResumeTiming();
         c.abre(*destinoLoja(nullptr));
         const quint64 antes = c.comandos();
-        const loja::Resultado r = loja::publica(c, l, false, {});
+        const loja::Resultado r = loja::publica(c, l, false, [](const QString&) { return QString(); });
         if (!r.ok()) state.SkipWithError("publish failed");
         comandos = c.comandos() - antes;
     }
@@ -94,7 +94,7 @@ void BM_SincronizaLoja(benchmark::State& state) {
     remoto::Conexao c;
     c.abre(*destinoLoja(nullptr));
     loja::Listas l = loja::carregaListas(true);
-    if (!loja::publica(c, l, false, {}).ok()) state.SkipWithError("publish failed");
+    if (!loja::publica(c, l, false, [](const QString&) { return QString(); }).ok()) state.SkipWithError("publish failed");
     for (auto _ : state) {
         loja::Listas s = loja::carregaListas(false);
         c.abre(*destinoLoja(nullptr));

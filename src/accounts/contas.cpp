@@ -29,9 +29,7 @@ Lista lista(const TipoConta& t, const QString& sql, const Params& p) {
     db.forEach(sql, p, [&](const Row& r) {
         const QString status = r.text(QStringLiteral("a2"));
         const Money v = r.money(QStringLiteral("a4"));
-        l.linhas.push_back({r.text(QStringLiteral("a1")),
-                            r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")), status,
-                            v.format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada});
+        l.linhas.push_back(listadaDe(t, r));
         // Each total is held as shown, two decimals, after every row.
         if (status == t.aberta) {
             l.aberto = (l.aberto + v).rounded(2, Money::Rounding::HalfAwayFromZero);
@@ -52,7 +50,9 @@ const TipoConta& receber() {
                              QStringLiteral("Contas a Receber"), QStringLiteral("Nome do cliente"),
                              QStringLiteral("Recebido em"), QStringLiteral("Valor recebido"),
                              QStringLiteral("Descritivo  / Cliente"), QStringLiteral(" contas. -  Total recebido = R$ "),
-                             QStringLiteral("    Total a receber = R$ "), QStringLiteral("Deseja créditar o caixa?"), true};
+                             QStringLiteral("    Total a receber = R$ "), QStringLiteral("Deseja créditar o caixa?"), true,
+                             caixa::kOrigemReceber, QStringLiteral("crédito"),
+                             QStringLiteral("Deseja créditar o caixa de novo?")};
     return t;
 }
 
@@ -62,7 +62,8 @@ const TipoConta& pagar() {
                              QStringLiteral("Contas a Pagar"), QStringLiteral("Nome do fornecedor"),
                              QStringLiteral("Paga em"), QStringLiteral("Valor pago"),
                              QStringLiteral("Descritivo  / Fornecedor"), QStringLiteral(" contas. -  Total pago = R$ "),
-                             QStringLiteral("    Total a pagar = R$ "), QStringLiteral("Deseja debitar o caixa?"), false};
+                             QStringLiteral("    Total a pagar = R$ "), QStringLiteral("Deseja debitar o caixa?"), false,
+                             caixa::kOrigemPagar, QStringLiteral("débito"), QStringLiteral("Deseja debitar o caixa de novo?")};
     return t;
 }
 
@@ -78,10 +79,48 @@ QString semAspas(const QString& texto) {
     return s.mid(i);
 }
 
-Recusa confere(const Conta& c) {
-    const auto v = Money::parse(c.valor.trimmed());
-    if (c.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
+namespace {
+
+bool semValor(const QString& texto) {
+    const auto v = Money::parse(texto.trimmed());
+    return texto.trimmed().isEmpty() || !v || v->isZero();
+}
+
+caixa::Lancamento lancamentoDa(const TipoConta& t, const Conta& c) {
+    return t.credito ? caixa::lancamentoQuitacao(c.descritivo, c.documento, c.boleto, c.valorQuitado)
+                     : caixa::lancamentoPagamento(c.descritivo, c.documento, c.boleto, c.valorQuitado);
+}
+
+// The lookup behind lancada(), on open handles of the accounts and the cash book.
+std::optional<Lancada> procuraLancada(const TipoConta& t, const Db& contas, const Db& livro, const QString& codigo,
+                                      const Conta& c) {
+    if (codigo.isEmpty()) return std::nullopt;
+    const auto lida = [](const Row& r) {
+        return Lancada{r.text(QStringLiteral("cd")), r.date(QStringLiteral("data")), r.text(QStringLiteral("valor"))};
+    };
+    if (const auto r = livro.first(QStringLiteral("SELECT cd, data, valor FROM cada WHERE conta = ? AND origem = ? "
+                                                  "ORDER BY cd DESC LIMIT 1"),
+                                   {codigo, t.origem}))
+        return lida(*r);
+    // Postings made before the book marked them: only for an account stored as settled already.
+    const auto guardada = contas.first(QStringLiteral("SELECT a2, a9 FROM cada WHERE cd = ?"), {codigo});
+    if (!guardada || guardada->text(QStringLiteral("a2")) != t.quitada || semValor(guardada->text(QStringLiteral("a9"))))
+        return std::nullopt;
+    const caixa::Lancamento l = lancamentoDa(t, c);
+    if (const auto r = livro.first(QStringLiteral("SELECT cd, data, valor FROM cada WHERE origem IS NULL AND tp = ? "
+                                                  "AND DOCUMENTO = ? AND DESCRITIVO = ? AND FORMA = ? AND valor = ? "
+                                                  "ORDER BY cd DESC LIMIT 1"),
+                                   {l.tp, l.documento, l.descritivo, l.forma, l.valor}))
+        return lida(*r);
+    return std::nullopt;
+}
+
+}  // namespace
+
+Recusa confere(const TipoConta& t, const Conta& c) {
+    if (semValor(c.valor)) return Recusa::Valor;
     if (c.nome.isEmpty()) return Recusa::Nome;
+    if (c.status == t.quitada && semValor(c.valorQuitado)) return Recusa::ValorQuitado;
     return Recusa::Nenhuma;
 }
 
@@ -89,23 +128,42 @@ bool perguntaCaixa(const TipoConta& t, const Conta& c) {
     return c.status == t.quitada && !Money::fromText(c.valorQuitado).isZero();
 }
 
-QString grava(const TipoConta& t, const QString& codigo, const Conta& c, bool lancaCaixa) {
+std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c) {
+    if (codigo.isEmpty()) return std::nullopt;
+    const Db contas = Db::open(t.arquivo());
+    const Db livro = Db::open(arq::cavoro18());
+    return procuraLancada(t, contas, livro, codigo, c);
+}
+
+QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
+    return QStringLiteral("O caixa já tem o %1 desta conta: R$ %2 em %3. %4")
+        .arg(t.lancamento, Money::fromText(l.valor).format(kFmt), l.data.toString(QStringLiteral("dd/MM/yyyy")),
+             t.perguntaDeNovo);
+}
+
+Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar) {
     std::vector<const FileLayout*> arquivos{&t.arquivo()};
-    if (lancaCaixa) arquivos.push_back(&arq::cavoro18());
+    if (lancar != Lancar::Nao) arquivos.push_back(&arq::cavoro18());
     UnidadeDeTrabalho uow(arquivos);
     Db& db = uow[t.arquivo()];
+    if (lancar == Lancar::SeNaoLancada) {
+        // Under the write lock: another copy of the program cannot post it between this look-up
+        // and the commit. Found: the unit is left uncommitted, so nothing is written.
+        if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c)) return {QString(), std::move(ja)};
+    }
     const QString cd = codigo.isEmpty() ? db.nextCode(kTabela, QStringLiteral("cd")) : codigo;
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
     Fields f = campos(c);
     f.insert(f.begin(), {QStringLiteral("CD"), cd});
     db.insert(kTabela, f);
-    if (lancaCaixa) {
-        const auto l = t.credito ? caixa::lancamentoQuitacao(c.descritivo, c.documento, c.boleto, c.valorQuitado)
-                                 : caixa::lancamentoPagamento(c.descritivo, c.documento, c.boleto, c.valorQuitado);
+    if (lancar != Lancar::Nao) {
+        caixa::Lancamento l = lancamentoDa(t, c);
+        l.origem = t.origem;
+        l.conta = cd;
         caixa::lancacaixa(uow[arq::cavoro18()], l);
     }
     uow.commit();
-    return cd;
+    return {cd, std::nullopt};
 }
 
 std::optional<Conta> le(const TipoConta& t, const QString& codigo) {
@@ -132,6 +190,33 @@ Lista doNome(const TipoConta& t, const QString& parte) {
 }
 
 Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORDER BY a1, cd"), {}); }
+
+Listada listadaDe(const TipoConta& t, const Row& r) {
+    const QString status = r.text(QStringLiteral("a2"));
+    return {r.text(QStringLiteral("a1")), r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")),
+            status, r.money(QStringLiteral("a4")).format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada};
+}
+
+LeitorPaginado leitorDeTodas(const TipoConta& t) {
+    return LeitorPaginado(t.arquivo(), QStringLiteral("cd, a1, a2, a4, a5, a11"), {QStringLiteral("a1"), QStringLiteral("cd")});
+}
+
+QString rotuloDeTodas(const TipoConta& t) {
+    // Each amount in cents as shown (half away from zero), summed exactly in integer units: the
+    // same as the running totals of a listing. The status words compare exactly, as the list does.
+    const Db db = Db::open(t.arquivo());
+    const auto r = db.first(QStringLiteral(
+        "SELECT COUNT(*), SUM(CASE WHEN q THEN c END), SUM(CASE WHEN a THEN c END), MAX(q), MAX(a) FROM "
+        "(SELECT a2 = ? COLLATE BINARY AS q, a2 = ? COLLATE BINARY AS a, "
+        "CASE WHEN v >= 0 THEN (v + 50) / 100 ELSE (v - 50) / 100 END * 100 AS c FROM "
+        "(SELECT a2, valor(a4) AS v FROM cada))"),
+        {t.quitada, t.aberta});
+    if (!r) return {};
+    const auto total = [&](int i, int algum) {
+        return r->value(algum).toLongLong() == 1 ? moneyOf(r->value(i)).format(kFmt) : QStringLiteral("0");
+    };
+    return QString::number(r->value(0).toLongLong()) + t.totalQuitado + total(1, 3) + t.totalAberto + total(2, 4);
+}
 
 bool apaga(const TipoConta& t, const QString& codigo) {
     Db db = Db::open(t.arquivo());

@@ -6,6 +6,7 @@
 // of work), the list's fills and totals, the deletion and the account groups. No widget code.
 #include "common/db.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -32,6 +33,9 @@ struct TipoConta {
     QString totalAberto;             // "    Total a receber = R$ "
     QString perguntaCaixa;           // "Deseja créditar o caixa?"
     bool credito;                    // a settlement credits (true) or debits the cash book
+    QString origem;                  // the mark of its cash-book postings (caixa::kOrigemReceber)
+    QString lancamento;              // "crédito" / "débito", as the repeated question names it
+    QString perguntaDeNovo;          // "Deseja créditar o caixa de novo?"
 };
 const TipoConta& receber();
 const TipoConta& pagar();
@@ -56,16 +60,40 @@ QString normalizaStatus(const TipoConta& t, const QString& texto);
 // The leaving rule of the document and description boxes: quotes out, then the leading blanks.
 QString semAspas(const QString& texto);
 
-enum class Recusa { Nenhuma, Valor, Nome };
-Recusa confere(const Conta& c);
+// The save's checks in their order: the amount, the name, then a settled account needs the amount
+// settled (an account set "Recebido" with nothing received is refused, not stored as settled).
+enum class Recusa { Nenhuma, Valor, Nome, ValorQuitado };
+Recusa confere(const TipoConta& t, const Conta& c);
 // Whether a save asks to post the settlement to the cash book: settled, with an amount.
 bool perguntaCaixa(const TipoConta& t, const Conta& c);
 
-// Saves the account under `codigo` (empty: the next code) and, when `lancaCaixa`, posts the
-// settlement to the cash book (the account's description, document and bank-slip number, the
-// amount settled, dated today): both in one unit of work, so the account never stands settled
-// with a lost posting nor the posting without the account. Throws DbError. Returns the code.
-QString grava(const TipoConta& t, const QString& codigo, const Conta& c, bool lancaCaixa);
+// The cash-book posting that the settlement of account `codigo` already has: the book's row marked
+// with the account, or, for a row posted before the book marked them, an unmarked row of the same
+// kind, description, document, bank-slip number and amount while the stored account is settled.
+struct Lancada {
+    QString codigo;  // the cash-book row
+    QDate data;
+    QString valor;
+};
+std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c);
+// "O caixa já tem o crédito desta conta: R$ 150,00 em 10/12/2026. Deseja créditar o caixa de novo?"
+QString perguntaJaLancada(const TipoConta& t, const Lancada& l);
+
+// How a save posts the settlement: not at all; only while the book holds no posting of it (the
+// answer to the plain question); or again, the user having been told of the one there.
+enum class Lancar { Nao, SeNaoLancada, DeNovo };
+struct Gravacao {
+    QString codigo;                   // the account's code; empty when nothing was written
+    std::optional<Lancada> jaLancada; // SeNaoLancada found a posting: nothing was written
+};
+// Saves the account under `codigo` (empty: the next code) and posts the settlement to the cash
+// book as `lancar` says (the account's description, document and bank-slip number, the amount
+// settled, dated today, marked with the account): both in one unit of work, so the account never
+// stands settled with a lost posting nor the posting without the account. Whether the book already
+// holds the posting is looked up inside that unit, under its write lock: with SeNaoLancada and a
+// posting found, nothing is written and the posting is returned, so the user can be asked again.
+// Throws DbError.
+Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar);
 std::optional<Conta> le(const TipoConta& t, const QString& codigo);
 
 // The list: due date, "description / name", status, amount "###,##0.00", code.
@@ -86,6 +114,13 @@ Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 // Whose name contains `parte` (a literal, case and accents ignored), in calendar order.
 Lista doNome(const TipoConta& t, const QString& parte);
 Lista todas(const TipoConta& t);
+
+// "Ver todos" on screen: every account in calendar order then by code, read a page at a time as
+// the list scrolls (one range of the due-date and code index each), and the totals line from one
+// aggregate over the file (each amount taken as shown, two decimals, as the running totals are).
+LeitorPaginado leitorDeTodas(const TipoConta& t);
+Listada listadaDe(const TipoConta& t, const Row& conta);
+QString rotuloDeTodas(const TipoConta& t);
 
 // Deletes the account of that code; false when it was gone.
 bool apaga(const TipoConta& t, const QString& codigo);

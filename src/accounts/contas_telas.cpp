@@ -1,8 +1,10 @@
 #include "accounts/contas_telas.h"
+#include "common/ui/colanumero.h"
 #include "common/ui/icones.h"
 
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
+#include "common/figuras.h"
 #include "common/clock.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
@@ -65,6 +67,7 @@ void ListaContas::carrega() {
 }
 
 void ListaContas::mostraLista(const contas::Lista& l) {
+    ++listagem_;
     std::vector<QStringList> linhas;
     linhas.reserve(l.linhas.size());
     for (const contas::Listada& x : l.linhas) linhas.push_back({x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo});
@@ -85,10 +88,35 @@ void ListaContas::pesquisaNome() {
 }
 
 void ListaContas::verTodos() {
-    comAmpulheta([&] { mostraLista(contas::todas(t_)); });
+    // Every account: rows as they scroll into view; the totals line from one aggregate, kept while
+    // the file stays the same and otherwise worked out off the screen's thread.
+    const int listagem = ++listagem_;
+    auto leitor = std::make_shared<LeitorPaginado>(contas::leitorDeTodas(t_));
+    const contas::TipoConta& t = t_;
+    Grid1->preenchePaginado([leitor, &t](int n) {
+        std::vector<Grade::Linha> out;
+        for (const Row& r : leitor->proxima(n)) {
+            const contas::Listada x = contas::listadaDe(t, r);
+            // Only the status cell of a settled account is coloured; the rows are not striped.
+            out.push_back({{x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo}, true, x.quitada ? 4 : -1,
+                           x.quitada ? kVerdeClaro : QColor()});
+        }
+        return out;
+    });
+    NR->setText(QStringLiteral("…"));
+    pedeFigura(
+        {objectName() + QStringLiteral(".todas"), {&t_.arquivo()}, [&t] { return contas::rotuloDeTodas(t); }}, this,
+        [this, listagem](const QString& texto) {
+            if (listagem_ == listagem) NR->setText(texto);
+        },
+        [this, listagem](const QString& erro) {
+            if (listagem_ != listagem) return;
+            NR->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
-void ListaContas::novaConta() { editor().mostra(); }
+void ListaContas::novaConta() { editor().novo(); }
 
 void ListaContas::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 3));
@@ -114,8 +142,6 @@ void ListaContas::duploClique(int linha, int coluna) {
 EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, const MenuFinanceiro::Variante& v)
     : EditorFinanceiro(nomeForm, t.titulo, v, 16545, 10725), t_(t) {
     const QFont fonte = fonteCaixaCadastro();
-    NR->setFont(fonte);
-    NR->setMinimumWidth(110);
     auto* dados = new QWidget(SSTab1);
     auto* baixa = new QWidget(SSTab1);
     SSTab1->addTab(dados, QStringLiteral("Dados        "));
@@ -154,6 +180,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     A10->setObjectName(QStringLiteral("A10"));
     A10->setFont(fonte);
     A10->installEventFilter(this);
+    colagemNumerica(A10);  // pasted or dropped, as typed
     A6 = new QPlainTextEdit(baixa);
     A6->setObjectName(QStringLiteral("A6"));
     A6->setFont(fonte);
@@ -238,7 +265,7 @@ void EditorContas::grava() {
     A3->setText(contas::semAspas(A3->text()));
     A11->setText(contas::semAspas(A11->text()));
     const contas::Conta c = daTela();
-    switch (contas::confere(c)) {
+    switch (contas::confere(t_, c)) {
     case contas::Recusa::Valor:
         msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
         SSTab1->setCurrentIndex(0);
@@ -249,14 +276,34 @@ void EditorContas::grava() {
         SSTab1->setCurrentIndex(0);
         A5->setFocus(Qt::OtherFocusReason);
         return;
+    case contas::Recusa::ValorQuitado:
+        msg(QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloValorQuitado));
+        SSTab1->setCurrentIndex(1);
+        A9->setFocus(Qt::OtherFocusReason);
+        return;
     case contas::Recusa::Nenhuma: break;
     }
+    const QString falha = QStringLiteral("Não foi possível gravar a conta; nada foi alterado.");
     // The posting question comes before the write, so the settlement and its cash-book entry are
-    // written together or not at all.
-    const bool lanca = contas::perguntaCaixa(t_, c) && confirma(t_.perguntaCaixa);
-    if (!tenta(QStringLiteral("Não foi possível gravar a conta; nada foi alterado."), [&] {
-        NR->setText(contas::grava(t_, NR->text(), c, lanca));
-    })) return;
+    // written together or not at all. A settlement the book already holds is named in the question.
+    contas::Lancar lancar = contas::Lancar::Nao;
+    if (contas::perguntaCaixa(t_, c)) {
+        std::optional<contas::Lancada> ja;
+        if (!tenta(falha, [&] { ja = contas::lancada(t_, NR->text(), c); })) return;
+        if (ja ? confirmaPadraoNao(contas::perguntaJaLancada(t_, *ja)) : confirma(t_.perguntaCaixa))
+            lancar = ja ? contas::Lancar::DeNovo : contas::Lancar::SeNaoLancada;
+    }
+    for (;;) {
+        contas::Gravacao g;
+        if (!tenta(falha, [&] { g = contas::grava(t_, NR->text(), c, lancar); })) return;
+        if (!g.jaLancada) {
+            NR->setText(g.codigo);
+            break;
+        }
+        // Posted meanwhile by another copy of the program: asked again, knowing it.
+        lancar = confirmaPadraoNao(contas::perguntaJaLancada(t_, *g.jaLancada)) ? contas::Lancar::DeNovo
+                                                                                  : contas::Lancar::Nao;
+    }
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }

@@ -5,6 +5,9 @@
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
+#include "common/clock.h"
+
+#include <algorithm>
 
 #include <functional>
 #include <optional>
@@ -97,16 +100,98 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
     const std::vector<Pagamento> usados = comValor(pagamentos);
     Db& livro = uow[arq::cavoro18()];
     Db& contas = uow[arq::cavoro7()];
+    const QString descritivo = descritivoServico(numeroOS);
+    const QDate dia = hoje();
     Postagem feito;
-    feito.removidosCaixa = removeLancamentosServico(livro, numeroOS);
-    feito.removidosReceber = receber::removeContasServico(contas, numeroOS);
-    posta(
-        livro, contas, formas, usados,
-        [&](const Pagamento& p) { return lancamentoServico(numeroOS, p.forma, p.valor); },
-        [&](const Pagamento& p) -> std::optional<receber::ContaReceber> {
-            return receber::contaDoServico(numeroOS, cliente, p.valor);
-        },
-        feito);
+
+    std::vector<Pagamento> noCaixa, aReceber;
+    for (const Pagamento& p : usados) {
+        switch (formas::roteia(formas, p.forma)) {
+        case formas::Destino::Caixa: noCaixa.push_back(p); break;
+        case formas::Destino::Receber: aReceber.push_back(p); break;
+        case formas::Destino::Nenhum: break;
+        }
+    }
+
+    // The cash book. What earlier days took for the order stays on those days; today's postings of
+    // an earlier confirmation are replaced; each method then posts only the difference between
+    // what it takes now and what earlier days hold for it (a debit when it now takes less).
+    std::vector<std::pair<QString, Money>> antes;  // method, net amount of earlier days
+    const auto antesDe = [&](const QString& forma) -> Money& {
+        for (auto& [f, v] : antes)
+            if (f == forma) return v;
+        antes.emplace_back(forma, Money());
+        return antes.back().second;
+    };
+    livro.forEach(QStringLiteral("SELECT FORMA, tp, valor FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND "
+                                 "origem = ? AND data < ? ORDER BY cd"),
+                  {numeroOS, descritivo, kOrigemServico, dia}, [&](const Row& r) {
+                      const Money v = r.money(QStringLiteral("valor"));
+                      Money& m = antesDe(r.text(QStringLiteral("FORMA")));
+                      m = r.text(QStringLiteral("tp")) == kDebito ? m - v : m + v;
+                  });
+    {
+        Transaction escrita(livro);
+        feito.removidosCaixa = livro.exec(
+            QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
+            {numeroOS, descritivo, kOrigemServico, dia});
+        escrita.commit();
+    }
+    const auto posta = [&](const QString& forma, const Money& agora, const QString& texto) {
+        const Money diferenca = agora - antesDe(forma);
+        if (diferenca.isZero()) return;
+        Lancamento l = lancamentoServico(numeroOS, forma,
+                                         antesDe(forma).isZero() ? texto : Money(diferenca < Money() ? -diferenca : diferenca).format(u"###,##0.00"));
+        if (diferenca < Money()) l.tp = kDebito;
+        feito.caixa << lancacaixa(livro, l);
+    };
+    QStringList postadas;
+    for (const Pagamento& p : noCaixa) {
+        posta(p.forma, Money::fromText(p.valor), p.valor);
+        postadas << p.forma;
+    }
+    for (const auto& [forma, valor] : std::vector(antes))
+        if (!postadas.contains(forma)) posta(forma, Money(), QString());
+
+    // The receivables. Settled ones stay and count as paid: they cover the "Receber" amounts
+    // first (the client never owes twice). An open receivable of an earlier confirmation that
+    // still stands for an amount owed (same amount, same client) is kept with its due date; the
+    // others go, and only what is owed beyond them is added.
+    const receber::Quitadas q = receber::contasServicoQuitadas(contas, numeroOS);
+    feito.quitadas = q.quantas;
+    Money coberto = q.valor;
+    struct Aberta {
+        QString cd, cliente;
+        Money valor;
+        bool fica = false;
+    };
+    std::vector<Aberta> abertas;
+    contas.forEach(QStringLiteral("SELECT cd, A4, A5 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ? ORDER BY cd"),
+                   {numeroOS, descritivo, receber::kAberta}, [&](const Row& r) {
+                       abertas.push_back({r.text(QStringLiteral("cd")), r.text(QStringLiteral("A5")),
+                                          r.money(QStringLiteral("A4"))});
+                   });
+    std::vector<receber::ContaReceber> novas;
+    for (const Pagamento& p : aReceber) {
+        Money valor = Money::fromText(p.valor);
+        const Money usado = coberto < valor ? coberto : valor;
+        coberto -= usado;
+        valor -= usado;
+        if (valor <= Money()) continue;
+        const auto igual = std::find_if(abertas.begin(), abertas.end(), [&](const Aberta& a) {
+            return !a.fica && a.valor == valor && a.cliente == cliente;
+        });
+        if (igual != abertas.end()) {
+            igual->fica = true;
+            continue;
+        }
+        novas.push_back(receber::contaDoServico(numeroOS, cliente, usado.isZero() ? p.valor : valor.format(u"###,##0.00")));
+    }
+    for (const Aberta& a : abertas) {
+        if (a.fica) continue;
+        feito.removidosReceber += contas.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {a.cd});
+    }
+    for (const receber::ContaReceber& c : novas) feito.receber << receber::incluiConta(contas, c);
     return feito;
 }
 

@@ -45,9 +45,11 @@ Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& nume
 Postagem lancafina(const QString& numero, const QString& cliente, const std::vector<Pagamento>& pagamentos);
 
 // The posting of a received service order inside `uow`: the same routing, "Serviço - " + its
-// number, the order's client on its receivables. A repeated confirmation first removes, once, what
-// the earlier one posted (its cash-book credits and its open receivables); a settled receivable
-// stays.
+// number, the order's client on its receivables. A repeated confirmation posts only what changed:
+// the credits of earlier days stay with their dates and each method posts the difference today (a
+// debit when it now takes less); today's earlier credits are replaced. Settled receivables stay
+// and cover the "Receber" amounts first; an open receivable that still stands for an amount owed
+// is kept, the others are removed and only what is owed beyond them is added.
 Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS, const QString& cliente,
                       const std::vector<Pagamento>& pagamentos);
 

@@ -119,11 +119,14 @@ qint64 removeContasServico(Db& contas, const QString& numeroOS) {
     return removeContasAbertas(contas, numeroOS, caixa::descritivoServico(numeroOS));
 }
 
-int contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
-    return contas
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
-                {numeroOS, caixa::descritivoServico(numeroOS), kQuitada})
-        .toInt();
+Quitadas contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
+    Quitadas q;
+    contas.forEach(QStringLiteral("SELECT A4 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                   {numeroOS, caixa::descritivoServico(numeroOS), kQuitada}, [&](const Row& r) {
+                       ++q.quantas;
+                       q.valor += Money::fromText(r.text(QStringLiteral("A4")));
+                   });
+    return q;
 }
 
 Money totalEmAberto(const Db& contas) {

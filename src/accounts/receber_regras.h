@@ -61,8 +61,8 @@ qint64 removeContasPedido(Db& contas, const QString& numeroPedido);
 // Removes every earlier open receivable of a service-order payment (its number in A3 and
 // "Serviço - " + number in A11); settled ones stay.
 qint64 removeContasServico(Db& contas, const QString& numeroOS);
-// How many receivables of a service-order payment are already settled.
-int contasServicoQuitadas(const Db& contas, const QString& numeroOS);
+// The receivables of a service-order payment already settled: how many and the amount they cover.
+Quitadas contasServicoQuitadas(const Db& contas, const QString& numeroOS);
 
 // The total of the open receivables (the finance menu's n1).
 Money totalEmAberto(const Db& contas);

@@ -21,14 +21,22 @@ std::optional<Saudacao> cliente(const QString& cd) {
     const auto r = Db::open(arq::cavoro2()).first(
         QStringLiteral("SELECT a1, a3, a16, a5, d, m FROM cada WHERE cd = ? LIMIT 1"), {cd});
     if (!r) return std::nullopt;
+    // A phone written with its country code ("+55 11 ...") already holds its area code.
+    const QString fone = r->text(QStringLiteral("a3"));
     return Saudacao{r->text(QStringLiteral("a1")),
-                    r->text(QStringLiteral("a16")) + r->text(QStringLiteral("a3")),
+                    fone.trimmed().startsWith(u'+') ? fone : r->text(QStringLiteral("a16")) + fone,
                     r->text(QStringLiteral("a5")), r->text(QStringLiteral("d")), r->text(QStringLiteral("m"))};
 }
 
 QString textoEmail(const QString& nome) {
     const QString q = QStringLiteral("\r\n");
     return q + QStringLiteral("Aos cuidados de: ") + q + nome + q + QStringLiteral("   ") + q + kFrase;
+}
+
+QString limpaFone(const QString& fone) {
+    QString t = fone;
+    t.remove(u' ').remove(u'-');
+    return t;
 }
 
 QString digitosFone(const QString& fone) {
@@ -39,12 +47,16 @@ QString digitosFone(const QString& fone) {
 }
 
 QUrl endereco(const QString& base, const QString& fone) {
-    const QString digitos = digitosFone(fone);
+    const QString limpo = limpaFone(fone);
+    const QString digitos = digitosFone(limpo);
     if (digitos.isEmpty()) return {};
+    const QString numero = limpo.startsWith(u'+') ? digitos : QStringLiteral("55") + digitos;
     QUrl u(base);
-    u.setPath(u.path() + QStringLiteral("/send"));
+    QString caminho = u.path();
+    while (caminho.endsWith(u'/')) caminho.chop(1);
+    u.setPath(caminho + QStringLiteral("/send"));
     const QString texto = QStringLiteral("Olá. Tudo bem? \n") + kFrase + u'\n';
-    const QByteArray q = "phone=55" + digitos.toLatin1() + "&text=" + QUrl::toPercentEncoding(texto);
+    const QByteArray q = "phone=" + numero.toLatin1() + "&text=" + QUrl::toPercentEncoding(texto);
     u.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
     return u;
 }

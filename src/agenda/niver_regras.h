@@ -23,7 +23,7 @@ std::vector<Aniversariante> doDia(const QString& d, const QString& m);
 
 struct Saudacao {
     QString nome;   // a1
-    QString fone;   // a16 followed directly by a3
+    QString fone;   // a16 followed directly by a3 (a3 alone when it begins with "+")
     QString email;  // a5
     QString d, m;
 };
@@ -33,10 +33,14 @@ std::optional<Saudacao> cliente(const QString& cd);
 // The e-mail's message: an empty first line, "Aos cuidados de: ", the name, three blanks, the
 // sentence, lines joined by CR LF.
 QString textoEmail(const QString& nome);
+// The phone as the greeting screen shows it once cleaned: without blanks and "-".
+QString limpaFone(const QString& fone);
 // The phone's digits without leading zeros ("" when it has none).
 QString digitosFone(const QString& fone);
-// base + "/send?phone=55<digits>&text=<greeting>", every value percent-encoded in UTF-8; an
-// empty address when the phone holds no digit.
+// base (a "/" at its end or not) + "/send?phone=55<digits>&text=<greeting>", every value
+// percent-encoded in UTF-8; a phone written with "+" carries its own country code ("+55 11 ..."),
+// so its digits go as they are, without another 55. An empty address when the phone holds no
+// digit.
 QUrl endereco(const QString& base, const QString& fone);
 
 }  // namespace cavoro::niver

@@ -182,6 +182,7 @@ void niver_indi::email() {
 }
 
 void niver_indi::whatsapp() {
+    A4->setText(niver::limpaFone(A4->text()));
     QUrl u;
     try {
         u = niver::endereco(enderecoServico(QStringLiteral("whatsapp")), A4->text());

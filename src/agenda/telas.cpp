@@ -6,6 +6,8 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/telas.h"
 
+#include <QPointer>
+
 namespace cavoro {
 
 void registraTelasAgenda() {
@@ -14,15 +16,18 @@ void registraTelasAgenda() {
         return true;
     });
     // The editor: with "cd", that appointment, not modal; with "cliente" (a follow-up another
-    // screen proposes: "data", "hora", "cliente", "fone", "tarefa"), modal and unsaved; with
-    // neither, modal for a new appointment.
+    // screen proposes: "data", "hora", "cliente", "fone", "tarefa"), modal and unsaved, in an
+    // editor of its own, so an appointment open in the agenda's editor is never written over;
+    // with neither, modal for a new appointment.
     registraTela(QStringLiteral("agenda_grava"), [](const QVariantMap& a) {
         if (a.contains(QStringLiteral("cliente"))) {
-            agenda_grava& g = form<agenda_grava>();
-            g.proposta({QString(), a.value(QStringLiteral("data")).toString(), a.value(QStringLiteral("hora")).toString(),
-                        a.value(QStringLiteral("cliente")).toString(), a.value(QStringLiteral("fone")).toString(),
-                        a.value(QStringLiteral("tarefa")).toString()});
-            dialogs().modal(&g);
+            QPointer<agenda_grava> g = new agenda_grava;
+            g->carrega();
+            g->proposta({QString(), a.value(QStringLiteral("data")).toString(), a.value(QStringLiteral("hora")).toString(),
+                         a.value(QStringLiteral("cliente")).toString(), a.value(QStringLiteral("fone")).toString(),
+                         a.value(QStringLiteral("tarefa")).toString()});
+            dialogs().modal(g);
+            if (g && !g->descarregado()) g->descarrega();
         } else {
             mostraAgendaGrava(a.value(QStringLiteral("cd")).toString());
         }

@@ -15,10 +15,13 @@ const FileLayout& cavoro18() {
              {"FORMA", Kind::Text},
              {"valor", Kind::Text},
              {"data", Kind::Date},
-             // Who posted the row when a re-save must find its own postings again ("VENDA");
-             // empty for every other writer.
-             {"origem", Kind::Code}},
-            .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}}}}};
+             // Who posted the row when a re-save must find its own postings again ("VENDA",
+             // "SERVICO", "RECEBER", "PAGAR"); empty for every other writer.
+             {"origem", Kind::Code},
+             // The code of the receivable or payable whose settlement the row posts (origem
+             // "RECEBER" / "PAGAR"), so a re-save of a settled account knows it is posted.
+             {"conta", Kind::Code}},
+            .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}, {"conta"}}}}};
     return f;
 }
 

@@ -5,6 +5,7 @@
 // lines of the day's summary on the text printer. No widget code: the forms and the tests call it.
 #include "common/db.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -34,8 +35,20 @@ struct ListaCaixa {
 
 // The entries posted on one day, in posting order (the day, then the code).
 ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia);
-// Every entry of every day, in code order ("Ver todos").
+// Every entry of every day, in code order, with its totals (the whole list at once: prints).
 ListaCaixa todosOsLancamentos(const Db& livro);
+
+// "Ver todos" on screen: every entry of every day in code order, read a page at a time as the
+// list scrolls (one range of the code index each), and the totals of the whole book from one
+// aggregate: each entry taken as shown, two decimals, as the running totals of a listing do.
+LeitorPaginado leitorDeTodos();
+LinhaCaixa linhaDe(const Row& lancamento);
+struct TotaisLivro {
+    Money creditos;
+    Money debitos;
+    Money saldo() const { return creditos - debitos; }
+};
+TotaisLivro totaisDoLivro(const Db& livro);
 
 // The sale takings of one day: one row per payment method of the table, in name order, with
 // the sum of the sale payments of the day whose method is exactly that name ("0,00" without).
@@ -96,6 +109,12 @@ struct ResumoDia {
     QString totalDescontos;
 };
 QStringList linhasResumo(const ResumoDia& r);
+
+// --- the till closing
+
+// The withdrawal the closing proposes: the balance on screen, but never below zero (a negative
+// balance, or a text that is no amount, proposes "0,00").
+QString retiradaProposta(const QString& saldoNaTela);
 
 // "Total Vendas  R$: " and "Total Descontos  R$: " followed by the amount.
 QString rotuloTotalVendas(const Money& m);

@@ -127,6 +127,11 @@ void caixa_grava::limpa() {
     A1->setFocus(Qt::OtherFocusReason);
 }
 
+void caixa_grava::novo() {
+    if (!NR->text().isEmpty()) limpa();
+    mostra();
+}
+
 void caixa_grava::grava() {
     if (!direito(QStringLiteral("CAIXA"), QStringLiteral("GRAVAR"))) return;
     A1->setEditText(caixa::normalizaOperacao(A1->currentText()));

@@ -23,6 +23,9 @@ public:
     void busca();
     // Clears the screen for a new entry (focus on A1).
     void limpa();
+    // The day view's "Novo Cadastro": shows the editor with a new entry, cleared first when it
+    // holds one with a code, so a new entry is never saved over the one it showed.
+    void novo();
     // "Grava".
     void grava();
     void navega(Movimento m);

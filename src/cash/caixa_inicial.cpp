@@ -1,5 +1,7 @@
 #include "cash/caixa_inicial.h"
 
+#include "common/figuras.h"
+
 #include "cash/arquivos.h"
 #include "cash/caixa_abrecx.h"
 #include "cash/caixa_grava.h"
@@ -138,6 +140,7 @@ void caixa_inicial::carrega() {
 }
 
 void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
+    ++listagem_;
     std::vector<QStringList> linhas;
     linhas.reserve(l.linhas.size());
     for (const caixa::LinhaCaixa& x : l.linhas) linhas.push_back({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd});
@@ -181,10 +184,41 @@ void caixa_inicial::recebimentos() {
 }
 
 void caixa_inicial::verTodos() {
-    comAmpulheta([&] {
-        const Db livro = Db::open(arq::cavoro18());
-        mostraLista(caixa::todosOsLancamentos(livro), true);
-    });
+    // The whole book: rows as they scroll into view; the totals of every entry from one aggregate,
+    // kept while the book stays the same and otherwise worked out off the screen's thread.
+    const int listagem = ++listagem_;
+    auto leitor = std::make_shared<LeitorPaginado>(caixa::leitorDeTodos());
+    Grid1->preenchePaginado(
+        [leitor](int n) {
+            std::vector<Grade::Linha> out;
+            for (const Row& r : leitor->proxima(n)) {
+                const caixa::LinhaCaixa x = caixa::linhaDe(r);
+                out.push_back({{x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true});
+            }
+            return out;
+        },
+        true);
+    for (QLabel* t : {T1, T2, T3}) t->setText(QStringLiteral("…"));
+    const auto atual = [this, listagem] { return listagem_ == listagem; };
+    pedeFigura(
+        {QStringLiteral("caixa_inicial.todos"), {&arq::cavoro18()},
+         [] {
+             const caixa::TotaisLivro t = caixa::totaisDoLivro(Db::open(arq::cavoro18()));
+             return t.creditos.format(kFmt) + u'\n' + t.debitos.format(kFmt) + u'\n' + t.saldo().format(kFmt);
+         }},
+        this,
+        [this, atual](const QString& texto) {
+            if (!atual()) return;
+            const QStringList t = texto.split(u'\n');
+            T1->setText(t.value(0));
+            T2->setText(t.value(1));
+            T3->setText(t.value(2));
+        },
+        [this, atual](const QString& erro) {
+            if (!atual()) return;
+            for (QLabel* t : {T1, T2, T3}) t->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void caixa_inicial::duploClique(int linha, int coluna) {
@@ -212,14 +246,15 @@ void caixa_inicial::duploClique(int linha, int coluna) {
 void caixa_inicial::abreCaixa() { dialogs().modal(&form<caixa_abrecx>()); }
 
 void caixa_inicial::fechaCaixa() {
-    // The withdrawal proposed is the balance on screen, as the tile shows it.
-    const QString saldo = T3->text();
+    // The withdrawal proposed is the balance on screen, as the tile shows it; a negative
+    // balance proposes nothing to take out.
+    const QString saldo = caixa::retiradaProposta(T3->text());
     caixa_fechacx& f = form<caixa_fechacx>();
     f.A1->setText(saldo);
     dialogs().modal(&f);
 }
 
-void caixa_inicial::novoCadastro() { form<caixa_grava>().mostra(); }
+void caixa_inicial::novoCadastro() { form<caixa_grava>().novo(); }
 
 void caixa_inicial::imprime() {
     if (!confirma(QStringLiteral("Confirma impressão do Resumo de Caixa em formato cupom?"))) return;

@@ -47,6 +47,9 @@ private:
     void lista(bool listrada);
     void recebimentos();
     std::vector<std::pair<QString, Money>> recebidos_;
+    // Each fill of the list counts here, so the totals of an earlier "Ver todos" that arrive late
+    // never land over a later listing.
+    int listagem_ = 0;
 };
 
 // Shows the day view (loading it the first time), in front.

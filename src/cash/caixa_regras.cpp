@@ -75,6 +75,7 @@ QString lancacaixa(Db& livro, const Lancamento& l) {
     Fields f = campos(l);
     f.insert(f.begin(), {QStringLiteral("CD"), codigo});
     f.push_back({QStringLiteral("origem"), l.origem.isEmpty() ? QVariant() : QVariant(l.origem)});
+    if (!l.conta.isEmpty()) f.push_back({QStringLiteral("conta"), l.conta});
     livro.insert(kTabela, f);
     escrita.commit();
     return codigo;

@@ -19,6 +19,10 @@ inline const QString kDebito = QStringLiteral("DÉBITO");
 inline const QString kOrigemVenda = QStringLiteral("VENDA");
 // The mark of the rows a service-order payment posts, for the same reason.
 inline const QString kOrigemServico = QStringLiteral("SERVICO");
+// The marks of a settled receivable's credit and a paid payable's debit; the row also carries the
+// account's code (`conta`), so a re-save of the account finds its posting.
+inline const QString kOrigemReceber = QStringLiteral("RECEBER");
+inline const QString kOrigemPagar = QStringLiteral("PAGAR");
 
 // One movement as a writer hands it over; the code and the date are the posting's.
 struct Lancamento {
@@ -27,7 +31,8 @@ struct Lancamento {
     QString documento;
     QString forma;       // a payment method's name, a bank-slip number or empty
     QString valor;       // the money text of the writer's screen, stored unchanged
-    QString origem = {}; // kOrigemVenda for a sale's postings, else empty
+    QString origem = {}; // kOrigemVenda, kOrigemServico, kOrigemReceber, kOrigemPagar or empty
+    QString conta = {};  // the settled account's code (kOrigemReceber, kOrigemPagar)
 };
 
 // "Venda - " followed by the sale number: the description of a sale's postings.

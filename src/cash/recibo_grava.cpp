@@ -24,7 +24,6 @@ namespace cavoro {
 recibo_grava::recibo_grava()
     : EditorFinanceiro(QStringLiteral("recibo_grava"), QStringLiteral("Recibo Avulso"), MenuFinanceiro::reciboGrava()) {
     const QFont fonte = fonteCaixaCadastro();
-    NR->setFixedWidth(6);  // the code is kept, not meant to be read
     auto* aba = new QWidget(SSTab1);
     SSTab1->addTab(aba, QStringLiteral("Dados      "));
     auto* g = new QGridLayout(aba);

@@ -19,7 +19,7 @@ public:
     void carrega() override;
 
     void busca() override;
-    void limpa();
+    void limpa() override;
     void grava();
     void pesquisaPagador();  // Image10
 

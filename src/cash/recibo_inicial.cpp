@@ -74,7 +74,7 @@ void recibo_inicial::verTodos() {
     comAmpulheta([&] { mostraLista(recibo::todos()); });
 }
 
-void recibo_inicial::novoCadastro() { form<recibo_grava>().mostra(); }
+void recibo_inicial::novoCadastro() { form<recibo_grava>().novo(); }
 
 void recibo_inicial::duploClique(int linha, int coluna) {
     const QString codigo = Grid1->texto(linha, 6);

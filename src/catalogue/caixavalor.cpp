@@ -1,6 +1,7 @@
 #include "catalogue/caixavalor.h"
 
 #include "common/money.h"
+#include "common/ui/colanumero.h"
 #include "common/ui/estilo.h"
 #include "common/ui/procedures.h"
 
@@ -23,6 +24,8 @@ CaixaValor::CaixaValor(const QString& nome, const QString& padrao, bool formata,
     // A style sheet, so the focus colour of the other boxes never replaces the green.
     setStyleSheet(QStringLiteral("QLineEdit { color: #404040; background-color: #C0FFC0 }"));
     pintaFundo();
+    // What is pasted or dropped follows the rule of what is typed.
+    colagemNumerica(this);
 }
 
 void CaixaValor::pintaFundo() {

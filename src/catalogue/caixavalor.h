@@ -1,8 +1,9 @@
 #pragma once
 // The money box of the register editors: it keeps the text as typed or loaded (never normalised),
 // shows it as "#,##0.00" while it does not have the focus (where asked), selects its whole text on
-// focus, keeps its light-green background, takes only digits, Backspace and one decimal comma, and
-// puts its default back when it is left empty.
+// focus, keeps its light-green background, takes only digits, Backspace and one decimal comma
+// (typed, pasted or dropped alike: common/ui/colanumero.h), and puts its default back when it is
+// left empty.
 #include <QLineEdit>
 
 namespace cavoro {

@@ -30,11 +30,12 @@ EditorPessoa::EditorPessoa(const QString& nomeForm, bool cliente)
     // Tab "Dados": name and trade name; area codes and phones with their look-ups.
     A1 = caixa(0, 0, 0, QStringLiteral("A1"), QStringLiteral("Nome / Razão Social"), 0, false, 4);
     a2 = caixa(0, 0, 4, QStringLiteral("a2"), QStringLiteral("Nome fantasia"), 0, false, 3);
-    a16 = caixa(0, 1, 0, QStringLiteral("a16"), QStringLiteral("DDD"), 2);
+    // An area code takes its trunk zero too ("011"): the greeting link drops leading zeros.
+    a16 = caixa(0, 1, 0, QStringLiteral("a16"), QStringLiteral("DDD"), 3);
     A3 = caixa(0, 1, 1, QStringLiteral("A3"), cliente ? QStringLiteral("Telefone 1") : QStringLiteral("Telefone"), 0, false, 2);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 3, Image10);
-    a17 = caixa(0, 1, 4, QStringLiteral("a17"), QStringLiteral("DDD"), 2);
+    a17 = caixa(0, 1, 4, QStringLiteral("a17"), QStringLiteral("DDD"), 3);
     A4 = caixa(0, 1, 5, QStringLiteral("A4"), cliente ? QStringLiteral("Telefone 2") : QStringLiteral("Celular"));
     Image11 = new Figura(QStringLiteral("Image11"), QStringLiteral("Busca"), aba(0));
     poe(0, 1, 6, Image11);

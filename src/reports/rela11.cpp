@@ -97,6 +97,16 @@ void rela11::imprime() {
         tec->setFocus();
         return;
     }
+    // A percentage that is not a number would print a commission of 0,00 without a word.
+    for (const auto& [legenda, caixa] : {std::pair{QStringLiteral("Comissão Serviços"), C1},
+                                         std::pair{QStringLiteral("Comissão Produtos"), C2}}) {
+        const QString recusa = relat::recusaPercentual(legenda, caixa->text());
+        if (recusa.isEmpty()) continue;
+        msg(recusa);
+        caixa->setFocus(Qt::OtherFocusReason);
+        caixa->selectAll();
+        return;
+    }
     const relat::Periodo p = periodo(D1, D2);
     const relat::Cabecalho c = cabecalho(relat::tituloComissao(vendedor), relat::textoPeriodo(p));
     const QString s = C1->text(), pr = C2->text();

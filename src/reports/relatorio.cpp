@@ -887,9 +887,16 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
     if (!pronto()) return false;
     const NumerosComPonto ponto;
     d->ordena();
-    std::vector<ColunaPlanilha> cols = d->layout.planilha;
-    if (cols.empty() && !d->linhas.empty())
+    std::vector<ColunaPlanilha> cols;
+    if (d->layout.planilha.empty() && !d->linhas.empty())
         for (const QString& n : d->linhas.front().names()) cols.push_back({n, n, {}});
+    // A layout shared by two reports lists the columns of both: a column that none of the rows
+    // carries belongs to the other report and is left out (the quotes have no status, technician
+    // or services). Without rows every column stays, as titles.
+    for (const ColunaPlanilha& cp : d->layout.planilha)
+        if (d->linhas.empty() ||
+            std::any_of(d->linhas.begin(), d->linhas.end(), [&](const Row& r) { return d->indice(r, cp.coluna) >= 0; }))
+            cols.push_back(cp);
 
     // Written beside the target and moved over it only when complete.
     const QString parcial = caminhoXlsx + QStringLiteral(".parcial");

@@ -129,6 +129,10 @@ std::optional<Percentuais> percentuaisDe(const QString& nome);
 
 QString tituloComissao(const QString& vendedor);  // "Comissão -  " + name
 
+// The refusal of a percentage that is not a number (an empty one counts as 0), naming the box:
+// "Comissão Serviços inválida: ..."; "" when both may be used.
+QString recusaPercentual(const QString& legenda, const QString& percentual);
+
 // The seller's sale lines of the period: line amount (quantity x unit price), the percentage of
 // the line's kind (service "S", product "P") and the commission. A percentage that is not a
 // number counts as 0.

@@ -1,5 +1,6 @@
 #include "sales/venda_janelas.h"
 
+#include "common/ui/colanumero.h"
 #include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/procedures.h"
@@ -56,7 +57,10 @@ QFont fonteCaixa() {
 
 }  // namespace
 
-void caixaNumerica(QLineEdit* e) { e->installEventFilter(new FiltroTeclas(true, e)); }
+void caixaNumerica(QLineEdit* e) {
+    e->installEventFilter(new FiltroTeclas(true, e));
+    colagemNumerica(e);
+}
 void caixaDigitos(QLineEdit* e) { e->installEventFilter(new FiltroTeclas(false, e)); }
 
 // --- frame

@@ -18,7 +18,8 @@ class Venda;
 struct EntregaVenda;
 struct LinhaHistoricoVenda;
 
-// Keys of a money or quantity box: digits, Backspace and one decimal comma (a point becomes it).
+// Keys of a money or quantity box: digits, Backspace and one decimal comma (a point becomes it);
+// what is pasted or dropped follows the same rule.
 void caixaNumerica(QLineEdit* e);
 // Keys of a box that takes digits only (and Backspace).
 void caixaDigitos(QLineEdit* e);

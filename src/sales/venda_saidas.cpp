@@ -46,11 +46,18 @@ QStringList linhasCupom(const SaidaVenda& s, const QDate& dia) {
     const EmpresaSaida& e = s.empresa;
     QStringList l;
     l << QStringLiteral(" ") << QStringLiteral(" ") << kRegua;
-    l << u' ' + e.nome;
-    l << QStringLiteral(" Telefone: ") + e.x2;
+    // The company's lines carry only what the settings hold: no bare caption or separator.
+    const auto poe = [&l](const QString& rotulo, const QStringList& partes, const QString& sep) {
+        QStringList cheias;
+        for (const QString& p : partes)
+            if (!p.trimmed().isEmpty()) cheias << p;
+        if (!cheias.isEmpty()) l << u' ' + rotulo + cheias.join(sep);
+    };
+    poe({}, {e.nome}, {});
+    poe(QStringLiteral("Telefone: "), {e.x2}, {});
     if (e.existe) {
-        l << u' ' + e.x4 + QStringLiteral(", ") + e.x5;
-        l << u' ' + e.x7 + QStringLiteral(" - ") + e.x8;
+        poe({}, {e.x4, e.x5}, QStringLiteral(", "));
+        poe({}, {e.x7, e.x8}, QStringLiteral(" - "));
     }
     l << kRegua;
     l << QStringLiteral(" Nro: ") + s.numero + QStringLiteral(" Data: ") + dia.toString(QStringLiteral("dd/MM/yyyy"));

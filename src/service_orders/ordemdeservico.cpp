@@ -133,14 +133,19 @@ void ordemdeservico::cliente() {
     pesquisa([this] { return os::listaCliente(A1->text()); });
 }
 
-void ordemdeservico::novaOrdem() { mostraOrdemGrava(); }
+void ordemdeservico::novaOrdem() { form<ordemdeservico_grava>().novo(); }
 
 void ordemdeservico::duploClique(int linha, int coluna) {
     const QString numero = Grid1->texto(linha, 5);
     A1->setText(Grid1->texto(linha, 3));
     if (coluna == 1) {
         if (!confirmaExclusao(kArea, QStringLiteral("Confirma EXCLUSÃO da Ordem de Serviço? ") + numero)) return;
-        if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(numero); })) return;
+        // Its open receivables go too only when the user says so; settled ones always stay.
+        int abertas = 0;
+        if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { abertas = os::contasAbertas(numero); }))
+            return;
+        const bool contas = abertas > 0 && confirma(os::kPerguntaContasAbertas);
+        if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(numero, contas); })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

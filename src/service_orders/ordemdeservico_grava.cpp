@@ -8,6 +8,7 @@
 #include "registers/pessoas.h"
 #include "sales/venda_janelas.h"
 #include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "service_orders/ordemdeservico_saidas.h"
@@ -137,6 +138,9 @@ ordemdeservico_grava::ordemdeservico_grava()
     S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
+    // Wide enough for the longer status names ("Aguardando peça").
+    S23->setMinimumContentsLength(18);
+    S23->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
     Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
     poe(3, 0, 5, Image15);
@@ -272,19 +276,28 @@ void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
     caixa->setText(caixa == data ? hojeTexto() : QString());
 }
 
+bool ordemdeservico_grava::aplicaPendente() {
+    QWidget* f = focusWidget();
+    if (f == VV4) return saiDesconto();
+    if (f == A1 || f == data || f == S20 || f == S21) saiuDe(f);
+    return true;
+}
+
 void ordemdeservico_grava::gravaOrdem() {
     if (!direito(area(), QStringLiteral("GRAVAR"))) return;
-    if (S23->currentText().isEmpty()) {
-        msg(os::kMsgStatusVazio);
+    if (!aplicaPendente()) return;
+    switch (os::confereGravacao(S23->currentText(), A1->text())) {
+    case os::Recusa::Status:
+        msg(S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
         S23->setFocus(Qt::OtherFocusReason);
         return;
-    }
-    if (A1->text().isEmpty()) {
+    case os::Recusa::Nome:
         msg(os::kMsgNomeVazio);
         SSTab1->setCurrentIndex(0);
         A1->setFocus(Qt::OtherFocusReason);
         return;
+    case os::Recusa::Nenhuma: break;
     }
     // A date box still being typed in gets its leaving rule first.
     for (QLineEdit* e : {data, S20, S21}) conferedata(e);
@@ -389,15 +402,17 @@ void ordemdeservico_grava::removeLinha(int linha) {
     Grid1->listra();
 }
 
-void ordemdeservico_grava::saiDesconto() {
+bool ordemdeservico_grava::saiDesconto() {
     os::Totais t = totais();
-    if (!os::aplicaDesconto(t)) {
+    const bool ok = os::aplicaDesconto(t);
+    if (!ok) {
         msg(os::kMsgNumeroInvalido);
         VV4->setText(QStringLiteral("0,00"));
         t.VV4 = VV4->text();
         os::aplicaDesconto(t);
     }
     poeTotais(t);
+    return ok;
 }
 
 void ordemdeservico_grava::serial() {
@@ -423,6 +438,7 @@ void ordemdeservico_grava::recarregaStatus() {
 }
 
 void ordemdeservico_grava::imprime() {
+    if (!aplicaPendente()) return;
     if (NR->text().isEmpty()) {
         msg(os::kMsgNaoLocalizada);
         return;
@@ -431,6 +447,7 @@ void ordemdeservico_grava::imprime() {
 }
 
 void ordemdeservico_grava::recebe() {
+    if (!aplicaPendente()) return;
     if (NR->text().isEmpty()) {
         msg(os::kMsgGraveAntes);
         return;
@@ -475,7 +492,13 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
 
 bool ordemdeservico_grava::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
+        // Back to the list that opened the editor, when it is open; else to the main window.
+        if (carregado<ordemdeservico>() && form<ordemdeservico>().isVisible()) {
+            hide();
+            poeNaFrente(&form<ordemdeservico>());
+        } else {
+            mostraPrincipal();
+        }
         return true;
     }
     return false;

@@ -36,7 +36,7 @@ public:
     // Leaving rules of the boxes that have one.
     void saiItem();       // D2: the price look-up
     void saiValor();      // D3: adds the line when it has a name and a price
-    void saiDesconto();   // VV4
+    bool saiDesconto();   // VV4; false when the discount was no number (refused, set to 0,00)
     void serial();        // Image13
     void atualizaSite();  // Command3
     void statusRegistro();  // Image15
@@ -78,6 +78,10 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // The leaving rule of the box that still has the focus, run first by the save, the payment and
+    // the print (their pictures take no focus): a discount just typed is taken off the total.
+    // False when that rule refused the box's text.
+    bool aplicaPendente();
     void poeTotais(const os::Totais& t);
     void adicionaNaGrade(const os::LinhaOS& l);
     // The leaving rules of the date boxes: the opening date takes today, the other two are emptied.

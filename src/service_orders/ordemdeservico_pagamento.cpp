@@ -37,7 +37,7 @@ Recebimento confirmaPagamento(const QString& numero, const QString& cliente, con
                                               {QStringLiteral("valor"), p.valor}});
     Recebimento r;
     r.postagem = caixa::lancaServico(uow, formas, numero, cliente, pagamentos);
-    r.quitadas = receber::contasServicoQuitadas(uow[arq::cavoro7()], numero);
+    r.quitadas = r.postagem.quitadas;
     uow.commit();
     return r;
 }

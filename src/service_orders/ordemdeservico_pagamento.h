@@ -16,7 +16,7 @@ inline const QString kMsgOutraOrdem = QStringLiteral(
     "O editor não mostra mais a ordem de serviço deste recebimento. Abra o recebimento de novo pela "
     "ordem que deseja receber; nada foi lançado.");
 inline const QString kMsgQuitadas = QStringLiteral(
-    "Esta ordem de serviço já tem contas recebidas: elas foram mantidas, verifique os valores lançados.");
+    "Esta ordem de serviço já tem contas recebidas: elas foram mantidas e contam como pagas; verifique os valores lançados.");
 
 // A fresh payment of an order of `total` over the methods, with the amounts of the order's last
 // confirmation in their methods' lines ("###,###.00").
@@ -28,9 +28,10 @@ struct Recebimento {
 };
 
 // Confirms the payment of order `numero` for `cliente` with the grid's amounts: the order's rows of
-// the payments file are replaced, what an earlier confirmation posted is removed (settled
-// receivables stay) and each amount is posted by its method's routing. One write over the three
-// files: a failure leaves every one as it was (DbError).
+// the payments file are replaced and each amount is posted by its method's routing, a repeated
+// confirmation posting only what changed (caixa::lancaServico: earlier days' credits and settled
+// receivables stay and count as paid). One write over the three files: a failure leaves every one
+// as it was (DbError).
 Recebimento confirmaPagamento(const QString& numero, const QString& cliente, const std::vector<LinhaPagamento>& grade);
 
 }  // namespace cavoro::os

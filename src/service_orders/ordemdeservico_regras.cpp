@@ -1,6 +1,8 @@
 #include "service_orders/ordemdeservico_regras.h"
 
 #include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
+#include "cash/caixa_regras.h"
 #include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "common/http.h"
@@ -124,11 +126,32 @@ std::optional<OrdemLida> leOrdem(const QString& cd) {
     return o;
 }
 
-qint64 apagaOrdem(const QString& cd) {
-    Db db = Db::open(arq::cavoro14());
-    Transaction tx(db);
-    const qint64 n = db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-    tx.commit();
+Recusa confereGravacao(const QString& status, const QString& nome) {
+    if (status.isEmpty()) return Recusa::Status;
+    if (nome.isEmpty()) return Recusa::Nome;
+    return Recusa::Nenhuma;
+}
+
+int contasAbertas(const QString& cd) {
+    const Db contas = Db::open(arq::cavoro7());
+    return contas
+        .scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                {cd, caixa::descritivoServico(cd), receber::kAberta})
+        .toInt();
+}
+
+qint64 apagaOrdem(const QString& cd, bool comContasAbertas) {
+    if (!comContasAbertas) {
+        Db db = Db::open(arq::cavoro14());
+        Transaction tx(db);
+        const qint64 n = db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+        tx.commit();
+        return n;
+    }
+    UnidadeDeTrabalho uow({&arq::cavoro14(), &arq::cavoro7()});
+    const qint64 n = uow[arq::cavoro14()].exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    receber::removeContasServico(uow[arq::cavoro7()], cd);
+    uow.commit();
     return n;
 }
 

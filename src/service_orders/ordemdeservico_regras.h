@@ -21,6 +21,10 @@ inline const QString kServico = QStringLiteral("S");
 
 inline const QString kMsgSucesso = QStringLiteral("Operação realizada com sucesso.");
 inline const QString kMsgStatusVazio = QStringLiteral("O campo [Status], não pode ficar em branco.");
+// The same when no status exists yet (a fresh folder): where to create one.
+inline const QString kMsgSemStatus =
+    kMsgStatusVazio + QStringLiteral(" Ainda não há nenhum status cadastrado: crie um com o botão \"Status\" "
+                                     "(aba 04- Fechamento), por exemplo \"Aberta\", e escolha-o aqui.");
 inline const QString kMsgNomeVazio = QStringLiteral("O campo [Nome], não pode ficar em branco.");
 inline const QString kPerguntaLimpar = QStringLiteral("Deseja limpar a tela para uma nova ordem de serviço?");
 inline const QString kMsgFoneVazio = QStringLiteral("Para pesquisar digite o número do telefone antes.");
@@ -35,6 +39,8 @@ inline const QString kMsgMesmoSerial = QStringLiteral("Ordem de Serviço com o m
 inline const QString kMsgNaoLocalizada = QStringLiteral("Ordem de Serviço não localizada.");
 inline const QString kMsgGraveAntes = QStringLiteral("Grave a  Ordem de Serviço antes.");
 inline const QString kMsgAtualizado = QStringLiteral("Atualizado com sucesso. ");
+inline const QString kPerguntaContasAbertas =
+    QStringLiteral("Deseja excluir também as contas a receber em aberto desta ordem de serviço?");
 inline const QString kModoNenhum = QStringLiteral("Descritivo");
 inline const QString kModoProduto = QStringLiteral("Descritivo produto");
 inline const QString kModoServico = QStringLiteral("Descritivo serviço");
@@ -75,8 +81,17 @@ struct OrdemLida {
 };
 std::optional<OrdemLida> leOrdem(const QString& cd);
 
-// Deletes every row of the order; its payments and postings stay. Returns how many rows went.
-qint64 apagaOrdem(const QString& cd);
+// The save's checks in their order: an empty status is refused first (the closing tab), then an
+// empty client name.
+enum class Recusa { Nenhuma, Status, Nome };
+Recusa confereGravacao(const QString& status, const QString& nome);
+
+// The open receivables an order's payment left (its number in A3, "Serviço - " + number in A11).
+int contasAbertas(const QString& cd);
+// Deletes every row of the order and, with `comContasAbertas`, its open receivables, in one unit
+// of work; its payments, its cash-book postings and its settled receivables stay. Returns how many
+// order rows went.
+qint64 apagaOrdem(const QString& cd, bool comContasAbertas = false);
 
 // --- totals
 

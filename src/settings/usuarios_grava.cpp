@@ -1,5 +1,6 @@
 #include "settings/usuarios_grava.h"
 
+#include "common/ui/colanumero.h"
 #include "common/ui/erros.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/moldura.h"
@@ -124,6 +125,9 @@ usuarios_grava::usuarios_grava()
     connect(Command11, &QPushButton::clicked, this, [this] { navega(Movimento::Proximo); });
     connect(Command12, &QPushButton::clicked, this, [this] { navega(Movimento::Ultimo); });
     for (QWidget* w : std::initializer_list<QWidget*>{C1, C2, Z5, Z7}) w->installEventFilter(this);
+    // The commissions take the money keys; what is pasted or dropped follows the same rule.
+    colagemNumerica(C1);
+    colagemNumerica(C2);
 }
 
 void usuarios_grava::carrega() {

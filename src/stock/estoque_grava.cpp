@@ -92,6 +92,9 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
                           this);
     // The description takes what the other columns leave, so every column stays in sight.
     Grid1->horizontalHeader()->setSectionResizeMode(2, QHeaderView::Stretch);
+    // The headings start at the left of their columns, so the description's shows whole however
+    // narrow its column is stretched.
+    Grid1->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Grid1->verticalHeader()->setMinimumSectionSize(px(450));
     Grid1->verticalHeader()->setDefaultSectionSize(px(450));
     corpo->addWidget(Grid1, 1);
@@ -245,6 +248,9 @@ void estoque_grava::adicionaLinha() {
     D4->clear();
     D3->setText(kZero);
     D1->setFocus(Qt::OtherFocusReason);
+    // Selected whole, so typing replaces it: also when the focus comes back with the window after
+    // the question closed (the box then keeps what it holds).
+    D1->selectAll();
 }
 
 void estoque_grava::tiraLinha(int linha) {

@@ -135,14 +135,18 @@ void estoque_pagamento::finaliza() {
         documento = form<estoque_grava>().a2->text();
     }
     const QString falha = QStringLiteral("Não foi possível lançar o pagamento; nada foi lançado.");
-    bool jaLancado = false;
-    if (!tenta(falha, [&] { jaLancado = !linhas.empty() && estoque::jaLancado(fornecedor, documento); })) return;
-    if (jaLancado && !confirma(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
-                                              "Deseja lançar novamente?")
-                                   .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
-                                        documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
-        return;
-    if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas); })) return;
+    // The posting looks for an earlier payment under its own write lock; the question is asked
+    // with no lock held, and a yes posts again.
+    std::optional<int> lancados;
+    if (!tenta(falha, [&] { lancados = estoque::lancaPagamento(fornecedor, documento, linhas); })) return;
+    if (!lancados) {
+        if (!confirmaPadraoNao(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
+                                     "Deseja lançar novamente?")
+                          .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
+                               documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
+            return;
+        if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas, true); })) return;
+    }
     descarrega();
 }
 

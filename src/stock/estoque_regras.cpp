@@ -232,9 +232,9 @@ std::vector<Listado> listaProduto(const QString& parte) {
     return lista(QStringLiteral("cd IN (SELECT cd FROM cada WHERE parece(codigo, ?))"), {contem(parte)});
 }
 
-bool jaLancado(const QString& fornecedor, const QString& documento) {
-    const Db livro = Db::open(arq::cavoro18());
-    const Db contas = Db::open(arq::cavoro8());
+namespace {
+
+bool jaLancadoEm(const Db& livro, const Db& contas, const QString& fornecedor, const QString& documento) {
     const QVariant debito = livro.scalar(
         QStringLiteral("SELECT 1 FROM cada WHERE tp = 'DÉBITO' AND DESCRITIVO = ? COLLATE TEXTO AND DOCUMENTO = ? LIMIT 1"),
         {fornecedor, documento});
@@ -243,11 +243,21 @@ bool jaLancado(const QString& fornecedor, const QString& documento) {
         .isValid();
 }
 
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas) {
+}  // namespace
+
+bool jaLancado(const QString& fornecedor, const QString& documento) {
+    return jaLancadoEm(Db::open(arq::cavoro18()), Db::open(arq::cavoro8()), fornecedor, documento);
+}
+
+std::optional<int> lancaPagamento(const QString& fornecedor, const QString& documento,
+                                  const std::vector<LinhaPagamento>& linhas, bool deNovo) {
     // Every line is posted, or none: the cash book and the payables commit together.
     UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro8()});
     Db& livro = uow[arq::cavoro18()];
     Db& contas = uow[arq::cavoro8()];
+    // Under the unit's write locks: no other copy can post this document between the look-up and
+    // the commit. Found: nothing is written and the caller asks before posting again.
+    if (!deNovo && !linhas.empty() && jaLancadoEm(livro, contas, fornecedor, documento)) return std::nullopt;
     int n = 0;
     for (const LinhaPagamento& l : linhas) {
         if (l.destino == kCaixa) {

@@ -44,8 +44,10 @@ struct Documento {
 
 // --- the editor's arithmetic
 
-// A money or quantity text as the editor reads it: Brazilian text, "." also taken as a decimal
-// separator when the text has no comma; nullopt when it is not a number (empty reads as zero).
+// A money or quantity text as the editor reads it: Brazilian text, the comma the decimal separator
+// and a point only ever between thousands ("1.234,56"; "2.5" reads 25). The boxes never hold a
+// point typed or pasted as a decimal: it became the comma there. nullopt when it is not a number
+// (empty reads as zero).
 std::optional<Money> leNumero(const QString& texto);
 // Quantity x value of a line, "###,##0.00"; "" when one of them is not a number.
 QString subtotal(const QString& qtda, const QString& valor);
@@ -129,7 +131,11 @@ struct LinhaPagamento {
 // Whether a debit of the cash book or a payable already carries this supplier and document number.
 bool jaLancado(const QString& fornecedor, const QString& documento);
 // Posts every line: a cash-book debit of today for "CAIXA", an open payable due on the line's day
-// for "CONTAS A PAGAR"; all of them or none. Returns how many records were written. Throws DbError.
-int lancaPagamento(const QString& fornecedor, const QString& documento, const std::vector<LinhaPagamento>& linhas);
+// for "CONTAS A PAGAR"; all of them or none. Unless `deNovo` (the user was told and said yes),
+// whether the document is already posted (jaLancado) is looked up inside the unit of work that
+// posts: then nothing is written and nullopt comes back. Returns how many records were written.
+// Throws DbError.
+std::optional<int> lancaPagamento(const QString& fornecedor, const QString& documento,
+                                  const std::vector<LinhaPagamento>& linhas, bool deNovo = false);
 
 }  // namespace cavoro::estoque

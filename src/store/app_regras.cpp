@@ -119,7 +119,9 @@ void enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>&
     substitui(c, QStringLiteral("produto"),
               QStringLiteral("INSERT INTO produto SET IDAGE = ?, ID_NR_RECIBO = ?, nros = ?, A1 = ?, v2 = ?, esto = ?, T2 = ?"),
               idage, ps,
-              [](const Produto& p) { return QStringLiteral("Produto ") + p.codigo + QStringLiteral(" \"") + p.produto + u'"'; },
+              [](const Produto& p) {
+                  return QStringLiteral("Produto ") + p.codigo + QStringLiteral(" \"") + remoto::nomeCurto(p.produto) + u'"';
+              },
               [&](const Produto& p) {
                   return remoto::Parametros{idage, p.codigo, p.codigo, p.produto, loja::formaPonto(p.valor1), p.estoque,
                                             loja::formaPonto(p.valor2)};
@@ -131,7 +133,9 @@ void enviaClientes(Conexao& c, const QString& idage, const std::vector<Cliente>&
     substitui(c, QStringLiteral("contato"),
               QStringLiteral("INSERT INTO contato SET IDAGE = ?, A1X = ?, A8 = ?, A2 = ?, nros = ?, ID_NR_RECIBO = ?, cpf = ?"),
               idage, cs,
-              [](const Cliente& k) { return QStringLiteral("Cliente ") + k.codigo + QStringLiteral(" \"") + k.nome + u'"'; },
+              [](const Cliente& k) {
+                  return QStringLiteral("Cliente ") + k.codigo + QStringLiteral(" \"") + remoto::nomeCurto(k.nome) + u'"';
+              },
               [&](const Cliente& k) {
                   return remoto::Parametros{idage, k.nome, k.telefone, k.endereco, k.codigo, k.codigo, k.documento};
               });

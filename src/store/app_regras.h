@@ -51,7 +51,7 @@ inline const QString kListaVazia =
 class ErroEnvio : public remoto::ErroRemoto {
 public:
     ErroEnvio(const remoto::ErroRemoto& e, const QString& linha, bool mantida)
-        : remoto::ErroRemoto(linha.isEmpty() ? e.mensagem : linha + QStringLiteral(": ") + e.mensagem, e.codigo,
+        : remoto::ErroRemoto(linha.isEmpty() ? remoto::descreve(e) : linha + QStringLiteral(": ") + remoto::descreve(e), e.codigo,
                              e.conexaoPerdida, e.encerraTransacao),
           listaAnteriorMantida(mantida) {}
     bool listaAnteriorMantida;

@@ -71,7 +71,7 @@ ResultadoFoto enviaFoto(const QString& nomeArquivo, const QString& hostLoja) {
         return r;
     }
     r.status = h.statusTexto.trimmed() + QStringLiteral(" (") + QString::number(h.status) + u')';
-    if (h.status == 200) {
+    if (h.status >= 200 && h.status < 300) {  // any 2xx reply is done; every other status a failure
         r.enviado = true;
         r.resposta = h.corpo;
     }

@@ -9,9 +9,9 @@
 namespace cavoro::loja {
 
 struct ResultadoFoto {
-    bool enviado = false;   // a reply with status 200 came back
+    bool enviado = false;   // a reply with a 2xx status came back
     QString status;         // "OK (200)", "Not Found (404)", "File not found", "Invalid file type", the failure
-    QByteArray resposta;    // the reply's body when the status is 200
+    QByteArray resposta;    // the reply's body when the status is 2xx
 };
 
 // The media type of an image file name ("image/jpeg"), or "" when it is not an image the store takes.

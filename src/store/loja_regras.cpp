@@ -33,7 +33,7 @@ bool tenta(Resultado& r, const QString& oque, F&& f) {
     } catch (const ErroRemoto& e) {
         if (e.conexaoPerdida) throw Perdida{e};
         if (e.encerraTransacao) throw Encerrada{e};
-        r.falhas << oque + QStringLiteral(": ") + e.mensagem;
+        r.falhas << oque + QStringLiteral(": ") + remoto::descreve(e);
         return false;
     }
 }
@@ -59,10 +59,10 @@ struct Execucao {
 QString textoDesfeita(const Execucao& x, const ErroRemoto& e) {
     if (!x.transacional)
         return QStringLiteral("A gravação ") + x.etapa + QStringLiteral(
-                   " parou (") + e.mensagem + QStringLiteral(
+                   " parou (") + remoto::descreve(e) + QStringLiteral(
                    "). As tabelas da loja não guardam transações: o que foi gravado antes do erro permanece. "
                    "Repita a operação.");
-    return QStringLiteral("A gravação ") + x.etapa + QStringLiteral(" foi desfeita (") + e.mensagem +
+    return QStringLiteral("A gravação ") + x.etapa + QStringLiteral(" foi desfeita (") + remoto::descreve(e) +
            QStringLiteral("): nada dela ficou gravado na loja. Repita a operação.");
 }
 
@@ -103,7 +103,14 @@ const QString kSelCategoria = QStringLiteral("SELECT categoria_id FROM categoria
 const QString kSelSub = QStringLiteral("SELECT sub_id FROM sub WHERE sub_title = ? LIMIT 1");
 const QString kSelItem = QStringLiteral("SELECT item_id FROM item WHERE item_title = ? LIMIT 1");
 
-QString nomeProduto(const LinhaProduto& p) { return QStringLiteral("Produto \"") + p.produto + u'"'; }
+// The upload's status for the user.
+QString motivoEnvio(const QString& status) {
+    if (status == u"File not found") return QStringLiteral("o arquivo não está na pasta fotos");
+    if (status == u"Invalid file type") return QStringLiteral("o arquivo não é uma imagem que a loja aceita");
+    return status;
+}
+
+QString nomeProduto(const LinhaProduto& p) { return QStringLiteral("Produto \"") + remoto::nomeCurto(p.produto) + u'"'; }
 
 // Fills an id column of the product rows by one look-up per distinct name.
 void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString LinhaProduto::*nome,
@@ -301,7 +308,7 @@ void marcaConflitos(std::vector<LinhaProduto>& ps, Resultado& r) {
         for (size_t i : g) {
             ps[i].conflito = true;
             ps[i].itemId.clear();
-            nomes << u'"' + ps[i].produto + u'"';
+            nomes << u'"' + remoto::nomeCurto(ps[i].produto) + u'"';
         }
         r.falhas << QStringLiteral("Produtos ") + nomes.join(QStringLiteral(", ")) +
                         QStringLiteral(": a loja não distingue estes nomes (maiúsculas, acentos); nenhum deles foi "
@@ -351,7 +358,7 @@ Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& e
             const QString erro = envia ? envia(arquivo) : QStringLiteral("sem envio");
             f.enviada = erro.isEmpty();
             if (f.enviada) ++r.enviadas;
-            else r.falhas << QStringLiteral("Envio da foto \"") + arquivo + QStringLiteral("\": ") + erro;
+            else r.falhas << QStringLiteral("Envio da foto \"") + arquivo + QStringLiteral("\": ") + motivoEnvio(erro);
         }
         x.etapaNumaTransacao(QStringLiteral("das fotos"), [&] {
             for (const Foto& f : fotos) {

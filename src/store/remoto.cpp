@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QSet>
+#include <cstdlib>
 #include <cstring>
 
 namespace cavoro::remoto {
@@ -78,6 +79,26 @@ bool ehNumero(int tipo) {
 }
 
 }  // namespace
+
+QString descreve(const ErroRemoto& e) {
+    QString frase;
+    switch (e.codigo) {
+    case ER_DATA_TOO_LONG: frase = QStringLiteral("texto longo demais para a coluna do banco remoto"); break;
+    case ER_TRUNCATED_WRONG_VALUE_FOR_FIELD: case WARN_DATA_TRUNCATED: case ER_TRUNCATED_WRONG_VALUE:
+    case ER_WARN_DATA_OUT_OF_RANGE:
+        frase = QStringLiteral("valor que a coluna do banco remoto não aceita"); break;
+    case ER_LOCK_DEADLOCK: frase = QStringLiteral("impasse com outra conexão ao banco remoto"); break;
+    case ER_LOCK_WAIT_TIMEOUT: frase = QStringLiteral("outra conexão prendeu o registro por tempo demais"); break;
+    case ER_TABLEACCESS_DENIED_ERROR: case ER_COLUMNACCESS_DENIED_ERROR: case ER_DBACCESS_DENIED_ERROR:
+        frase = QStringLiteral("o usuário do banco remoto não tem permissão para isto"); break;
+    case ER_NO_SUCH_TABLE: frase = QStringLiteral("a tabela não existe no banco remoto"); break;
+    case ER_BAD_FIELD_ERROR: frase = QStringLiteral("a coluna não existe no banco remoto"); break;
+    default: break;
+    }
+    return frase.isEmpty() ? e.mensagem : frase + QStringLiteral(" (") + e.mensagem + u')';
+}
+
+QString nomeCurto(const QString& nome) { return nome.size() > 60 ? nome.left(57) + QStringLiteral("...") : nome; }
 
 void defineAutoridades(const QString& arquivo) {
     autoridades() = arquivo.isEmpty() ? kAutoridadesDoSistema : arquivo;
@@ -180,12 +201,15 @@ void Conexao::falha(unsigned codigo, const char* texto) {
     throw ErroRemoto(msg, codigo, perdida, encerra);
 }
 
-QString Conexao::avisos() {
+QString Conexao::avisos(unsigned* codigo) {
     QStringList ts;
+    *codigo = 0;
     if (mysql_query(mysql_, "SHOW WARNINGS") == 0) {
         if (MYSQL_RES* r = mysql_store_result(mysql_)) {
-            while (MYSQL_ROW row = mysql_fetch_row(r))
+            while (MYSQL_ROW row = mysql_fetch_row(r)) {
+                if (!*codigo && row[1]) *codigo = unsigned(std::strtoul(row[1], nullptr, 10));
                 ts << QString::fromUtf8(row[2] ? row[2] : "") + QStringLiteral(" (") + QString::fromUtf8(row[1] ? row[1] : "") + u')';
+            }
             mysql_free_result(r);
         }
     }
@@ -317,10 +341,11 @@ quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
     if (mysql_warning_count(mysql_) > 0) {
         // A write the server took with warnings did not write what was sent: a failure. Inside a
         // transaction the transaction is undone, so nothing of it stays.
-        const QString texto = avisos();
+        unsigned codigo = 0;
+        const QString texto = avisos(&codigo);
         const bool dentro = emTransacao_;
         if (dentro) desfaz();
-        throw ErroRemoto(texto, 0, false, dentro);
+        throw ErroRemoto(texto, codigo, false, dentro);
     }
     return n == (my_ulonglong)-1 ? 0 : quint64(n);
 }

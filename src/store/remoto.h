@@ -48,6 +48,12 @@ public:
     bool encerraTransacao;   // the open transaction ended with it (deadlock, lost connection...)
 };
 
+// A refused statement for the user: a Portuguese phrase where the error is a known one, the
+// server's own text in parentheses ("texto longo demais para a coluna (Data too long ...)").
+QString descreve(const ErroRemoto& e);
+// A name as messages show it: cut to 60 characters ("..." at the end) when longer.
+QString nomeCurto(const QString& nome);
+
 // The file of the certificate authorities a server's certificate is checked against (the
 // system's). Tests point it at their own authority; an empty text gives back the system's.
 void defineAutoridades(const QString& arquivo);
@@ -114,8 +120,8 @@ private:
     // Prepares (or reuses), binds and runs one statement.
     Preparado& roda(const QString& sql, const Parametros& parametros);
     [[noreturn]] void falha(unsigned codigo, const char* texto);
-    // A write's warnings, as one text ("" when none).
-    QString avisos();
+    // A write's warnings as one text, the first one's number in `codigo`.
+    QString avisos(unsigned* codigo);
 
     bool emTransacao_ = false;
 

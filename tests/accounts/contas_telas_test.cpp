@@ -10,6 +10,7 @@
 #include "catalogue/caixavalor.h"
 #include "common/avisos.h"
 #include "common/ui/rights.h"
+#include "common/figuras.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -93,9 +94,11 @@ TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) 
         EXPECT_EQ(r->text("data"), "17/12/2026");
     }
     EXPECT_EQ(receber::totalEmAberto().format(), "399,00");
-    // Saving it again asks again; No posts nothing more.
+    // Saving it again names the credit the book already holds; No posts nothing more.
     amb.dialogos().respostas = {false, false};
     ed.grava();
+    EXPECT_EQ(amb.dialogos().textos().at(3),
+              "O caixa já tem o crédito desta conta: R$ 150,00 em 17/12/2026. Deseja créditar o caixa de novo?");
     EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
 
     // The list: by a part of the name in any case and by a period across the new year, in
@@ -144,22 +147,84 @@ TEST_F(ContasTelas, StatusDigitadoEGravadoPelaFiguraPassaPelaRegraDaCaixa) {
         ed.limpa();
         ed.A4->setText("10,00");
         ed.A5->setEditText("Ana");
+        ed.A9->setText("10,00");
         ed.a2->setEditText(c.digitado);
-        amb.dialogos().respostas = {false};
+        // The settled one is asked about the cash book too.
+        amb.dialogos().respostas = QString(c.gravado) == "Recebido" ? std::deque<bool>{false, false} : std::deque<bool>{false};
         ed.grava();
         const QString cd = ed.NR->text();
         EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT a2 FROM cada WHERE cd = ?", {cd}).toString(), c.gravado)
             << c.digitado;
     }
-    // The checks, in their order: the amount, then the client; nothing written.
+    // The checks, in their order: the amount, the client, then what a settled one received;
+    // nothing written.
     ed.limpa();
     amb.dialogos().mensagens.clear();
     ed.grava();
     ed.A4->setText("1,00");
     ed.grava();
+    ed.A5->setEditText("Ana");
+    ed.a2->setEditText("Recebido");
+    ed.grava();
     EXPECT_EQ(amb.dialogos().textos(), QStringList({"O campo [Valor], não pode ficar em branco.",
-                                                    "O campo [Nome do cliente], não pode ficar em branco."}));
+                                                    "O campo [Nome do cliente], não pode ficar em branco.",
+                                                    "O campo [Valor recebido], não pode ficar em branco."}));
+    EXPECT_EQ(ed.SSTab1->currentIndex(), 1);
+    EXPECT_EQ(ed.focusWidget(), ed.A9);
     EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 4);
+}
+
+TEST_F(ContasTelas, NovaContaComecaVaziaENuncaGravaSobreAContaMostrada) {
+    struct Caso {
+        std::function<ListaContas&()> lista;
+        std::function<EditorContas&()> editor;
+        const FileLayout& arquivo;
+        const contas::TipoConta& tipo;
+    };
+    const std::vector<Caso> casos = {
+        {[]() -> ListaContas& { return form<receber_inicial>(); }, []() -> EditorContas& { return form<receber_grava>(); },
+         arq::cavoro7(), contas::receber()},
+        {[]() -> ListaContas& { return form<pagar_inicial>(); }, []() -> EditorContas& { return form<pagar_grava>(); },
+         arq::cavoro8(), contas::pagar()},
+    };
+    for (const Caso& c : casos) {
+        const QString velha = contas::grava(c.tipo, {},
+                                            {"17/12/2026", "500,00", "NF 1", c.tipo.quitada, "Geladeira", "Ana", "",
+                                             "17/12/2026", "500,00", "", ""},
+                                            contas::Lancar::Nao)
+                                  .codigo;
+        ListaContas& l = c.lista();
+        ASSERT_EQ(l.Grid1->rowCount(), 1);
+        emit l.Grid1->duploClique(0, 0);
+        EditorContas& ed = c.editor();
+        ASSERT_EQ(ed.NR->text(), velha);
+        EXPECT_GE(ed.NR->width(), 60);  // the code of the loaded account can be read
+        ed.SSTab1->setCurrentIndex(1);
+        l.Image14->click();
+        EXPECT_TRUE(ed.NR->text().isEmpty());
+        EXPECT_EQ(ed.SSTab1->currentIndex(), 0);
+        EXPECT_EQ(ed.focusWidget(), ed.A1);
+        EXPECT_EQ(ed.A4->text(), "0,00");
+        EXPECT_EQ(ed.A9->text(), "0,00");
+        EXPECT_TRUE(ed.a2->currentText().isEmpty());
+        EXPECT_TRUE(ed.A5->currentText().isEmpty());
+        EXPECT_TRUE(ed.A11->text().isEmpty());
+        ed.A4->setText("80,00");
+        ed.A5->setEditText("Bia");
+        amb.dialogos().respostas = {false};
+        ed.grava();
+        EXPECT_NE(ed.NR->text(), velha);
+        const Db db = Db::open(c.arquivo);
+        EXPECT_EQ(db.scalar("SELECT a2 || ' ' || a4 || ' ' || a5 FROM cada WHERE cd = ?", {velha}).toString(),
+                  c.tipo.quitada + " 500,00 Ana");
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+        // With a new account half typed, the picture keeps what was typed.
+        ed.A4->setText("80,00");
+        ed.NR->clear();
+        l.Image14->click();
+        EXPECT_EQ(ed.A4->text(), "80,00");
+    }
+    descarrega<pagar_inicial>();
 }
 
 TEST_F(ContasTelas, TotaisDaListaSobreAsContasDaVendaDoPedidoEDaOrdemDeServico) {
@@ -183,7 +248,44 @@ TEST_F(ContasTelas, TotaisDaListaSobreAsContasDaVendaDoPedidoEDaOrdemDeServico) 
     l.verTodos();
     EXPECT_EQ(l.Grid1->rowCount(), 6);
     EXPECT_EQ(l.Grid1->texto(5, 2), "16/01/2027");
+    // The totals of every account come from one aggregate, off the screen's thread.
+    EXPECT_EQ(l.NR->text(), "…");
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "6 contas. -  Total recebido = R$ 20,00    Total a receber = R$ 1.515,56");
+}
+
+// "Ver todos" of both ledgers over many accounts: pages as the list scrolls, in due-date then code
+// order, settled status cells marked; the totals line as the whole list's running totals give it.
+TEST_F(ContasTelas, VerTodosPorPaginasNasDuasInstancias) {
+    struct Caso {
+        const contas::TipoConta& t;
+        std::function<ListaContas&()> lista;
+    };
+    for (const Caso& c : {Caso{contas::receber(), []() -> ListaContas& { return form<receber_inicial>(); }},
+                          Caso{contas::pagar(), []() -> ListaContas& { return form<pagar_inicial>(); }}}) {
+        {
+            Db db = Db::open(c.t.arquivo());
+            Transaction tx(db);
+            for (int i = 0; i < 430; ++i)
+                db.insert("cada", {{"cd", QString::number(1000 - i).rightJustified(6, u'0')},
+                                   {"a1", i % 50 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(i % 37))},
+                                   {"a2", i % 3 ? c.t.aberta : c.t.quitada}, {"a4", i % 7 ? "10,10" : "0,005"},
+                                   {"a5", "Nome"}, {"a11", "Conta"}});
+            tx.commit();
+        }
+        const contas::Lista todas = contas::todas(c.t);
+        ListaContas& l = c.lista();
+        l.verTodos();
+        EXPECT_EQ(l.Grid1->rowCount(), 200);
+        while (l.Grid1->temMais()) l.Grid1->leMais();
+        ASSERT_EQ(l.Grid1->rowCount(), 430);
+        for (int r = 0; r < 430; ++r) {
+            ASSERT_EQ(l.Grid1->texto(r, 6), todas.linhas[size_t(r)].codigo);
+            ASSERT_EQ(l.Grid1->fundo(r, 4).isValid(), todas.linhas[size_t(r)].quitada);
+        }
+        aguardaFiguras();
+        EXPECT_EQ(l.NR->text(), todas.rotulo(c.t));
+    }
 }
 
 TEST_F(ContasTelas, GruposNasDuasInstancias) {

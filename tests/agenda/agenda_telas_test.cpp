@@ -2,11 +2,21 @@
 #include "agenda/agenda_grava.h"
 #include "agenda/agenda_inicial.h"
 #include "agenda/agenda_regras.h"
+#include "agenda/niver_regras.h"
+#include "agenda/niverx.h"
 #include "agenda/arquivos.h"
 #include "common/db.h"
+#include "common/ui/cale.h"
+#include "common/ui/enviaemail.h"
+#include "common/ui/saidas.h"
+#include "registers/arquivos.h"
+#include "settings/configuracoes.h"
+#include "common/ui/rights.h"
 #include "testkit/testkit.h"
 
+#include <QKeyEvent>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -90,4 +100,127 @@ TEST(AgendaTelas, ListOpensOnTodayAndDeletesByThePicture) {
     EXPECT_EQ(l.nr->text(), "1 agendamentos");  // the count keeps the earlier fill
     EXPECT_EQ(agenda::total(), 2);
     descarrega<agenda_inicial>();
+}
+
+// Each of the save, the deletion and the edit runs its own rights check: a user refused one of
+// them is told so and that action changes nothing, while the other two go ahead.
+TEST(AgendaTelas, SaveDeleteAndEditEachCheckTheirOwnRight) {
+    for (const QString& negado : {operacao::Gravar, operacao::Apagar, operacao::Editar}) {
+        SCOPED_TRACE(negado.toStdString());
+        test::Ambiente amb;
+        auto& d = amb.dialogos();
+        agenda::grava({"", "17/12/2026", "09:00", "Ana", "", "t1"});
+        Sessao::atual().defineUsuario("BIA");
+        Sessao::atual().preencheGrade({{area::Agenda, negado, "NÃO"}});
+        const QString recusa = mensagemRecusa("BIA");
+
+        agenda_grava& g = form<agenda_grava>();
+        g.A3->setText("Caio");
+        g.A5->setPlainText("Ligar");
+        d.respostas = {false};  // after a save: keep the screen
+        g.grava();
+        EXPECT_EQ(d.ultima() == recusa, negado == operacao::Gravar);
+        EXPECT_EQ(agenda::total(), negado == operacao::Gravar ? 1 : 2);
+        descarrega<agenda_grava>();
+
+        agenda_inicial& l = form<agenda_inicial>();
+        ASSERT_EQ(l.Grid1->rowCount(), negado == operacao::Gravar ? 1 : 2);
+        d.mensagens.clear();
+        d.respostas = {false};  // the deletion's question: No
+        emit l.Grid1->duploClique(0, 1);
+        EXPECT_EQ(d.textos(), (negado == operacao::Apagar ? QStringList{recusa}
+                                                          : QStringList{"ATENÇÃO - AVISO DE  EXCLUSÃO.",
+                                                                        "Confirma EXCLUSÃO do agendamento? Ana"}));
+        d.mensagens.clear();
+        emit l.Grid1->duploClique(0, 0);
+        EXPECT_EQ(d.textos(), (negado == operacao::Editar ? QStringList{recusa} : QStringList{}));
+        EXPECT_EQ(carregado<agenda_grava>() && form<agenda_grava>().isVisible(), negado != operacao::Editar);
+        if (negado != operacao::Editar) EXPECT_EQ(form<agenda_grava>().A3->text(), "Ana");
+        EXPECT_EQ(agenda::total(), negado == operacao::Gravar ? 1 : 2);
+        descarrega<agenda_grava>();
+        descarrega<agenda_inicial>();
+        Sessao::atual().limpa();
+    }
+}
+
+// The birthday list: today's birthdays when it opens, another day through the calendar (the
+// same day of another month is not that day), and a client's greeting screen with its WhatsApp
+// link (the phone box shows the cleaned number) and its e-mail.
+TEST(AgendaTelas, BirthdayListOtherDaysAndTheGreetingScreen) {
+    test::Ambiente amb;
+    Db c = Db::open(arq::cavoro2());
+    c.insert("cada", {{"cd", "000001"}, {"A1", "Zé"}, {"d", "17"}, {"m", "12"}, {"A16", "011"}, {"A3", "9 8765-4321"},
+                      {"A5", "ze@x.com"}});
+    c.insert("cada", {{"cd", "000002"}, {"A1", "Ana"}, {"d", "17"}, {"m", "12"}});
+    c.insert("cada", {{"cd", "000003"}, {"A1", "Maio"}, {"d", "17"}, {"m", "05"}});
+    c.insert("cada", {{"cd", "000004"}, {"A1", "Bia"}, {"d", "16"}, {"m", "12"}});
+    defineEnderecoServico("whatsapp", "https://wa.example/");
+    QList<QUrl> abertos;
+    defineSaidas({[&](const QUrl& u) { abertos << u; }, {}, {}});
+    const auto nomes = [](const niverx& l) {
+        QStringList n;
+        for (int r = 0; r < l.Grid1->rowCount(); ++r) n << l.Grid1->texto(r, 2);
+        return n;
+    };
+
+    niverx& l = form<niverx>();
+    EXPECT_EQ(l.D1->text(), "17/12/2026");
+    EXPECT_EQ(nomes(l), (QStringList{"Zé", "Ana"}));
+    EXPECT_EQ(l.NR->text(), "2");
+    EXPECT_EQ(l.Grid1->texto(0, 1), "17/12");
+
+    // The calendar: one day back and Enter; then closed without a day (the same day again).
+    int teclaCale = Qt::Key_Left;
+    std::function<void(QWidget*)> naSaudacao;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* cale = qobject_cast<Cale*>(w)) {
+            for (int k : {teclaCale, int(Qt::Key_Return)}) {
+                QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier);
+                cale->teclaForm(&e);
+            }
+        } else if (naSaudacao) {
+            naSaudacao(w);
+        }
+    };
+    l.Command25->click();
+    EXPECT_EQ(l.D1->text(), "16/12/2026");
+    EXPECT_EQ(l.d->text() + "/" + l.m->text(), "16/12");
+    EXPECT_EQ(nomes(l), QStringList{"Bia"});
+    EXPECT_EQ(l.NR->text(), "1");
+    teclaCale = Qt::Key_Escape;
+    l.Command25->click();
+    EXPECT_EQ(nomes(l), QStringList{"Bia"});
+    teclaCale = Qt::Key_Right;
+    l.Command25->click();
+    ASSERT_EQ(nomes(l), (QStringList{"Zé", "Ana"}));
+
+    // The greeting screen of Zé: the area code with its trunk zero and the phone in one box.
+    naSaudacao = [&](QWidget* w) {
+        if (auto* s = qobject_cast<niver_indi*>(w)) {
+            EXPECT_EQ(s->A1->text(), "Zé");
+            EXPECT_EQ(s->A4->text(), "0119 8765-4321");
+            EXPECT_EQ(s->A3->text(), "ze@x.com");
+            EXPECT_EQ(s->d->text() + "/" + s->m->text(), "17/12");
+            s->Command25->click();
+            EXPECT_EQ(s->A4->text(), "011987654321");
+            // An address corrected before the click is the one the e-mail form takes.
+            s->A3->setText("ze@novo.com");
+            s->Command1->click();
+        } else if (auto* e = qobject_cast<enviaemail*>(w)) {
+            EXPECT_EQ(e->x2->text(), "ze@novo.com");
+            EXPECT_EQ(e->TxtAssunto->text(), "Feliz Aniversario");
+            EXPECT_EQ(e->TxtMensagem->toPlainText(), "\nAos cuidados de: \nZé\n   \n" + niver::kFrase);
+        } else {
+            ADD_FAILURE() << w->metaObject()->className();
+        }
+    };
+    emit l.Grid1->duploClique(0, 2);
+    ASSERT_EQ(abertos.size(), 1);
+    EXPECT_TRUE(abertos[0].toString(QUrl::FullyEncoded).startsWith("https://wa.example/send?phone=5511987654321&text="))
+        << abertos[0].toString().toStdString();
+    defineSaidas({});
+    defineEnderecoServico("whatsapp", {});
+    descarrega<niver_indi>();
+    descarrega<enviaemail>();
+    descarrega<niverx>();
 }

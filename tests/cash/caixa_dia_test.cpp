@@ -11,6 +11,7 @@
 #include "accounts/lancafina.h"
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
+#include "common/figuras.h"
 #include "common/ui/impressao.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
@@ -135,6 +136,41 @@ TEST_F(CaixaTelas, DiaComVendasLancamentosEAberturaEFechamentoDoCaixa) {
     QTest::mouseClick(v.Image10, Qt::LeftButton);
     EXPECT_EQ(v.D1->text(), "17/12/2026");
     EXPECT_EQ(v.Grid1->rowCount(), 6);
+}
+
+TEST_F(CaixaTelas, FechamentoNuncaPropoeRetiradaNegativaENovoCadastroComecaVazio) {
+    for (const auto& [saldo, proposta] : std::vector<std::pair<QString, QString>>{
+             {"338,20", "338,20"}, {"1.234,56", "1.234,56"}, {"-965,70", "0,00"}, {"0,00", "0,00"}, {"", "0,00"}})
+        EXPECT_EQ(retiradaProposta(saldo), proposta) << saldo.toStdString();
+
+    lancacaixa(lancamentoAbertura(QTime(8, 0), "100,00"));
+    lancacaixa(Lancamento{kDebito, "Fornecedor", "", "Dinheiro", "1.065,70"});
+    caixa_inicial& v = form<caixa_inicial>();
+    EXPECT_EQ(v.T3->text(), "-965,70");
+    amb.dialogos().aoModal = [](QWidget* w) {
+        auto* f = qobject_cast<caixa_fechacx*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->A1->text(), "0,00");
+        w->close();
+    };
+    QTest::mouseClick(v.Image13, Qt::LeftButton);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
+
+    // "Novo Cadastro" after an entry was opened: an empty entry with no code.
+    emit v.Grid1->duploClique(0, 0);
+    caixa_grava& ed = form<caixa_grava>();
+    ASSERT_EQ(ed.NR->text(), "000001");
+    QTest::mouseClick(v.Image14, Qt::LeftButton);
+    EXPECT_TRUE(ed.NR->text().isEmpty());
+    EXPECT_TRUE(ed.a2->text().isEmpty());
+    EXPECT_EQ(ed.A5->text(), "0,00");
+    EXPECT_EQ(ed.A1->currentText(), kCredito);
+    ed.a2->setText("Troco");
+    ed.A5->setText("5,00");
+    amb.dialogos().respostas = {false};
+    ed.grava();
+    EXPECT_EQ(ed.NR->text(), "000003");
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT valor FROM cada WHERE cd = '000001'").toString(), "100,00");
 }
 
 // The finance side menu on the day view and the entry editor: every key and picture against the
@@ -408,4 +444,44 @@ TEST(CaixaProcessos, DoisProcessosNuncaTomamOMesmoCodigo) {
     EXPECT_EQ(codigos.size(), 300);
     EXPECT_EQ(a, 150);
     EXPECT_TRUE(codigos.contains("000300"));
+}
+
+// "Ver todos" over a long book: a first page at once and the rest as the list scrolls, in code
+// order; the totals under it from one aggregate equal a running total taken as shown after every
+// entry (values with a third decimal included), and a day listed before they arrive keeps its own.
+TEST_F(CaixaTelas, VerTodosReadsPagesAndTotalsTheWholeBook) {
+    {
+        Db livro = Db::open(arq::cavoro18());
+        Transaction tx(livro);
+        for (int i = 1; i <= 450; ++i)
+            livro.insert("cada", {{"cd", QString::number(451 - i).rightJustified(6, u'0')},
+                                  {"tp", i % 4 ? kCredito : kDebito},
+                                  {"descritivo", QStringLiteral("Lançamento %1").arg(i)},
+                                  {"valor", i % 5 ? QStringLiteral("1.000,25") : QStringLiteral("0,005")},
+                                  {"data", kHoje.addDays(-i)}});
+        tx.commit();
+    }
+    const ListaCaixa todos = todosOsLancamentos(Db::open(arq::cavoro18()));
+    caixa_inicial& v = form<caixa_inicial>();
+    aguardaFiguras();
+    QTest::mouseClick(v.Image6, Qt::LeftButton);
+    EXPECT_EQ(v.Grid1->rowCount(), 200);
+    EXPECT_EQ(v.T3->text(), "…");
+    aguardaFiguras();
+    EXPECT_EQ(v.T1->text(), todos.creditos.format(u"###,##0.00"));
+    EXPECT_EQ(v.T2->text(), todos.debitos.format(u"###,##0.00"));
+    EXPECT_EQ(v.T3->text(), todos.saldo().format(u"###,##0.00"));
+    EXPECT_EQ(v.T1->text(), "270.068,18");  // 270 x 1.000,25 and 68 x 0,005 shown as 0,01
+    while (v.Grid1->temMais()) v.Grid1->leMais();
+    ASSERT_EQ(v.Grid1->rowCount(), 450);
+    for (int r = 0; r < 450; ++r) ASSERT_EQ(v.Grid1->texto(r, 7), todos.linhas[size_t(r)].cd);
+    EXPECT_TRUE(v.Grid1->listrada(449) == (449 % 2 == 1));
+
+    // A day listed while the totals are being worked out keeps the day's totals.
+    Db::open(arq::cavoro18()).insert("cada", {{"cd", "000999"}, {"tp", kCredito}, {"valor", "1,00"}, {"data", kHoje}});
+    QTest::mouseClick(v.Image6, Qt::LeftButton);
+    v.D1->setText("17/12/2026");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    aguardaFiguras();
+    EXPECT_EQ(v.T1->text(), "1,00");
 }

@@ -41,6 +41,26 @@ void digita(recibo_grava& ed, const QString& valor, const QString& pagador, cons
 
 }  // namespace
 
+TEST_F(Recibos, NovoCadastroComecaVazioENuncaTrocaOPagadorDeUmRecibo) {
+    recibo_grava& ed = form<recibo_grava>();
+    digita(ed, "150,00", "João", "Conserto");
+    amb.dialogos().respostas = {false};
+    ed.grava();
+    ASSERT_EQ(ed.NR->text(), "000001");
+    EXPECT_GE(ed.NR->width(), 60);  // the code of the receipt on screen can be read
+    recibo_inicial& l = form<recibo_inicial>();
+    l.Image14->click();
+    EXPECT_TRUE(ed.NR->text().isEmpty());
+    EXPECT_EQ(ed.A1->text(), "0,00");
+    EXPECT_TRUE(ed.A3->currentText().isEmpty());
+    EXPECT_TRUE(ed.A4->text().isEmpty());
+    digita(ed, "80,00", "Ana", "Aluguel");
+    amb.dialogos().respostas = {false};
+    ed.grava();
+    EXPECT_EQ(ed.NR->text(), "000002");
+    EXPECT_EQ(Db::open(arq::cavoro9()).scalar("SELECT A3 FROM cada WHERE cd = '000001'").toString(), "João");
+}
+
 TEST_F(Recibos, GravadoListadoImpressoEmPdfEApagado) {
     recibo_grava& ed = form<recibo_grava>();
     // The value first, then the payer.

@@ -5,6 +5,7 @@
 #include "agenda/agenda_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
+#include "common/ui/telas.h"
 #include "orders/arquivos.h"
 #include "orders/pedido.h"
 #include "orders/pedido_cli.h"
@@ -91,7 +92,14 @@ TEST(PedidoTelas, QuoteTypedSavedPrintedListedAndReopened) {
     EXPECT_EQ(g.Gridfina->rowCount(), 2);
     EXPECT_EQ(g.Gridfina->texto(1, 1), "100,00");
 
-    // Saved with a return date: the appointment is proposed and saved in the agenda's editor.
+    // An appointment being edited in the agenda's editor meanwhile.
+    const QString outro = agenda::grava({QString(), "18/12/2026", "14:00", "Bruno", "", "Ligar"}).gravado.cd;
+    ASSERT_TRUE(abreTela("agenda_grava", {{"cd", outro}}));
+    agenda_grava& aberto = form<agenda_grava>();
+    aberto.A5->setPlainText("Ligar e confirmar a entrega");
+
+    // Saved with a return date: the appointment is proposed and saved in an agenda editor of its
+    // own; the one being edited keeps its appointment and what was typed.
     g.D2->setText("20/12/2026");
     d.aoModal = [&](QWidget* w) {
         if (auto* a = qobject_cast<agenda_grava*>(w)) {
@@ -105,7 +113,13 @@ TEST(PedidoTelas, QuoteTypedSavedPrintedListedAndReopened) {
     d.respostas = {true, false, false};
     g.grava();
     EXPECT_EQ(g.NR->text(), "000001");
-    EXPECT_EQ(agenda::total(), 1);
+    EXPECT_EQ(agenda::total(), 2);
+    ASSERT_TRUE(carregado<agenda_grava>());
+    EXPECT_EQ(aberto.NR->text(), outro);
+    EXPECT_EQ(aberto.A3->text(), "Bruno");
+    EXPECT_EQ(aberto.A5->toPlainText(), "Ligar e confirmar a entrega");
+    EXPECT_EQ(agenda::busca(outro)->tarefa, "Ligar");
+    descarrega<agenda_grava>();
     EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
 
     ASSERT_TRUE(g.imprimePdf(amb.arquivo("p.pdf")));

@@ -205,6 +205,7 @@ TEST(Pedido, ListSearchesHistoryAndPicker) {
     grava(b);
     Pedido ontem = pedido("João Velho");
     ontem.D1 = "16/12/2026";
+    ontem.OO[1] = "02- Enviado";  // the status and client searches still list today's orders only
     grava(ontem);
     const QDate hoje(2026, 12, 17);
     EXPECT_EQ(numeros(doPeriodo(hoje, hoje)), (QStringList{"000001", "000002"}));

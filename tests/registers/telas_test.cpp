@@ -73,6 +73,8 @@ TEST(ClientesGrava, EntersWithBoxRulesSavesAndFindsByDocument) {
     digita(e.A1, "  Maria D'Ávila \"Mãe\" ");
     EXPECT_EQ(e.A1->text(), "Maria DÁvila Mãe ");
     e.A3->setText("3333-4444");
+    digita(e.a16, "011");  // the area code with its trunk zero is kept whole
+    EXPECT_EQ(e.a16->text(), "011");
     digita(e.A13, "11222333000181");
     EXPECT_EQ(e.A13->text(), "11.222.333/0001-81");
     digita(e.A13, e.A13->text());  // leaving it again keeps it
@@ -97,6 +99,7 @@ TEST(ClientesGrava, EntersWithBoxRulesSavesAndFindsByDocument) {
     EXPECT_EQ(r->text("A1"), "Maria DÁvila Mãe ");
     EXPECT_EQ(r->text("a13"), "11.222.333/0001-81");
     EXPECT_EQ(r->text("a14"), "123.456.789-01");
+    EXPECT_EQ(r->text("A16"), "011");
     EXPECT_EQ(r->text("d"), "05");
     EXPECT_EQ(r->text("TB"), "3");
     EXPECT_EQ(r->text("A15"), "linha 1\nlinha 2");
@@ -375,7 +378,8 @@ TEST(EditorPessoa, PhoneAndDocumentBoxesShowTheirNumbersWhole) {
             e->SSTab1->setCurrentIndex(aba);
             QCoreApplication::processEvents();
         }
-        const std::pair<QLineEdit*, QString> casos[] = {{e->A3, "99999-0000"},
+        const std::pair<QLineEdit*, QString> casos[] = {{e->a16, "011"},
+                                                        {e->A3, "99999-0000"},
                                                         {e->A4, "99999-0000"},
                                                         {e->A13, "11.222.333/0001-81"},
                                                         {e->A14, "123.456.789-09"}};

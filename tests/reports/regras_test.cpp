@@ -3,6 +3,7 @@
 // shared by two copies of the program printing at once.
 #include "common/db.h"
 #include "common/programfolder.h"
+#include "accounts/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "registers/arquivos.h"
 #include "reports/arquivos.h"
@@ -92,6 +93,9 @@ TEST(RelatoriosRegras, SaleLinesCarryTheirCostAndFiltersCompareExactlyWithTheSto
     // The line cost: cost x quantity, plain text; no cost (a service) or a cost that is no number is 0.
     EXPECT_EQ(coluna(todas, "unitario"), (QStringList{"25", "0", "3,75", "0"}));
     EXPECT_EQ(coluna(todas, "totalorca"), (QStringList{"99,00", "99,00", "99,00", "99,00"}));
+    // A sale total above its lines (the sale screen never makes one) shares no discount.
+    EXPECT_EQ(coluna(todas, "vv1"), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(coluna(todas, "vv2"), coluna(todas, "total"));
 
     struct Caso {
         relat::FiltroVenda filtro;
@@ -158,25 +162,62 @@ TEST(RelatoriosRegras, ServiceOrdersOncePerOrderAndExactFilters) {
     EXPECT_EQ(texto(l[0], "vv2"), "80,00");
 }
 
+// The status, name and group prints of the payables and receivables compare their own column
+// with the box's text exactly: case and blanks count, and an empty column never matches.
+TEST(RelatoriosRegras, AccountFiltersCompareTheirOwnColumnExactly) {
+    test::Ambiente amb;
+    for (const auto livro : {relat::Livro::Pagar, relat::Livro::Receber}) {
+        const FileLayout& f = livro == relat::Livro::Pagar ? arq::cavoro8() : arq::cavoro7();
+        // A name that is another account's group, and names that differ only in case or blanks.
+        insere(f, {{{"cd", "000001"}, {"a1", QDate(2026, 12, 5)}, {"a2", "Pagar"}, {"A3", "D1"}, {"A5", "Ana"}, {"A7", "Luz"}},
+                   {{"cd", "000002"}, {"a1", QDate(2026, 12, 6)}, {"a2", "Paga"}, {"A3", "D2"}, {"A5", "Luz"}, {"A7", "Ana"}},
+                   {{"cd", "000003"}, {"a1", QDate(2026, 12, 7)}, {"a2", "pagar"}, {"A3", "D3"}, {"A5", "ana"}},
+                   {{"cd", "000004"}, {"a1", QDate(2026, 12, 8)}, {"A3", "D4"}, {"A5", "Ana "}, {"A7", "luz"}}});
+        struct Caso { relat::FiltroConta filtro; QString texto; QStringList docs; };
+        const Caso casos[] = {
+            {relat::FiltroConta::Nome, "Ana", {"D1"}},
+            {relat::FiltroConta::Nome, "ana", {"D3"}},
+            {relat::FiltroConta::Nome, "Luz", {"D2"}},
+            {relat::FiltroConta::Nome, "ANA", {}},
+            {relat::FiltroConta::Grupo, "Ana", {"D2"}},
+            {relat::FiltroConta::Grupo, "Luz", {"D1"}},
+            {relat::FiltroConta::Grupo, "", {}},
+            {relat::FiltroConta::Status, "Pagar", {"D1"}},
+            {relat::FiltroConta::Status, "pagar", {"D3"}},
+            {relat::FiltroConta::Nenhum, "", {"D1", "D2", "D3", "D4"}},
+        };
+        for (const Caso& c : casos)
+            EXPECT_EQ(coluna(relat::contas(livro, kCab, kDezembro, c.filtro, c.texto), "a7"), c.docs)
+                << int(livro) << " " << int(c.filtro) << " " << c.texto.toStdString();
+    }
+}
+
 TEST(RelatoriosRegras, StockListsEveryProductAndTotalsAtCostAndPrice) {
     test::Ambiente amb;
     insere(arq::cavoro6(), {{{"CD", "000001"}, {"A3", "Parafuso"}, {"A10", "0,333"}, {"A12", "5,00"}},
                             {{"CD", "000002"}, {"A3", "Martelo"}, {"A10", "abc"}, {"A12", "3,00"}},
-                            {{"CD", "000003"}, {"A3", "Serrote"}, {"A10", "9,00"}, {"A12", "19,00"}}});
+                            {{"CD", "000003"}, {"A3", "Serrote"}, {"A10", "9,00"}, {"A12", "19,00"}},
+                            // Half a cent each: whole cents per product give 0,01 + 0,01, the sum
+                            // taken at the end only 0,01.
+                            {{"CD", "000004"}, {"A3", "Arruela"}, {"A10", "0,005"}, {"A12", "0,00"}},
+                            {{"CD", "000005"}, {"A3", "Rebite"}, {"A10", "0,005"}, {"A12", "0,00"}}});
     insere(arq::cavoro13(), {{{"doc", "000001"}, {"codigo", "000001"}, {"quantidade", "-3"}},
-                             {{"doc", "000001"}, {"codigo", "000002"}, {"quantidade", "2,5"}}});
+                             {{"doc", "000001"}, {"codigo", "000002"}, {"quantidade", "2,5"}},
+                             {{"doc", "000002"}, {"codigo", "000004"}, {"quantidade", "-1"}},
+                             {{"doc", "000002"}, {"codigo", "000005"}, {"quantidade", "-1"}}});
     const relat::Estoque e = relat::estoque();
-    ASSERT_EQ(e.linhas.size(), 3u);
+    ASSERT_EQ(e.linhas.size(), 5u);
     EXPECT_EQ(e.linhas[0].estoque, Money::fromInt(3));
     EXPECT_EQ(e.linhas[1].estoque, Money::fromUnits(-25000));
     EXPECT_EQ(e.linhas[1].custo, "0,00");  // not a number: counts as 0
-    // Each partial total in whole cents: 3 x 0,333 = 0,999 shows as 1,00.
-    EXPECT_EQ(e.totalCusto, "1,00");
+    // Each partial total in whole cents: 3 x 0,333 = 0,999 shows as 1,00, then 1,01 and 1,02
+    // (not 1,009 rounded once to 1,01).
+    EXPECT_EQ(e.totalCusto, "1,02");
     EXPECT_EQ(e.totalVenda, "7,50");
-    EXPECT_EQ(relat::estoqueRascunho(kCab, e, false).size(), 3u);
+    EXPECT_EQ(relat::estoqueRascunho(kCab, e, false).size(), 5u);
     const auto com = relat::estoqueRascunho(kCab, e, true);
-    EXPECT_EQ(coluna(com, "a10"), (QStringList{"3", "-2,5"}));
-    EXPECT_EQ(coluna(com, "empe3"), (QStringList{"", ""}));
+    EXPECT_EQ(coluna(com, "a10"), (QStringList{"3", "-2,5", "1", "1"}));
+    EXPECT_EQ(coluna(com, "empe3"), (QStringList{"", "", "", ""}));
 }
 
 // --- two copies printing at once

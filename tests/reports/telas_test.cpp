@@ -7,10 +7,12 @@
 #include "common/ui/cale.h"
 #include "common/ui/telas.h"
 #include "registers/arquivos.h"
+#include "service_orders/arquivos.h"
 #include "reports/arquivos.h"
 #include "reports/rascunho.h"
 #include "reports/rela10.h"
 #include "reports/rela11.h"
+#include "reports/rela2.h"
 #include "reports/rela3.h"
 #include "reports/rela9.h"
 #include "reports/rela_contas.h"
@@ -235,6 +237,48 @@ TEST(RelatoriosTelas, TheSpreadsheetHoldsTheRowsAsNumbersAndDatesAndNoPreviewOpe
     descarrega<rela10>();
 }
 
+// The quotes and the service orders share a layout: the quotes' spreadsheet carries none of the
+// service-order columns, the service orders' carries them.
+TEST(RelatoriosTelas, TheQuotesSpreadsheetHasNoServiceOrderColumns) {
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip is not installed";
+    test::Ambiente amb;
+    copiaLayouts(amb);
+    insere(arq::cavoro11(), {{{"data", QDate(2026, 12, 17)}, {"cliente", "Ana Souza"}, {"totalorca", "100,00"}, {"doc", "000001"}}});
+    insere(arq::cavoro14(), {{{"cd", "000001"}, {"data", QDate(2026, 12, 17)}, {"a1", "Bia Lima"}, {"s23", "Aberta"},
+                              {"s25", ""}, {"vv5", "50,00"}}});
+    amb.dialogos().aoModal = [](QWidget* w) { ADD_FAILURE() << "no window expected: " << w->metaObject()->className(); };
+    struct Caso {
+        const char* nome;
+        std::function<void()> exporta;
+        QString cliente;
+        bool colunasDeServico;
+    };
+    const Caso casos[] = {
+        {"quotes", [] {
+             rela1& f = form<rela1>();
+             f.Check1->setChecked(true);
+             f.Image1->click();
+             descarrega<rela1>();
+         }, "Ana Souza", false},
+        {"service orders", [] {
+             rela2& f = form<rela2>();
+             f.Check1->setChecked(true);
+             f.Image1->click();
+             descarrega<rela2>();
+         }, "Bia Lima", true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        Saida saida(amb.arquivo(c.nome));
+        c.exporta();
+        const QString textos = roda("unzip", {"-p", amb.arquivo(c.nome) + ".xlsx", "xl/sharedStrings.xml"});
+        EXPECT_TRUE(textos.contains("Cliente")) << textos.toStdString();
+        EXPECT_TRUE(textos.contains(c.cliente));
+        for (const char* titulo : {"Status", "Técnico", "Serviços"})
+            EXPECT_EQ(textos.contains(QString::fromUtf8(titulo)), c.colunasDeServico) << titulo;
+    }
+}
+
 TEST(RelatoriosTelas, AnEmptyFilterIsRefusedAndTheScratchTableKeepsTheLastPrint) {
     test::Ambiente amb;
     relat::gravaRascunho({{{"doc", "anterior"}}});
@@ -315,6 +359,21 @@ TEST(RelatoriosTelas, CommissionTakesTheSellersPercentagesBeforeEveryPrint) {
     EXPECT_EQ(previews, 2);
     Db db = Db::open(arq::cavoro12());
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+
+    // A percentage that is not a number, typed or stored, is refused before the print (it would
+    // print a commission of 0,00); the box named gets the focus.
+    Db::open(arq::cavoro5()).exec("UPDATE cada SET c2 = 'dois' WHERE a1 = 'Ana'");
+    struct Caso { QString vendedor, c1; QString legenda; QLineEdit* caixa; };
+    const Caso casos[] = {{"Zé", "cinco", "Comissão Serviços", f.C1}, {"Ana", "", "Comissão Produtos", f.C2}};
+    f.show();
+    for (const Caso& c : casos) {
+        f.tec->setEditText(c.vendedor);
+        f.C1->setText(c.c1);
+        f.Image1->click();
+        EXPECT_TRUE(amb.dialogos().ultima().startsWith(c.legenda + " inválida: ")) << amb.dialogos().ultima().toStdString();
+        EXPECT_EQ(f.focusWidget(), c.caixa);
+    }
+    EXPECT_EQ(previews, 2);
     descarrega<rela11>();
 }
 

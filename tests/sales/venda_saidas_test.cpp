@@ -107,6 +107,16 @@ TEST(VendaSaidas, ReceiptLines) {
     const QStringList sem = linhasCupom(s, QDate(2026, 12, 17));
     EXPECT_FALSE(sem.contains(" Rua das Flores, 100"));
     EXPECT_FALSE(sem.contains(" Volte sempre"));
+    // A settings row without the company's data (a fresh folder): no bare caption or separator,
+    // and a part typed alone stands alone.
+    for (const EmpresaSaida& vazia : {EmpresaSaida{}, EmpresaSaida{.existe = true}, EmpresaSaida{.existe = true, .x7 = "Campinas"}}) {
+        s.empresa = vazia;
+        const QStringList c = linhasCupom(s, QDate(2026, 12, 17));
+        ASSERT_GE(c.size(), 4);
+        EXPECT_EQ(c[2], regua);
+        const QStringList cabecalho = c.mid(3, c.indexOf(regua, 3) - 3);
+        EXPECT_EQ(cabecalho, vazia.x7.isEmpty() ? QStringList{} : QStringList{" Campinas"});
+    }
 }
 
 TEST(VendaSaidas, WhatsappAndEmail) {

@@ -184,6 +184,16 @@ TEST(OrdemServico, ListSearchesAndTotals) {
     EXPECT_EQ(listaTodas().linhas.size(), 2u);
 }
 
+TEST(OrdemServico, SaveChecksTheStatusBeforeTheName) {
+    struct Caso {
+        const char *status, *nome;
+        os::Recusa recusa;
+    };
+    for (const Caso& c : {Caso{"", "", os::Recusa::Status}, Caso{"", "Ana", os::Recusa::Status},
+                          Caso{"Aberta", "", os::Recusa::Nome}, Caso{"Aberta", "Ana", os::Recusa::Nenhuma}})
+        EXPECT_EQ(os::confereGravacao(c.status, c.nome), c.recusa) << c.status << "/" << c.nome;
+}
+
 TEST(OrdemServico, Statuses) {
     test::Ambiente amb;
     EXPECT_TRUE(gravaStatus("Fechada"));

@@ -6,6 +6,7 @@
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
+#include "common/clock.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/enviaemail.h"
@@ -130,29 +131,60 @@ TEST(OrdemServicoPagamento, TwoMethodsGiveOneCreditAndOneReceivableOfTheClient) 
     EXPECT_EQ(f.resta, ",00");
 }
 
-TEST(OrdemServicoPagamento, RepeatedConfirmationLeavesExactlyTheNewPostingsAndKeepsSettledOnes) {
+TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsThePast) {
     test::Ambiente amb;
     cadastraFormas();
+    // Yesterday: 40,00 by card, 60,00 on a slip; the slip's receivable settled with its credit; a
+    // sale that shares the number.
+    fixaRelogio(QDateTime(QDate(2026, 12, 16), QTime(18, 0)));
     os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}});
-    // A receivable of the same order already settled, with its credit; a sale sharing the number.
     {
         Db contas = Db::open(arq::cavoro7());
-        receber::ContaReceber q = receber::contaDoServico("000045", "Maria", "25,00");
-        q.status = receber::kQuitada;
-        receber::incluiConta(contas, q);
+        contas.exec("UPDATE cada SET A2 = 'Recebido', A9 = '60,00' WHERE A3 = '000045'");
         receber::incluiConta(contas, receber::contaDaVenda("000045", "João", "9,00"));
-        caixa::lancacaixa(caixa::lancamentoQuitacao("Serviço - 000045", "000045", "", "25,00"));
+        caixa::lancacaixa(caixa::lancamentoQuitacao("Serviço - 000045", "000045", "", "60,00"));
     }
-    const os::Recebimento r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Dinheiro", "25,00"}});
+    fixaRelogio(QDateTime(QDate(2026, 12, 17), QTime(10, 0)));
+    const auto livro = [] { return linhas(arq::cavoro18(), "SELECT tp, FORMA, valor, data FROM cada ORDER BY cd"); };
+    const auto contas = [] { return linhas(arq::cavoro7(), "SELECT cd, A1, A2, A4, A5, A11 FROM cada ORDER BY cd"); };
+    const Linhas ontem{{"CRÉDITO", "Cartão", "40,00", "16/12/2026"}, {"CRÉDITO", "", "60,00", "16/12/2026"}};
+    const Linhas contasDeOntem{{"000001", "16/12/2026", "Recebido", "60,00", "Maria", "Serviço - 000045"},
+                               {"000002", "16/12/2026", "Receber", "9,00", "João", "Venda - 000045"}};
+
+    // Confirmed again as it was: the settled slip counts as paid, yesterday's credits stay on
+    // yesterday, and nothing is posted.
+    os::Recebimento r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}});
     EXPECT_EQ(r.quitadas, 1);
+    EXPECT_TRUE(r.postagem.caixa.isEmpty());
+    EXPECT_TRUE(r.postagem.receber.isEmpty());
+    EXPECT_EQ(livro(), ontem);
+    EXPECT_EQ(contas(), contasDeOntem);
+
+    // More by card and on a slip: only the differences are posted today.
+    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "50,00"}});
+    Linhas esperado = ontem;
+    esperado.push_back({"CRÉDITO", "Cartão", "10,00", "17/12/2026"});
+    EXPECT_EQ(livro(), esperado);
+    Linhas contasEsperadas = contasDeOntem;
+    contasEsperadas.push_back({"000003", "17/12/2026", "Receber", "20,00", "Maria", "Serviço - 000045"});
+    EXPECT_EQ(contas(), contasEsperadas);
+
+    // Less by card later the same day: today's credit is replaced by a debit of what was given
+    // back; the open receivable that still stands is kept under its code.
+    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "30,00"}});
     EXPECT_EQ(r.postagem.removidosCaixa, 1);
+    EXPECT_EQ(r.postagem.removidosReceber, 0);
+    esperado.back() = {"DÉBITO", "Cartão", "10,00", "17/12/2026"};
+    EXPECT_EQ(livro(), esperado);
+    EXPECT_EQ(contas(), contasEsperadas);
+    EXPECT_EQ(caixa::saldoCaixa().format(), "90,00");  // 30,00 by card and the 60,00 slip
+
+    // The slip paid in cash instead: its open receivable goes, the settled one stays.
+    r = os::confirmaPagamento("000045", "Maria", {{"Cartão", "30,00"}, {"Dinheiro", "20,00"}});
     EXPECT_EQ(r.postagem.removidosReceber, 1);
-    EXPECT_EQ(linhas(arq::cavoro18(), "SELECT FORMA, valor FROM cada ORDER BY cd"),
-              Linhas({{"", "25,00"}, {"Dinheiro", "25,00"}}));
-    EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A2, A4, A5, A11 FROM cada ORDER BY cd"),
-              Linhas({{"Recebido", "25,00", "Maria", "Serviço - 000045"},
-                      {"Receber", "9,00", "João", "Venda - 000045"},
-                      {"Receber", "50,00", "Maria", "Serviço - 000045"}}));
+    EXPECT_EQ(contas(), contasDeOntem);
+    esperado.push_back({"CRÉDITO", "Dinheiro", "20,00", "17/12/2026"});
+    EXPECT_EQ(livro(), esperado);
     EXPECT_EQ(Db::open(arq::cavoro24x()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
 }
 
@@ -250,6 +282,15 @@ TEST(OrdemServicoSaidas, ReceiptBytesThroughAPrivatePrintServer) {
                                   regua + "\r\n Garantia de 90 dias\r\n \r\n Volte sempre\r\n"));
     EXPECT_FALSE(esperado.contains("Troca de tela"));
     EXPECT_TRUE(esperado.endsWith(" \r\n \r\n\x1bi\r\n"));
+    // Without the company's name and phone (a fresh folder) no bare caption is printed.
+    {
+        os::SaidaOS semEmpresa = impe.saida();
+        semEmpresa.nome.clear();
+        semEmpresa.x2.clear();
+        const QStringList l = os::linhasCupomOS(semEmpresa, "000001", QDate(2026, 12, 17), Registro());
+        ASSERT_GE(l.size(), 5);
+        EXPECT_EQ(l.mid(0, 5), (QStringList{" ", " ", QString(regua), QString(regua), "        ORDEM DE SERVICO -  ENTRADA"}));
+    }
 
     test::ImpressoraRede impressora;
     test::ServidorCups cups(impressora.porta());

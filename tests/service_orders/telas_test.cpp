@@ -1,5 +1,7 @@
 // The service-order screens on a window: an order typed in the editor, saved and found in the
 // list; the list's edit and delete; the client look-ups and picker; the status register.
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/avisos.h"
 #include "common/db.h"
@@ -9,13 +11,17 @@
 #include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
+#include "service_orders/ordemdeservico_fecha.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "common/ui/telas.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QFocusEvent>
+#include <QKeyEvent>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -157,6 +163,91 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     EXPECT_EQ(t.n3, 2);
 }
 
+TEST(OrdemServicoTelas, NewOrderIsNeverSavedOverTheLoadedOneAndAPendingDiscountCounts) {
+    Tela t;
+    const QString primeira = os::gravaOrdem(
+        {}, {{"A1", "Ana"}, {"s23", "Aberta"}, {"data", "17/12/2026"}, {"vv2", "80,00"}, {"vv3", "80,00"}, {"vv5", "80,00"}},
+        {*os::novaLinha("1", "000003", "Troca de tela", "80", os::kServico)});
+    ordemdeservico& lista = form<ordemdeservico>();
+    lista.duploClique(0, 0);
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    ASSERT_EQ(g.NR->text(), primeira);
+
+    // F1 of the list: an empty order with no number, whatever the editor showed.
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    EXPECT_TRUE(lista.teclaForm(&f1));
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    EXPECT_TRUE(g.A1->text().isEmpty());
+    EXPECT_EQ(g.Grid1->rowCount(), 0);
+    EXPECT_EQ(g.VV5->text(), "0,00");
+    // Status and name both empty: the status is asked for first, on the closing tab.
+    g.gravaOrdem();
+    EXPECT_EQ(t.amb.dialogos().textos(), QStringList({os::kMsgStatusVazio}));
+    EXPECT_EQ(g.SSTab1->currentIndex(), 3);
+
+    // A discount typed and saved at once with the picture (the box still has the focus).
+    g.A1->setText("Bruno");
+    g.S23->setEditText("Aberta");
+    t.amb.dialogos().respostas = {true};
+    lanca(g, true, "Troca de tela", "1");
+    g.SSTab1->setCurrentIndex(2);
+    g.VV4->setFocus(Qt::OtherFocusReason);
+    ASSERT_EQ(g.focusWidget(), g.VV4);
+    g.VV4->setText("10");
+    t.amb.dialogos().respostas = {false};
+    g.gravaOrdem();
+    const QString segunda = g.NR->text();
+    EXPECT_NE(segunda, primeira);
+    EXPECT_EQ(g.VV5->text(), "70,00");
+    const Db ordens = Db::open(arq::cavoro14());
+    EXPECT_EQ(ordens.scalar("SELECT vv4 || ' ' || vv5 FROM cada WHERE cd = ?", {segunda}).toString(), "10,00 70,00");
+    EXPECT_EQ(ordens.scalar("SELECT a1 || ' ' || vv5 FROM cada WHERE cd = ?", {primeira}).toString(), "Ana 80,00");
+
+    // The same before "Receber": the payment receives the total less the discount.
+    g.VV4->setFocus(Qt::OtherFocusReason);
+    g.VV4->setText("20");
+    g.recebe();
+    ASSERT_TRUE(carregado<ordemdeservico_fecha>());
+    EXPECT_EQ(form<ordemdeservico_fecha>().VLR->text(), "60,00");
+    descarrega<ordemdeservico_fecha>();
+}
+
+TEST(OrdemServicoTelas, DeletionAsksAboutTheOrdersOpenReceivables) {
+    Tela t;
+    const QString semContas = os::gravaOrdem({}, {{"A1", "Ana"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, {});
+    const QString comContas = os::gravaOrdem({}, {{"A1", "Bia"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, {});
+    {
+        Db contas = Db::open(arq::cavoro7());
+        receber::incluiConta(contas, receber::contaDoServico(comContas, "Bia", "50,00"));
+        receber::ContaReceber q = receber::contaDoServico(comContas, "Bia", "30,00");
+        q.status = receber::kQuitada;
+        receber::incluiConta(contas, q);
+    }
+    const auto contas = [] { return Db::open(arq::cavoro7()).scalar("SELECT group_concat(A2) FROM cada").toString(); };
+    ordemdeservico& lista = form<ordemdeservico>();
+    ASSERT_EQ(lista.Grid1->rowCount(), 2);
+    // No receivables: only the deletion question.
+    t.amb.dialogos().respostas = {true};
+    lista.duploClique(0, 1);
+    EXPECT_EQ(std::count_if(t.amb.dialogos().mensagens.begin(), t.amb.dialogos().mensagens.end(),
+                            [](const test::Mensagem& m) { return m.pergunta; }),
+              1);
+    // Open receivables: asked; No keeps them, the order goes.
+    ASSERT_EQ(lista.Grid1->texto(0, 5), comContas);
+    t.amb.dialogos().respostas = {true, false};
+    lista.duploClique(0, 1);
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kPerguntaContasAbertas);
+    EXPECT_EQ(Db::open(arq::cavoro14()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(contas(), "Receber,Recebido");
+    // Yes takes the open ones with the order; the settled one stays.
+    os::gravaOrdem(comContas, {{"A1", "Bia"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, {});
+    lista.periodo();
+    t.amb.dialogos().respostas = {true, true};
+    lista.duploClique(0, 1);
+    EXPECT_EQ(contas(), "Recebido");
+    (void)semContas;
+}
+
 TEST(OrdemServicoTelas, DeletionNeedsTheRight) {
     Tela t;
     os::gravaOrdem({}, {{"A1", "Ana"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, {});
@@ -238,4 +329,53 @@ TEST(OrdemServicoTelas, PickerAndStatusRegister) {
     for (int i = 0; i < g2.S23->count(); ++i) lista << g2.S23->itemText(i);
     EXPECT_EQ(lista, QStringList({"Em análise", "Fechada"}));
     EXPECT_TRUE(g2.S23->currentText().isEmpty());
+}
+
+TEST(OrdemServicoTelas, EscOnTheEditorGoesBackToTheListThatOpenedIt) {
+    Tela t;
+    int principal = 0;
+    defineMostraPrincipal([&] { ++principal; });
+    ordemdeservico& lista = form<ordemdeservico>();
+    poeNaFrente(&lista);
+    QApplication::processEvents();
+    lista.novaOrdem();
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    QApplication::processEvents();
+    ASSERT_TRUE(g.isVisible());
+    g.A1->setText("Maria Souza");
+    QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(g.A1, &esc);
+    QApplication::processEvents();
+    EXPECT_FALSE(g.isVisible());
+    EXPECT_TRUE(lista.isVisible());
+    EXPECT_EQ(QApplication::activeWindow(), &lista);
+    EXPECT_EQ(principal, 0);  // the main window does not come over the list
+    EXPECT_EQ(g.A1->text(), "Maria Souza");  // what was typed is kept for the next showing
+    // Opened without its list (the main window's tile), Esc goes to the main window as before.
+    lista.hide();
+    g.mostra();
+    QApplication::sendEvent(g.A1, &esc);
+    EXPECT_EQ(principal, 1);
+    defineMostraPrincipal([] {});
+}
+
+TEST(OrdemServicoTelas, EmptyStatusListSaysWhereToCreateOne) {
+    Tela t;
+    {
+        Db st = Db::open(arq::cavoro15());
+        st.exec("DELETE FROM cada");
+    }
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.show();
+    g.A1->setText("Maria Souza");
+    g.gravaOrdem();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgSemStatus);
+    EXPECT_TRUE(os::kMsgSemStatus.contains("botão \"Status\""));
+    EXPECT_EQ(g.SSTab1->currentIndex(), 3);
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    // The status box shows a long status name whole.
+    g.S23->addItem("Aguardando peça");
+    g.S23->setCurrentIndex(0);
+    QApplication::processEvents();
+    EXPECT_GE(g.S23->lineEdit()->width(), g.S23->fontMetrics().horizontalAdvance("Aguardando peça"));
 }

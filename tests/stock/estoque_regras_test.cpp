@@ -266,11 +266,11 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
 TEST(EstoquePagamento, PostsCashDebitsAndPayablesTogether) {
     test::Ambiente amb;
     EXPECT_FALSE(jaLancado("Atacado", "77"));
-    const int n = lancaPagamento("Atacado", "77",
-                                 {{kCaixa, "24/12/2026", "100,00"},
-                                  {kContasAPagar, "24/12/2026", "1.234,56"},
-                                  {kContasAPagar, "24/01/2027", "50,00"},
-                                  {"OUTRO", "24/12/2026", "9,00"}});
+    const auto n = lancaPagamento("Atacado", "77",
+                                  {{kCaixa, "24/12/2026", "100,00"},
+                                   {kContasAPagar, "24/12/2026", "1.234,56"},
+                                   {kContasAPagar, "24/01/2027", "50,00"},
+                                   {"OUTRO", "24/12/2026", "9,00"}});
     EXPECT_EQ(n, 3);
     const auto caixa = Db::open(arq::cavoro18()).query("SELECT * FROM cada");
     ASSERT_EQ(caixa.size(), 1u);
@@ -294,6 +294,13 @@ TEST(EstoquePagamento, PostsCashDebitsAndPayablesTogether) {
     EXPECT_TRUE(contas[0].value("A8").isNull());
     EXPECT_TRUE(jaLancado("Atacado", "77"));
     EXPECT_FALSE(jaLancado("Atacado", "78"));
+
+    // Posting the same document again is found by the posting itself, which then writes nothing;
+    // only an explicit "again" posts a second time.
+    EXPECT_EQ(lancaPagamento("ATACADO", "77", {{kCaixa, "24/12/2026", "5,00"}}), std::nullopt);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+    EXPECT_EQ(lancaPagamento("Atacado", "77", {{kCaixa, "24/12/2026", "5,00"}}, true), 1);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
 }
 
 TEST(EstoqueRegras, EditorArithmetic) {

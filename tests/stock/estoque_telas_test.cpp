@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QFocusEvent>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -126,6 +127,37 @@ TEST(EstoqueGravaTela, LinesAndTotals) {
     e.A3->setEditText("Devolução");
     sai(e.A3);
     EXPECT_EQ(e.A3->currentText(), "Entrada");
+}
+
+TEST(EstoqueGravaTela, AfterALineTheQuantityIsSelectedAndEveryHeadingShowsItsStart) {
+    Tela t;
+    estoque_grava& e = form<estoque_grava>();
+    e.show();
+    e.activateWindow();
+    QApplication::processEvents();
+    // The question takes the window's activation away while the line is added, as a real dialog
+    // does; the focus comes back with the window.
+    QWidget outra;
+    outra.show();
+    outra.activateWindow();
+    QApplication::processEvents();
+    t.d().respostas = {true};
+    lanca(e, "3", "Caneta", "2,00");
+    e.activateWindow();
+    for (int i = 0; i < 5; ++i) QApplication::processEvents();
+    ASSERT_EQ(e.Grid1->rowCount(), 1);
+    EXPECT_EQ(e.D1->text(), "1");
+    EXPECT_EQ(e.D1->selectedText(), "1");  // typing 50 gives 50, never 150
+
+    // A heading whose column is narrower than its title still shows the title's start.
+    e.resize(900, 600);
+    QApplication::processEvents();
+    const QHeaderView* h = e.Grid1->horizontalHeader();
+    for (int c = 0; c < h->count(); ++c) {
+        const QString titulo = e.Grid1->model()->headerData(c, Qt::Horizontal).toString();
+        if (h->sectionSize(c) < h->fontMetrics().horizontalAdvance(titulo))
+            EXPECT_TRUE(h->defaultAlignment() & Qt::AlignLeft) << titulo.trimmed().toStdString();
+    }
 }
 
 TEST(EstoqueGravaTela, ProductLookupsFillTheLine) {
@@ -427,6 +459,47 @@ TEST(EstoqueInicialTela, ListsEditsAndDeletesByColumn) {
     l.Image10->click();
     EXPECT_EQ(l.D1->text(), "17/12/2026");
     EXPECT_EQ(l.Grid1->rowCount(), 1);
+}
+
+TEST(EstoqueTelas, PastedNumbersAreReadAsTyped) {
+    Tela t;
+    // The editor's quantity, value and freight.
+    estoque_grava& e = form<estoque_grava>();
+    test::cola(e.D1, "2.5");
+    test::cola(e.D3, "10.50");
+    EXPECT_EQ(e.D1->text(), "2,5");
+    EXPECT_EQ(e.D3->text(), "10,50");
+    t.d().respostas = {true};
+    e.adicionaLinha();
+    ASSERT_EQ(e.Grid1->rowCount(), 1);
+    EXPECT_EQ(e.Grid1->texto(0, 0), "2,5");
+    EXPECT_EQ(e.Grid1->texto(0, 4), "26,25");
+    test::cola(e.VV2, "1.234,56");  // a figure as the program shows it keeps its value
+    sai(e.VV2);
+    EXPECT_EQ(e.VV5->text(), "1.260,81");
+
+    // The quick movement moves the stock by 2,5, never 25.
+    {
+        entrada_estoque& f = form<entrada_estoque>();
+        f.D4->setText("000001");
+        f.D2->setText("Caneta");
+        test::cola(f.D1, "2.5");
+        f.grava();
+        EXPECT_EQ(t.d().ultima(), "Operação realizada com sucesso.");
+        EXPECT_EQ(estoqueAtual("000001"), Money::fromUnits(25000));
+    }
+
+    // The payment's amount.
+    t.d().aoModal = [&](QWidget* w) {
+        auto* p = qobject_cast<estoque_pagamento*>(w);
+        ASSERT_TRUE(p);
+        p->A1->setEditText("CAIXA");
+        test::cola(p->a2, "10.50");
+        p->adicionaLinha();
+        ASSERT_EQ(p->Grid1->rowCount(), 1);
+        EXPECT_EQ(p->Grid1->texto(0, 2), "10,50");
+    };
+    e.paga();
 }
 
 TEST(EntradaEstoqueTela, RightsAndAQuantityThatIsNoNumber) {

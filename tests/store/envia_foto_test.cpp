@@ -46,15 +46,22 @@ TEST(EnviaFoto, CorpoMultipartExatoEStatus) {
                                 "Content-Type: image/jpeg\r\n\r\n" + jpeg + "\r\n--" + b + "--\r\n";
     EXPECT_EQ(p.corpo, esperado);
 
-    // Another reply status is reported, not taken for success.
-    test::ServidorHttp outro([](const test::PedidoHttp&) {
-        test::RespostaHttp r;
-        r.linhaStatus = "HTTP/1.1 500 Internal Server Error";
-        return r;
-    });
-    const loja::ResultadoFoto f = loja::enviaFoto(QStringLiteral("000001_1.JPG"), outro.base().mid(7));
-    EXPECT_FALSE(f.enviado);
-    EXPECT_EQ(f.status, QStringLiteral("Internal Server Error (500)"));
+    // Any 2xx reply is done; another status is reported, not taken for success.
+    const struct { const char* linha; bool enviado; const char* status; } casos[] = {
+        {"HTTP/1.1 201 Created", true, "Created (201)"},
+        {"HTTP/1.1 500 Internal Server Error", false, "Internal Server Error (500)"},
+        {"HTTP/1.1 404 Not Found", false, "Not Found (404)"},
+    };
+    for (const auto& c : casos) {
+        test::ServidorHttp outro([&](const test::PedidoHttp&) {
+            test::RespostaHttp r;
+            r.linhaStatus = c.linha;
+            return r;
+        });
+        const loja::ResultadoFoto f = loja::enviaFoto(QStringLiteral("000001_1.JPG"), outro.base().mid(7));
+        EXPECT_EQ(f.enviado, c.enviado) << c.linha;
+        EXPECT_EQ(f.status, QString::fromUtf8(c.status)) << c.linha;
+    }
 }
 
 TEST(EnviaFoto, NomesRecusadosNadaEnvia) {

@@ -219,7 +219,8 @@ TEST_F(Loja, ServidorNaoEstritoNomeLongoRecusadoSemDuplicar) {
         loja::Listas l = loja::carregaListas(true);
         const loja::Resultado r = loja::publica(nova, l, false, enviaOk);
         EXPECT_FALSE(r.ok()) << vez;
-        EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Produto \"") + longo + u'"')) << vez;
+        EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Produto \"") + longo.left(57) + QStringLiteral("...\": texto longo demais")))
+            << r.falhas.join(u'\n').toStdString();
         EXPECT_EQ(q("SELECT COUNT(*), SUM(item_title LIKE 'Produto xxx%') FROM loja.item"),
                   (std::vector<QStringList>{{"2", "0"}})) << vez;
     }
@@ -247,7 +248,13 @@ TEST_F(Loja, ImpasseDesfazAEtapaDosProdutosEPara) {
     for (int i = 0; i < 40; ++i) outra.executa(QStringLiteral("INSERT INTO categoria SET categoria_title = 'carga'"));
     movimento("000001", "100", "Entrada");
     std::thread segunda([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        // Once the run waits for "Produto 11" (it holds "Tênis" then).
+        for (int i = 0; i < 200; ++i) {
+            if (srv.consulta(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = 'loja' AND "
+                                             "INFO LIKE 'UPDATE item SET item_title%' AND TIME_MS > 300"))[0][0] != u"0")
+                break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
         try {
             outra.executa(QStringLiteral("UPDATE item SET item_views = '8' WHERE item_id = ?"), {id("Tênis D''Ávila Rosa")});
             outra.confirma();

@@ -4,6 +4,10 @@
 #include "testkit/mariadb.h"
 #include "testkit/testkit.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -56,6 +60,21 @@ TEST(Remoto, ValoresLigadosTiposEColunasSemCaixa) {
     // An update counts the rows it matched, also when nothing changed; none matched gives 0.
     EXPECT_EQ(c.executa(QStringLiteral("UPDATE cliente SET cliente_nome = ? WHERE cliente_id = ?"), {nome, QStringLiteral("1")}), 1u);
     EXPECT_EQ(c.executa(QStringLiteral("UPDATE cliente SET cliente_nome = ? WHERE cliente_id = ?"), {nome, QStringLiteral("99")}), 0u);
+    // A write the server takes only with a warning (the amount cut to two decimals) is a failure;
+    // inside a transaction the transaction is undone and said to be gone.
+    c.iniciaTransacao();
+    c.executa(QStringLiteral("INSERT INTO cliente SET cliente_nome = ?"), {QStringLiteral("Na transação")});
+    try {
+        c.executa(QStringLiteral("INSERT INTO pedido SET pedido_total_produto = ?"), {QStringLiteral("1.234")});
+        ADD_FAILURE() << "a write with warnings went as success";
+    } catch (const ErroRemoto& e) {
+        EXPECT_FALSE(e.conexaoPerdida);
+        EXPECT_TRUE(e.encerraTransacao);
+        EXPECT_TRUE(e.mensagem.contains(QStringLiteral("pedido_total_produto"))) << e.mensagem.toStdString();
+    }
+    EXPECT_FALSE(c.emTransacao());
+    EXPECT_TRUE(c.consulta(QStringLiteral("SELECT * FROM cliente WHERE cliente_nome = 'Na transação'")).empty());
+    EXPECT_EQ(c.consulta(QStringLiteral("SELECT * FROM pedido")).size(), 1u);
     // A refused statement is an error of its own, the connection stays usable.
     try {
         c.executa(QStringLiteral("INSERT INTO pedido SET pedido_total_produto = ?"), {QStringLiteral("abc")});
@@ -92,6 +111,80 @@ TEST(Remoto, SenhaErradaEConexaoPerdida) {
     ASSERT_TRUE(srv.inicia());
     c.reabre(5);
     EXPECT_TRUE(c.consulta(QStringLiteral("SELECT * FROM item")).empty());
+}
+
+namespace {
+
+bool openssl(const QStringList& args, const QString& pasta) {
+    QProcess p;
+    p.setWorkingDirectory(pasta);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    return p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+}  // namespace
+
+// TLS with the certificate checked: a server whose certificate comes from an authority the system
+// trusts is reached over TLS; a self-signed one is refused, never reached in the clear.
+TEST(Remoto, TlsCertificadoConfiavelAceitoAutoassinadoRecusado) {
+    CAVORO_PRECISA_MARIADB();
+    if (QStandardPaths::findExecutable(QStringLiteral("openssl")).isEmpty()) GTEST_SKIP() << "openssl is not installed";
+    QTemporaryDir d;
+    const QString p = d.path();
+    const QString sub = QStringLiteral("/CN=127.0.0.1");
+    ASSERT_TRUE(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "ca.key", "-out", "ca.pem", "-days", "2",
+                         "-subj", "/CN=Autoridade de teste"}, p));
+    ASSERT_TRUE(openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "srv.key", "-out", "srv.csr", "-subj", sub}, p));
+    QFile ext(p + QStringLiteral("/ext.cnf"));
+    ASSERT_TRUE(ext.open(QIODevice::WriteOnly));
+    ext.write("subjectAltName=IP:127.0.0.1,DNS:localhost\n");
+    ext.close();
+    ASSERT_TRUE(openssl({"x509", "-req", "-in", "srv.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                         "srv.pem", "-days", "2", "-extfile", "ext.cnf"}, p));
+    ASSERT_TRUE(openssl({"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", "self.key", "-out", "self.pem", "-days",
+                         "2", "-subj", sub, "-addext", "subjectAltName=IP:127.0.0.1"}, p));
+    // From the trusted authority, but for another host.
+    ASSERT_TRUE(openssl({"req", "-newkey", "rsa:2048", "-nodes", "-keyout", "outro.key", "-out", "outro.csr", "-subj",
+                         "/CN=outro.exemplo.com.br"}, p));
+    ASSERT_TRUE(openssl({"x509", "-req", "-in", "outro.csr", "-CA", "ca.pem", "-CAkey", "ca.key", "-CAcreateserial", "-out",
+                         "outro.pem", "-days", "2"}, p));
+
+    auto& srv = ServidorMariaDb::compartilhado();
+    struct Volta {
+        ServidorMariaDb& srv;
+        ~Volta() {
+            defineAutoridades({});
+            EXPECT_TRUE(srv.reiniciaCom({}));
+        }
+    } volta{srv};
+    srv.recria();
+    defineAutoridades(p + QStringLiteral("/ca.pem"));  // the system's authorities, for this test
+
+    ASSERT_TRUE(srv.reiniciaCom({QStringLiteral("--ssl-cert=") + p + QStringLiteral("/srv.pem"),
+                                 QStringLiteral("--ssl-key=") + p + QStringLiteral("/srv.key")}));
+    Conexao c;
+    c.abre(destino());
+    const auto tls = c.primeira(QStringLiteral(
+        "SELECT VARIABLE_VALUE FROM information_schema.SESSION_STATUS WHERE VARIABLE_NAME = 'SSL_VERSION'"));
+    ASSERT_TRUE(tls);
+    EXPECT_TRUE(tls->texto(QStringLiteral("VARIABLE_VALUE")).startsWith(QStringLiteral("TLS"))) << tls->texto(QStringLiteral("VARIABLE_VALUE")).toStdString();
+    c.fecha();
+
+    for (const char* recusado : {"self", "outro"}) {
+        const QString r = p + u'/' + QLatin1String(recusado);
+        ASSERT_TRUE(srv.reiniciaCom({QStringLiteral("--ssl-cert=") + r + QStringLiteral(".pem"),
+                                     QStringLiteral("--ssl-key=") + r + QStringLiteral(".key")}));
+        try {
+            c.abre(destino());
+            ADD_FAILURE() << recusado << ": the certificate was accepted";
+        } catch (const ErroRemoto& e) {
+            EXPECT_TRUE(e.conexaoPerdida);
+            EXPECT_EQ(e.codigo, 2026u) << recusado << ": " << e.mensagem.toStdString();
+            EXPECT_TRUE(mensagemSemConexao(e, BancoRemoto::Loja, srv.servidor()).contains(QStringLiteral("A conexão segura (TLS)")));
+        }
+    }
+    EXPECT_FALSE(c.aberta());
 }
 
 TEST(Remoto, ConfiguracaoSelada) {

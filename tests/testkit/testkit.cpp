@@ -11,7 +11,11 @@
 #include "shell/inicia.h"
 #include "shell/telas.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QFileInfo>
@@ -76,6 +80,13 @@ Ambiente::~Ambiente() {
     instalaDialogs(std::move(anterior_));
     Sessao::atual().limpa();
     fixaRelogio(QDateTime());
+}
+
+void cola(QWidget* caixa, const QString& texto) {
+    if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->selectAll();
+    QGuiApplication::clipboard()->setText(texto);
+    QKeyEvent tecla(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+    QCoreApplication::sendEvent(caixa, &tecla);
 }
 
 void sobrescrevePagina(const QString& caminho, int pagina) {

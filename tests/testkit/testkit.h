@@ -63,6 +63,10 @@ private:
     std::unique_ptr<Dialogs> anterior_;
 };
 
+// Pastes a text into a box as a user does: the box's text selected (as boxes select it on entry),
+// the text on the clipboard, Ctrl+V.
+void cola(QWidget* caixa, const QString& texto);
+
 // Damage that a data file meets outside the program, for the tests of the start check and the
 // backup. The file's page `pagina` (from 1) overwritten with garbage:
 void sobrescrevePagina(const QString& caminho, int pagina);

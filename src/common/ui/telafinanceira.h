@@ -57,11 +57,13 @@ public:
     MenuFinanceiro* lado = nullptr;
 
 protected:
+    void focaAoAtivar(int tentativas);
     QVBoxLayout* corpo = nullptr;  // the area right of the side menu
     QWidget* primeiroCampo = nullptr;  // the field that has the focus when the form opens
 };
 
-// A finance editor (receipts, receivables, payables): the heading holds the code `NR` at the left
+// A finance editor (receipts, receivables, payables): the heading holds the code `NR` (readable:
+// it tells a loaded record from a new one) at the left
 // and the four navigation buttons `Command9` to `Command12` at the right, stepping through
 // `arquivo()` and loading each record with `busca()`; the tabs `SSTab1` stand below it (a click
 // on a tab leaves the focus to the editor). The editor adds its pages and its boxes.
@@ -70,7 +72,12 @@ class EditorFinanceiro : public TelaFinanceira {
 public:
     // Loads the record whose code is in NR; nothing changes when there is none.
     virtual void busca() = 0;
+    // Clears the screen for a new record: NR empty, the focus on the first field.
+    virtual void limpa() = 0;
     void navega(int movimento);
+    // The lists' new-record picture: shows the editor with a new record, cleared first when it
+    // holds one with a code, so a new record is never saved over the one it showed.
+    void novo();
 
     QLabel* NR;
     QPushButton* Command9;

@@ -1,0 +1,104 @@
+// The two ledgers' save rules without a window: the checks and their order, and a settlement
+// posted to the cash book once (a re-save finds the posting, marked or made before the marks).
+#include "accounts/arquivos.h"
+#include "accounts/contas.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_regras.h"
+#include "common/clock.h"
+#include "testkit/testkit.h"
+
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+using namespace cavoro::contas;
+
+namespace {
+
+contas::Conta quitada(const TipoConta& t) {
+    return {"20/12/2026", "150,00", "NF 12", t.quitada, "Parcela 1", "José", "", "17/12/2026", "150,00", "778899", ""};
+}
+
+int lancamentos() { return Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(); }
+
+}  // namespace
+
+TEST(Contas, ChecksInTheirOrderAndASettledAccountNeedsTheAmountSettled) {
+    test::Ambiente amb;
+    struct Caso {
+        QString valor, nome;
+        bool quitada;
+        QString quitado;
+        Recusa recusa;
+    };
+    for (const TipoConta* t : {&receber(), &pagar()}) {
+        for (const Caso& c : {Caso{"0,00", "", true, "", Recusa::Valor}, Caso{"", "Ana", false, "", Recusa::Valor},
+                              Caso{",", "Ana", false, "", Recusa::Valor}, Caso{"10,00", "", true, "", Recusa::Nome},
+                              Caso{"10,00", "Ana", true, "0,00", Recusa::ValorQuitado},
+                              Caso{"10,00", "Ana", true, "", Recusa::ValorQuitado},
+                              Caso{"10,00", "Ana", true, "10,00", Recusa::Nenhuma},
+                              Caso{"10,00", "Ana", false, "0,00", Recusa::Nenhuma}}) {
+            Conta conta;
+            conta.valor = c.valor;
+            conta.nome = c.nome;
+            conta.status = c.quitada ? t->quitada : t->aberta;
+            conta.valorQuitado = c.quitado;
+            EXPECT_EQ(confere(*t, conta), c.recusa) << qPrintable(c.valor + "/" + c.nome + "/" + conta.status + "/" + c.quitado);
+        }
+    }
+}
+
+TEST(Contas, ASettlementIsPostedOnceUnlessTheUserSaysAgain) {
+    test::Ambiente amb;
+    for (const TipoConta* t : {&receber(), &pagar()}) {
+        Db::open(arq::cavoro18()).exec("DELETE FROM cada");
+        const Conta c = quitada(*t);
+        const Gravacao g = grava(*t, {}, c, Lancar::SeNaoLancada);
+        ASSERT_FALSE(g.jaLancada);
+        EXPECT_EQ(lancamentos(), 1);
+        const Db livro = Db::open(arq::cavoro18());
+        EXPECT_EQ(livro.scalar("SELECT tp FROM cada").toString(), t->credito ? caixa::kCredito : caixa::kDebito);
+        EXPECT_EQ(livro.scalar("SELECT conta FROM cada").toString(), g.codigo);
+
+        // Saved again with the description changed: the posting is found, nothing is written.
+        const auto ja = lancada(*t, g.codigo, c);
+        ASSERT_TRUE(ja);
+        EXPECT_EQ(ja->data, QDate(2026, 12, 17));
+        EXPECT_EQ(perguntaJaLancada(*t, *ja),
+                  t->credito ? "O caixa já tem o crédito desta conta: R$ 150,00 em 17/12/2026. Deseja créditar o caixa de novo?"
+                             : "O caixa já tem o débito desta conta: R$ 150,00 em 17/12/2026. Deseja debitar o caixa de novo?");
+        Conta mudada = c;
+        mudada.descritivo = "Parcela 1 de 3";
+        const Gravacao outra = grava(*t, g.codigo, mudada, Lancar::SeNaoLancada);
+        ASSERT_TRUE(outra.jaLancada);
+        EXPECT_EQ(outra.jaLancada->codigo, ja->codigo);
+        EXPECT_EQ(lancamentos(), 1);
+        EXPECT_EQ(le(*t, g.codigo)->descritivo, "Parcela 1");
+        // Without posting the account is saved; told and answering yes, a second posting.
+        EXPECT_EQ(grava(*t, g.codigo, mudada, Lancar::Nao).codigo, g.codigo);
+        EXPECT_EQ(le(*t, g.codigo)->descritivo, "Parcela 1 de 3");
+        grava(*t, g.codigo, mudada, Lancar::DeNovo);
+        EXPECT_EQ(lancamentos(), 2);
+        // Another account of the same texts is not taken for this one.
+        EXPECT_FALSE(lancada(*t, {}, c));
+        EXPECT_FALSE(grava(*t, {}, c, Lancar::SeNaoLancada).jaLancada);
+        EXPECT_EQ(lancamentos(), 3);
+    }
+}
+
+TEST(Contas, APostingMadeBeforeTheBookMarkedThemIsFoundForASettledAccount) {
+    test::Ambiente amb;
+    const TipoConta& t = receber();
+    const Conta c = quitada(t);
+    const QString cd = grava(t, {}, c, Lancar::Nao).codigo;
+    // The credit as an earlier version wrote it: no mark, no account code.
+    caixa::lancacaixa(caixa::lancamentoQuitacao("Parcela 1", "NF 12", "778899", "150,00"));
+    ASSERT_TRUE(lancada(t, cd, c));
+    EXPECT_TRUE(grava(t, cd, c, Lancar::SeNaoLancada).jaLancada);
+    // The same texts while the stored account is still open: this is its first settlement.
+    Conta aberta = c;
+    aberta.status = t.aberta;
+    grava(t, cd, aberta, Lancar::Nao);
+    EXPECT_FALSE(lancada(t, cd, c));
+    EXPECT_FALSE(grava(t, cd, c, Lancar::SeNaoLancada).jaLancada);
+    EXPECT_EQ(lancamentos(), 2);
+}
