@@ -296,7 +296,7 @@ void EditorContas::grava() {
     if (contas::perguntaCaixa(t_, c)) {
         std::optional<contas::Lancada> ja;
         if (!tenta(falha, [&] { ja = contas::lancada(t_, NR->text(), c); })) return;
-        if (confirma(ja ? contas::perguntaJaLancada(t_, *ja) : t_.perguntaCaixa))
+        if (ja ? confirmaPadraoNao(contas::perguntaJaLancada(t_, *ja)) : confirma(t_.perguntaCaixa))
             lancar = ja ? contas::Lancar::DeNovo : contas::Lancar::SeNaoLancada;
     }
     for (;;) {
@@ -307,7 +307,8 @@ void EditorContas::grava() {
             break;
         }
         // Posted meanwhile by another copy of the program: asked again, knowing it.
-        lancar = confirma(contas::perguntaJaLancada(t_, *g.jaLancada)) ? contas::Lancar::DeNovo : contas::Lancar::Nao;
+        lancar = confirmaPadraoNao(contas::perguntaJaLancada(t_, *g.jaLancada)) ? contas::Lancar::DeNovo
+                                                                                  : contas::Lancar::Nao;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();

@@ -7,6 +7,7 @@
 #include "settings/administrador.h"
 #include "settings/configuracoes.h"
 #include "settings/usuarios.h"
+#include "shell/inicia.h"
 #include "shell/inicio.h"
 #include "common/ui/saidas.h"
 
@@ -183,8 +184,10 @@ void login::entra() {
     s.defineUsuario(nome);
     s.defineCodigo(e.cd);
     s.preencheGrade(std::move(e.direitos));
-    // Only now is anything of the shop's day loaded and shown.
+    // Only now is anything of the shop's day loaded and shown, once the start's check of the data
+    // files has told what it found.
     inicio& janela = form<inicio>();
+    aguardaVerificacaoDaPartida();
     if (janela.encerrado()) return;
     janela.mostraUsuario();
     janela.show();

@@ -146,7 +146,7 @@ void estoque_pagamento::finaliza() {
     std::optional<int> lancados;
     if (!tenta(falha, [&] { lancados = estoque::lancaPagamento(fornecedor, documento, linhas); })) return;
     if (!lancados) {
-        if (!confirma(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
+        if (!confirmaPadraoNao(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
                                      "Deseja lançar novamente?")
                           .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
                                documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))

@@ -44,6 +44,14 @@ public:
         box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
         return box.exec() == QMessageBox::Yes;
     }
+    bool perguntaPadraoNao(const QString& texto) override {
+        QMessageBox box(QMessageBox::Question, tituloOu({}), texto, QMessageBox::Yes | QMessageBox::No,
+                        QApplication::activeWindow());
+        box.button(QMessageBox::Yes)->setText(QStringLiteral("Sim"));
+        box.button(QMessageBox::No)->setText(QStringLiteral("Não"));
+        box.setDefaultButton(QMessageBox::No);
+        return box.exec() == QMessageBox::Yes;
+    }
     std::optional<QString> entrada(const QString& texto, const QString& titulo, const QString& inicial,
                                    bool mascarado) override {
         QInputDialog d(QApplication::activeWindow());

@@ -19,6 +19,9 @@ public:
     virtual void mensagem(const QString& texto, Icone icone = Icone::Nenhum, const QString& titulo = {}) = 0;
     // A Yes/No question with the question icon; true for Yes.
     virtual bool pergunta(const QString& texto, const QString& titulo = {}) = 0;
+    // The same with No as the default button, for a question whose Yes repeats something already
+    // done (posting money again): Enter answers No.
+    virtual bool perguntaPadraoNao(const QString& texto) { return pergunta(texto); }
     // A text input; nullopt when cancelled. `mascarado` hides what is typed.
     virtual std::optional<QString> entrada(const QString& texto, const QString& titulo = {},
                                            const QString& inicial = {}, bool mascarado = false) = 0;
@@ -35,6 +38,7 @@ std::unique_ptr<Dialogs> instalaDialogs(std::unique_ptr<Dialogs> d);
 inline void msg(const QString& texto) { dialogs().mensagem(texto); }
 inline void msgInfo(const QString& texto) { dialogs().mensagem(texto, Icone::Informacao); }
 inline bool confirma(const QString& texto) { return dialogs().pergunta(texto); }
+inline bool confirmaPadraoNao(const QString& texto) { return dialogs().perguntaPadraoNao(texto); }
 // Errors of the fiscal component: critical icon, title "Erro".
 inline void msgErro(const QString& texto) { dialogs().mensagem(texto, Icone::Critico, QStringLiteral("Erro")); }
 

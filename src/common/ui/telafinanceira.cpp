@@ -125,10 +125,26 @@ void TelaFinanceira::mostra() {
     // (as the tab order gives it) unless a field of it already has it.
     QTimer::singleShot(50, this, [this] {
         activateWindow();
-        if (focusWidget() && isAncestorOf(focusWidget()) && focusWidget()->isVisible()) return;
+        focaAoAtivar(10);
+    });
+}
+
+void TelaFinanceira::focaAoAtivar(int tentativas) {
+    // The window system may make the window active a moment later; the focus and the selection
+    // are set once it is, so its activation does not come after them.
+    if (!isActiveWindow() && tentativas > 0) {
+        QTimer::singleShot(50, this, [this, tentativas] { focaAoAtivar(tentativas - 1); });
+        return;
+    }
+    QWidget* f = focusWidget();
+    if (!f || !isAncestorOf(f) || !f->isVisible()) {
         if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
         else focusNextChild();
-    });
+        f = focusWidget();
+    }
+    // The first field has its whole text selected, also when it took the focus as the window
+    // became active: what is typed replaces it ("0,00" never becomes "0,00150").
+    if (auto* l = qobject_cast<QLineEdit*>(f); l && f == primeiroCampo) l->selectAll();
 }
 
 bool TelaFinanceira::teclaForm(QKeyEvent* e) { return lado->tecla(e); }
@@ -156,7 +172,12 @@ EditorFinanceiro::EditorFinanceiro(const QString& nomeForm, const QString& titul
 }
 
 void EditorFinanceiro::novo() {
-    if (!NR->text().isEmpty()) limpa();
+    if (!NR->text().isEmpty()) {
+        limpa();
+        // A new record starts on its first page, in its first field.
+        SSTab1->setCurrentIndex(0);
+        if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
+    }
     mostra();
 }
 

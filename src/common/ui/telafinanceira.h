@@ -56,6 +56,7 @@ public:
     MenuFinanceiro* lado = nullptr;
 
 protected:
+    void focaAoAtivar(int tentativas);
     QVBoxLayout* corpo = nullptr;  // the area right of the side menu
     QWidget* primeiroCampo = nullptr;  // the field that has the focus when the form opens
 };
