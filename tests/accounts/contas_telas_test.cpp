@@ -199,8 +199,11 @@ TEST_F(ContasTelas, NovaContaComecaVaziaENuncaGravaSobreAContaMostrada) {
         EditorContas& ed = c.editor();
         ASSERT_EQ(ed.NR->text(), velha);
         EXPECT_GE(ed.NR->width(), 60);  // the code of the loaded account can be read
+        ed.SSTab1->setCurrentIndex(1);
         l.Image14->click();
         EXPECT_TRUE(ed.NR->text().isEmpty());
+        EXPECT_EQ(ed.SSTab1->currentIndex(), 0);
+        EXPECT_EQ(ed.focusWidget(), ed.A1);
         EXPECT_EQ(ed.A4->text(), "0,00");
         EXPECT_EQ(ed.A9->text(), "0,00");
         EXPECT_TRUE(ed.a2->currentText().isEmpty());
