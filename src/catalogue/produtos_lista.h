@@ -1,6 +1,8 @@
 #pragma once
 // The rows of the product list: what each view selects, the stock of every listed product by the
 // stock rule (read for all of them at once), the low-stock mark, and the totals line.
+#include "common/paginas.h"
+
 #include <QString>
 #include <vector>
 
@@ -42,6 +44,19 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto = {}, bool
 // figure as the total of "Ver todos", which the first ten's line shows beside the count of every
 // product. It reads the whole history of the stock files (kept while they stay the same).
 QString totalEmEstoque();
+
+// "Ver todos" on screen: every product by name, a page at a time as the list scrolls, each page's
+// stock read for its own codes (a few index ranges per file, whatever the history); the totals
+// line comes apart (the count, and totalEmEstoque()).
+class PaginasDeProdutos {
+public:
+    PaginasDeProdutos();
+    std::vector<LinhaProduto> proxima(int n);
+
+private:
+    LeitorPaginado leitor_;
+};
+qint64 contaProdutosCadastrados();
 // The totals line of a count and a total.
 QString linhaDeTotais(qint64 contagem, const QString& total);
 

@@ -452,3 +452,39 @@ TEST(ProdutosTelas, ButtonsWithoutACaptionCarryAPictureAndATooltip) {
     }
     EXPECT_EQ(e.Command44->toolTip(), "Remove a foto");  // the small blank button beside the photo name
 }
+
+// "Ver todos" over many products: the first page at once, the rest as the list scrolls, each row
+// with the stock and low-stock mark of the whole list's rule; the line's total when ready, the same
+// as the whole list's and as the first ten's.
+TEST(ProdutosInicial, VerTodosReadsPagesWithTheirStock) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    {
+        Db db = Db::open(arq::cavoro6());
+        Transaction tx(db);
+        for (int i = 1; i <= 450; ++i)
+            db.insert("cada", {{"CD", QString::number(i).rightJustified(6, u'0')}, {"A3", QStringLiteral("Produto %1").arg(i % 97)},
+                               {"A10", "1,25"}, {"A16", "2"}});
+        tx.commit();
+        Db v = Db::open(arq::cavoro13());
+        for (int i = 1; i <= 450; i += 7) v.insert("cada", {{"codigo", QString::number(i).rightJustified(6, u'0')}, {"quantidade", "-3"}});
+    }
+    const ListaProdutos todos = listaProdutos(VisaoProdutos::Todos);
+    produtos_inicial& l = form<produtos_inicial>();
+    l.abre();
+    espera();
+    const QString primeiros = l.NR->text();
+    l.verTodos();
+    EXPECT_EQ(l.Grid1->rowCount(), 200);
+    espera();
+    EXPECT_EQ(l.NR->text(), todos.totais);
+    EXPECT_EQ(primeiros, todos.totais);
+    while (l.Grid1->temMais()) l.Grid1->leMais();
+    ASSERT_EQ(l.Grid1->rowCount(), 450);
+    for (int r = 0; r < 450; ++r) {
+        const LinhaProduto& p = todos.linhas[size_t(r)];
+        ASSERT_EQ(l.Grid1->texto(r, 6), p.cd);
+        ASSERT_EQ(l.Grid1->texto(r, 3), p.estoque);
+        ASSERT_EQ(l.Grid1->fundo(r, 3) == QColor(255, 128, 128), p.abaixoDoIdeal) << r;
+    }
+}
