@@ -34,6 +34,7 @@
 #include "stock/arquivos.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
@@ -75,6 +76,11 @@ struct Pasta {
         const QString fixa = qEnvironmentVariable("CAVORO_BENCH_PASTA");
         definePastaPrograma(fixa.isEmpty() ? dir.path() : fixa);
         if (fixa.isEmpty() || !QFile::exists(fixa + "/cavoro18.Mdb")) gera();
+        // Each file opened once by its layout before any measure (a newer layout completes a kept
+        // folder here, not inside a measured run).
+        for (const FileLayout* l : {&arq::cavoro6(), &arq::cavoro7(), &arq::cavoro8(), &arq::cavoro13(), &arq::cavoro14(),
+                                    &arq::cavoro16(), &arq::cavoro17(), &arq::cavoro18(), &arq::cavoro74()})
+            Db::open(*l);
         defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [] {}});
         injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
     }
@@ -174,11 +180,24 @@ double picoMemoriaMb() {
     return 0;
 }
 
+// A write of the day before each opening, so that what the figures read has changed since the last
+// opening (no figure can be an earlier one kept).
+int escritas = 0;
+void escreveNoDia(const FileLayout& l, Fields f) {
+    Db db = Db::open(l);
+    f.push_back({"data", kHoje});
+    f.push_back({"cd", QString::number(900000 + ++escritas)});
+    db.insert("cada", f);
+}
+
 template <class M>
-void mede(benchmark::State& s, const QStringList& rotulos) {
+void mede(benchmark::State& s, const QStringList& rotulos, const std::function<void()>& escreve) {
     pasta();
     double figuras = 0;
     for (auto _ : s) {
+        s.PauseTiming();
+        escreve();
+        s.ResumeTiming();
         QElapsedTimer t;
         t.start();
         M& m = mostraMenu<M>();
@@ -192,10 +211,20 @@ void mede(benchmark::State& s, const QStringList& rotulos) {
     s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
 }
 
-void BM_MenuOperacional(benchmark::State& s) { mede<operacional>(s, {"n1", "n2"}); }
+void BM_MenuOperacional(benchmark::State& s) {
+    mede<operacional>(s, {"n1", "n2"}, [] {
+        escreveNoDia(arq::cavoro17(), {{"operacao", "Entrada"}, {"codigo", numero(1)}, {"qtda", "1"}});
+    });
+}
 BENCHMARK(BM_MenuOperacional)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
-void BM_MenuFinanceiro(benchmark::State& s) { mede<financeiro>(s, {"n1", "n2", "N3", "n4"}); }
+void BM_MenuFinanceiro(benchmark::State& s) {
+    mede<financeiro>(s, {"n1", "n2", "N3", "n4"}, [] {
+        escreveNoDia(arq::cavoro18(), {{"tp", "CRÉDITO"}, {"valor", "10,00"}});
+        Db::open(arq::cavoro13()).insert("cada", {{"doc", QString::number(900000 + ++escritas)}, {"data", kHoje},
+                                                  {"codigo", numero(1)}, {"quantidade", "1"}, {"totalorca", "10,00"}});
+    });
+}
 BENCHMARK(BM_MenuFinanceiro)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_TelaPrincipal(benchmark::State& s) {
@@ -223,10 +252,11 @@ BENCHMARK(BM_TelaPrincipal)->Unit(benchmark::kMillisecond)->Repetitions(5)->Repo
 // A "Ver todos": the list shown and its totals line filled (`total` reads it), the peak memory of
 // the program meanwhile as `rss_mb`, and, as `figuras_ms`, the moment the totals stand.
 template <class F>
-void verTodos(benchmark::State& s, F& f, const std::function<QString()>& total) {
+void verTodos(benchmark::State& s, F& f, const std::function<QString()>& total, const std::function<void()>& escreve) {
     double pico = 0, figuras = 0;
     for (auto _ : s) {
         s.PauseTiming();
+        escreve();
         f.carrega();
         esperaEventos();
         zeraPicoMemoria();
@@ -248,7 +278,7 @@ void BM_CaixaVerTodos(benchmark::State& s) {
     pasta();
     caixa_inicial& f = form<caixa_inicial>();
     f.show();
-    verTodos(s, f, [&] { return f.T3->text(); });
+    verTodos(s, f, [&] { return f.T3->text(); }, [] { escreveNoDia(arq::cavoro18(), {{"tp", "CRÉDITO"}, {"valor", "10,00"}}); });
     descarrega<caixa_inicial>();
 }
 BENCHMARK(BM_CaixaVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -257,7 +287,12 @@ void BM_ReceberVerTodos(benchmark::State& s) {
     pasta();
     receber_inicial& f = form<receber_inicial>();
     f.show();
-    verTodos(s, f, [&] { return f.NR->text().contains(QStringLiteral("receber = R$")) ? f.NR->text() : QString(); });
+    verTodos(
+        s, f, [&] { return f.NR->text().contains(QStringLiteral("receber = R$")) ? f.NR->text() : QString(); },
+        [] {
+            Db::open(arq::cavoro7()).insert("cada", {{"cd", QString::number(900000 + ++escritas)}, {"a1", kHoje},
+                                                     {"a2", "Receber"}, {"a4", "10,00"}, {"a5", "Pessoa"}});
+        });
     descarrega<receber_inicial>();
 }
 BENCHMARK(BM_ReceberVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
@@ -296,6 +331,37 @@ void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
     db.exec("DELETE FROM cada WHERE doc = '999999'");
 }
 BENCHMARK(BM_ProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The start's check of every data file of the five-year folder (every page read back), with the
+// files in the system's cache as after the day's first start. `arquivos`: how many it checked.
+void BM_VerificacaoDaPartida(benchmark::State& s) {
+    pasta();
+    fechaConexoesGuardadas();
+    verificaArquivosDados(pastaPrograma());  // a folder's first check may make and mark files
+    for (auto _ : s) {
+        const QStringList falhas = verificaArquivosDados(pastaPrograma());
+        if (!falhas.isEmpty()) s.SkipWithError(falhas.join(u'\n').toStdString().c_str());
+    }
+    s.counters["arquivos"] = double(QDir(pastaPrograma()).entryList({QStringLiteral("*.mdb")}, QDir::Files).size());
+}
+BENCHMARK(BM_VerificacaoDaPartida)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// What the start waits on before its first window: the same check with the pages read back on
+// threads of their own while the window opens (their end is not timed).
+void BM_VerificacaoAntesDaJanela(benchmark::State& s) {
+    pasta();
+    fechaConexoesGuardadas();
+    verificaArquivosDados(pastaPrograma());
+    for (auto _ : s) {
+        std::future<QStringList> paginas;
+        const QStringList falhas = verificaArquivosDados(pastaPrograma(), &paginas);
+        if (!falhas.isEmpty()) s.SkipWithError(falhas.join(u'\n').toStdString().c_str());
+        s.PauseTiming();
+        paginas.get();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_VerificacaoAntesDaJanela)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

@@ -27,19 +27,22 @@ std::vector<Column> contas() {
 // range of due dates from this index alone, without visiting the rows.
 QStringList abertasPorVencimento() { return {"a2", "a1", "a4"}; }
 
+// Due date and code: "Ver todos" reads the list in this order a page at a time.
+QStringList porVencimentoECodigo() { return {"a1", "cd"}; }
+
 }  // namespace
 
 const FileLayout& cavoro7() {
     static const FileLayout f{"cavoro7.Mdb",
         {Table{.name = "cada", .columns = contas(),
-            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}, abertasPorVencimento()}}}};
+            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}, abertasPorVencimento(), porVencimentoECodigo()}}}};
     return f;
 }
 
 const FileLayout& cavoro8() {
     static const FileLayout f{"cavoro8.Mdb",
         {Table{.name = "cada", .columns = contas(),
-            .indexes = {{"cd"}, {"a1"}, {"a2"}, abertasPorVencimento()}}}};
+            .indexes = {{"cd"}, {"a1"}, {"a2"}, abertasPorVencimento(), porVencimentoECodigo()}}}};
     return f;
 }
 

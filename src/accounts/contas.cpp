@@ -29,9 +29,7 @@ Lista lista(const TipoConta& t, const QString& sql, const Params& p) {
     db.forEach(sql, p, [&](const Row& r) {
         const QString status = r.text(QStringLiteral("a2"));
         const Money v = r.money(QStringLiteral("a4"));
-        l.linhas.push_back({r.text(QStringLiteral("a1")),
-                            r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")), status,
-                            v.format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada});
+        l.linhas.push_back(listadaDe(t, r));
         // Each total is held as shown, two decimals, after every row.
         if (status == t.aberta) {
             l.aberto = (l.aberto + v).rounded(2, Money::Rounding::HalfAwayFromZero);
@@ -120,7 +118,10 @@ std::optional<Lancada> procuraLancada(const TipoConta& t, const Db& contas, cons
 }  // namespace
 
 Recusa confere(const TipoConta& t, const Conta& c) {
+    const FalhaValor f = confereCentavos(c.valor);
+    if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     if (semValor(c.valor)) return Recusa::Valor;
+    if (confereCentavos(c.valorQuitado) != FalhaValor::Nenhuma) return Recusa::QuitadoEmCentavos;
     if (c.nome.isEmpty()) return Recusa::Nome;
     if (c.status == t.quitada && semValor(c.valorQuitado)) return Recusa::ValorQuitado;
     return Recusa::Nenhuma;
@@ -192,6 +193,33 @@ Lista doNome(const TipoConta& t, const QString& parte) {
 }
 
 Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORDER BY a1, cd"), {}); }
+
+Listada listadaDe(const TipoConta& t, const Row& r) {
+    const QString status = r.text(QStringLiteral("a2"));
+    return {r.text(QStringLiteral("a1")), r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")),
+            status, r.money(QStringLiteral("a4")).format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada};
+}
+
+LeitorPaginado leitorDeTodas(const TipoConta& t) {
+    return LeitorPaginado(t.arquivo(), QStringLiteral("cd, a1, a2, a4, a5, a11"), {QStringLiteral("a1"), QStringLiteral("cd")});
+}
+
+QString rotuloDeTodas(const TipoConta& t) {
+    // Each amount in cents as shown (half away from zero), summed exactly in integer units: the
+    // same as the running totals of a listing. The status words compare exactly, as the list does.
+    const Db db = Db::open(t.arquivo());
+    const auto r = db.first(QStringLiteral(
+        "SELECT COUNT(*), SUM(CASE WHEN q THEN c END), SUM(CASE WHEN a THEN c END), MAX(q), MAX(a) FROM "
+        "(SELECT a2 = ? COLLATE BINARY AS q, a2 = ? COLLATE BINARY AS a, "
+        "CASE WHEN v >= 0 THEN (v + 50) / 100 ELSE (v - 50) / 100 END * 100 AS c FROM "
+        "(SELECT a2, valor(a4) AS v FROM cada))"),
+        {t.quitada, t.aberta});
+    if (!r) return {};
+    const auto total = [&](int i, int algum) {
+        return r->value(algum).toLongLong() == 1 ? moneyOf(r->value(i)).format(kFmt) : QStringLiteral("0");
+    };
+    return QString::number(r->value(0).toLongLong()) + t.totalQuitado + total(1, 3) + t.totalAberto + total(2, 4);
+}
 
 bool apaga(const TipoConta& t, const QString& codigo) {
     Db db = Db::open(t.arquivo());

@@ -6,6 +6,7 @@
 // of work), the list's fills and totals, the deletion and the account groups. No widget code.
 #include "common/db.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -59,9 +60,12 @@ QString normalizaStatus(const TipoConta& t, const QString& texto);
 // The leaving rule of the document and description boxes: quotes out, then the leading blanks.
 QString semAspas(const QString& texto);
 
-// The save's checks in their order: the amount, the name, then a settled account needs the amount
-// settled (an account set "Recebido" with nothing received is refused, not stored as settled).
-enum class Recusa { Nenhuma, Valor, Nome, ValorQuitado };
+// The save's checks in their order: the amount (a number other than zero: Valor; in reais and
+// cents and not below zero: ValorEmCentavos), the amount settled in reais and cents and not below
+// zero (QuitadoEmCentavos; both told by mensagemFalhaValor), the name, then a settled account
+// needs the amount settled (an account set "Recebido" with nothing received is refused, not
+// stored as settled).
+enum class Recusa { Nenhuma, Valor, ValorEmCentavos, QuitadoEmCentavos, Nome, ValorQuitado };
 Recusa confere(const TipoConta& t, const Conta& c);
 // Whether a save asks to post the settlement to the cash book: settled, with an amount.
 bool perguntaCaixa(const TipoConta& t, const Conta& c);
@@ -113,6 +117,13 @@ Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 // Whose name contains `parte` (a literal, case and accents ignored), in calendar order.
 Lista doNome(const TipoConta& t, const QString& parte);
 Lista todas(const TipoConta& t);
+
+// "Ver todos" on screen: every account in calendar order then by code, read a page at a time as
+// the list scrolls (one range of the due-date and code index each), and the totals line from one
+// aggregate over the file (each amount taken as shown, two decimals, as the running totals are).
+LeitorPaginado leitorDeTodas(const TipoConta& t);
+Listada listadaDe(const TipoConta& t, const Row& conta);
+QString rotuloDeTodas(const TipoConta& t);
 
 // Deletes the account of that code; false when it was gone.
 bool apaga(const TipoConta& t, const QString& codigo);

@@ -4,6 +4,7 @@
 
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
+#include "common/figuras.h"
 #include "common/clock.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
@@ -66,6 +67,7 @@ void ListaContas::carrega() {
 }
 
 void ListaContas::mostraLista(const contas::Lista& l) {
+    ++listagem_;
     std::vector<QStringList> linhas;
     linhas.reserve(l.linhas.size());
     for (const contas::Listada& x : l.linhas) linhas.push_back({x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo});
@@ -77,6 +79,7 @@ void ListaContas::mostraLista(const contas::Lista& l) {
 }
 
 void ListaContas::pesquisaData() {
+    if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     comAmpulheta([&] { mostraLista(contas::doPeriodo(t_, de, ate)); });
 }
@@ -86,7 +89,32 @@ void ListaContas::pesquisaNome() {
 }
 
 void ListaContas::verTodos() {
-    comAmpulheta([&] { mostraLista(contas::todas(t_)); });
+    // Every account: rows as they scroll into view; the totals line from one aggregate, kept while
+    // the file stays the same and otherwise worked out off the screen's thread.
+    const int listagem = ++listagem_;
+    auto leitor = std::make_shared<LeitorPaginado>(contas::leitorDeTodas(t_));
+    const contas::TipoConta& t = t_;
+    Grid1->preenchePaginado([leitor, &t](int n) {
+        std::vector<Grade::Linha> out;
+        for (const Row& r : leitor->proxima(n)) {
+            const contas::Listada x = contas::listadaDe(t, r);
+            // Only the status cell of a settled account is coloured; the rows are not striped.
+            out.push_back({{x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo}, true, x.quitada ? 4 : -1,
+                           x.quitada ? kVerdeClaro : QColor()});
+        }
+        return out;
+    });
+    NR->setText(QStringLiteral("…"));
+    pedeFigura(
+        {objectName() + QStringLiteral(".todas"), {&t_.arquivo()}, [&t] { return contas::rotuloDeTodas(t); }}, this,
+        [this, listagem](const QString& texto) {
+            if (listagem_ == listagem) NR->setText(texto);
+        },
+        [this, listagem](const QString& erro) {
+            if (listagem_ != listagem) return;
+            NR->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void ListaContas::novaConta() { editor().novo(); }
@@ -234,25 +262,30 @@ void EditorContas::grava() {
     // What the boxes' leaving rules would have made of a text typed and saved at once with the
     // picture (which takes no focus): the status, the due date, the quotes.
     a2->setEditText(contas::normalizaStatus(t_, a2->currentText()));
-    A1->aplicaRegra();
+    // A date that is not a calendar date is refused, never replaced: the due date (empty: today)
+    // and the settlement date (may stay empty).
+    if (!A1->confere() || !A8->confere()) return;
     A3->setText(contas::semAspas(A3->text()));
     A11->setText(contas::semAspas(A11->text()));
     const contas::Conta c = daTela();
     switch (contas::confere(t_, c)) {
     case contas::Recusa::Valor:
-        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
         SSTab1->setCurrentIndex(0);
-        A4->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A4, QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        return;
+    case contas::Recusa::ValorEmCentavos:
+        SSTab1->setCurrentIndex(0);
+        recusaCampo(A4, mensagemFalhaValor(confereCentavos(c.valor)));
+        return;
+    case contas::Recusa::QuitadoEmCentavos:
+        recusaCampo(A9, mensagemFalhaValor(confereCentavos(c.valorQuitado)));
         return;
     case contas::Recusa::Nome:
-        msg(QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloNome));
         SSTab1->setCurrentIndex(0);
-        A5->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A5, QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloNome));
         return;
     case contas::Recusa::ValorQuitado:
-        msg(QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloValorQuitado));
-        SSTab1->setCurrentIndex(1);
-        A9->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A9, QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloValorQuitado));
         return;
     case contas::Recusa::Nenhuma: break;
     }
@@ -263,7 +296,7 @@ void EditorContas::grava() {
     if (contas::perguntaCaixa(t_, c)) {
         std::optional<contas::Lancada> ja;
         if (!tenta(falha, [&] { ja = contas::lancada(t_, NR->text(), c); })) return;
-        if (confirma(ja ? contas::perguntaJaLancada(t_, *ja) : t_.perguntaCaixa))
+        if (ja ? confirmaPadraoNao(contas::perguntaJaLancada(t_, *ja)) : confirma(t_.perguntaCaixa))
             lancar = ja ? contas::Lancar::DeNovo : contas::Lancar::SeNaoLancada;
     }
     for (;;) {
@@ -274,7 +307,8 @@ void EditorContas::grava() {
             break;
         }
         // Posted meanwhile by another copy of the program: asked again, knowing it.
-        lancar = confirma(contas::perguntaJaLancada(t_, *g.jaLancada)) ? contas::Lancar::DeNovo : contas::Lancar::Nao;
+        lancar = confirmaPadraoNao(contas::perguntaJaLancada(t_, *g.jaLancada)) ? contas::Lancar::DeNovo
+                                                                                  : contas::Lancar::Nao;
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
@@ -380,8 +414,7 @@ void GrupoContas::preenche(bool editorTambem) {
 void GrupoContas::grava() {
     const QString nome = A1->currentText();
     if (nome.isEmpty()) {
-        msg(QStringLiteral("O campo [Grupo], não pode ficar em branco."));
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, QStringLiteral("O campo [Grupo], não pode ficar em branco."));
         return;
     }
     if (!tenta(QStringLiteral("Não foi possível gravar o grupo; nada foi alterado."), [&] {

@@ -49,6 +49,9 @@ private:
     void mostraLista(const contas::Lista& l);
     CabecalhoPeriodo* cabecalho;
     const contas::TipoConta& t_;
+    // Each fill counts here: the totals of an earlier "Ver todos" arriving late never land over a
+    // later listing.
+    int listagem_ = 0;
 };
 
 class EditorContas : public EditorFinanceiro {

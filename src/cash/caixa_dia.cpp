@@ -1,5 +1,6 @@
 #include "cash/caixa_dia.h"
 
+#include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "common/clock.h"
 
@@ -16,17 +17,11 @@ Money comoMostrado(const Money& m) { return m.rounded(2, Money::Rounding::HalfAw
 ListaCaixa lista(const Db& livro, const QString& sql, const Params& p) {
     ListaCaixa l;
     livro.forEach(sql, p, [&](const Row& r) {
-        LinhaCaixa x{r.text(QStringLiteral("DESCRITIVO")), r.text(QStringLiteral("DOCUMENTO")), {}, {},
-                     r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd"))};
+        LinhaCaixa x = linhaDe(r);
         const QString tp = r.text(QStringLiteral("tp"));
         const Money v = r.money(QStringLiteral("valor"));
-        if (tp == kCredito) {
-            x.credito = v.format(kFmt);
-            l.creditos = comoMostrado(l.creditos + v);
-        } else if (tp == kDebito) {
-            x.debito = v.format(kFmt);
-            l.debitos = comoMostrado(l.debitos + v);
-        }
+        if (tp == kCredito) l.creditos = comoMostrado(l.creditos + v);
+        else if (tp == kDebito) l.debitos = comoMostrado(l.debitos + v);
         l.linhas.push_back(std::move(x));
     });
     return l;
@@ -35,6 +30,31 @@ ListaCaixa lista(const Db& livro, const QString& sql, const Params& p) {
 const QString kColunas = QStringLiteral("SELECT cd, tp, DESCRITIVO, DOCUMENTO, FORMA, valor FROM cada ");
 
 }  // namespace
+
+LinhaCaixa linhaDe(const Row& r) {
+    LinhaCaixa x{r.text(QStringLiteral("DESCRITIVO")), r.text(QStringLiteral("DOCUMENTO")), {}, {},
+                 r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd"))};
+    const QString tp = r.text(QStringLiteral("tp"));
+    if (tp == kCredito) x.credito = r.money(QStringLiteral("valor")).format(kFmt);
+    else if (tp == kDebito) x.debito = r.money(QStringLiteral("valor")).format(kFmt);
+    return x;
+}
+
+LeitorPaginado leitorDeTodos() {
+    return LeitorPaginado(arq::cavoro18(), QStringLiteral("cd, tp, DESCRITIVO, DOCUMENTO, FORMA, valor"), {QStringLiteral("cd")});
+}
+
+TotaisLivro totaisDoLivro(const Db& livro) {
+    // Each value in cents as shown (half away from zero), summed exactly in integer units: the
+    // same as a running total taken as shown after every entry. The kinds compare exactly.
+    const auto r = livro.first(QStringLiteral(
+        "SELECT SUM(CASE WHEN tp = ? COLLATE BINARY THEN c END), SUM(CASE WHEN tp = ? COLLATE BINARY THEN c END) FROM "
+        "(SELECT tp, CASE WHEN v >= 0 THEN (v + 50) / 100 ELSE (v - 50) / 100 END * 100 AS c FROM "
+        "(SELECT tp, valor(valor) AS v FROM cada))"),
+        {kCredito, kDebito});
+    if (!r) return {};
+    return {moneyOf(r->value(0)), moneyOf(r->value(1))};
+}
 
 ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia) {
     // Entries of one day share the day: the code keeps them in the order they were posted.
@@ -79,6 +99,8 @@ QString normalizaOperacao(const QString& texto) {
 }
 
 Recusa confereEntrada(const Entrada& e) {
+    const FalhaValor f = confereCentavos(e.valor);
+    if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     const auto v = Money::parse(e.valor.trimmed());
     if (e.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
     if (e.descritivo.isEmpty()) return Recusa::Descritivo;
@@ -104,7 +126,8 @@ std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo) 
 
 QStringList linhasResumo(const ResumoDia& r) {
     QStringList l{QStringLiteral(" "), QStringLiteral(" "), kTracos, QStringLiteral("  ") + r.empresa,
-                  QStringLiteral("  Caixa - Data: ") + r.data.toString(QStringLiteral("dd/MM/yyyy")), kTracos,
+                  QStringLiteral("  Caixa - Data: ") + (r.data.isValid() ? r.data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("todas as datas")),
+                  kTracos,
                   QStringLiteral(" Total de creditos R$ ") + r.creditos,
                   QStringLiteral(" Total de debitos  R$ ") + r.debitos,
                   QStringLiteral(" Saldo do dia      R$ ") + r.saldo, kTracos,

@@ -5,6 +5,7 @@
 // lines of the day's summary on the text printer. No widget code: the forms and the tests call it.
 #include "common/db.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -34,8 +35,20 @@ struct ListaCaixa {
 
 // The entries posted on one day, in posting order (the day, then the code).
 ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia);
-// Every entry of every day, in code order ("Ver todos").
+// Every entry of every day, in code order, with its totals (the whole list at once: prints).
 ListaCaixa todosOsLancamentos(const Db& livro);
+
+// "Ver todos" on screen: every entry of every day in code order, read a page at a time as the
+// list scrolls (one range of the code index each), and the totals of the whole book from one
+// aggregate: each entry taken as shown, two decimals, as the running totals of a listing do.
+LeitorPaginado leitorDeTodos();
+LinhaCaixa linhaDe(const Row& lancamento);
+struct TotaisLivro {
+    Money creditos;
+    Money debitos;
+    Money saldo() const { return creditos - debitos; }
+};
+TotaisLivro totaisDoLivro(const Db& livro);
 
 // The sale takings of one day: one row per payment method of the table, in name order, with
 // the sum of the sale payments of the day whose method is exactly that name ("0,00" without).
@@ -64,13 +77,14 @@ struct Entrada {
 };
 
 // What the editor's checks find, in their order.
-enum class Recusa { Nenhuma, Valor, Descritivo };
+enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Descritivo };
 // The value must be a number other than zero (an empty box, letters or a lone comma are refused
-// like zero), then the description must not be empty (blanks pass).
+// like zero: Valor), in reais and cents and not below zero (ValorEmCentavos: the message is
+// mensagemFalhaValor(confereCentavos(valor))), then the description must not be empty (blanks pass).
 Recusa confereEntrada(const Entrada& e);
 
-// Saves an entry: a new one (empty `codigo`) under the next code, an existing one rewritten under
-// its code with today's date, keeping the columns the editor does not carry. One transaction; a
+// Saves an entry: a new one (empty `codigo`) under the next code dated today, an existing one
+// rewritten under its code on its own day, keeping the columns the editor does not carry. One transaction; a
 // failure leaves the file as it was and throws DbError. Returns the code.
 QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e);
 
@@ -87,7 +101,7 @@ std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo);
 
 struct ResumoDia {
     QString empresa;   // the heading's company name
-    QDate data;        // the date of the view
+    QDate data;        // the day listed; invalid for the listing of every day ("todas as datas")
     QString creditos;  // the tiles' texts as shown
     QString debitos;
     QString saldo;

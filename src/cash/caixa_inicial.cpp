@@ -1,5 +1,7 @@
 #include "cash/caixa_inicial.h"
 
+#include "common/figuras.h"
+
 #include "cash/arquivos.h"
 #include "cash/caixa_abrecx.h"
 #include "cash/caixa_grava.h"
@@ -130,6 +132,7 @@ caixa_inicial::caixa_inicial()
 void caixa_inicial::carrega() {
     TelaFinanceira::carrega();
     D1->defineData(hoje());
+    dataLista_ = hoje();
     tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::lancamentosDoDia(livro, hoje()), true);
@@ -138,6 +141,7 @@ void caixa_inicial::carrega() {
 }
 
 void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
+    ++listagem_;
     std::vector<QStringList> linhas;
     linhas.reserve(l.linhas.size());
     for (const caixa::LinhaCaixa& x : l.linhas) linhas.push_back({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd});
@@ -149,19 +153,21 @@ void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
 
 void caixa_inicial::pesquisa() { lista(false); }
 
-void caixa_inicial::lista(bool listrada) {
+bool caixa_inicial::lista(bool listrada) {
+    if (!D1->confere()) return false;
     ampulheta();
-    const QDate dia = D1->aplicaRegra();
+    const QDate dia = D1->data();
     tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::lancamentosDoDia(livro, dia), listrada);
+        dataLista_ = dia;
     });
     cursorNormal();
+    return true;
 }
 
 void caixa_inicial::pesquisaComRecebimentos() {
-    lista(true);
-    recebimentos();
+    if (lista(true)) recebimentos();
 }
 
 void caixa_inicial::recebimentos() {
@@ -171,7 +177,7 @@ void caixa_inicial::recebimentos() {
     tenta([&] {
         const Db formas = Db::open(arq::cavoro10());
         const Db pagamentos = Db::open(arq::cavoro24());
-        r = caixa::recebimentosDoDia(formas, pagamentos, D1->aplicaRegra());
+        r = caixa::recebimentosDoDia(formas, pagamentos, dataLista_);
     });
     for (const auto& [forma, valor] : r.porForma) Gridrece->adiciona({forma, valor.format(kFmt)});
     recebidos_ = r.porForma;
@@ -181,10 +187,42 @@ void caixa_inicial::recebimentos() {
 }
 
 void caixa_inicial::verTodos() {
-    comAmpulheta([&] {
-        const Db livro = Db::open(arq::cavoro18());
-        mostraLista(caixa::todosOsLancamentos(livro), true);
-    });
+    // The whole book: rows as they scroll into view; the totals of every entry from one aggregate,
+    // kept while the book stays the same and otherwise worked out off the screen's thread.
+    const int listagem = ++listagem_;
+    dataLista_ = QDate();  // the summary says "todas as datas"
+    auto leitor = std::make_shared<LeitorPaginado>(caixa::leitorDeTodos());
+    Grid1->preenchePaginado(
+        [leitor](int n) {
+            std::vector<Grade::Linha> out;
+            for (const Row& r : leitor->proxima(n)) {
+                const caixa::LinhaCaixa x = caixa::linhaDe(r);
+                out.push_back({{x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true});
+            }
+            return out;
+        },
+        true);
+    for (QLabel* t : {T1, T2, T3}) t->setText(QStringLiteral("…"));
+    const auto atual = [this, listagem] { return listagem_ == listagem; };
+    pedeFigura(
+        {QStringLiteral("caixa_inicial.todos"), {&arq::cavoro18()},
+         [] {
+             const caixa::TotaisLivro t = caixa::totaisDoLivro(Db::open(arq::cavoro18()));
+             return t.creditos.format(kFmt) + u'\n' + t.debitos.format(kFmt) + u'\n' + t.saldo().format(kFmt);
+         }},
+        this,
+        [this, atual](const QString& texto) {
+            if (!atual()) return;
+            const QStringList t = texto.split(u'\n');
+            T1->setText(t.value(0));
+            T2->setText(t.value(1));
+            T3->setText(t.value(2));
+        },
+        [this, atual](const QString& erro) {
+            if (!atual()) return;
+            for (QLabel* t : {T1, T2, T3}) t->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void caixa_inicial::duploClique(int linha, int coluna) {
@@ -226,7 +264,7 @@ void caixa_inicial::imprime() {
     if (!confirma(QStringLiteral("Confirma impressão do Resumo de Caixa em formato cupom?"))) return;
     caixa::ResumoDia r;
     r.empresa = nome->text();
-    r.data = D1->aplicaRegra();
+    r.data = dataLista_;  // the totals printed are those of the listing, not of a date typed since
     r.creditos = T1->text();
     r.debitos = T2->text();
     r.saldo = T3->text();
@@ -237,7 +275,7 @@ void caixa_inicial::imprime() {
 }
 
 void caixa_inicial::calendario() {
-    QDate d = D1->aplicaRegra();
+    QDate d = D1->data();
     if (form<Cale>().GetDate(d, QStringLiteral("Data"), D1)) D1->defineData(d);
 }
 

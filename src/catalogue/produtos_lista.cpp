@@ -136,7 +136,7 @@ std::shared_ptr<const Bases> tabelaToda() {
 
 }  // namespace
 
-ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
+ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool totalAParte) {
     ListaProdutos out;
     // Views over the whole table read the stock of every product while the products are read.
     const bool todaATabela = visao == VisaoProdutos::Todos || visao == VisaoProdutos::SemEstoque;
@@ -205,8 +205,46 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto) {
     }
     out.contagem = visao == VisaoProdutos::Primeiros ? total : qint64(out.linhas.size());
     out.total = out.linhas.empty() ? QStringLiteral("0") : corrente.format(u"###,##0.00");
-    out.totais = QString::number(out.contagem) + QStringLiteral(" cadastrados. - Total em estoque = R$ ") + out.total;
+    // The first ten stand for the whole catalogue: beside the count of every product, the value
+    // of the whole stock.
+    if (visao == VisaoProdutos::Primeiros) out.total = totalAParte ? QStringLiteral("…") : totalEmEstoque();
+    out.totais = linhaDeTotais(out.contagem, out.total);
     return out;
+}
+
+QString totalEmEstoque() { return listaProdutos(VisaoProdutos::Todos).total; }
+
+PaginasDeProdutos::PaginasDeProdutos()
+    : leitor_(arq::cavoro6(), QStringLiteral("CD, A1, A2, A3, A5, A10, A12, A16, estoque"), {QStringLiteral("A3_k")}) {}
+
+std::vector<LinhaProduto> PaginasDeProdutos::proxima(int n) {
+    std::vector<Lido> lidos;
+    for (const Row& r : leitor_.proxima(n)) {
+        const auto t = [&](const char* c) { return r.value(QString::fromLatin1(c)).toString(); };
+        lidos.push_back({t("CD"), t("A1"), t("A2"), t("A3"), t("A5"), t("A10"), t("A12"), t("A16"), t("estoque")});
+    }
+    QStringList codigos;
+    for (const Lido& l : lidos) codigos << l.cd;
+    const QHash<QString, TermosEstoque> termos = termosEstoqueDe(codigos);
+    std::vector<LinhaProduto> out;
+    out.reserve(lidos.size());
+    for (Lido& l : lidos) {
+        Base b = base(l, VisaoProdutos::Todos);
+        if (b.erro) std::rethrow_exception(b.erro);
+        const Money estoque = termos.value(b.linha.cd).atual();
+        b.linha.estoque = textoQuantidade(estoque);
+        b.linha.abaixoDoIdeal = estoque < b.ideal;
+        out.push_back(std::move(b.linha));
+    }
+    return out;
+}
+
+qint64 contaProdutosCadastrados() {
+    return Db::open(arq::cavoro6()).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toLongLong();
+}
+
+QString linhaDeTotais(qint64 contagem, const QString& total) {
+    return QString::number(contagem) + QStringLiteral(" cadastrados. - Total em estoque = R$ ") + total;
 }
 
 }  // namespace cavoro

@@ -1,13 +1,16 @@
 #pragma once
 // The rows of the product list: what each view selects, the stock of every listed product by the
 // stock rule (read for all of them at once), the low-stock mark, and the totals line.
+#include "common/paginas.h"
+
 #include <QString>
 #include <vector>
 
 namespace cavoro {
 
 enum class VisaoProdutos {
-    Primeiros,   // the first ten by name (ties on the tenth name kept); counts the whole table
+    Primeiros,   // the first ten by name (ties on the tenth name kept); counts and totals the whole
+                 // table (the total comes apart: totalEmEstoque())
     Nome,        // names containing a text; totals the stock stored at the last save
     Todos,       // every product by name
     SemEstoque,  // every product whose stock is zero or below
@@ -33,6 +36,28 @@ struct ListaProdutos {
     QString totais;  // the line under the grid
 };
 
-ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto = {});
+// `totalAParte`: the first ten's total (the whole catalogue's, which reads the whole history) is
+// left out ("…" in the line) for the screen to ask totalEmEstoque() off its thread.
+ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto = {}, bool totalAParte = false);
+
+// The stock of the whole catalogue as the totals line shows it ("0" for no product): the same
+// figure as the total of "Ver todos", which the first ten's line shows beside the count of every
+// product. It reads the whole history of the stock files (kept while they stay the same).
+QString totalEmEstoque();
+
+// "Ver todos" on screen: every product by name, a page at a time as the list scrolls, each page's
+// stock read for its own codes (a few index ranges per file, whatever the history); the totals
+// line comes apart (the count, and totalEmEstoque()).
+class PaginasDeProdutos {
+public:
+    PaginasDeProdutos();
+    std::vector<LinhaProduto> proxima(int n);
+
+private:
+    LeitorPaginado leitor_;
+};
+qint64 contaProdutosCadastrados();
+// The totals line of a count and a total.
+QString linhaDeTotais(qint64 contagem, const QString& total);
 
 }  // namespace cavoro

@@ -7,6 +7,11 @@
 #include "catalogue/categorias.h"
 #include "catalogue/estoque.h"
 #include "catalogue/fotos.h"
+#include "common/figuras.h"
+#include "orders/arquivos.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
+#include "stock/arquivos.h"
 #include "catalogue/produtos_categoria.h"
 #include "catalogue/servicos_telas.h"
 #include "common/clock.h"
@@ -476,17 +481,64 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
     Grid1->horizontalScrollBar()->setValue(0);
     Grid1->setUpdatesEnabled(true);
     NR->setText(l.totais);
+    ++listagem_;
+    // The first ten stand for the whole catalogue: its count and the value of its whole stock.
+    if (ultima_.visao == VisaoProdutos::Primeiros) mostraTotalDoEstoque(l.contagem, QString());
+}
+
+void produtos_inicial::mostraTotalDoEstoque(qint64 contagem, const QString& conhecido) {
+    const int listagem = ++listagem_;
+    NR->setText(linhaDeTotais(contagem, conhecido.isEmpty() ? QStringLiteral("…") : conhecido));
+    if (!conhecido.isEmpty()) return;
+    // It reads the history of the stock files: it comes when ready, kept while they stay the same.
+    pedeFigura({QStringLiteral("produtos_inicial.total"),
+                {&arq::cavoro6(), &arq::cavoro13(), &arq::cavoro14(), &arq::cavoro74(), &arq::cavoro17()},
+                [] { return totalEmEstoque(); }},
+               this,
+               [this, listagem, contagem](const QString& total) {
+                   if (listagem_ == listagem) NR->setText(linhaDeTotais(contagem, total));
+               },
+               [this, listagem](const QString& erro) {
+                   if (listagem_ != listagem) return;
+                   mostraErro(kFalhaLeitura, erro);
+               });
 }
 
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
     ultima_ = {v, texto, listrada};
     if (!observacao_)
         observacao_ = std::make_unique<Observacao>(QStringList{arq::cavoro6().fileName}, [this](const QString&) {
-            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto), ultima_.listrada); });
+            if (ultima_.visao == VisaoProdutos::Todos) return mostraTodos();
+            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto, true), ultima_.listrada); });
         });
+    if (v == VisaoProdutos::Todos) {
+        mostraTodos();
+        return;
+    }
     if (comAmpulheta) ampulheta();
-    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto), listrada); })) return;
+    if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto, true), listrada); })) return;
     cursorNormal();
+}
+
+void produtos_inicial::mostraTodos() {
+    // Rows as they scroll into view, each page with its own stock; the count now and the value of
+    // the whole stock when ready (kept while the stock files stay the same).
+    qint64 contagem = 0;
+    if (!tenta(kFalhaLeitura, [&] { contagem = contaProdutosCadastrados(); })) return;
+    auto paginas = std::make_shared<PaginasDeProdutos>();
+    Grid1->setUpdatesEnabled(false);
+    Grid1->preenchePaginado(
+        [paginas](int n) {
+            std::vector<Grade::Linha> out;
+            for (const LinhaProduto& lp : paginas->proxima(n))
+                out.push_back({{lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras},
+                               true, lp.abaixoDoIdeal ? 3 : -1, lp.abaixoDoIdeal ? kCorEstoqueBaixo : QColor()});
+            return out;
+        },
+        true);
+    Grid1->horizontalScrollBar()->setValue(0);
+    Grid1->setUpdatesEnabled(true);
+    mostraTotalDoEstoque(contagem, contagem == 0 ? QStringLiteral("0") : QString());
 }
 
 void produtos_inicial::primeirosDez() {
@@ -514,8 +566,7 @@ void produtos_inicial::semEstoque() { enche(VisaoProdutos::SemEstoque, QString()
 
 void produtos_inicial::porCategoria() {
     if (A5->currentText().isEmpty()) {
-        msg(QStringLiteral("Selecione a categoria antes de pesquisar."));
-        A5->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A5, QStringLiteral("Selecione a categoria antes de pesquisar."));
         return;
     }
     enche(VisaoProdutos::Categoria, A5->currentText(), true, true);

@@ -126,6 +126,8 @@ protected:
 private:
     void mostra(const ListaProdutos& l, bool listrada);
     void enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta);
+    void mostraTodos();
+    void mostraTotalDoEstoque(qint64 contagem, const QString& conhecido);
     int preenchimentos_ = 0;
     // The view on screen; a save or delete of a product (in the editor or anywhere) shows it again
     // with the count and total, so the line under the grid never lags behind the register.
@@ -135,6 +137,7 @@ private:
         bool listrada = true;
     };
     Visao ultima_;
+    int listagem_ = 0;  // each fill: a total arriving late never lands over a later fill
     std::unique_ptr<Observacao> observacao_;
 };
 

@@ -204,83 +204,84 @@ std::vector<Fields> vendasItens(const Cabecalho& c, const Periodo& p, FiltroVend
     const QString alvo = f == FiltroVenda::Cliente   ? texto.left(50)
                          : f == FiltroVenda::Produto ? semBrancosIniciais(texto.left(50))
                                                      : texto;
-    struct Linha {
-        QString data, quantidade, codigo, produto, total, custo, cliente, totalorca, doc;
-        bool levada;
-    };
-    struct Venda {
-        Money soma;        // the line totals of the sale
-        Money desconto;    // what the sale took off them: the line totals less its total
-        Money repartido;   // the share given to its lines so far
-        size_t ultima = 0; // its last line, which takes what is left of the discount
-    };
-    std::vector<Linha> linhas;
-    QHash<QString, Venda> vendas;
     Db db = Db::open(arq::cavoro13());
-    // The columns by their place in the statement: a month of a busy shop is thousands of lines.
-    // Every line of the period is read: a sale's discount is shared over all its lines, also
-    // where the filter lists only some of them.
-    enum { Data, Quantidade, Codigo, Produto, Total, Custo, Cliente, Totalorca, Doc, Vende };
-    db.forEach(QStringLiteral("SELECT data, quantidade, codigo, produto, total, custo, cliente, totalorca, doc, vende "
-                              "FROM cada WHERE data >= ? AND data < ? ORDER BY data, rowid"),
+    // Each sale of the period with a discount (its line totals less its total; a total that is no
+    // number, or above the lines, gives none) and its last line, which takes what is left of it. Every
+    // line counts, also where the filter lists only some of a sale's lines.
+    struct Venda {
+        Money desconto;
+        Money soma;
+        qint64 ultima = 0;
+        Money repartido;  // the share given to its lines so far
+    };
+    QHash<QString, Venda> vendas;
+    db.forEach(QStringLiteral("SELECT doc, somavalor(total), MAX(rowid), MAX(totalorca) FROM cada "
+                              "WHERE data >= ? AND data < ? GROUP BY doc"),
                limites(p), [&](const Row& r) {
-                   bool levada = true;
+                   Venda v;
+                   v.soma = moneyOf(r.value(1));
+                   v.ultima = r.value(2).toLongLong();
+                   const QString total = t(r, 3);
+                   if (const auto m = Money::parse(total); m && !total.trimmed().isEmpty()) v.desconto = v.soma - *m;
+                   // The sale screen never makes a total above its lines: such a row has no discount.
+                   if (v.desconto > Money()) vendas.insert(t(r, 0), v);
+               });
+    std::vector<Fields> out;
+    // The columns by their place in the statement: a month of a busy shop is thousands of lines.
+    enum { Data, Quantidade, Codigo, Produto, Total, Custo, Cliente, Totalorca, Doc, Vende, Rowid };
+    db.forEach(QStringLiteral("SELECT data, quantidade, codigo, produto, total, custo, cliente, totalorca, doc, vende, "
+                              "rowid FROM cada WHERE data >= ? AND data < ? ORDER BY data, rowid"),
+               limites(p), [&](const Row& r) {
+                   // The line's share of its sale's discount, in proportion to its total, in
+                   // whole cents; the last line takes what is left, so the shares add up to it.
+                   const QString totalLinha = t(r, Total);
+                   Money parte;
+                   if (!vendas.isEmpty()) {
+                       const auto it = vendas.find(t(r, Doc));
+                       if (it != vendas.end()) {
+                           Venda& v = it.value();
+                           if (r.value(Rowid).toLongLong() == v.ultima)
+                               parte = v.desconto - v.repartido;
+                           else if (!v.soma.isZero())
+                               parte = (v.desconto * Money::fromText(totalLinha) / v.soma)
+                                           .rounded(2, Money::Rounding::HalfAwayFromZero);
+                           v.repartido += parte;
+                       }
+                   }
                    switch (f) {
                    case FiltroVenda::Nenhum: break;
                    case FiltroVenda::Cliente: {
                        const QString v = t(r, Cliente);
-                       levada = !v.isEmpty() && v == alvo;
+                       if (v.isEmpty() || v != alvo) return;
                        break;
                    }
                    case FiltroVenda::Produto: {
                        const QString v = t(r, Produto);
-                       levada = !v.isEmpty() && semBrancosIniciais(v) == alvo;
+                       if (v.isEmpty() || semBrancosIniciais(v) != alvo) return;
                        break;
                    }
                    case FiltroVenda::Vendedor: {
                        const QString v = t(r, Vende);
-                       levada = !v.isEmpty() && v == alvo;
+                       if (v.isEmpty() || v != alvo) return;
                        break;
                    }
                    }
-                   Linha l{t(r, Data), t(r, Quantidade), t(r, Codigo), t(r, Produto), t(r, Total), t(r, Custo),
-                           t(r, Cliente), t(r, Totalorca), t(r, Doc), levada};
-                   Venda& v = vendas[l.doc];
-                   v.soma += Money::fromText(l.total);
-                   v.ultima = linhas.size();
-                   linhas.push_back(std::move(l));
+                   const QString quantidade = t(r, Quantidade);
+                   const Money custo = Money::fromText(t(r, Custo)) * Money::fromText(quantidade);
+                   out.push_back(linha(c, {{QStringLiteral("data"), t(r, Data)},
+                                           {QStringLiteral("quantidade"), quantidade},
+                                           {QStringLiteral("codigo"), t(r, Codigo)},
+                                           {QStringLiteral("produto"), t(r, Produto)},
+                                           {QStringLiteral("total"), totalLinha},
+                                           {QStringLiteral("unitario"), plano(custo)},
+                                           {QStringLiteral("cliente"), t(r, Cliente)},
+                                           {QStringLiteral("totalorca"), t(r, Totalorca)},
+                                           {QStringLiteral("doc"), t(r, Doc)},
+                                           // Without a share the line's own total text stands (most sales).
+                                           {QStringLiteral("vv1"), parte.isZero() ? QStringLiteral("0") : plano(parte)},
+                                           {QStringLiteral("vv2"), parte.isZero() ? totalLinha
+                                                                                  : plano(Money::fromText(totalLinha) - parte)}}));
                });
-    for (auto it = vendas.begin(); it != vendas.end(); ++it) {
-        // A total that is no number (an older row) gives no discount.
-        const Linha& ultima = linhas[it->ultima];
-        if (const auto total = Money::parse(ultima.totalorca); total && !ultima.totalorca.trimmed().isEmpty())
-            it->desconto = it->soma - *total;
-    }
-    std::vector<Fields> out;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        const Linha& l = linhas[i];
-        Venda& v = vendas[l.doc];
-        // The line's share of its sale's discount, in proportion to its total, in whole cents;
-        // the last line takes what is left, so the shares add up to the discount.
-        const Money total = Money::fromText(l.total);
-        Money parte;
-        if (i == v.ultima) parte = v.desconto - v.repartido;
-        else if (!v.soma.isZero()) parte = (v.desconto * total / v.soma).rounded(2, Money::Rounding::HalfAwayFromZero);
-        v.repartido += parte;
-        if (!l.levada) continue;
-        const Money custo = Money::fromText(l.custo) * Money::fromText(l.quantidade);
-        out.push_back(linha(c, {{QStringLiteral("data"), l.data},
-                                {QStringLiteral("quantidade"), l.quantidade},
-                                {QStringLiteral("codigo"), l.codigo},
-                                {QStringLiteral("produto"), l.produto},
-                                {QStringLiteral("total"), l.total},
-                                {QStringLiteral("unitario"), plano(custo)},
-                                {QStringLiteral("cliente"), l.cliente},
-                                {QStringLiteral("totalorca"), l.totalorca},
-                                {QStringLiteral("doc"), l.doc},
-                                {QStringLiteral("vv1"), plano(parte)},
-                                {QStringLiteral("vv2"), plano(total - parte)}}));
-    }
     return out;
 }
 
@@ -383,7 +384,7 @@ std::vector<Fields> comissoes(const Cabecalho& c, const Periodo& p, const QStrin
     db.forEach(QStringLiteral("SELECT data, cliente, vende, quantidade, unitario, TP, produto, codigo, doc FROM cada "
                               "WHERE data >= ? AND data < ? AND vende = ? COLLATE TEXTO ORDER BY data, rowid"),
                params, [&](const Row& r) {
-                   const Money valor = Money::fromText(t(r, "quantidade")) * Money::fromText(t(r, "unitario"));
+                   const Money valor = Money::totalLinha(Money::fromText(t(r, "quantidade")), Money::fromText(t(r, "unitario")));
                    const QString tp = t(r, "TP");
                    Fields f = linha(c, {{QStringLiteral("data"), t(r, "data")},
                                         {QStringLiteral("cliente"), t(r, "cliente")},

@@ -2,12 +2,14 @@
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
 #include "registers/pessoas.h"
 #include "sales/venda_janelas.h"
 #include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
 #include "service_orders/ordemdeservico_cliente.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "service_orders/ordemdeservico_saidas.h"
@@ -29,7 +31,6 @@ const QString kFmtCarga = QStringLiteral("###,###.00");
 
 QString hojeTexto() { return hoje().toString(kFmtData); }
 
-bool dataValida(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData).isValid(); }
 
 QString comoCarregado(const QString& t) { return Money::fromText(t).format(kFmtCarga); }
 
@@ -136,7 +137,14 @@ ordemdeservico_grava::ordemdeservico_grava()
     S20 = caixa(3, 0, 1, QStringLiteral("S20"), QStringLiteral("Previsto para:"));
     S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
+    // Opened on: today when left empty; the planned and delivery dates may stay empty.
+    regraData(data);
+    regraData(S20, SeVazia::Fica);
+    regraData(S21, SeVazia::Fica);
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
+    // Wide enough for the longer status names ("Aguardando peça").
+    S23->setMinimumContentsLength(18);
+    S23->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
     poe(3, 0, 3, comLegenda(QStringLiteral("Status:"), S23, aba(3)), 2);
     Image15 = new Figura(QStringLiteral("Image15"), QStringLiteral("Status"), aba(3));
     poe(3, 0, 5, Image15);
@@ -267,15 +275,12 @@ void ordemdeservico_grava::poeTotais(const os::Totais& t) {
     VV5->setText(t.VV5);
 }
 
-void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
-    if (dataValida(caixa)) return;
-    caixa->setText(caixa == data ? hojeTexto() : QString());
-}
-
 bool ordemdeservico_grava::aplicaPendente() {
     QWidget* f = focusWidget();
     if (f == VV4) return saiDesconto();
-    if (f == A1 || f == data || f == S20 || f == S21) saiuDe(f);
+    // A date box still being typed in meets the date rule (refused, never replaced).
+    if (f == data || f == S20 || f == S21) return confereData(static_cast<QLineEdit*>(f));
+    if (f == A1) saiuDe(f);
     return true;
 }
 
@@ -284,19 +289,17 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!aplicaPendente()) return;
     switch (os::confereGravacao(S23->currentText(), A1->text())) {
     case os::Recusa::Status:
-        msg(os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
-        S23->setFocus(Qt::OtherFocusReason);
+        recusaCampo(S23, S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         return;
     case os::Recusa::Nome:
-        msg(os::kMsgNomeVazio);
         SSTab1->setCurrentIndex(0);
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, os::kMsgNomeVazio);
         return;
     case os::Recusa::Nenhuma: break;
     }
     // A date box still being typed in gets its leaving rule first.
-    for (QLineEdit* e : {data, S20, S21}) conferedata(e);
+    if (!confereDatas({data, S20, S21})) return;
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
     })) return;
@@ -364,15 +367,13 @@ void ordemdeservico_grava::lancaLinha() {
     }
     if (!confirma(os::kPerguntaLanca)) return;
     if (D2->currentText().isEmpty()) {
-        msg(os::kMsgSemItem);
-        D2->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D2, os::kMsgSemItem);
         return;
     }
     const auto l = os::novaLinha(D1->text(), codix->text(), D2->currentText(), D3->text(),
                                  modo == os::kModoProduto ? os::kProduto : os::kServico);
     if (!l) {
-        msg(os::kMsgNumeroInvalido);
-        D1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D1, os::kMsgNumeroInvalido);
         return;
     }
     adicionaNaGrade(*l);
@@ -384,7 +385,9 @@ void ordemdeservico_grava::lancaLinha() {
     D2->setEditText(QString());
     codix->clear();
     D3->setText(QStringLiteral("0,00"));
-    D1->setFocus(Qt::OtherFocusReason);
+    // The quantity "1" wholly selected, so a typed 2 sells 2, never 12 (also when the box kept the
+    // focus behind the picture and the question).
+    focaSelecionado(D1);
 }
 
 void ordemdeservico_grava::removeLinha(int linha) {
@@ -457,8 +460,6 @@ void ordemdeservico_grava::saiuDe(QWidget* w) {
     if (w == A1) {
         const QString limpo = limpaNome(A1->text());
         if (limpo != A1->text()) A1->setText(limpo);
-    } else if (w == data || w == S20 || w == S21) {
-        conferedata(static_cast<QLineEdit*>(w));
     } else if (w == VV4) {
         saiDesconto();
     } else if (w == D3) {
@@ -488,7 +489,13 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
 
 bool ordemdeservico_grava::teclaForm(QKeyEvent* e) {
     if (e->key() == Qt::Key_Escape) {
-        mostraPrincipal();
+        // Back to the list that opened the editor, when it is open; else to the main window.
+        if (carregado<ordemdeservico>() && form<ordemdeservico>().isVisible()) {
+            hide();
+            poeNaFrente(&form<ordemdeservico>());
+        } else {
+            mostraPrincipal();
+        }
         return true;
     }
     return false;

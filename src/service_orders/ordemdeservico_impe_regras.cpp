@@ -72,8 +72,9 @@ std::vector<Row> preencheRelatorioOS(const SaidaOS& s, const QStringList& cabeca
 QStringList linhasCupomOS(const SaidaOS& s, const QString& doc, const QDate& dia, const Registro& e) {
     QStringList l;
     l << QStringLiteral(" ") << QStringLiteral(" ") << kRegua;
-    l << u' ' + s.nome;
-    l << QStringLiteral(" Telefone: ") + s.x2;
+    // Only what the settings hold: no bare caption.
+    if (!s.nome.trimmed().isEmpty()) l << u' ' + s.nome;
+    if (!s.x2.trimmed().isEmpty()) l << QStringLiteral(" Telefone: ") + s.x2;
     l << kRegua;
     l << QStringLiteral("        ORDEM DE SERVICO -  ENTRADA");
     l << QStringLiteral(" Nro: ") + doc + QStringLiteral(" Data: ") + dia.toString(QStringLiteral("dd/MM/yyyy"));

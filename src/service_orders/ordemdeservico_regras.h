@@ -21,6 +21,10 @@ inline const QString kServico = QStringLiteral("S");
 
 inline const QString kMsgSucesso = QStringLiteral("Operação realizada com sucesso.");
 inline const QString kMsgStatusVazio = QStringLiteral("O campo [Status], não pode ficar em branco.");
+// The same when no status exists yet (a fresh folder): where to create one.
+inline const QString kMsgSemStatus =
+    kMsgStatusVazio + QStringLiteral(" Ainda não há nenhum status cadastrado: crie um com o botão \"Status\" "
+                                     "(aba 04- Fechamento), por exemplo \"Aberta\", e escolha-o aqui.");
 inline const QString kMsgNomeVazio = QStringLiteral("O campo [Nome], não pode ficar em branco.");
 inline const QString kPerguntaLimpar = QStringLiteral("Deseja limpar a tela para uma nova ordem de serviço?");
 inline const QString kMsgFoneVazio = QStringLiteral("Para pesquisar digite o número do telefone antes.");

@@ -367,8 +367,7 @@ void empresa::saiDoDocumento() {
 void empresa::grava() {
     if (N2->text().isEmpty()) N2->setText(QStringLiteral("N"));
     if (X1->text().isEmpty()) {
-        dialogs().mensagem(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        X1->setFocus();
+        recusaCampo(X1, QStringLiteral("O campo [Nome], não pode ficar em branco."));
         return;
     }
     if (!serieNfceValida(seri->text())) {

@@ -2,6 +2,7 @@
 
 #include "common/ui/icones.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QWindow>
@@ -33,7 +34,7 @@ avisomsn::avisomsn() : Form(QStringLiteral("avisomsn")) {
     connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, [this](QWindow* w) {
         if (!w || w == windowHandle() || (dono_ && w == dono_->windowHandle())) return;
         if (w->type() == Qt::Popup || w->type() == Qt::ToolTip) return;  // a list or a tip over the same window
-        fecha();
+        fecha(false);
     });
     setFixedSize(px(6840), px(6660));
     setAutoFillBackground(true);
@@ -160,13 +161,21 @@ int avisomsn::proximoPasso(int passo) {
     return int(std::lround(v));
 }
 
-void avisomsn::fecha() {
+void avisomsn::fecha(bool devolveTeclado) {
     if (descarregado()) return;
     Timer1->stop();
     Timer2->stop();
     Timer3->stop();
     descarrega();
     cursorNormal();
+    // The greeting never takes the keyboard, but a click on it, or the window it replaced (the
+    // sign-in), may have left the program without an active window: the main window's function
+    // keys must work at once, without a click on it.
+    QWidget* ativa = QApplication::activeWindow();
+    if (devolveTeclado && dono_ && dono_->isVisible() && (!ativa || ativa == this || !ativa->isVisible())) {
+        dono_->raise();
+        dono_->activateWindow();
+    }
 }
 
 void avisomsn::acompanha(QWidget* janela) {
@@ -189,7 +198,7 @@ bool avisomsn::eventFilter(QObject* o, QEvent* e) {
     }
     // The main window gave way to a menu or a screen: the greeting goes with it.
     if (o == dono_ && e->type() == QEvent::Hide) {
-        fecha();
+        fecha(false);
         return false;
     }
     return Form::eventFilter(o, e);

@@ -30,8 +30,10 @@ public:
     void sobe();
     void espera();
     void desce();
-    // Closes the pop-up (slide-out end or a click on the band).
-    void fecha();
+    // Closes the pop-up (slide-out end or a click on the band) and, when no window of the program
+    // has the keyboard, gives it to the main window. `devolveTeclado` false: the user went on to
+    // another window, which keeps it.
+    void fecha(bool devolveTeclado = true);
     // Makes the pop-up a window of `janela` (the main window): kept over it, closed when another
     // window of the program becomes active or when `janela` is hidden.
     void acompanha(QWidget* janela);

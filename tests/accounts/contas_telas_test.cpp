@@ -10,6 +10,7 @@
 #include "catalogue/caixavalor.h"
 #include "common/avisos.h"
 #include "common/ui/rights.h"
+#include "common/figuras.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -198,8 +199,11 @@ TEST_F(ContasTelas, NovaContaComecaVaziaENuncaGravaSobreAContaMostrada) {
         EditorContas& ed = c.editor();
         ASSERT_EQ(ed.NR->text(), velha);
         EXPECT_GE(ed.NR->width(), 60);  // the code of the loaded account can be read
+        ed.SSTab1->setCurrentIndex(1);
         l.Image14->click();
         EXPECT_TRUE(ed.NR->text().isEmpty());
+        EXPECT_EQ(ed.SSTab1->currentIndex(), 0);
+        EXPECT_EQ(ed.focusWidget(), ed.A1);
         EXPECT_EQ(ed.A4->text(), "0,00");
         EXPECT_EQ(ed.A9->text(), "0,00");
         EXPECT_TRUE(ed.a2->currentText().isEmpty());
@@ -244,7 +248,44 @@ TEST_F(ContasTelas, TotaisDaListaSobreAsContasDaVendaDoPedidoEDaOrdemDeServico) 
     l.verTodos();
     EXPECT_EQ(l.Grid1->rowCount(), 6);
     EXPECT_EQ(l.Grid1->texto(5, 2), "16/01/2027");
+    // The totals of every account come from one aggregate, off the screen's thread.
+    EXPECT_EQ(l.NR->text(), "…");
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "6 contas. -  Total recebido = R$ 20,00    Total a receber = R$ 1.515,56");
+}
+
+// "Ver todos" of both ledgers over many accounts: pages as the list scrolls, in due-date then code
+// order, settled status cells marked; the totals line as the whole list's running totals give it.
+TEST_F(ContasTelas, VerTodosPorPaginasNasDuasInstancias) {
+    struct Caso {
+        const contas::TipoConta& t;
+        std::function<ListaContas&()> lista;
+    };
+    for (const Caso& c : {Caso{contas::receber(), []() -> ListaContas& { return form<receber_inicial>(); }},
+                          Caso{contas::pagar(), []() -> ListaContas& { return form<pagar_inicial>(); }}}) {
+        {
+            Db db = Db::open(c.t.arquivo());
+            Transaction tx(db);
+            for (int i = 0; i < 430; ++i)
+                db.insert("cada", {{"cd", QString::number(1000 - i).rightJustified(6, u'0')},
+                                   {"a1", i % 50 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(i % 37))},
+                                   {"a2", i % 3 ? c.t.aberta : c.t.quitada}, {"a4", i % 7 ? "10,10" : "0,005"},
+                                   {"a5", "Nome"}, {"a11", "Conta"}});
+            tx.commit();
+        }
+        const contas::Lista todas = contas::todas(c.t);
+        ListaContas& l = c.lista();
+        l.verTodos();
+        EXPECT_EQ(l.Grid1->rowCount(), 200);
+        while (l.Grid1->temMais()) l.Grid1->leMais();
+        ASSERT_EQ(l.Grid1->rowCount(), 430);
+        for (int r = 0; r < 430; ++r) {
+            ASSERT_EQ(l.Grid1->texto(r, 6), todas.linhas[size_t(r)].codigo);
+            ASSERT_EQ(l.Grid1->fundo(r, 4).isValid(), todas.linhas[size_t(r)].quitada);
+        }
+        aguardaFiguras();
+        EXPECT_EQ(l.NR->text(), todas.rotulo(c.t));
+    }
 }
 
 TEST_F(ContasTelas, GruposNasDuasInstancias) {

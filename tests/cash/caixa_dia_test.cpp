@@ -11,6 +11,7 @@
 #include "accounts/lancafina.h"
 #include "catalogue/caixavalor.h"
 #include "common/clock.h"
+#include "common/figuras.h"
 #include "common/ui/impressao.h"
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
@@ -18,6 +19,7 @@
 #include "common/ui/telas.h"
 #include "reports/servidor_cups.h"
 #include "sales/arquivos.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -130,8 +132,12 @@ TEST_F(CaixaTelas, DiaComVendasLancamentosEAberturaEFechamentoDoCaixa) {
     QTest::mouseClick(v.Image6, Qt::LeftButton);
     EXPECT_EQ(v.Grid1->rowCount(), 6);
     EXPECT_EQ(v.Grid1->texto(5, 7), "000006");
-    // A half-typed date is taken as today by the search.
+    // A half-typed date is refused by the search, which lists nothing new; an empty box is today.
     v.D1->setText("12/");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(v.D1->text(), "12//");
+    v.D1->clear();
     QTest::mouseClick(v.Image10, Qt::LeftButton);
     EXPECT_EQ(v.D1->text(), "17/12/2026");
     EXPECT_EQ(v.Grid1->rowCount(), 6);
@@ -240,7 +246,7 @@ TEST_F(CaixaTelas, MenuLateralFinanceiro) {
     defineInterceptadorAbridores(nullptr);
 }
 
-TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEMudaDeDia) {
+TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEODia) {
     lancafina("000009", "", {{"Dinheiro", "10,00"}});
     Db::open(arq::cavoro18()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 1)});
     caixa_inicial& v = form<caixa_inicial>();
@@ -265,10 +271,30 @@ TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEMudaDeDia) {
     EXPECT_EQ(r.text("tp"), "CRÉDITO");
     EXPECT_EQ(r.text("DOCUMENTO"), "000009");
     EXPECT_EQ(r.text("origem"), "VENDA");  // the sale still finds its posting on a re-save
-    EXPECT_EQ(r.date("data"), kHoje);
-    // Its old day no longer lists it.
+    // An edit never moves an entry to another day: its day still lists it, with the new value.
+    EXPECT_EQ(r.date("data"), QDate(2026, 12, 1));
+    EXPECT_EQ(ed.dt->text(), "01/12/2026");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    ASSERT_EQ(v.Grid1->rowCount(), 1);
+    EXPECT_EQ(v.T1->text(), "12,00");
+    v.D1->defineData(kHoje);
     QTest::mouseClick(v.Image10, Qt::LeftButton);
     EXPECT_EQ(v.Grid1->rowCount(), 0);
+}
+
+// The day view takes each total as shown (two decimals) after every addition: three credits of
+// 0,005 that an earlier version stored show 0,03. Typed money is in cents from now on, so the
+// entry editor refuses such a value and the views never part again.
+TEST_F(CaixaTelas, TotaisDoDiaComoMostradosAposCadaSomaEValorEmCentavos) {
+    for (int i = 0; i < 3; ++i) lancacaixa(Lancamento{kCredito, "Troco", "", "", "0,005"});
+    lancacaixa(Lancamento{kDebito, "Gás", "", "", "0,005"});
+    const Db livro = Db::open(arq::cavoro18());
+    const ListaCaixa l = lancamentosDoDia(livro, kHoje);
+    EXPECT_EQ(l.creditos.format(), "0,03");
+    EXPECT_EQ(l.debitos.format(), "0,01");
+    EXPECT_EQ(l.saldo().format(), "0,02");
+    EXPECT_EQ(confereEntrada({kCredito, "Troco", "", "", "0,005"}), Recusa::ValorEmCentavos);
+    EXPECT_EQ(confereEntrada({kCredito, "Troco", "", "", "0,01"}), Recusa::Nenhuma);
 }
 
 TEST_F(CaixaTelas, EditorRecusaValorAntesDoDescritivoEGravaNovoSobOProximoCodigo) {
@@ -365,6 +391,33 @@ TEST_F(CaixaTelas, ExclusaoPeloDireitoEPelaPergunta) {
     EXPECT_FALSE(carregado<caixa_grava>());
 }
 
+// The summary prints the date of the listing on screen, whatever was typed since in the date box,
+// and "todas as datas" over the totals of "Ver todos".
+TEST_F(CaixaTelas, ResumoImprimeADataDaListagemNaTela) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    struct Restaura {
+        ~Restaura() { instalaSaidaImpressao(nullptr); }
+    } restaura;
+    const auto imprime = [&](const QString& arquivo) {
+        instalaSaidaImpressao(std::make_unique<SaidaArquivo>(amb.arquivo(arquivo)));
+        amb.dialogos().respostas = {true};
+        v.imprime();
+        QFile f(amb.arquivo(arquivo));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    v.D1->setText("10/12/2026");  // typed, "Pesquisa" not pressed
+    QByteArray b = imprime("dia.prn");
+    EXPECT_TRUE(b.contains("Caixa - Data: 17/12/2026"));
+    EXPECT_TRUE(b.contains("Total de creditos R$ 350,50"));
+    QTest::mouseClick(v.Image6, Qt::LeftButton);  // Ver todos
+    aguardaFiguras();
+    b = imprime("todos.prn");
+    EXPECT_TRUE(b.contains("Caixa - Data: todas as datas"));
+    EXPECT_TRUE(b.contains("Total de creditos R$ 350,50"));
+}
+
 TEST_F(CaixaTelas, ResumoDoDiaPelaFilaDeUmServidorDeImpressaoProprio) {
     diaDeMovimento();
     caixa_inicial& v = form<caixa_inicial>();
@@ -443,4 +496,44 @@ TEST(CaixaProcessos, DoisProcessosNuncaTomamOMesmoCodigo) {
     EXPECT_EQ(codigos.size(), 300);
     EXPECT_EQ(a, 150);
     EXPECT_TRUE(codigos.contains("000300"));
+}
+
+// "Ver todos" over a long book: a first page at once and the rest as the list scrolls, in code
+// order; the totals under it from one aggregate equal a running total taken as shown after every
+// entry (values with a third decimal included), and a day listed before they arrive keeps its own.
+TEST_F(CaixaTelas, VerTodosReadsPagesAndTotalsTheWholeBook) {
+    {
+        Db livro = Db::open(arq::cavoro18());
+        Transaction tx(livro);
+        for (int i = 1; i <= 450; ++i)
+            livro.insert("cada", {{"cd", QString::number(451 - i).rightJustified(6, u'0')},
+                                  {"tp", i % 4 ? kCredito : kDebito},
+                                  {"descritivo", QStringLiteral("Lançamento %1").arg(i)},
+                                  {"valor", i % 5 ? QStringLiteral("1.000,25") : QStringLiteral("0,005")},
+                                  {"data", kHoje.addDays(-i)}});
+        tx.commit();
+    }
+    const ListaCaixa todos = todosOsLancamentos(Db::open(arq::cavoro18()));
+    caixa_inicial& v = form<caixa_inicial>();
+    aguardaFiguras();
+    QTest::mouseClick(v.Image6, Qt::LeftButton);
+    EXPECT_EQ(v.Grid1->rowCount(), 200);
+    EXPECT_EQ(v.T3->text(), "…");
+    aguardaFiguras();
+    EXPECT_EQ(v.T1->text(), todos.creditos.format(u"###,##0.00"));
+    EXPECT_EQ(v.T2->text(), todos.debitos.format(u"###,##0.00"));
+    EXPECT_EQ(v.T3->text(), todos.saldo().format(u"###,##0.00"));
+    EXPECT_EQ(v.T1->text(), "270.068,18");  // 270 x 1.000,25 and 68 x 0,005 shown as 0,01
+    while (v.Grid1->temMais()) v.Grid1->leMais();
+    ASSERT_EQ(v.Grid1->rowCount(), 450);
+    for (int r = 0; r < 450; ++r) ASSERT_EQ(v.Grid1->texto(r, 7), todos.linhas[size_t(r)].cd);
+    EXPECT_TRUE(v.Grid1->listrada(449) == (449 % 2 == 1));
+
+    // A day listed while the totals are being worked out keeps the day's totals.
+    Db::open(arq::cavoro18()).insert("cada", {{"cd", "000999"}, {"tp", kCredito}, {"valor", "1,00"}, {"data", kHoje}});
+    QTest::mouseClick(v.Image6, Qt::LeftButton);
+    v.D1->setText("17/12/2026");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    aguardaFiguras();
+    EXPECT_EQ(v.T1->text(), "1,00");
 }

@@ -6,6 +6,7 @@
 #include "catalogue/servicos_telas.h"
 #include "catalogue/arquivos.h"
 #include "common/db.h"
+#include "common/figuras.h"
 #include "common/ui/rights.h"
 #include "sales/arquivos.h"
 #include "stock/entrada_estoque.h"
@@ -44,6 +45,7 @@ struct Limpeza {
 };
 
 void espera() {
+    aguardaFiguras();
     for (int i = 0; i < 5; ++i) QCoreApplication::processEvents();
 }
 
@@ -305,6 +307,7 @@ TEST(ProdutosInicial, ListEditAndDelete) {
     l.duploClique(1, 1);
     EXPECT_EQ(amb.dialogos().textos().mid(amb.dialogos().textos().size() - 2),
               QStringList({"ATENÇÃO - AVISO DE  EXCLUSÃO.", "Confirma EXCLUSÃO do produto? Item 11"}));
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "11 cadastrados. - Total em estoque = R$ 0,00");
     EXPECT_EQ(l.A1->text(), "");
 }
@@ -391,6 +394,7 @@ TEST(ProdutosInicial, TotalsLineAndViewFollowASaveInTheEditor) {
     e.A3->setText("Arroz");
     amb.dialogos().respostas = {false};
     e.grava();
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "1 cadastrados. - Total em estoque = R$ 0,00");
     EXPECT_EQ(coluna(l.Grid1, 2), QStringList({"Arroz"}));
 
@@ -405,6 +409,7 @@ TEST(ProdutosInicial, TotalsLineAndViewFollowASaveInTheEditor) {
     EXPECT_EQ(l.NR->text(), "1 cadastrados. - Total em estoque = R$ 0,00");
     apagaProduto(e.NR->text());
     EXPECT_EQ(l.Grid1->rowCount(), 0);
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "0 cadastrados. - Total em estoque = R$ 0");
 }
 
@@ -446,4 +451,40 @@ TEST(ProdutosTelas, ButtonsWithoutACaptionCarryAPictureAndATooltip) {
         EXPECT_FALSE(b->toolTip().isEmpty()) << b->objectName().toStdString();
     }
     EXPECT_EQ(e.Command44->toolTip(), "Remove a foto");  // the small blank button beside the photo name
+}
+
+// "Ver todos" over many products: the first page at once, the rest as the list scrolls, each row
+// with the stock and low-stock mark of the whole list's rule; the line's total when ready, the same
+// as the whole list's and as the first ten's.
+TEST(ProdutosInicial, VerTodosReadsPagesWithTheirStock) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    {
+        Db db = Db::open(arq::cavoro6());
+        Transaction tx(db);
+        for (int i = 1; i <= 450; ++i)
+            db.insert("cada", {{"CD", QString::number(i).rightJustified(6, u'0')}, {"A3", QStringLiteral("Produto %1").arg(i % 97)},
+                               {"A10", "1,25"}, {"A16", "2"}});
+        tx.commit();
+        Db v = Db::open(arq::cavoro13());
+        for (int i = 1; i <= 450; i += 7) v.insert("cada", {{"codigo", QString::number(i).rightJustified(6, u'0')}, {"quantidade", "-3"}});
+    }
+    const ListaProdutos todos = listaProdutos(VisaoProdutos::Todos);
+    produtos_inicial& l = form<produtos_inicial>();
+    l.abre();
+    espera();
+    const QString primeiros = l.NR->text();
+    l.verTodos();
+    EXPECT_EQ(l.Grid1->rowCount(), 200);
+    espera();
+    EXPECT_EQ(l.NR->text(), todos.totais);
+    EXPECT_EQ(primeiros, todos.totais);
+    while (l.Grid1->temMais()) l.Grid1->leMais();
+    ASSERT_EQ(l.Grid1->rowCount(), 450);
+    for (int r = 0; r < 450; ++r) {
+        const LinhaProduto& p = todos.linhas[size_t(r)];
+        ASSERT_EQ(l.Grid1->texto(r, 6), p.cd);
+        ASSERT_EQ(l.Grid1->texto(r, 3), p.estoque);
+        ASSERT_EQ(l.Grid1->fundo(r, 3) == QColor(255, 128, 128), p.abaixoDoIdeal) << r;
+    }
 }

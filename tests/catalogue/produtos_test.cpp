@@ -149,16 +149,19 @@ TEST(ProdutosLista, ViewsCountsAndTotals) {
     }
     entrada("000001", "10");
     entrada("000002", "0,5");
+    entrada("000012", "4");  // a product past the first ten
     {
         Db v = Db::open(arq::cavoro13());
         v.insert("cada", {{"codigo", "000003"}, {"quantidade", "3"}});
     }
 
+    // The first ten's line counts every product and values the whole stock, as "Ver todos" does:
+    // 10 x 2 + 0,5 x 2 - 3 x 2 + 4 x 2 = 23 (never the ten rows' 15 beside the count of twelve).
     const ListaProdutos primeiros = listaProdutos(VisaoProdutos::Primeiros);
     EXPECT_EQ(primeiros.linhas.size(), 11u);
     EXPECT_EQ(primeiros.contagem, 12);
-    // 10 x 2 + 0,5 x 2 - 3 x 2 = 15
-    EXPECT_EQ(primeiros.totais, "12 cadastrados. - Total em estoque = R$ 15,00");
+    EXPECT_EQ(primeiros.totais, "12 cadastrados. - Total em estoque = R$ 23,00");
+    EXPECT_EQ(listaProdutos(VisaoProdutos::Todos).totais, primeiros.totais);
     EXPECT_EQ(primeiros.linhas[0].nome, "Item 01");
     EXPECT_EQ(primeiros.linhas[0].estoque, "10");
     EXPECT_FALSE(primeiros.linhas[0].abaixoDoIdeal);
@@ -174,9 +177,9 @@ TEST(ProdutosLista, ViewsCountsAndTotals) {
     EXPECT_EQ(listaProdutos(VisaoProdutos::Nome, "%").totais, "0 cadastrados. - Total em estoque = R$ 0");
 
     const ListaProdutos sem = listaProdutos(VisaoProdutos::SemEstoque);
-    EXPECT_EQ(sem.linhas.size(), 10u);  // all but the two with entries above zero
+    EXPECT_EQ(sem.linhas.size(), 9u);  // all but the three with entries above zero
     EXPECT_EQ(sem.linhas[0].nome, "Item 03");
-    EXPECT_EQ(sem.totais, "10 cadastrados. - Total em estoque = R$ -6,00");
+    EXPECT_EQ(sem.totais, "9 cadastrados. - Total em estoque = R$ -6,00");
 
     const ListaProdutos cat = listaProdutos(VisaoProdutos::Categoria, "doces");
     EXPECT_EQ(cat.linhas.size(), 6u);

@@ -129,6 +129,38 @@ TEST(Forms, AWindowOpenedOverAFormKeepsItsOwnKeys) {
     QApplication::processEvents();
 }
 
+TEST(Forms, TheKeyboardGoesBackWhenItsWindowCloses) {
+    test::Ambiente amb;
+    FormTeste principal, relatorio, outra;
+    mostra(&principal);
+    mostra(&relatorio);
+    ASSERT_EQ(QApplication::activeWindow(), &relatorio);
+    // The report closes (Esc): the window under it has the keyboard again, its keys work at once.
+    relatorio.hide();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &principal);
+    // A message closes over a form: the form gets it back.
+    QDialog mensagem(&principal);
+    mostra(&mensagem);
+    mensagem.hide();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &principal);
+    // A notice that never takes the keyboard closing moves nothing: the form in use keeps it.
+    mostra(&outra);
+    QWidget aviso(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus);
+    aviso.setAttribute(Qt::WA_ShowWithoutActivating);
+    aviso.show();
+    QApplication::processEvents();
+    aviso.hide();
+    QApplication::processEvents();
+    QApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &outra);
+    outra.hide();
+    principal.hide();
+}
+
 TEST(Forms, Autocompleta) {
     test::Ambiente amb;
     FormTeste& f = form<FormTeste>();

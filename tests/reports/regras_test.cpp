@@ -93,6 +93,9 @@ TEST(RelatoriosRegras, SaleLinesCarryTheirCostAndFiltersCompareExactlyWithTheSto
     // The line cost: cost x quantity, plain text; no cost (a service) or a cost that is no number is 0.
     EXPECT_EQ(coluna(todas, "unitario"), (QStringList{"25", "0", "3,75", "0"}));
     EXPECT_EQ(coluna(todas, "totalorca"), (QStringList{"99,00", "99,00", "99,00", "99,00"}));
+    // A sale total above its lines (the sale screen never makes one) shares no discount.
+    EXPECT_EQ(coluna(todas, "vv1"), (QStringList{"0", "0", "0", "0"}));
+    EXPECT_EQ(coluna(todas, "vv2"), coluna(todas, "total"));
 
     struct Caso {
         relat::FiltroVenda filtro;

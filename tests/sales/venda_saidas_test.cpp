@@ -107,6 +107,16 @@ TEST(VendaSaidas, ReceiptLines) {
     const QStringList sem = linhasCupom(s, QDate(2026, 12, 17));
     EXPECT_FALSE(sem.contains(" Rua das Flores, 100"));
     EXPECT_FALSE(sem.contains(" Volte sempre"));
+    // A settings row without the company's data (a fresh folder): no bare caption or separator,
+    // and a part typed alone stands alone.
+    for (const EmpresaSaida& vazia : {EmpresaSaida{}, EmpresaSaida{.existe = true}, EmpresaSaida{.existe = true, .x7 = "Campinas"}}) {
+        s.empresa = vazia;
+        const QStringList c = linhasCupom(s, QDate(2026, 12, 17));
+        ASSERT_GE(c.size(), 4);
+        EXPECT_EQ(c[2], regua);
+        const QStringList cabecalho = c.mid(3, c.indexOf(regua, 3) - 3);
+        EXPECT_EQ(cabecalho, vazia.x7.isEmpty() ? QStringList{} : QStringList{" Campinas"});
+    }
 }
 
 TEST(VendaSaidas, WhatsappAndEmail) {
@@ -125,6 +135,9 @@ TEST(VendaSaidas, WhatsappAndEmail) {
     EXPECT_EQ(QUrl::fromPercentEncoding(q.mid(q.indexOf("text=") + 5).toLatin1()),
               "Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: 000007\nNome: Zé & Cia\nValor: 100,00\n\n"
               "Itens:\n Entrega - R$75,00\n Pão de queijo - R$12,50\n");
+    // The base address ending in "/" and a phone written with its country code: one "/send", one 55.
+    EXPECT_EQ(enderecoWhatsapp("https://api.whatsapp.com/", "+55 19 99999-0000", s).toString(QUrl::FullyEncoded),
+              "https://api.whatsapp.com/send?" + q);
     EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "(--)", s).isEmpty());
     EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "000", s).isEmpty());
 

@@ -282,6 +282,15 @@ TEST(OrdemServicoSaidas, ReceiptBytesThroughAPrivatePrintServer) {
                                   regua + "\r\n Garantia de 90 dias\r\n \r\n Volte sempre\r\n"));
     EXPECT_FALSE(esperado.contains("Troca de tela"));
     EXPECT_TRUE(esperado.endsWith(" \r\n \r\n\x1bi\r\n"));
+    // Without the company's name and phone (a fresh folder) no bare caption is printed.
+    {
+        os::SaidaOS semEmpresa = impe.saida();
+        semEmpresa.nome.clear();
+        semEmpresa.x2.clear();
+        const QStringList l = os::linhasCupomOS(semEmpresa, "000001", QDate(2026, 12, 17), Registro());
+        ASSERT_GE(l.size(), 5);
+        EXPECT_EQ(l.mid(0, 5), (QStringList{" ", " ", QString(regua), QString(regua), "        ORDEM DE SERVICO -  ENTRADA"}));
+    }
 
     test::ImpressoraRede impressora;
     test::ServidorCups cups(impressora.porta());

@@ -22,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QUrlQuery>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -321,6 +322,29 @@ TEST(Avisomsn, ClickOnTheBandClosesAtOnce) {
                        Qt::NoModifier);
     QCoreApplication::sendEvent(a.Image24, &clique);
     EXPECT_FALSE(carregado<avisomsn>());
+}
+
+// Closing, the greeting leaves the keyboard with the main window: its function keys work at once.
+TEST(Avisomsn, ClosingGivesTheKeyboardToTheMainWindow) {
+    test::Shell t;
+    for (QWidget* j : QApplication::topLevelWidgets()) j->hide();  // windows other tests left open
+    inicio& w = form<inicio>();
+    w.show();
+    QCoreApplication::processEvents();
+    // The keyboard is with no form of the program (the sign-in that had it is gone, a click on
+    // the greeting under a window manager that let it have it) while the greeting is up.
+    descarrega<avisomsn>();
+    QWindow fora;
+    fora.show();
+    fora.requestActivate();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    avisomsn& a = form<avisomsn>();
+    a.acompanha(&w);
+    a.fecha();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(QApplication::activeWindow(), &w);
+    w.hide();
 }
 
 // The greeting belongs to the main window: never on top of other windows, and gone once the user

@@ -19,6 +19,9 @@ public:
     virtual void mensagem(const QString& texto, Icone icone = Icone::Nenhum, const QString& titulo = {}) = 0;
     // A Yes/No question with the question icon; true for Yes.
     virtual bool pergunta(const QString& texto, const QString& titulo = {}) = 0;
+    // The same with No as the default button, for a question whose Yes repeats something already
+    // done (posting money again): Enter answers No.
+    virtual bool perguntaPadraoNao(const QString& texto) { return pergunta(texto); }
     // A text input; nullopt when cancelled. `mascarado` hides what is typed.
     virtual std::optional<QString> entrada(const QString& texto, const QString& titulo = {},
                                            const QString& inicial = {}, bool mascarado = false) = 0;
@@ -35,7 +38,16 @@ std::unique_ptr<Dialogs> instalaDialogs(std::unique_ptr<Dialogs> d);
 inline void msg(const QString& texto) { dialogs().mensagem(texto); }
 inline void msgInfo(const QString& texto) { dialogs().mensagem(texto, Icone::Informacao); }
 inline bool confirma(const QString& texto) { return dialogs().pergunta(texto); }
+inline bool confirmaPadraoNao(const QString& texto) { return dialogs().perguntaPadraoNao(texto); }
 // Errors of the fiscal component: critical icon, title "Erro".
 inline void msgErro(const QString& texto) { dialogs().mensagem(texto, Icone::Critico, QStringLiteral("Erro")); }
+
+// A field message: the message, then the focus on the field refused (its tab brought to the front)
+// with its whole text selected, so what the user types next replaces it ("0,00" never becomes
+// "0,0035,50").
+void recusaCampo(QWidget* campo, const QString& texto);
+// The focus on a field with its whole text selected (a text box, the edit part of a combo box, a
+// text area); the selection stays when the window takes the keyboard back from a message box.
+void focaSelecionado(QWidget* campo);
 
 }  // namespace cavoro

@@ -3,6 +3,7 @@
 #include "common/programfolder.h"
 
 #include <QApplication>
+#include <QGuiApplication>
 #include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
@@ -46,11 +47,32 @@ void pintaFundo(QWidget* w, const QColor& c) {
     w->setPalette(pal);
 }
 
-// Routes keys to their form first, colours the focused field and turns Enter into Tab.
+// A window the program hands the keyboard back to: shown, a normal window or dialog, one that
+// takes the keyboard (not a notice such as the greeting, a list or a tip).
+bool recebeTeclado(const QWidget* w) {
+    if (!w || !w->isWindow() || !w->isVisible() || w->isMinimized()) return false;
+    const Qt::WindowType t = w->windowType();
+    if (t == Qt::Popup || t == Qt::ToolTip || t == Qt::SplashScreen || t == Qt::Desktop) return false;
+    return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && !w->testAttribute(Qt::WA_ShowWithoutActivating);
+}
+
+// Routes keys to their form first, colours the focused field, turns Enter into Tab, and gives the
+// keyboard back when the window that had it closes.
 class Comportamento : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
+        case QEvent::Show:
+        case QEvent::WindowActivate:
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
+                recente(w);
+                if (e->type() == QEvent::WindowActivate) ativa_ = w;
+            }
+            return false;
+        case QEvent::Hide:
+            // A window minimised by the user hides spontaneously: that is no closing.
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !e->spontaneous()) devolveTeclado(w);
+            return false;
         case QEvent::KeyPress: {
             auto* w = qobject_cast<QWidget*>(o);
             if (!w || !w->isWidgetType()) return false;
@@ -111,8 +133,38 @@ public:
     }
 
 private:
+    // The windows in the order they were last shown or activated, the latest first.
+    void recente(QWidget* w) {
+        janelas_.erase(std::remove_if(janelas_.begin(), janelas_.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
+                       janelas_.end());
+        janelas_.insert(janelas_.begin(), w);
+        if (janelas_.size() > 64) janelas_.pop_back();
+    }
+
+    // The window with the keyboard closed (a form, a message, the sign-in): without a window
+    // manager, or with one that does not know the program's windows belong together, nothing
+    // would have the keyboard and the function keys would do nothing until a click. The window
+    // shown or used last before it gets it back. Nothing is taken from another program: only a
+    // window that had the keyboard while the program was the active one hands it on.
+    void devolveTeclado(QWidget* fechada) {
+        if (fechada != ativa_ || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
+        QPointer<QWidget> f(fechada);
+        QTimer::singleShot(0, this, [this, f] {
+            const QWidget* a = QApplication::activeWindow();
+            if (a && a != f && a->isVisible()) return;  // another window took it already
+            for (const QPointer<QWidget>& w : janelas_)
+                if (w && w != f && recebeTeclado(w)) {
+                    w->raise();
+                    w->activateWindow();
+                    return;
+                }
+        });
+    }
+
     QPointer<QLineEdit> clicado_;      // the box the last click gave the focus to
     QPointer<QLineEdit> reseleciona_;  // the box whose selection that click took away
+    std::vector<QPointer<QWidget>> janelas_;
+    QPointer<QWidget> ativa_;  // the window that last had the keyboard
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include "common/programfolder.h"
 #include "common/ui/estilo.h"
+#include "common/ui/erros.h"
 #include "common/ui/forms.h"
 
 #include <QAbstractTableModel>
@@ -75,6 +76,7 @@ public:
     };
 
     void troca(std::vector<Row> l) {
+        paginas_ = nullptr;
         beginResetModel();
         linhas_ = std::move(l);
         endResetModel();
@@ -131,10 +133,46 @@ public:
         endResetModel();
     }
 
+    bool canFetchMore(const QModelIndex& p) const override { return !p.isValid() && paginas_ != nullptr; }
+    void fetchMore(const QModelIndex& p) override {
+        if (p.isValid() || !paginas_) return;
+        std::vector<Grade::Linha> novas;
+        const Grade::Paginas fonte = paginas_;
+        if (!tenta(QStringLiteral("Não foi possível ler a lista."), [&] { novas = fonte(pagina_); })) {
+            paginas_ = nullptr;
+            return;
+        }
+        if (int(novas.size()) < pagina_) paginas_ = nullptr;
+        if (novas.empty()) return;
+        const int de = int(linhas_.size());
+        beginInsertRows({}, de, de + int(novas.size()) - 1);
+        for (Grade::Linha& l : novas) {
+            Row r;
+            r.textos = std::move(l.textos);
+            r.figuras = l.figuras;
+            r.marcada = l.marcada;
+            r.corMarca = l.corMarca;
+            r.listrada = listraPaginas_ && linhas_.size() % 2 == 1;
+            linhas_.push_back(std::move(r));
+        }
+        endInsertRows();
+    }
+    void paginado(Grade::Paginas p, bool listrada, int pagina) {
+        troca({});
+        paginas_ = std::move(p);
+        listraPaginas_ = listrada;
+        pagina_ = std::max(1, pagina);
+        fetchMore({});
+    }
+    bool temMais() const { return paginas_ != nullptr; }
+
     std::vector<QIcon> figuras_;
     QStringList textosFiguras_;
 
 private:
+    Grade::Paginas paginas_;
+    bool listraPaginas_ = false;
+    int pagina_ = 200;
     QStringList titulos_;
     std::vector<Row> linhas_;
 };
@@ -198,6 +236,14 @@ void Grade::linhasDeFiguras() {
 }
 
 void Grade::limpa() { modelo_->troca({}); }
+
+void Grade::preenchePaginado(Paginas proxima, bool listrada, int pagina) {
+    modelo_->paginado(std::move(proxima), listrada, pagina);
+    scrollToTop();
+}
+
+bool Grade::temMais() const { return modelo_->temMais(); }
+void Grade::leMais() { modelo_->fetchMore({}); }
 
 int Grade::rowCount() const { return modelo_->rowCount(); }
 int Grade::columnCount() const { return modelo_->columnCount(); }

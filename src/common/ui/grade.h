@@ -7,6 +7,7 @@
 #include <QIcon>
 #include <QStringList>
 #include <QTableView>
+#include <functional>
 #include <vector>
 
 namespace cavoro {
@@ -35,6 +36,15 @@ public:
     // The same from plain texts; `listrada` stripes the rows as listra() does.
     void preenche(const std::vector<QStringList>& linhas, bool figuras = false, bool listrada = false);
     void limpa();
+    // A list that can hold the whole history: the rows come from `proxima(n)` (up to n further
+    // rows, fewer at the end), a first page now and the next ones as the view scrolls to them.
+    // `listrada` stripes each page as it comes. A failure to read a page is shown the one way and
+    // ends the list there. Any other fill ends the paging.
+    using Paginas = std::function<std::vector<Linha>(int n)>;
+    void preenchePaginado(Paginas proxima, bool listrada = false, int pagina = 200);
+    // Whether rows remain to be read, and reading the next page (as scrolling does).
+    bool temMais() const;
+    void leMais();
     // Rows at least 850 twips high (the default height too), so the pictures of a list fit.
     void linhasDeFiguras();
 

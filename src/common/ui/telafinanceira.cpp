@@ -26,8 +26,9 @@ const QString kFmtData = QStringLiteral("dd/MM/yyyy");
 
 // --- the date box
 
-CaixaData::CaixaData(const QString& nome, QWidget* parent, bool hojeAoSair) : QLineEdit(parent), hojeAoSair_(hojeAoSair) {
+CaixaData::CaixaData(const QString& nome, QWidget* parent, bool hojeAoSair) : QLineEdit(parent) {
     setObjectName(nome);
+    regraData(this, hojeAoSair ? SeVazia::Hoje : SeVazia::Fica);
     setInputMask(QStringLiteral("99/99/9999; "));
     QFont f = font();
     f.setPointSizeF(12);
@@ -42,11 +43,6 @@ QDate CaixaData::data() const { return QDate::fromString(text(), kFmtData); }
 
 void CaixaData::defineData(const QDate& d) { setText(d.toString(kFmtData)); }
 
-QDate CaixaData::aplicaRegra() {
-    if (!data().isValid()) defineData(hoje());
-    return data();
-}
-
 void CaixaData::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     // The whole text selected once the click that gave the focus has placed its caret (also when
@@ -56,11 +52,6 @@ void CaixaData::focusInEvent(QFocusEvent* e) {
             if (hasFocus()) selectAll();
         });
     emit recebeuFoco();
-}
-
-void CaixaData::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    if (hojeAoSair_ && focoDoUsuario(e)) aplicaRegra();
 }
 
 // --- the frame
@@ -134,10 +125,26 @@ void TelaFinanceira::mostra() {
     // (as the tab order gives it) unless a field of it already has it.
     QTimer::singleShot(50, this, [this] {
         activateWindow();
-        if (focusWidget() && isAncestorOf(focusWidget()) && focusWidget()->isVisible()) return;
+        focaAoAtivar(10);
+    });
+}
+
+void TelaFinanceira::focaAoAtivar(int tentativas) {
+    // The window system may make the window active a moment later; the focus and the selection
+    // are set once it is, so its activation does not come after them.
+    if (!isActiveWindow() && tentativas > 0) {
+        QTimer::singleShot(50, this, [this, tentativas] { focaAoAtivar(tentativas - 1); });
+        return;
+    }
+    QWidget* f = focusWidget();
+    if (!f || !isAncestorOf(f) || !f->isVisible()) {
         if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
         else focusNextChild();
-    });
+        f = focusWidget();
+    }
+    // The first field has its whole text selected, also when it took the focus as the window
+    // became active: what is typed replaces it ("0,00" never becomes "0,00150").
+    if (auto* l = qobject_cast<QLineEdit*>(f); l && f == primeiroCampo) l->selectAll();
 }
 
 bool TelaFinanceira::teclaForm(QKeyEvent* e) { return lado->tecla(e); }
@@ -165,7 +172,12 @@ EditorFinanceiro::EditorFinanceiro(const QString& nomeForm, const QString& titul
 }
 
 void EditorFinanceiro::novo() {
-    if (!NR->text().isEmpty()) limpa();
+    if (!NR->text().isEmpty()) {
+        limpa();
+        // A new record starts on its first page, in its first field.
+        SSTab1->setCurrentIndex(0);
+        if (primeiroCampo) primeiroCampo->setFocus(Qt::OtherFocusReason);
+    }
     mostra();
 }
 
