@@ -320,7 +320,10 @@ void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
         f.verTodos();
         esperaEventos();
         s.PauseTiming();
-        figuras += esperaFiguras([&](const QString&) { return f.NR->text().endsWith(QStringLiteral("R$ ")) ? QString() : f.NR->text(); },
+        figuras += esperaFiguras([&](const QString&) {
+            const QString t = f.NR->text();
+            return t.endsWith(QStringLiteral("R$ ")) || t.endsWith(QStringLiteral("…")) ? QString() : t;
+        },
                                  {"NR"}, t);
         s.ResumeTiming();
     }
