@@ -34,6 +34,7 @@
 #include "stock/arquivos.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QFile>
@@ -333,6 +334,37 @@ void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
     db.exec("DELETE FROM cada WHERE doc = '999999'");
 }
 BENCHMARK(BM_ProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The start's check of every data file of the five-year folder (every page read back), with the
+// files in the system's cache as after the day's first start. `arquivos`: how many it checked.
+void BM_VerificacaoDaPartida(benchmark::State& s) {
+    pasta();
+    fechaConexoesGuardadas();
+    verificaArquivosDados(pastaPrograma());  // a folder's first check may make and mark files
+    for (auto _ : s) {
+        const QStringList falhas = verificaArquivosDados(pastaPrograma());
+        if (!falhas.isEmpty()) s.SkipWithError(falhas.join(u'\n').toStdString().c_str());
+    }
+    s.counters["arquivos"] = double(QDir(pastaPrograma()).entryList({QStringLiteral("*.mdb")}, QDir::Files).size());
+}
+BENCHMARK(BM_VerificacaoDaPartida)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// What the start waits on before its first window: the same check with the pages read back on
+// threads of their own while the window opens (their end is not timed).
+void BM_VerificacaoAntesDaJanela(benchmark::State& s) {
+    pasta();
+    fechaConexoesGuardadas();
+    verificaArquivosDados(pastaPrograma());
+    for (auto _ : s) {
+        std::future<QStringList> paginas;
+        const QStringList falhas = verificaArquivosDados(pastaPrograma(), &paginas);
+        if (!falhas.isEmpty()) s.SkipWithError(falhas.join(u'\n').toStdString().c_str());
+        s.PauseTiming();
+        paginas.get();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_VerificacaoAntesDaJanela)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "agenda/niver_regras.h"
 
+#include "common/conversa.h"
 #include "common/db.h"
 #include "registers/arquivos.h"
 
@@ -39,26 +40,10 @@ QString limpaFone(const QString& fone) {
     return t;
 }
 
-QString digitosFone(const QString& fone) {
-    QString d;
-    for (QChar c : fone)
-        if (c >= u'0' && c <= u'9' && !(d.isEmpty() && c == u'0')) d += c;
-    return d;
-}
+QString digitosFone(const QString& fone) { return conversa::digitos(fone); }
 
 QUrl endereco(const QString& base, const QString& fone) {
-    const QString limpo = limpaFone(fone);
-    const QString digitos = digitosFone(limpo);
-    if (digitos.isEmpty()) return {};
-    const QString numero = limpo.startsWith(u'+') ? digitos : QStringLiteral("55") + digitos;
-    QUrl u(base);
-    QString caminho = u.path();
-    while (caminho.endsWith(u'/')) caminho.chop(1);
-    u.setPath(caminho + QStringLiteral("/send"));
-    const QString texto = QStringLiteral("Olá. Tudo bem? \n") + kFrase + u'\n';
-    const QByteArray q = "phone=" + numero.toLatin1() + "&text=" + QUrl::toPercentEncoding(texto);
-    u.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
-    return u;
+    return conversa::endereco(base, limpaFone(fone), QStringLiteral("Olá. Tudo bem? \n") + kFrase + u'\n');
 }
 
 }  // namespace cavoro::niver

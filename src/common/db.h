@@ -14,6 +14,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <future>
 #include <initializer_list>
 #include <memory>
 #include <optional>
@@ -355,6 +356,11 @@ const std::vector<const FileLayout*>& arquivosDoPrograma();
 // program's files the folder lacks created (a fresh folder, files new to this version of the
 // program) and the folder marked as holding the set.
 QStringList verificaArquivosDados(const QString& pasta);
+// The same in two parts, for a start that goes on meanwhile: what the call returns is known at once
+// (files empty, lost, that do not open or read, or whose half-done write cannot be rolled back);
+// the pages of every file are read back on threads of their own, and `paginas` gives the
+// sentences of the damaged ones when they are ready.
+QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>* paginas);
 
 // The files of the program's set that a folder marked as holding it has lost, and the data files of
 // 0 bytes: one sentence per file, naming it (the backup refuses to go on without them).

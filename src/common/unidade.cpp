@@ -18,6 +18,7 @@
 #include <QScopeGuard>
 #include <algorithm>
 #include <functional>
+#include <future>
 #include <atomic>
 #include <thread>
 #include <chrono>
@@ -477,6 +478,19 @@ QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura) {
 
 // ---- Copies and checks of whole files
 
+namespace {
+
+// The first problem quick_check tells (it tells up to a hundred, many lines each): enough to
+// name the damage in a message.
+QString primeiroProblema(const QString& resultado) {
+    for (const QString& linha : resultado.split(u'\n', Qt::SkipEmptyParts))
+        if (!linha.startsWith(QStringLiteral("***"))) return linha.left(200);
+    return resultado.left(200);
+}
+
+}  // namespace
+
+
 QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& pares, int esperaMs) {
     struct Copia {
         QString origem, destino;
@@ -546,7 +560,7 @@ QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& p
         if (rc != SQLITE_OK) {
             falhou(c, interno::motivo(sqlite3_extended_errcode(destino)));
         } else if (verificacao != QStringLiteral("ok")) {
-            falhou(c, QStringLiteral("o arquivo está danificado (%1)").arg(verificacao));
+            falhou(c, QStringLiteral("o arquivo está danificado (%1)").arg(primeiroProblema(verificacao)));
         }
     }
     QStringList falhas;
@@ -604,14 +618,6 @@ void emParalelo(size_t n, const std::function<void(size_t)>& faz) {
     for (size_t i = 1; i < std::min(nucleos, n); ++i) ajudantes.emplace_back(trabalha);
     trabalha();
     for (std::thread& t : ajudantes) t.join();
-}
-
-// The first problem quick_check tells (it tells up to a hundred, many lines each): enough to
-// name the damage in a message.
-QString primeiroProblema(const QString& resultado) {
-    for (const QString& linha : resultado.split(u'\n', Qt::SkipEmptyParts))
-        if (!linha.startsWith(QStringLiteral("***"))) return linha.left(200);
-    return resultado.left(200);
 }
 
 // The mark of a folder that held the program's set of data files: in each file's header
@@ -693,47 +699,83 @@ QStringList arquivosDadosPerdidos(const QString& pasta) {
     return out + perdidos(pasta);
 }
 
+namespace {
+
+// Every page of each file read back (quick_check): the files side by side, the biggest first, so
+// that the whole takes about as long as the biggest file alone. One sentence per damaged file, in
+// the order given.
+QStringList verificaPaginas(const QStringList& caminhos) {
+    std::vector<QString> falhas(size_t(caminhos.size()));
+    std::vector<std::pair<qint64, qsizetype>> fila;  // size, position
+    for (qsizetype i = 0; i < caminhos.size(); ++i) fila.emplace_back(QFileInfo(caminhos[i]).size(), i);
+    std::stable_sort(fila.begin(), fila.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    emParalelo(fila.size(), [&](size_t k) {
+        const QString& caminho = caminhos[fila[k].second];
+        QString& falha = falhas[size_t(fila[k].second)];
+        sqlite3* db = nullptr;
+        try {
+            db = interno::abreConexao(caminho, false);
+            QString resultado;
+            if (umTexto(db, "PRAGMA quick_check", &resultado) != SQLITE_OK)
+                falha = QStringLiteral("Não foi possível ler o arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
+                            .arg(nome(caminho), interno::motivo(sqlite3_extended_errcode(db)),
+                                 QString::fromUtf8(sqlite3_errmsg(db)));
+            else if (resultado != QStringLiteral("ok"))
+                falha = QStringLiteral("O arquivo de dados %1 está danificado.\nMensagem do banco de dados: %2")
+                            .arg(nome(caminho), primeiroProblema(resultado));
+        } catch (const DbError& e) {
+            falha = e.mensagem;
+        }
+        sqlite3_close_v2(db);
+    });
+    QStringList out;
+    for (QString& f : falhas)
+        if (!f.isEmpty()) out << std::move(f);
+    return out;
+}
+
+}  // namespace
+
 QStringList verificaArquivosDados(const QString& pasta) {
+    std::future<QStringList> paginas;
+    QStringList falhas = verificaArquivosDados(pasta, &paginas);
+    return falhas + paginas.get();
+}
+
+QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>* paginas) {
     struct Verificacao {
         QString caminho;
-        qint64 tamanho = 0;
         QString falha;
     };
     std::vector<Verificacao> lista;  // in the order of the names
     for (const QFileInfo& fi : arquivosMdb(pasta)) {
         if (fi.size() == 0) {
-            lista.push_back({fi.filePath(), 0, interno::textoArquivoVazio(fi.filePath())});
+            lista.push_back({fi.filePath(), interno::textoArquivoVazio(fi.filePath())});
             continue;
         }
         // A file of the earlier system's database engine is not one of ours: nothing to check.
         QFile f(fi.filePath());
         if (f.open(QIODevice::ReadOnly) && f.read(32).contains("Standard Jet DB")) continue;
-        lista.push_back({fi.filePath(), fi.size(), {}});
+        lista.push_back({fi.filePath(), {}});
     }
-    // Every page of every file is read: the files side by side, the biggest first, so that the
-    // check takes about as long as the biggest file alone.
-    std::vector<Verificacao*> fila;
-    for (Verificacao& v : lista)
-        if (v.falha.isEmpty()) fila.push_back(&v);
-    std::stable_sort(fila.begin(), fila.end(), [](const Verificacao* a, const Verificacao* b) { return a->tamanho > b->tamanho; });
-    emParalelo(fila.size(), [&](size_t i) {
-        Verificacao& v = *fila[i];
+    // Each file opened and read: what a dying process left half-written goes back now.
+    QStringList legiveis;
+    for (Verificacao& v : lista) {
+        if (!v.falha.isEmpty()) continue;
         sqlite3* db = nullptr;
         try {
             db = interno::abreConexao(v.caminho, false);
             interno::ajustaDiario(db, v.caminho, QByteArrayLiteral("main"), 0);
-            QString resultado;
-            if (umTexto(db, "PRAGMA quick_check", &resultado) != SQLITE_OK)
-                v.falha = QStringLiteral("Não foi possível ler o arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
-                              .arg(nome(v.caminho), interno::motivo(sqlite3_extended_errcode(db)),
-                                   QString::fromUtf8(sqlite3_errmsg(db)));
-            else if (resultado != QStringLiteral("ok"))
-                v.falha = QStringLiteral("O arquivo de dados %1 está danificado.\nMensagem do banco de dados: %2")
-                              .arg(nome(v.caminho), primeiroProblema(resultado));
+            legiveis << v.caminho;
         } catch (const DbError& e) {
             v.falha = e.mensagem;
         }
         sqlite3_close_v2(db);
+    }
+    // The pages of the files that open are read on threads of their own once this part is over
+    // (files made and marked: no write of it waits on their reading).
+    const auto lePaginas = qScopeGuard([&] {
+        *paginas = std::async(std::launch::async, [legiveis] { return verificaPaginas(legiveis); });
     });
 
     QStringList falhas;

@@ -1,5 +1,6 @@
 #include "sales/venda_saidas.h"
 
+#include "common/conversa.h"
 #include "common/db.h"
 #include "reports/rascunho.h"
 #include "settings/configuracoes.h"
@@ -76,7 +77,7 @@ QStringList linhasCupom(const SaidaVenda& s, const QDate& dia) {
         l << x.codigo + QStringLiteral(" - ") + x.produto;
         // The line total is recomputed here, quantity times unit price.
         const Money q = Money::fromText(x.quantidade), u = Money::fromText(x.unitario);
-        l << x.quantidade + QStringLiteral(" x ") + u.format(kFmt) + QStringLiteral(" = ") + (q * u).format(kFmt);
+        l << x.quantidade + QStringLiteral(" x ") + u.format(kFmt) + QStringLiteral(" = ") + Money::totalLinha(q, u).format(kFmt);
     }
     l << kRegua;
     l << QStringLiteral(" Forma de pagamento: ") + s.forma;
@@ -128,21 +129,13 @@ std::vector<Row> preencheRelatorioVenda(const SaidaVenda& s, const QDate& dia) {
 }
 
 QUrl enderecoWhatsapp(const QString& base, const QString& resposta, const SaidaVenda& s) {
-    QString fone;
-    // Every digit but the leading zeros (a trunk prefix: "019 99999-0000" is 55 19 99999 0000).
-    for (QChar c : resposta)
-        if (c >= u'0' && c <= u'9' && !(fone.isEmpty() && c == u'0')) fone += c;
-    if (fone.isEmpty()) return {};
+    if (conversa::digitos(resposta).isEmpty()) return {};
     const Venda& v = *s.venda;
     QString texto = QStringLiteral("Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: ") + s.numero +
                     QStringLiteral("\nNome: ") + v.cli + QStringLiteral("\nValor: ") + v.vlr +
                     QStringLiteral("\n\nItens:\n");
     for (const LinhaVenda& x : v.linhas) texto += x.produto + QStringLiteral(" - R$") + x.unitario + u'\n';
-    QUrl u(base);
-    u.setPath(u.path() + QStringLiteral("/send"));
-    const QByteArray q = "phone=55" + fone.toLatin1() + "&text=" + QUrl::toPercentEncoding(texto);
-    u.setQuery(QString::fromLatin1(q), QUrl::StrictMode);
-    return u;
+    return conversa::endereco(base, resposta, texto);
 }
 
 QString assuntoEmail(const QString& numero) { return QStringLiteral("Venda número: ") + numero; }

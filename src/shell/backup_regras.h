@@ -3,9 +3,11 @@
 // "Backup dd.mm.yyyy" of the day. Data files (recognised by their SQLite header, whatever their
 // name) are copied with SQLite's online backup as one snapshot of them all (a write across files
 // is in every copy or in none), even while another copy of the program writes, and each copy is
-// checked; a damaged data file is reported by name. The copies go into a fresh folder that
+// checked; a damaged data file is reported by name, and so is one emptied to nothing or lost from
+// a folder that held the program's set of files. The copies go into a fresh hidden folder that
 // replaces the day's earlier backup only when every file was copied; a failure leaves the earlier
-// one as it was.
+// one as it was. What a backup cut short left (its hidden folder, the day's earlier backup moved
+// aside) is cleared by the next backup that finds no other one running.
 #include <QDate>
 #include <QString>
 #include <QStringList>

@@ -16,7 +16,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLibraryInfo>
+#include <QTimer>
 #include <QTranslator>
+#include <chrono>
+#include <future>
 
 namespace cavoro {
 namespace {
@@ -37,7 +40,36 @@ QString semGravacao() {
     return {};
 }
 
+const QString kRestaure = QStringLiteral("\r\nRestaure o arquivo de um backup ou chame o suporte.");
+
+// The page check of the start, running while the first window opens: shown the moment it is known,
+// and before the main window shows.
+struct PaginasDaPartida {
+    std::future<QStringList> resultado;
+    QTimer* espera = nullptr;
+};
+PaginasDaPartida& paginasDaPartida() {
+    static PaginasDaPartida p;
+    return p;
+}
+
+void entregaPaginas() {
+    PaginasDaPartida& p = paginasDaPartida();
+    if (p.espera) {
+        p.espera->stop();
+        p.espera->deleteLater();
+        p.espera = nullptr;
+    }
+    if (!p.resultado.valid()) return;
+    const QStringList danificados = p.resultado.get();
+    if (!danificados.isEmpty()) dialogs().mensagem(danificados.join(QStringLiteral("\r\n")) + kRestaure);
+}
+
 }  // namespace
+
+void aguardaVerificacaoDaPartida() {
+    if (paginasDaPartida().resultado.valid()) entregaPaginas();
+}
 
 inicia::inicia() : Form(QStringLiteral("inicia")) {
     setWindowTitle(QStringLiteral("Carregando....."));
@@ -52,8 +84,11 @@ void inicia::carrega() {
         return;
     }
     // A data file that is damaged (empty, lost, a page that does not read back) or cannot be opened
-    // is named before anything else opens, the settings file among them, and none is made anew.
-    QStringList ilegiveis = verificaArquivosDados(pastaPrograma());
+    // is named before the main window opens, the settings file among them, and none is made anew.
+    // Every page of every file is read back while the first window opens (on a big folder that
+    // takes longer than the rest of the start): a damage found there is told as soon as it is known.
+    aguardaVerificacaoDaPartida();
+    QStringList ilegiveis = verificaArquivosDados(pastaPrograma(), &paginasDaPartida().resultado);
     if (ilegiveis.isEmpty()) {
         // Secrets never travel with a backup: a restored folder's sealed settings read empty.
         QStringList semSegredo;
@@ -79,16 +114,29 @@ void inicia::carrega() {
         if (!ilegiveis.contains(e.mensagem)) ilegiveis << e.mensagem;
         escolha = Entrada;
     }
-    if (!ilegiveis.isEmpty())
-        dialogs().mensagem(ilegiveis.join(QStringLiteral("\r\n")) +
-                           QStringLiteral("\r\nRestaure o arquivo de um backup ou chame o suporte."));
+    if (!ilegiveis.isEmpty()) {
+        // Already a damaged folder: every damaged file is named in one message.
+        ilegiveis << paginasDaPartida().resultado.get();
+        dialogs().mensagem(ilegiveis.join(QStringLiteral("\r\n")) + kRestaure);
+    } else {
+        auto* espera = new QTimer(qApp);
+        paginasDaPartida().espera = espera;
+        QObject::connect(espera, &QTimer::timeout, espera, [] {
+            if (paginasDaPartida().resultado.wait_for(std::chrono::seconds(0)) == std::future_status::ready)
+                entregaPaginas();
+        });
+        espera->start(50);
+    }
     if (escolha == Entrada) {
         form<login>().show();
         descarrega();
     } else if (escolha == Janela) {
         inicio& janela = form<inicio>();
+        aguardaVerificacaoDaPartida();
         if (!janela.encerrado()) janela.show();
         descarrega();
+    } else {
+        aguardaVerificacaoDaPartida();
     }
 }
 

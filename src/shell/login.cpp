@@ -7,6 +7,7 @@
 #include "settings/administrador.h"
 #include "settings/configuracoes.h"
 #include "settings/usuarios.h"
+#include "shell/inicia.h"
 #include "shell/inicio.h"
 #include "common/ui/saidas.h"
 
@@ -152,13 +153,11 @@ void login::entra() {
     const QString nome = semAspas(a1->currentText());
     const QString senha = semAspas(a2->text());
     if (nome.isEmpty()) {
-        dialogs().mensagem(QStringLiteral("Selecione o nome do usuário antes."));
-        a1->setFocus();
+        recusaCampo(a1, QStringLiteral("Selecione o nome do usuário antes."));
         return;
     }
     if (senha.isEmpty()) {
-        dialogs().mensagem(QStringLiteral("Digite a senha antes."));
-        a2->setFocus();
+        recusaCampo(a2, QStringLiteral("Digite a senha antes."));
         return;
     }
     // Nobody is signed in while the attempt runs, nor after it fails.
@@ -185,8 +184,10 @@ void login::entra() {
     s.defineUsuario(nome);
     s.defineCodigo(e.cd);
     s.preencheGrade(std::move(e.direitos));
-    // Only now is anything of the shop's day loaded and shown.
+    // Only now is anything of the shop's day loaded and shown, once the start's check of the data
+    // files has told what it found.
     inicio& janela = form<inicio>();
+    aguardaVerificacaoDaPartida();
     if (janela.encerrado()) return;
     janela.mostraUsuario();
     janela.show();

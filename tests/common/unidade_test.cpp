@@ -310,13 +310,13 @@ TEST(VerificaArquivosDados, ArquivoVazioPaginaSobrescritaOuDiarioAlheioSaoNomead
         const QStringList falhas = verificaArquivosDados(amb.pasta());
         ASSERT_EQ(falhas.size(), 1) << falhas.join(u'\n').toStdString();
         EXPECT_TRUE(falhas[0].contains("a.Mdb")) << falhas[0].toStdString();
-        // A damaged folder gets none of the program's files made beside it.
-        EXPECT_FALSE(QFile::exists(amb.arquivo("cavoro1.Mdb")));
         // Never taken for a sound copy.
         const QStringList copia = copiaArquivosDados({{a, amb.arquivo("copia.Mdb")}});
         ASSERT_EQ(copia.size(), 1);
         EXPECT_TRUE(copia[0].contains("a.Mdb")) << copia[0].toStdString();
         if (tamanho == 0) {
+            // A folder with an empty file gets none of the program's files made beside it.
+            EXPECT_FALSE(QFile::exists(amb.arquivo("cavoro1.Mdb")));
             // Opened for use, the empty file is refused and stays as it was: never a new empty file.
             try {
                 Db::open(arquivoA());

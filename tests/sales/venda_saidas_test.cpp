@@ -135,6 +135,9 @@ TEST(VendaSaidas, WhatsappAndEmail) {
     EXPECT_EQ(QUrl::fromPercentEncoding(q.mid(q.indexOf("text=") + 5).toLatin1()),
               "Olá. Tudo bem? \nSegue as informações do seu pedido.\nNúmero: 000007\nNome: Zé & Cia\nValor: 100,00\n\n"
               "Itens:\n Entrega - R$75,00\n Pão de queijo - R$12,50\n");
+    // The base address ending in "/" and a phone written with its country code: one "/send", one 55.
+    EXPECT_EQ(enderecoWhatsapp("https://api.whatsapp.com/", "+55 19 99999-0000", s).toString(QUrl::FullyEncoded),
+              "https://api.whatsapp.com/send?" + q);
     EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "(--)", s).isEmpty());
     EXPECT_TRUE(enderecoWhatsapp("https://api.whatsapp.com", "000", s).isEmpty());
 

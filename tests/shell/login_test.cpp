@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QScopeGuard>
@@ -120,6 +121,35 @@ TEST(Inicia, ArquivoVazioPaginaSobrescritaEDiarioAlheioSaoNomeadosAntesDeTudoENe
     EXPECT_EQ(QFileInfo(t.amb.arquivo("cavoro1.Mdb")).size(), 0);
     EXPECT_TRUE(carregado<login>());
     EXPECT_FALSE(carregado<inicio>());
+}
+
+// A page that does not read back is found while the first window opens: named before the main
+// window shows, or over the sign-in as soon as it is known.
+TEST(Inicia, PaginaDanificadaEhNomeadaAntesDaJanelaPrincipal) {
+    for (const char* opcaoEntrada : {"0", "1"}) {
+        SCOPED_TRACE(opcaoEntrada);
+        test::Shell t;
+        ASSERT_EQ(verificaArquivosDados(t.amb.pasta()), QStringList());
+        opcao(QString::fromLatin1(opcaoEntrada));
+        enche(arq::cavoro2(), 3000);
+        fechaConexoesGuardadas(t.amb.pasta());
+        test::sobrescrevePagina(t.amb.arquivo("cavoro2.Mdb"), 2);
+
+        form<inicia>();
+        if (QByteArray(opcaoEntrada) == "0") {
+            ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
+            EXPECT_TRUE(carregado<inicio>() && form<inicio>().isVisible());
+        } else {
+            EXPECT_TRUE(carregado<login>());
+            QElapsedTimer relogio;
+            relogio.start();
+            while (t.dialogos().mensagens.empty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+            ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
+        }
+        const QString m = t.dialogos().ultima();
+        EXPECT_TRUE(m.startsWith(QStringLiteral("O arquivo de dados cavoro2.Mdb está danificado."))) << m.toStdString();
+        EXPECT_TRUE(m.endsWith(QStringLiteral("Restaure o arquivo de um backup ou chame o suporte."))) << m.toStdString();
+    }
 }
 
 TEST(Inicia, ConfiguracoesSeladasQueUmBackupRestauradoNaoTrazSaoDitas) {

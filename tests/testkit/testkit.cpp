@@ -8,6 +8,7 @@
 #include "common/programfolder.h"
 #include "common/ui/rights.h"
 #include "shell/arquivos_programa.h"
+#include "shell/inicia.h"
 #include "shell/telas.h"
 
 #include <QClipboard>
@@ -71,6 +72,7 @@ Ambiente::Ambiente(const QDateTime& agora) {
 }
 
 Ambiente::~Ambiente() {
+    aguardaVerificacaoDaPartida();  // the start's page check reads the folder that goes now
     // Figures still worked out off the screen's thread read this folder's files: they end first.
     aguardaFiguras();
     // The folder goes with the test: so do the connections the data layer kept on its files.
