@@ -176,8 +176,10 @@ ordemdeservico_grava::ordemdeservico_grava()
     naOrdem(D2);
     naOrdem(D3);
     liga(QStringLiteral("vv4"), VV4, true, comoCarregado);
-    liga({{"s20", S20}, {"s21", S21}, {"s22", S22}, {"s23", S23}, {"s24", S24}, {"s25", S25}, {"s26", S26}});
+    // The closing tab in the order its boxes are drawn: the dates and the status, then serial,
+    // technician and warranty, then the notes.
     liga(QStringLiteral("data"), data, true);
+    liga({{"s20", S20}, {"s21", S21}, {"s23", S23}, {"s24", S24}, {"s25", S25}, {"s22", S22}, {"s26", S26}});
     liga(QStringLiteral("vv1"), VV1, false, comoCarregado);
     liga(QStringLiteral("vv2"), VV2, false, comoCarregado);
     liga(QStringLiteral("vv3"), VV3, false, comoCarregado);

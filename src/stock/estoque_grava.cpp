@@ -123,7 +123,7 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
     nrx->hide();
 
     // Tab order, which Enter follows.
-    QWidget* ordem[] = {A1, a2, A3, D1, D4, D2, D3, Grid1, VV3, VV2, VV4, Command1, MM};
+    QWidget* ordem[] = {A1, a2, A3, D1, D4, D2, D3, Grid1, MM, VV3, VV2, VV4, Command1};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
     // The combo boxes are watched themselves: they have the focus and hand keys and focus changes to
     // their lines directly.

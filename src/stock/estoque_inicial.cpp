@@ -74,10 +74,11 @@ estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicia
     Grid1->linhasDeFiguras();
     corpo->addWidget(Grid1, 1);
 
+    // In the order the boxes are drawn: the period, the product code beside it, the name below.
     setTabOrder(D1, D2);
-    setTabOrder(D2, A1);
+    setTabOrder(D2, cdc);
+    setTabOrder(cdc, A1);
     setTabOrder(A1, Grid1);
-    setTabOrder(Grid1, cdc);
 
     connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
     connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
