@@ -94,7 +94,8 @@ void boleto::showEvent(QShowEvent* e) {
 }
 
 void boleto::geraBoleto() {
-    const boletos::Pedido p{X15->text(), X9->text(), X11->text(), X1->text(), X2->text(), X10->aplicaRegra().toString(QStringLiteral("dd/MM/yyyy"))};
+    if (!X10->confere()) return;
+    const boletos::Pedido p{X15->text(), X9->text(), X11->text(), X1->text(), X2->text(), X10->data().toString(QStringLiteral("dd/MM/yyyy"))};
     const boletos::Recusa r = boletos::confere(p);
     if (r != boletos::Recusa::Nenhuma) {
         dialogs().mensagem(boletos::mensagemRecusa(r), Icone::Exclamacao);

@@ -118,7 +118,10 @@ std::optional<Lancada> procuraLancada(const TipoConta& t, const Db& contas, cons
 }  // namespace
 
 Recusa confere(const TipoConta& t, const Conta& c) {
+    const FalhaValor f = confereCentavos(c.valor);
+    if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     if (semValor(c.valor)) return Recusa::Valor;
+    if (confereCentavos(c.valorQuitado) != FalhaValor::Nenhuma) return Recusa::QuitadoEmCentavos;
     if (c.nome.isEmpty()) return Recusa::Nome;
     if (c.status == t.quitada && semValor(c.valorQuitado)) return Recusa::ValorQuitado;
     return Recusa::Nenhuma;

@@ -60,9 +60,12 @@ QString normalizaStatus(const TipoConta& t, const QString& texto);
 // The leaving rule of the document and description boxes: quotes out, then the leading blanks.
 QString semAspas(const QString& texto);
 
-// The save's checks in their order: the amount, the name, then a settled account needs the amount
-// settled (an account set "Recebido" with nothing received is refused, not stored as settled).
-enum class Recusa { Nenhuma, Valor, Nome, ValorQuitado };
+// The save's checks in their order: the amount (a number other than zero: Valor; in reais and
+// cents and not below zero: ValorEmCentavos), the amount settled in reais and cents and not below
+// zero (QuitadoEmCentavos; both told by mensagemFalhaValor), the name, then a settled account
+// needs the amount settled (an account set "Recebido" with nothing received is refused, not
+// stored as settled).
+enum class Recusa { Nenhuma, Valor, ValorEmCentavos, QuitadoEmCentavos, Nome, ValorQuitado };
 Recusa confere(const TipoConta& t, const Conta& c);
 // Whether a save asks to post the settlement to the cash book: settled, with an amount.
 bool perguntaCaixa(const TipoConta& t, const Conta& c);

@@ -79,6 +79,7 @@ void ListaContas::mostraLista(const contas::Lista& l) {
 }
 
 void ListaContas::pesquisaData() {
+    if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     comAmpulheta([&] { mostraLista(contas::doPeriodo(t_, de, ate)); });
 }
@@ -261,25 +262,30 @@ void EditorContas::grava() {
     // What the boxes' leaving rules would have made of a text typed and saved at once with the
     // picture (which takes no focus): the status, the due date, the quotes.
     a2->setEditText(contas::normalizaStatus(t_, a2->currentText()));
-    A1->aplicaRegra();
+    // A date that is not a calendar date is refused, never replaced: the due date (empty: today)
+    // and the settlement date (may stay empty).
+    if (!A1->confere() || !A8->confere()) return;
     A3->setText(contas::semAspas(A3->text()));
     A11->setText(contas::semAspas(A11->text()));
     const contas::Conta c = daTela();
     switch (contas::confere(t_, c)) {
     case contas::Recusa::Valor:
-        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
         SSTab1->setCurrentIndex(0);
-        A4->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A4, QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        return;
+    case contas::Recusa::ValorEmCentavos:
+        SSTab1->setCurrentIndex(0);
+        recusaCampo(A4, mensagemFalhaValor(confereCentavos(c.valor)));
+        return;
+    case contas::Recusa::QuitadoEmCentavos:
+        recusaCampo(A9, mensagemFalhaValor(confereCentavos(c.valorQuitado)));
         return;
     case contas::Recusa::Nome:
-        msg(QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloNome));
         SSTab1->setCurrentIndex(0);
-        A5->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A5, QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloNome));
         return;
     case contas::Recusa::ValorQuitado:
-        msg(QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloValorQuitado));
-        SSTab1->setCurrentIndex(1);
-        A9->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A9, QStringLiteral("O campo [%1], não pode ficar em branco.").arg(t_.rotuloValorQuitado));
         return;
     case contas::Recusa::Nenhuma: break;
     }
@@ -408,8 +414,7 @@ void GrupoContas::preenche(bool editorTambem) {
 void GrupoContas::grava() {
     const QString nome = A1->currentText();
     if (nome.isEmpty()) {
-        msg(QStringLiteral("O campo [Grupo], não pode ficar em branco."));
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, QStringLiteral("O campo [Grupo], não pode ficar em branco."));
         return;
     }
     if (!tenta(QStringLiteral("Não foi possível gravar o grupo; nada foi alterado."), [&] {

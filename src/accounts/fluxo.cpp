@@ -83,6 +83,7 @@ void fluxo::carrega() {
 }
 
 void fluxo::pesquisa() {
+    if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     std::vector<QStringList> linhas;
     const bool lido = comAmpulheta(QStringLiteral("Não foi possível ler as contas do período."), [&] {

@@ -9,6 +9,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/rights.h"
 #include "common/ui/cale.h"
 
@@ -64,6 +65,7 @@ agenda_grava::agenda_grava() : Form(QStringLiteral("agenda_grava")) {
     meio->addLayout(g, 3);
     A1 = caixa<QLineEdit>(QStringLiteral("A1"), this);
     A1->setInputMask(QStringLiteral("99/99/9999; "));
+    regraData(A1);
     A1->setMaxLength(10);
     a2 = caixa<QLineEdit>(QStringLiteral("a2"), this);
     a2->setMaxLength(5);
@@ -217,10 +219,10 @@ void agenda_grava::grava() {
     const agenda::Compromisso c = tela();
     const QString recusa = agenda::recusa(c);
     if (!recusa.isEmpty()) {
-        msg(recusa);
-        if (recusa == agenda::kMsgCliente) A3->setFocus(Qt::OtherFocusReason);
-        else if (recusa == agenda::kMsgTarefa) A5->setFocus(Qt::OtherFocusReason);
-        else A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(recusa == agenda::kMsgCliente ? static_cast<QWidget*>(A3)
+                    : recusa == agenda::kMsgTarefa ? static_cast<QWidget*>(A5)
+                                                   : static_cast<QWidget*>(A1),
+                    recusa);
         return;
     }
     agenda::Gravacao g;
@@ -276,8 +278,6 @@ bool agenda_grava::eventFilter(QObject* o, QEvent* e) {
     }
     if (auto* le = qobject_cast<QLineEdit*>(o)) {
         if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) QTimer::singleShot(0, le, [le] { le->selectAll(); });
-        if (o == A1 && e->type() == QEvent::FocusOut && focoDoUsuario(e) && !leData(A1->text()).isValid())
-            A1->setText(mostraData(hoje()));
     }
     return Form::eventFilter(o, e);
 }

@@ -65,6 +65,7 @@ void agenda_inicial::mostraLista(const std::vector<agenda::Compromisso>& l, bool
 }
 
 void agenda_inicial::listaPeriodo() {
+    if (!cabecalho->confere()) return;
     comAmpulheta([&] { mostraLista(agenda::doPeriodo(cabecalho->de(), cabecalho->ate()), false); });
 }
 

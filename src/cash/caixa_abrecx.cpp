@@ -65,7 +65,12 @@ void DialogoCaixa::carrega() {
 }
 
 bool DialogoCaixa::confirma() {
-    // The amount is written as it stands: typed, the default "0,00" or the balance proposed.
+    // The amount is written as it stands (typed, the default "0,00" or the balance proposed) once
+    // it is an amount in reais and cents, not below zero: a lone "," is no amount.
+    if (const FalhaValor f = confereCentavos(A1->text()); f != FalhaValor::Nenhuma) {
+        recusaCampo(A1, mensagemFalhaValor(f));
+        return false;
+    }
     const QTime hora = agora().time();
     const caixa::Lancamento l =
         abertura_ ? caixa::lancamentoAbertura(hora, A1->text()) : caixa::lancamentoFechamento(hora, A1->text());

@@ -99,6 +99,8 @@ QString normalizaOperacao(const QString& texto) {
 }
 
 Recusa confereEntrada(const Entrada& e) {
+    const FalhaValor f = confereCentavos(e.valor);
+    if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     const auto v = Money::parse(e.valor.trimmed());
     if (e.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
     if (e.descritivo.isEmpty()) return Recusa::Descritivo;
@@ -124,7 +126,8 @@ std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo) 
 
 QStringList linhasResumo(const ResumoDia& r) {
     QStringList l{QStringLiteral(" "), QStringLiteral(" "), kTracos, QStringLiteral("  ") + r.empresa,
-                  QStringLiteral("  Caixa - Data: ") + r.data.toString(QStringLiteral("dd/MM/yyyy")), kTracos,
+                  QStringLiteral("  Caixa - Data: ") + (r.data.isValid() ? r.data.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("todas as datas")),
+                  kTracos,
                   QStringLiteral(" Total de creditos R$ ") + r.creditos,
                   QStringLiteral(" Total de debitos  R$ ") + r.debitos,
                   QStringLiteral(" Saldo do dia      R$ ") + r.saldo, kTracos,

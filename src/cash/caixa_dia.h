@@ -77,13 +77,14 @@ struct Entrada {
 };
 
 // What the editor's checks find, in their order.
-enum class Recusa { Nenhuma, Valor, Descritivo };
+enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Descritivo };
 // The value must be a number other than zero (an empty box, letters or a lone comma are refused
-// like zero), then the description must not be empty (blanks pass).
+// like zero: Valor), in reais and cents and not below zero (ValorEmCentavos: the message is
+// mensagemFalhaValor(confereCentavos(valor))), then the description must not be empty (blanks pass).
 Recusa confereEntrada(const Entrada& e);
 
-// Saves an entry: a new one (empty `codigo`) under the next code, an existing one rewritten under
-// its code with today's date, keeping the columns the editor does not carry. One transaction; a
+// Saves an entry: a new one (empty `codigo`) under the next code dated today, an existing one
+// rewritten under its code on its own day, keeping the columns the editor does not carry. One transaction; a
 // failure leaves the file as it was and throws DbError. Returns the code.
 QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e);
 
@@ -100,7 +101,7 @@ std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo);
 
 struct ResumoDia {
     QString empresa;   // the heading's company name
-    QDate data;        // the date of the view
+    QDate data;        // the day listed; invalid for the listing of every day ("todas as datas")
     QString creditos;  // the tiles' texts as shown
     QString debitos;
     QString saldo;

@@ -138,20 +138,22 @@ void caixa_grava::grava() {
     const caixa::Entrada e{A1->currentText(), a2->text(), A3->text(), A4->currentText(), A5->text()};
     switch (caixa::confereEntrada(e)) {
     case caixa::Recusa::Valor:
-        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
-        A5->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A5, QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        return;
+    case caixa::Recusa::ValorEmCentavos:
+        recusaCampo(A5, mensagemFalhaValor(confereCentavos(e.valor)));
         return;
     case caixa::Recusa::Descritivo:
-        msg(QStringLiteral("O campo [Descritivo], não pode ficar em branco."));
-        a2->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a2, QStringLiteral("O campo [Descritivo], não pode ficar em branco."));
         return;
     case caixa::Recusa::Nenhuma: break;
     }
+    const bool nova = NR->text().isEmpty();
     if (!tenta(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado."), [&] {
         Db livro = Db::open(arq::cavoro18());
         NR->setText(caixa::gravaEntrada(livro, NR->text(), e));
     })) return;
-    dt->setText(hoje().toString(kFmtData));
+    if (nova) dt->setText(hoje().toString(kFmtData));  // an entry rewritten keeps its day
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
 }

@@ -132,6 +132,7 @@ caixa_inicial::caixa_inicial()
 void caixa_inicial::carrega() {
     TelaFinanceira::carrega();
     D1->defineData(hoje());
+    dataLista_ = hoje();
     tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::lancamentosDoDia(livro, hoje()), true);
@@ -152,19 +153,21 @@ void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
 
 void caixa_inicial::pesquisa() { lista(false); }
 
-void caixa_inicial::lista(bool listrada) {
+bool caixa_inicial::lista(bool listrada) {
+    if (!D1->confere()) return false;
     ampulheta();
-    const QDate dia = D1->aplicaRegra();
+    const QDate dia = D1->data();
     tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
         mostraLista(caixa::lancamentosDoDia(livro, dia), listrada);
+        dataLista_ = dia;
     });
     cursorNormal();
+    return true;
 }
 
 void caixa_inicial::pesquisaComRecebimentos() {
-    lista(true);
-    recebimentos();
+    if (lista(true)) recebimentos();
 }
 
 void caixa_inicial::recebimentos() {
@@ -174,7 +177,7 @@ void caixa_inicial::recebimentos() {
     tenta([&] {
         const Db formas = Db::open(arq::cavoro10());
         const Db pagamentos = Db::open(arq::cavoro24());
-        r = caixa::recebimentosDoDia(formas, pagamentos, D1->aplicaRegra());
+        r = caixa::recebimentosDoDia(formas, pagamentos, dataLista_);
     });
     for (const auto& [forma, valor] : r.porForma) Gridrece->adiciona({forma, valor.format(kFmt)});
     recebidos_ = r.porForma;
@@ -187,6 +190,7 @@ void caixa_inicial::verTodos() {
     // The whole book: rows as they scroll into view; the totals of every entry from one aggregate,
     // kept while the book stays the same and otherwise worked out off the screen's thread.
     const int listagem = ++listagem_;
+    dataLista_ = QDate();  // the summary says "todas as datas"
     auto leitor = std::make_shared<LeitorPaginado>(caixa::leitorDeTodos());
     Grid1->preenchePaginado(
         [leitor](int n) {
@@ -260,7 +264,7 @@ void caixa_inicial::imprime() {
     if (!confirma(QStringLiteral("Confirma impressão do Resumo de Caixa em formato cupom?"))) return;
     caixa::ResumoDia r;
     r.empresa = nome->text();
-    r.data = D1->aplicaRegra();
+    r.data = dataLista_;  // the totals printed are those of the listing, not of a date typed since
     r.creditos = T1->text();
     r.debitos = T2->text();
     r.saldo = T3->text();
@@ -271,7 +275,7 @@ void caixa_inicial::imprime() {
 }
 
 void caixa_inicial::calendario() {
-    QDate d = D1->aplicaRegra();
+    QDate d = D1->data();
     if (form<Cale>().GetDate(d, QStringLiteral("Data"), D1)) D1->defineData(d);
 }
 

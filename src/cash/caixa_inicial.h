@@ -44,9 +44,10 @@ public:
 
 private:
     void mostraLista(const caixa::ListaCaixa& l, bool listrada);
-    void lista(bool listrada);
+    bool lista(bool listrada);  // false when the date was refused
     void recebimentos();
     std::vector<std::pair<QString, Money>> recebidos_;
+    QDate dataLista_;  // the day listed on screen; invalid after "Ver todos" (every day)
     // Each fill of the list counts here, so the totals of an earlier "Ver todos" that arrive late
     // never land over a later listing.
     int listagem_ = 0;

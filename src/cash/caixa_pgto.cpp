@@ -170,8 +170,7 @@ void caixa_pgto::grava() {
     a1->setEditText(formas::normalizaCredito(a1->currentText()));
     const QString nome = X->currentText();
     if (nome.isEmpty()) {
-        msg(QStringLiteral("O campo [Forma de pagamento], não pode ficar em branco."));
-        X->setFocus();
+        recusaCampo(X, QStringLiteral("O campo [Forma de pagamento], não pode ficar em branco."));
         return;
     }
     if (!tenta([&] {

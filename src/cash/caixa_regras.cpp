@@ -89,7 +89,9 @@ QString lancacaixa(const Lancamento& l) {
 void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
     confereTipo(l.tp);
     Transaction escrita(livro);
-    if (livro.update(kTabela, campos(l), QStringLiteral("cd = ?"), {codigo}) == 0) {
+    Fields mantida = campos(l);
+    std::erase_if(mantida, [](const auto& c) { return c.first == QStringLiteral("DATA"); });
+    if (livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo}) == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});
         livro.insert(kTabela, f);

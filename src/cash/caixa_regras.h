@@ -62,8 +62,9 @@ QString lancacaixa(Db& livro, const Lancamento& l);
 // Opens the cash book and posts in a transaction of its own.
 QString lancacaixa(const Lancamento& l);
 
-// Rewrites the entry `codigo` (the entry editor's save of an existing entry): the same code,
-// today's date, the columns the entry does not carry kept; added when no row has the code.
+// Rewrites the entry `codigo` (the entry editor's save of an existing entry): the same code and
+// the same day (an edit never moves an entry to another day's book), the columns the entry does
+// not carry kept; added dated today when no row has the code (deleted meanwhile).
 void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
 
 // Removes every earlier posting of a sale: the sale's own rows with its number in `DOCUMENTO`

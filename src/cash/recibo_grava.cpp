@@ -113,12 +113,13 @@ void recibo_grava::grava() {
                            A7->currentText(), A10->text()};
     switch (recibo::confere(r)) {
     case recibo::Recusa::Valor:
-        msg(QStringLiteral("O campo [Valor], não pode ficar em branco."));
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, QStringLiteral("O campo [Valor], não pode ficar em branco."));
+        return;
+    case recibo::Recusa::ValorEmCentavos:
+        recusaCampo(A1, mensagemFalhaValor(confereCentavos(r.valor)));
         return;
     case recibo::Recusa::Pagador:
-        msg(QStringLiteral("O campo [Recebemos de], não pode ficar em branco."));
-        A3->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A3, QStringLiteral("O campo [Recebemos de], não pode ficar em branco."));
         return;
     case recibo::Recusa::Nenhuma: break;
     }

@@ -63,6 +63,7 @@ void recibo_inicial::mostraLista(const recibo::Lista& l) {
 }
 
 void recibo_inicial::pesquisaData() {
+    if (!cabecalho->confere()) return;
     comAmpulheta([&] { mostraLista(recibo::doPeriodo(cabecalho->de(), cabecalho->ate())); });
 }
 

@@ -26,6 +26,8 @@ Lista lista(const QString& sql, const Params& p) {
 }  // namespace
 
 Recusa confere(const Recibo& r) {
+    const FalhaValor f = confereCentavos(r.valor);
+    if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     const auto v = Money::parse(r.valor.trimmed());
     if (r.valor.trimmed().isEmpty() || !v || v->isZero()) return Recusa::Valor;
     if (r.pagador.isEmpty()) return Recusa::Pagador;

@@ -23,9 +23,10 @@ struct Recibo {
     QString documento;    // A10
 };
 
-enum class Recusa { Nenhuma, Valor, Pagador };
-// The value must be a number other than zero (empty or not a number counts as zero); then the
-// payer must not be empty.
+enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Pagador };
+// The value must be a number other than zero (empty or not a number counts as zero), in reais and
+// cents and not below zero (ValorEmCentavos, told by mensagemFalhaValor); then the payer must not
+// be empty.
 Recusa confere(const Recibo& r);
 // Saves under `codigo` (empty: the next code), dated today, keeping any column the editor does not
 // write. One transaction; throws DbError. Returns the code.

@@ -125,8 +125,7 @@ void produtos_categoria::enche(bool refaz) {
 void produtos_categoria::grava() {
     const QString nome = a1->currentText();
     if (nome.isEmpty()) {
-        msg(QStringLiteral("O campo [Grupo], não pode ficar em branco."));
-        a1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a1, QStringLiteral("O campo [Grupo], não pode ficar em branco."));
         return;
     }
     altera([&] { gravaCategoria(nome); }, true);
@@ -192,13 +191,11 @@ void produtos_subcategoria::enche(bool refaz) {
 void produtos_subcategoria::grava() {
     const QString nome = a1->currentText();
     if (nome.isEmpty()) {
-        msg(QStringLiteral("O campo [Sub Categoria], não pode ficar em branco."));
-        a1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a1, QStringLiteral("O campo [Sub Categoria], não pode ficar em branco."));
         return;
     }
     if (X->currentText().isEmpty()) {
-        msg(QStringLiteral("O campo [Categoria], não pode ficar em branco."));
-        X->setFocus(Qt::OtherFocusReason);
+        recusaCampo(X, QStringLiteral("O campo [Categoria], não pode ficar em branco."));
         return;
     }
     altera([&] { gravaSubcategoria(nome, X->currentText()); }, true);

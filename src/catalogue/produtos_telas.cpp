@@ -566,8 +566,7 @@ void produtos_inicial::semEstoque() { enche(VisaoProdutos::SemEstoque, QString()
 
 void produtos_inicial::porCategoria() {
     if (A5->currentText().isEmpty()) {
-        msg(QStringLiteral("Selecione a categoria antes de pesquisar."));
-        A5->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A5, QStringLiteral("Selecione a categoria antes de pesquisar."));
         return;
     }
     enche(VisaoProdutos::Categoria, A5->currentText(), true, true);

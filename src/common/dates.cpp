@@ -19,6 +19,17 @@ QDate leData(const QString& text) {
     return QDate(y, m, d);
 }
 
+DataDigitada classificaData(const QString& texto) {
+    bool algo = false;
+    for (QChar c : texto) algo = algo || (c != u' ' && c != u'/' && c != u'_');
+    if (!algo) return DataDigitada::Vazia;
+    const QString t = texto.trimmed();
+    bool inteira = t.size() == 8 || (t.size() == 10 && t[2] == u'/' && t[5] == u'/');
+    for (qsizetype i = 0; inteira && i < t.size(); ++i)
+        inteira = t[i].isDigit() || (t.size() == 10 && (i == 2 || i == 5));
+    return inteira && leData(t).isValid() ? DataDigitada::Valida : DataDigitada::Invalida;
+}
+
 QString mostraData(const QDate& d) {
     if (!d.isValid()) return {};
     int ano = 0, mes = 0, dia = 0;

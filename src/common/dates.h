@@ -9,6 +9,12 @@ namespace cavoro {
 QDate leData(const QString& text);
 // A date as "dd/mm/yyyy"; "" for an invalid date.
 QString mostraData(const QDate& d);
+// What a date box holds: nothing typed (blanks, "_" and the mask's "/" only), a calendar date with
+// every digit typed, or anything else: half typed ("12/03/20"), or a day the calendar does not
+// have ("31/02/2027"), which is refused, never read as some other day.
+enum class DataDigitada { Vazia, Valida, Invalida };
+DataDigitada classificaData(const QString& texto);
+
 // The same day one month later or earlier, cut to the month's last day.
 QDate somaMeses(const QDate& d, int months);
 

@@ -113,6 +113,13 @@ Money Money::operator*(Money o) const {
     return fromUnits(cabe(divRound(i128(v_) * o.v_, kScale, Rounding::HalfEven)));
 }
 
+Money Money::totalLinha(Money quantidade, Money unitario) {
+    // Units are 10^-4: the exact product is in 10^-8, a cent is 10^6 of those.
+    const i128 centavos = divRound(i128(quantidade.v_) * unitario.v_, i128(kScale) * kScale / 100,
+                                   Rounding::HalfAwayFromZero);
+    return fromUnits(cabe(centavos * 100));
+}
+
 Money Money::operator*(std::int64_t n) const { return fromUnits(cabe(i128(v_) * n)); }
 
 Money Money::operator/(Money o) const {
@@ -220,6 +227,33 @@ QString Money::toPointTrim(int minDecimals, int maxDecimals) const {
     if (keep == dot + 1) --keep;
     s.truncate(keep);
     return s;
+}
+
+
+FalhaValor confereCentavos(QStringView texto) {
+    const QStringView t = texto.trimmed();
+    std::optional<Money> m;
+    try {
+        m = Money::parse(t);
+    } catch (const ValorForaDoLimite&) {
+        return FalhaValor::ForaDoLimite;
+    }
+    if (!m) return FalhaValor::NaoNumero;
+    const qsizetype virgula = t.lastIndexOf(u',');
+    if (virgula >= 0 && t.size() - virgula - 1 > 2) return FalhaValor::Centavos;
+    if (m->isNegative()) return FalhaValor::Negativo;
+    return FalhaValor::Nenhuma;
+}
+
+QString mensagemFalhaValor(FalhaValor f) {
+    switch (f) {
+    case FalhaValor::Nenhuma: return {};
+    case FalhaValor::NaoNumero: return QStringLiteral("O valor digitado não é um número.");
+    case FalhaValor::Centavos: return QStringLiteral("O valor vai até os centavos: digite no máximo duas casas decimais.");
+    case FalhaValor::Negativo: return QStringLiteral("O valor não pode ser negativo.");
+    case FalhaValor::ForaDoLimite: return ValorForaDoLimite().mensagem;
+    }
+    return {};
 }
 
 }  // namespace cavoro

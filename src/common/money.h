@@ -73,8 +73,13 @@ public:
     enum class Rounding { HalfEven, HalfAwayFromZero };
     Money rounded(int decimals, Rounding mode = Rounding::HalfEven) const;
 
-    // Product of two fixed values (quantity times price), rounded half to even at four decimals.
+    // Product of two fixed values, rounded half to even at four decimals. Not for a line's total:
+    // that is totalLinha.
     Money operator*(Money o) const;
+    // A line's total: quantity times unit price computed exactly and rounded once to the cent,
+    // half away from zero (1,005 x 2,99 = 3,00; 1,5 x 1,3633 = 2,04), as the fiscal note's item
+    // value is; never rounded to four decimals first.
+    static Money totalLinha(Money quantidade, Money unitario);
     Money operator*(std::int64_t n) const;
     // Quotient rounded half to even at four decimals; division by zero gives zero.
     Money operator/(Money o) const;
@@ -102,5 +107,13 @@ private:
 };
 
 using Quantity = Money;
+
+// An amount typed in reais and cents (the cash book, the till, receipts, accounts, payments):
+// what keeps the text from being one. Blank text reads as zero and passes here; whether zero is
+// allowed is the caller's rule.
+enum class FalhaValor { Nenhuma, NaoNumero, Centavos, Negativo, ForaDoLimite };
+FalhaValor confereCentavos(QStringView texto);
+// The message that tells the user, in Portuguese; "" for Nenhuma.
+QString mensagemFalhaValor(FalhaValor f);
 
 }  // namespace cavoro

@@ -161,8 +161,7 @@ void nfce_cpf::confirma() {
     // The document is checked here too: the focus may still be in its box.
     const nfce::DocumentoConsumidor d = nfce::documentoConsumidor(A1->text(), valorCpf(), A3->text());
     if (!d.erro.isEmpty()) {
-        msg(d.erro);
-        (A1->text() == u"2" ? A3 : a2)->setFocus();
+        recusaCampo(A1->text() == u"2" ? A3 : a2, d.erro);
         return;
     }
     nfce_inicio& l = form<nfce_inicio>();

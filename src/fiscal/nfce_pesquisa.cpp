@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/ui/regradata.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -100,8 +101,8 @@ nfce_pesquisa::nfce_pesquisa() : MenuBase(QStringLiteral("nfce_pesquisa"), QStri
     Command1 = botaoCal(QStringLiteral("Command1"), 8720);
     connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
     connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
-    connect(D1, &QLineEdit::editingFinished, this, [this] { reparaData(D1); });
-    connect(D2, &QLineEdit::editingFinished, this, [this] { reparaData(D2); });
+    regraData(D1);
+    regraData(D2);
     Image10 = new Figura(QStringLiteral("Image10"), QStringLiteral("Pesquisa"), this);
     Image10->setGeometry(px(9480), px(1600), px(1800), px(500));
     connect(Image10, &QPushButton::clicked, this, &nfce_pesquisa::pesquisa);
@@ -138,6 +139,7 @@ void nfce_pesquisa::showEvent(QShowEvent* e) {
 }
 
 void nfce_pesquisa::pesquisa() {
+    if (!confereDatas({D1, D2})) return;
     Grid1->limpa();
     t1->setText(QStringLiteral("0"));
     ListaNotas l;
@@ -154,10 +156,6 @@ void nfce_pesquisa::pesquisa() {
 void nfce_pesquisa::calendario(QLineEdit* caixa) {
     QDate d = leData(caixa->text());
     if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(mostraData(d));
-}
-
-void nfce_pesquisa::reparaData(QLineEdit* caixa) {
-    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
 }
 
 void nfce_pesquisa::abreNota(int linha, int coluna) {

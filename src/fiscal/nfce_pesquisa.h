@@ -43,7 +43,6 @@ public:
 
     void pesquisa();
     void calendario(QLineEdit* caixa);
-    void reparaData(QLineEdit* caixa);
     // Double click on a cell: only the picture cell (or an empty one) opens the note.
     void abreNota(int linha, int coluna);
     void cancela();

@@ -108,6 +108,7 @@ void pedido::busca(const std::function<std::vector<pedidos::Listado>()>& f) {
 }
 
 void pedido::listaPeriodo() {
+    if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     busca([&] { return pedidos::doPeriodo(de, ate); });
 }
@@ -116,8 +117,7 @@ void pedido::listaTodos() { busca([] { return pedidos::todos(); }); }
 
 void pedido::listaNumero() {
     if (cdc->text().isEmpty()) {
-        msg(QStringLiteral("Digite o número antes."));
-        cdc->setFocus(Qt::OtherFocusReason);
+        recusaCampo(cdc, QStringLiteral("Digite o número antes."));
         return;
     }
     cdc->setText(pedidos::numeroDigitado(cdc->text()));
@@ -127,8 +127,7 @@ void pedido::listaNumero() {
 
 void pedido::listaStatus() {
     if (a1->currentText().isEmpty()) {
-        msg(QStringLiteral("Digite o status antes."));
-        a1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a1, QStringLiteral("Digite o status antes."));
         return;
     }
     const QString s = a1->currentText();
@@ -137,8 +136,7 @@ void pedido::listaStatus() {
 
 void pedido::listaCliente() {
     if (a7->currentText().isEmpty()) {
-        msg(QStringLiteral("Digite o nome antes."));
-        a7->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a7, QStringLiteral("Digite o nome antes."));
         return;
     }
     const QString s = a7->currentText();

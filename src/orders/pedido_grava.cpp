@@ -7,6 +7,7 @@
 #include "common/db.h"
 #include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/telas.h"
@@ -85,6 +86,7 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     D1 = caixaData(QStringLiteral("D1"), t1);
     D1->setEnabled(false);
     D3 = caixaData(QStringLiteral("D3"), t1);
+    regraData(D3, SeVazia::Fica);
     OO1 = comboEditavel(QStringLiteral("OO1"), 14.25, t1);
     OO1->addItems(pedidos::kStatus);
     OO2 = comboEditavel(QStringLiteral("OO2"), 14.25, t1);
@@ -213,6 +215,7 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     g3->addWidget(legendaCadastro(QStringLiteral("Financeiro"), t3), 8, 0);
     auto* fin = new QGridLayout;
     ff1 = caixaData(QStringLiteral("ff1"), t3);
+    regraData(ff1);
     Command25 = botaoCalendario(QStringLiteral("Command25"), t3);
     ff2 = caixaValor(QStringLiteral("ff2"), t3);
     ff3 = comboEditavel(QStringLiteral("ff3"), 14.25, t3);
@@ -438,8 +441,7 @@ void pedido_grava::lancaItem() {
     }
     const auto i = pedidos::item(p1->text(), p3->currentText(), p2->text(), p4->text(), p5->text());
     if (!i) {
-        msg(pedidos::kMsgNumeroItem);
-        p1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(p1, pedidos::kMsgNumeroItem);
         return;
     }
     adicionaItem(*i);
@@ -467,7 +469,7 @@ void pedido_grava::lancaParcela() {
         ff3->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (!leData(ff1->text()).isValid()) ff1->setText(mostraData(hoje()));
+    if (!confereData(ff1)) return;
     adicionaParcela(pedidos::parcela(ff1->text(), ff2->text(), ff3->currentText(), ff4->currentText()));
     Gridfina->listra();
     ff1->setText(mostraData(hoje()));
@@ -495,20 +497,23 @@ void pedido_grava::cliente() {
     dialogs().modal(&c);
 }
 
-void pedido_grava::aplicaSaidas() {
-    for (QObject* o : {static_cast<QObject*>(D3), static_cast<QObject*>(V3), static_cast<QObject*>(V1)}) saiDe(o);
+bool pedido_grava::aplicaSaidas() {
+    for (QObject* o : {static_cast<QObject*>(V3), static_cast<QObject*>(V1)}) saiDe(o);
+    return confereData(D3);
 }
 
 void pedido_grava::grava() {
     if (!direito(area::Orcamento, operacao::Gravar)) return;
-    aplicaSaidas();
+    if (!aplicaSaidas()) return;
     pedidos::Pedido p = tela();
     const QString recusa = pedidos::recusa(p);
     if (!recusa.isEmpty()) {
-        msg(recusa);
-        if (recusa == pedidos::kMsgVendedor) OO2->setFocus(Qt::OtherFocusReason);
-        else if (recusa == pedidos::kMsgStatus) OO1->setFocus(Qt::OtherFocusReason);
-        else if (recusa == pedidos::kMsgCliente) OO3->setFocus(Qt::OtherFocusReason);
+        QWidget* campo = nullptr;
+        if (recusa == pedidos::kMsgVendedor) campo = OO2;
+        else if (recusa == pedidos::kMsgStatus) campo = OO1;
+        else if (recusa == pedidos::kMsgCliente) campo = OO3;
+        if (campo) recusaCampo(campo, recusa);
+        else msg(recusa);
         return;
     }
     if (!tenta(QStringLiteral("O pedido não foi gravado."), [&] { pedidos::grava(p); })) return;
@@ -528,14 +533,14 @@ void pedido_grava::grava() {
 }
 
 void pedido_grava::imprime() {
-    aplicaSaidas();
+    if (!aplicaSaidas()) return;
     std::vector<Row> linhas;
     if (!tenta([&] { linhas = pedidos::linhasImpressao(tela(), n); })) return;
     Relatorio::abre(QStringLiteral("pedido.rpt")).dados(std::move(linhas)).preview(this);
 }
 
 bool pedido_grava::imprimePdf(const QString& caminho) {
-    aplicaSaidas();
+    if (!aplicaSaidas()) return false;
     std::vector<Row> linhas;
     if (!tenta([&] { linhas = pedidos::linhasImpressao(tela(), n); })) return false;
     return Relatorio::abre(QStringLiteral("pedido.rpt")).dados(std::move(linhas)).pdf(caminho);
@@ -565,8 +570,6 @@ void pedido_grava::saiDe(QObject* o) {
         } else {
             OO14->setText(*d);
         }
-    } else if (o == D3) {
-        if (!leData(D3->text()).isValid()) D3->clear();
     } else if (o == p3 && !p3->currentText().isEmpty()) {
         tenta([&] {
             if (const auto pr = pedidos::produto(p3->currentText())) {
@@ -581,8 +584,6 @@ void pedido_grava::saiDe(QObject* o) {
     } else if (o == V3 || o == V1) {
         formataValor(static_cast<QLineEdit*>(o));
         V4->setText(pedidos::total(V2->text(), V3->text(), V1->text()));
-    } else if (o == ff1) {
-        if (!leData(ff1->text()).isValid()) ff1->setText(mostraData(hoje()));
     } else if (o == ff2) {
         formataValor(ff2);
     }

@@ -73,7 +73,7 @@ protected:
 private:
     void saiDe(QObject* o);
     // The leave rules of the boxes a picture button does not take the focus from.
-    void aplicaSaidas();
+    bool aplicaSaidas();  // false when a date box was refused
     void totaisDosItens();
     void adicionaItem(const pedidos::Item& i);
     void adicionaParcela(const pedidos::Parcela& x);

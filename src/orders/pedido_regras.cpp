@@ -77,7 +77,7 @@ std::optional<Item> item(const QString& quant, const QString& descricao, const Q
     const auto mq = Money::parse(q);
     const auto mp = Money::parse(preco);
     if (!mq || !mp) return std::nullopt;
-    return Item{q, descricao, codigo, unid, fmt(*mp), fmt(*mq * *mp)};
+    return Item{q, descricao, codigo, unid, fmt(*mp), fmt(Money::totalLinha(*mq, *mp))};
 }
 
 QString total(const QString& V2, const QString& V3, const QString& V1) {

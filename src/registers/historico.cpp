@@ -64,8 +64,7 @@ Grade* criaGradeHistorico(bool fornecedor, QWidget* parent) {
 
 void mostraHistorico(QLineEdit* nome, Grade* grade, bool comEstoque) {
     if (nome->text().isEmpty()) {
-        msg(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        nome->setFocus(Qt::OtherFocusReason);
+        recusaCampo(nome, QStringLiteral("O campo [Nome], não pode ficar em branco."));
         return;
     }
     ampulheta();

@@ -36,13 +36,16 @@ rela10::rela10() : FormRelatorio(QStringLiteral("rela10"), QStringLiteral("Relat
 }
 
 void rela10::caixaDoDia() {
-    const QDate dia = D1->aplicaRegra();
+    if (!D1->confere()) return;
+    const QDate dia = D1->data();
     const relat::Cabecalho c = cabecalho(relat::kTituloCaixaDia, relat::periodoCaixaDia(dia));
     executa(QStringLiteral("rela10.rpt"), c, [&] { return relat::caixa(c, {dia, dia}, false); });
 }
 
 void rela10::movimentoPorData() {
-    const relat::Periodo p = periodo(DD1, DD2);
+    const auto lido = periodo(DD1, DD2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::kTituloCaixaPeriodo, relat::periodoCaixa(p));
     executa(QStringLiteral("rela10x.rpt"), c, [&] { return relat::caixa(c, p, true); });
 }

@@ -93,8 +93,7 @@ void rela11::imprime() {
     buscaPercentuais();
     const QString vendedor = tec->currentText();
     if (vendedor.isEmpty()) {
-        msg(QStringLiteral("Selecione o nome antes."));
-        tec->setFocus();
+        recusaCampo(tec, QStringLiteral("Selecione o nome antes."));
         return;
     }
     // A percentage that is not a number would print a commission of 0,00 without a word.
@@ -102,12 +101,12 @@ void rela11::imprime() {
                                          std::pair{QStringLiteral("Comissão Produtos"), C2}}) {
         const QString recusa = relat::recusaPercentual(legenda, caixa->text());
         if (recusa.isEmpty()) continue;
-        msg(recusa);
-        caixa->setFocus(Qt::OtherFocusReason);
-        caixa->selectAll();
+        recusaCampo(caixa, recusa);
         return;
     }
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::tituloComissao(vendedor), relat::textoPeriodo(p));
     const QString s = C1->text(), pr = C2->text();
     executa(QStringLiteral("rela20.rpt"), c, [&] { return relat::comissoes(c, p, vendedor, s, pr); });

@@ -49,7 +49,9 @@ void rela2::imprime(relat::FiltroOS f) {
     const QString texto = f == relat::FiltroOS::Cliente   ? A3->currentText()
                           : f == relat::FiltroOS::Tecnico ? Combo1->currentText()
                                                           : QString();
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::kTituloServicos, relat::textoPeriodo(p));
     executa(QStringLiteral("rela1.rpt"), c, [&] { return relat::servicos(c, p, f, texto); });
 }

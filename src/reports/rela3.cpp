@@ -77,7 +77,9 @@ void rela3::carrega() {
 }
 
 void rela3::resumido() {
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::kTituloVendas, relat::textoPeriodo(p));
     executa(QStringLiteral("rela1.rpt"), c, [&] { return relat::vendasResumo(c, p); }, false);
 }
@@ -95,13 +97,17 @@ void rela3::detalhado(relat::FiltroVenda f) {
         caixa->setFocus();
         return;
     }
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::tituloVendas(f, texto), relat::textoPeriodo(p));
     executa(QStringLiteral("rela9.rpt"), c, [&] { return relat::vendasItens(c, p, f, texto); }, false);
 }
 
 void rela3::pagamentos() {
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::kTituloPagamentos, relat::textoPeriodo(p));
     executa(QStringLiteral("rela9xx.rpt"), c, [&] { return relat::vendasPagamentos(c, p); }, false);
 }

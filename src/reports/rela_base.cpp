@@ -147,7 +147,10 @@ relat::Cabecalho FormRelatorio::cabecalho(const QString& titulo, const QString& 
     return {empresa_, titulo, periodo};
 }
 
-relat::Periodo FormRelatorio::periodo(CaixaData* de, CaixaData* ate) { return {de->aplicaRegra(), ate->aplicaRegra()}; }
+std::optional<relat::Periodo> FormRelatorio::periodo(CaixaData* de, CaixaData* ate) {
+    if (!de->confere() || !ate->confere()) return std::nullopt;
+    return relat::Periodo{de->data(), ate->data()};
+}
 
 std::optional<std::vector<Row>> FormRelatorio::preparaRascunho(const std::function<std::vector<Fields>()>& linhas) {
     std::vector<Row> lidas;

@@ -75,7 +75,8 @@ protected:
     // The header of a period report run now.
     relat::Cabecalho cabecalho(const QString& titulo, const QString& periodo) const;
     // The period of two boxes, their leaving rule applied first.
-    static relat::Periodo periodo(CaixaData* de, CaixaData* ate);
+    // The two boxes after the date rule; nullopt when one was refused (message given).
+    static std::optional<relat::Periodo> periodo(CaixaData* de, CaixaData* ate);
 
 private:
     QString empresa_;

@@ -90,11 +90,12 @@ void RelatorioContas::imprime(relat::FiltroConta f) {
     }
     const QString texto = caixa ? caixa->currentText() : QString();
     if (caixa && texto.isEmpty()) {
-        msg(recusa);
-        caixa->setFocus();
+        recusaCampo(caixa, recusa);
         return;
     }
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(relat::tituloContas(livro_), relat::textoPeriodo(p));
     executa(pagar(livro_) ? QStringLiteral("rela6.rpt") : QStringLiteral("rela7.rpt"), c,
             [&] { return relat::contas(livro_, c, p, f, texto); }, false);

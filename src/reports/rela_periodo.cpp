@@ -16,7 +16,9 @@ RelatorioPeriodo::RelatorioPeriodo(const QString& nome, const QString& titulo, b
 }
 
 void RelatorioPeriodo::imprime() {
-    const relat::Periodo p = periodo(D1, D2);
+    const auto lido = periodo(D1, D2);
+    if (!lido) return;
+    const relat::Periodo p = *lido;
     const relat::Cabecalho c = cabecalho(titulo(), relat::textoPeriodo(p));
     executa(layout(), c, [&] { return linhas(c, p); });
 }

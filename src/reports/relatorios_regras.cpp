@@ -384,7 +384,7 @@ std::vector<Fields> comissoes(const Cabecalho& c, const Periodo& p, const QStrin
     db.forEach(QStringLiteral("SELECT data, cliente, vende, quantidade, unitario, TP, produto, codigo, doc FROM cada "
                               "WHERE data >= ? AND data < ? AND vende = ? COLLATE TEXTO ORDER BY data, rowid"),
                params, [&](const Row& r) {
-                   const Money valor = Money::fromText(t(r, "quantidade")) * Money::fromText(t(r, "unitario"));
+                   const Money valor = Money::totalLinha(Money::fromText(t(r, "quantidade")), Money::fromText(t(r, "unitario")));
                    const QString tp = t(r, "TP");
                    Fields f = linha(c, {{QStringLiteral("data"), t(r, "data")},
                                         {QStringLiteral("cliente"), t(r, "cliente")},

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/ui/regradata.h"
 #include "common/ui/cale.h"
 #include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
@@ -34,6 +35,7 @@ QLineEdit* caixaData(const QString& nome, QWidget* pai) {
     e->setInputMask(QStringLiteral("99/99/9999; "));
     e->setFont(fonteCaixaCadastro());
     e->setMaximumWidth(180);
+    regraData(e);
     return e;
 }
 
@@ -225,14 +227,9 @@ void resultados::mostraServicos() {
     });
 }
 
-void resultados::regraData(QLineEdit* caixa) {
-    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
-}
-
 void resultados::mostraRanking() {
-    // A date half typed when the button was clicked takes the box's leaving rule first.
-    regraData(DD1);
-    regraData(DD2);
+    // A date half typed when the button was clicked meets the date rule first.
+    if (!confereDatas({DD1, DD2})) return;
     Grid1->limpa();
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     for (QLabel* l : {TL1, tl2, tl3}) l->setText(QStringLiteral("0"));
@@ -265,8 +262,6 @@ bool resultados::eventFilter(QObject* o, QEvent* e) {
     if ((o == DD1 || o == DD2) && e->type() == QEvent::FocusIn) {
         auto* c = static_cast<QLineEdit*>(o);
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    } else if ((o == DD1 || o == DD2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        regraData(static_cast<QLineEdit*>(o));
     }
     return TelaFinanceira::eventFilter(o, e);
 }

@@ -65,7 +65,6 @@ private:
     QWidget* abaGrafico(const QString& titulo, QPushButton*& botao, const QString& nomeBotao, QLabel*& total,
                         const QString& nomeTotal, QChartView*& grafico, const QString& nomeGrafico, bool comPeriodo);
     void desenha(QChartView* v, const QString& titulo, const QString& serie, const resultado::Ano& a);
-    void regraData(QLineEdit* caixa);
     Listado listado_;
 };
 

@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
+#include "common/ui/regradata.h"
 #include "common/ui/rights.h"
 #include "sales/arquivos.h"
 #include "sales/venda.h"
@@ -118,6 +119,7 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     D1->setObjectName(QStringLiteral("D1"));
     D1->setInputMask(QStringLiteral("99/99/9999; "));
     D1->setFont(fonteValor());
+    regraData(D1);
     g->addWidget(ddt, l, 0);
     g->addWidget(D1, l++, 1);
 
@@ -256,7 +258,7 @@ void venda_fecha::saiValor() {
     a2->setText(valor);
     mostra();
     if (!r.mensagem.isEmpty()) msg(r.mensagem);
-    A1->setFocus(Qt::OtherFocusReason);
+    focaSelecionado(A1);
 }
 
 void venda_fecha::removeLinha(int linha) {
@@ -281,25 +283,20 @@ void venda_fecha::saiDesconto() {
     if (!erro.isEmpty()) msg(erro);
 }
 
-void venda_fecha::saiData() {
-    if (!QDate::fromString(D1->text(), QStringLiteral("dd/MM/yyyy")).isValid())
-        D1->setText(hoje().toString(QStringLiteral("dd/MM/yyyy")));
-}
-
 void venda_fecha::finaliza() {
     deControles();
     switch (podeFinalizar(f_)) {
     case FaltaFinalizar::Vendedor:
-        msg(kMsgSemVendedor);
-        a7->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a7, kMsgSemVendedor);
         return;
     case FaltaFinalizar::Pagamento:
-        msg(kMsgSemPagamento);
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, kMsgSemPagamento);
         return;
     case FaltaFinalizar::Nada:
         break;
     }
+    // The credit's due date, when the sale has one, is a calendar date (never today in its place).
+    if (!D1->isHidden() && !confereData(D1)) return;
     if (!tela_) return;
     if (!mostraVendaImpe(*tela_, fechamento())) return;  // not saved: the payment stays as it was
     descarrega();
@@ -344,7 +341,7 @@ bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
         else if (o == a2) entra ? entraValor() : saiValor();
         else if (o == DD1) entra ? DD1->selectAll() : saiPercentual();
         else if (o == DD2) entra ? DD2->selectAll() : saiDesconto();
-        else if (o == D1) entra ? D1->selectAll() : saiData();
+        else if (o == D1 && entra) D1->selectAll();
     }
     return Form::eventFilter(o, e);
 }

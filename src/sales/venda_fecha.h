@@ -34,7 +34,6 @@ public:
     void removeLinha(int linha);  // double click on a method row (0 = first method)
     void saiPercentual(); // DD1 loses the focus
     void saiDesconto();   // DD2 loses the focus
-    void saiData();       // D1 loses the focus
     void finaliza();      // F2 and Image2
     void fecha();         // Esc and Image7
 

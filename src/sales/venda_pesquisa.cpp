@@ -1,4 +1,5 @@
 #include "sales/venda_pesquisa.h"
+#include "common/ui/regradata.h"
 #include "common/ui/icones.h"
 
 #include "common/ui/estilo.h"
@@ -58,6 +59,7 @@ venda_pesquisa::venda_pesquisa() : Form(QStringLiteral("venda_pesquisa")) {
         e->setInputMask(QStringLiteral("99/99/9999; "));
         e->setMaxLength(10);
         e->installEventFilter(this);
+        regraData(e);
         return e;
     };
     D1 = data(QStringLiteral("D1"));
@@ -162,13 +164,13 @@ void venda_pesquisa::listaHoje() {
 }
 
 void venda_pesquisa::listaPeriodo() {
+    if (!confereDatas({D1, D2})) return;
     comAmpulheta([&] { mostraLista(vendasDoPeriodo(dataDe(D1), dataDe(D2))); });
 }
 
 void venda_pesquisa::listaCliente() {
     if (A1->text().isEmpty()) {
-        msg(kMsgDigiteNome);
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, kMsgDigiteNome);
         return;
     }
     comAmpulheta([&] { mostraLista(vendasDoCliente(A1->text())); });
@@ -176,8 +178,7 @@ void venda_pesquisa::listaCliente() {
 
 void venda_pesquisa::listaVendedor() {
     if (a7->currentText().isEmpty()) {
-        msg(kMsgSelecioneVendedor);
-        a7->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a7, kMsgSelecioneVendedor);
         return;
     }
     comAmpulheta([&] { mostraLista(vendasDoVendedor(a7->currentText())); });
@@ -255,10 +256,6 @@ bool venda_pesquisa::eventFilter(QObject* o, QEvent* e) {
                 if (p && p->hasFocus()) p->selectAll();
             });
         }
-    }
-    if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut) {
-        auto* c = static_cast<QLineEdit*>(o);
-        if (!dataDe(c).isValid()) c->setText(hoje().toString(kFmtData));
     }
     return Form::eventFilter(o, e);
 }

@@ -56,7 +56,7 @@ const LinhaVenda& Venda::adicionaLinha(const QString& codigo, const QString& nom
     l.produto = u' ' + nome;
     l.quantidade = quantidade;
     if (preco) {
-        const Money sub = Money::fromText(quantidade) * *preco;
+        const Money sub = Money::totalLinha(Money::fromText(quantidade), *preco);
         l.unitario = preco->format(kPadraoVenda);
         l.total = sub.format(kPadraoVenda);
         // The total is the sum of the line totals as they are shown (rounded to cents), so the
@@ -75,7 +75,7 @@ bool Venda::alteraLinha(const QString& nr, const QString& quantidade, const QStr
     const QString pr = preco.isEmpty() ? QStringLiteral("0,00") : preco;
     it->quantidade = qt;
     it->unitario = pr;
-    it->total = (Money::fromText(pr) * Money::fromText(qt)).format(kPadraoVenda);
+    it->total = Money::totalLinha(Money::fromText(qt), Money::fromText(pr)).format(kPadraoVenda);
     recalculaTotal();
     return true;
 }

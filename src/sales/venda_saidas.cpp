@@ -77,7 +77,7 @@ QStringList linhasCupom(const SaidaVenda& s, const QDate& dia) {
         l << x.codigo + QStringLiteral(" - ") + x.produto;
         // The line total is recomputed here, quantity times unit price.
         const Money q = Money::fromText(x.quantidade), u = Money::fromText(x.unitario);
-        l << x.quantidade + QStringLiteral(" x ") + u.format(kFmt) + QStringLiteral(" = ") + (q * u).format(kFmt);
+        l << x.quantidade + QStringLiteral(" x ") + u.format(kFmt) + QStringLiteral(" = ") + Money::totalLinha(q, u).format(kFmt);
     }
     l << kRegua;
     l << QStringLiteral(" Forma de pagamento: ") + s.forma;

@@ -116,11 +116,13 @@ void ordemdeservico::pesquisa(const std::function<os::Lista()>& busca) {
 }
 
 void ordemdeservico::periodo() {
+    if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     pesquisa([&] { return os::listaPeriodo(de, ate); });
 }
 
 void ordemdeservico::status() {
+    if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     pesquisa([&] { return os::listaStatus(de, ate, A6->currentText()); });
 }

@@ -143,7 +143,7 @@ void ordemdeservico_fecha::saiValor() {
     if (r.limpaForma) a1->setEditText(QString());
     mostra();
     if (!r.mensagem.isEmpty()) msg(r.mensagem);
-    a1->setFocus(Qt::OtherFocusReason);
+    focaSelecionado(a1);
 }
 
 void ordemdeservico_fecha::removeLinha(int linha) {
@@ -157,12 +157,10 @@ void ordemdeservico_fecha::confirma() {
     f_.a7 = A7->currentText();
     switch (podeFinalizar(f_)) {
     case FaltaFinalizar::Vendedor:
-        msg(kMsgSemVendedor);
-        A7->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A7, kMsgSemVendedor);
         return;
     case FaltaFinalizar::Pagamento:
-        msg(kMsgSemPagamento);
-        a1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(a1, kMsgSemPagamento);
         return;
     case FaltaFinalizar::Nada:
         break;

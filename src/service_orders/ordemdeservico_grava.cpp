@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
@@ -30,7 +31,6 @@ const QString kFmtCarga = QStringLiteral("###,###.00");
 
 QString hojeTexto() { return hoje().toString(kFmtData); }
 
-bool dataValida(const QLineEdit* e) { return QDate::fromString(e->text(), kFmtData).isValid(); }
 
 QString comoCarregado(const QString& t) { return Money::fromText(t).format(kFmtCarga); }
 
@@ -137,6 +137,10 @@ ordemdeservico_grava::ordemdeservico_grava()
     S20 = caixa(3, 0, 1, QStringLiteral("S20"), QStringLiteral("Previsto para:"));
     S21 = caixa(3, 0, 2, QStringLiteral("S21"), QStringLiteral("Entregue em:"));
     for (QLineEdit* e : {data, S20, S21}) e->setInputMask(QStringLiteral("99/99/9999; "));
+    // Opened on: today when left empty; the planned and delivery dates may stay empty.
+    regraData(data);
+    regraData(S20, SeVazia::Fica);
+    regraData(S21, SeVazia::Fica);
     S23 = comboEditavel(QStringLiteral("S23"), 15.75, aba(3));
     // Wide enough for the longer status names ("Aguardando peça").
     S23->setMinimumContentsLength(18);
@@ -172,8 +176,10 @@ ordemdeservico_grava::ordemdeservico_grava()
     naOrdem(D2);
     naOrdem(D3);
     liga(QStringLiteral("vv4"), VV4, true, comoCarregado);
-    liga({{"s20", S20}, {"s21", S21}, {"s22", S22}, {"s23", S23}, {"s24", S24}, {"s25", S25}, {"s26", S26}});
+    // The closing tab in the order its boxes are drawn: the dates and the status, then serial,
+    // technician and warranty, then the notes.
     liga(QStringLiteral("data"), data, true);
+    liga({{"s20", S20}, {"s21", S21}, {"s23", S23}, {"s24", S24}, {"s25", S25}, {"s22", S22}, {"s26", S26}});
     liga(QStringLiteral("vv1"), VV1, false, comoCarregado);
     liga(QStringLiteral("vv2"), VV2, false, comoCarregado);
     liga(QStringLiteral("vv3"), VV3, false, comoCarregado);
@@ -271,15 +277,12 @@ void ordemdeservico_grava::poeTotais(const os::Totais& t) {
     VV5->setText(t.VV5);
 }
 
-void ordemdeservico_grava::conferedata(QLineEdit* caixa) {
-    if (dataValida(caixa)) return;
-    caixa->setText(caixa == data ? hojeTexto() : QString());
-}
-
 bool ordemdeservico_grava::aplicaPendente() {
     QWidget* f = focusWidget();
     if (f == VV4) return saiDesconto();
-    if (f == A1 || f == data || f == S20 || f == S21) saiuDe(f);
+    // A date box still being typed in meets the date rule (refused, never replaced).
+    if (f == data || f == S20 || f == S21) return confereData(static_cast<QLineEdit*>(f));
+    if (f == A1) saiuDe(f);
     return true;
 }
 
@@ -288,19 +291,17 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!aplicaPendente()) return;
     switch (os::confereGravacao(S23->currentText(), A1->text())) {
     case os::Recusa::Status:
-        msg(S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         SSTab1->setCurrentIndex(3);
-        S23->setFocus(Qt::OtherFocusReason);
+        recusaCampo(S23, S23->count() == 0 ? os::kMsgSemStatus : os::kMsgStatusVazio);
         return;
     case os::Recusa::Nome:
-        msg(os::kMsgNomeVazio);
         SSTab1->setCurrentIndex(0);
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, os::kMsgNomeVazio);
         return;
     case os::Recusa::Nenhuma: break;
     }
     // A date box still being typed in gets its leaving rule first.
-    for (QLineEdit* e : {data, S20, S21}) conferedata(e);
+    if (!confereDatas({data, S20, S21})) return;
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
     })) return;
@@ -368,15 +369,13 @@ void ordemdeservico_grava::lancaLinha() {
     }
     if (!confirma(os::kPerguntaLanca)) return;
     if (D2->currentText().isEmpty()) {
-        msg(os::kMsgSemItem);
-        D2->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D2, os::kMsgSemItem);
         return;
     }
     const auto l = os::novaLinha(D1->text(), codix->text(), D2->currentText(), D3->text(),
                                  modo == os::kModoProduto ? os::kProduto : os::kServico);
     if (!l) {
-        msg(os::kMsgNumeroInvalido);
-        D1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D1, os::kMsgNumeroInvalido);
         return;
     }
     adicionaNaGrade(*l);
@@ -388,7 +387,9 @@ void ordemdeservico_grava::lancaLinha() {
     D2->setEditText(QString());
     codix->clear();
     D3->setText(QStringLiteral("0,00"));
-    D1->setFocus(Qt::OtherFocusReason);
+    // The quantity "1" wholly selected, so a typed 2 sells 2, never 12 (also when the box kept the
+    // focus behind the picture and the question).
+    focaSelecionado(D1);
 }
 
 void ordemdeservico_grava::removeLinha(int linha) {
@@ -461,8 +462,6 @@ void ordemdeservico_grava::saiuDe(QWidget* w) {
     if (w == A1) {
         const QString limpo = limpaNome(A1->text());
         if (limpo != A1->text()) A1->setText(limpo);
-    } else if (w == data || w == S20 || w == S21) {
-        conferedata(static_cast<QLineEdit*>(w));
     } else if (w == VV4) {
         saiDesconto();
     } else if (w == D3) {

@@ -85,7 +85,6 @@ private:
     void poeTotais(const os::Totais& t);
     void adicionaNaGrade(const os::LinhaOS& l);
     // The leaving rules of the date boxes: the opening date takes today, the other two are emptied.
-    void conferedata(QLineEdit* caixa);
 };
 
 // Shows the editor not modally, in front (loading it, for a new order, the first time).

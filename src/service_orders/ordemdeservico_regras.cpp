@@ -163,7 +163,7 @@ std::optional<LinhaOS> novaLinha(const QString& qtda, const QString& codigo, con
     const auto quantidade = Money::parse(q);
     const auto unitario = Money::parse(valorTexto.trimmed().isEmpty() ? QStringLiteral("0") : valorTexto);
     if (!quantidade || !unitario) return std::nullopt;
-    return LinhaOS{q, codigo, descricao, unitario->format(kFmt), (*quantidade * *unitario).format(kFmt), tp};
+    return LinhaOS{q, codigo, descricao, unitario->format(kFmt), Money::totalLinha(*quantidade, *unitario).format(kFmt), tp};
 }
 
 namespace {

@@ -60,8 +60,7 @@ void ordemdeservico_status::preenche(bool aposAlteracao) {
 void ordemdeservico_status::grava() {
     const QString nome = A1->currentText();
     if (nome.isEmpty()) {
-        msg(os::kMsgStatusVazio);
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, os::kMsgStatusVazio);
         return;
     }
     if (!tenta(QStringLiteral("O status não foi gravado."), [&] { os::gravaStatus(nome); })) return;

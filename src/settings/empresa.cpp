@@ -271,6 +271,19 @@ empresa::empresa()
     meio->addWidget(Image10, 0, Qt::AlignRight);
     connect(Image10, &QPushButton::clicked, this, &empresa::grava);
 
+    // Tab goes through each tab's boxes in the order they are drawn (the boxes were made in
+    // another order).
+    const auto encadeia = [this](std::initializer_list<QWidget*> ordem) {
+        QWidget* antes = nullptr;
+        for (QWidget* w : ordem) {
+            if (antes) setTabOrder(antes, w);
+            antes = w;
+        }
+    };
+    encadeia({X1, x13, X3, x14, x2, X4, X5, X6, X7, X8, CEP, X9});
+    encadeia({X10, X15, enderecoBoleto, X26, X27});
+    encadeia({amb, tc, nc, sid, id, cod1, cod2, nrcsc, tk, seri, CboUTC, nf, N2, rtcnpj, rtcontato, rtemail, rtfone});
+
     for (QLineEdit* e : {X3, X16}) e->setProperty(kSoDigitos, true);
     // These boxes keep Enter to themselves: it does not move on.
     for (QWidget* w : std::initializer_list<QWidget*>{x13, x14, CEP, N2, nf, nc, id, sid, cod1, cod2, nrcsc, tk, seri, amb,
@@ -367,8 +380,7 @@ void empresa::saiDoDocumento() {
 void empresa::grava() {
     if (N2->text().isEmpty()) N2->setText(QStringLiteral("N"));
     if (X1->text().isEmpty()) {
-        dialogs().mensagem(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        X1->setFocus();
+        recusaCampo(X1, QStringLiteral("O campo [Nome], não pode ficar em branco."));
         return;
     }
     if (!serieNfceValida(seri->text())) {

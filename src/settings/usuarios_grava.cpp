@@ -1,6 +1,7 @@
 #include "settings/usuarios_grava.h"
 
 #include "common/ui/colanumero.h"
+#include "common/ui/regradata.h"
 #include "common/ui/erros.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/moldura.h"
@@ -67,6 +68,7 @@ usuarios_grava::usuarios_grava()
     Z6 = caixa(QStringLiteral("Z6"), this);
     Z7 = caixa(QStringLiteral("Z7"), this);
     Z7->setInputMask(QStringLiteral("99/99/9999; "));
+    regraData(Z7);
     // A whole CPF and a nine-digit mobile number with its area code show without scrolling.
     for (const auto& [c, modelo] : {std::pair{Z1, QStringLiteral("(00) 00000-00000")}, std::pair{Z5, QStringLiteral("000.000.000-000")}})
         c->setMinimumWidth(c->fontMetrics().horizontalAdvance(modelo) + 16);
@@ -234,7 +236,6 @@ bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
     if (e->type() == QEvent::FocusOut) {
         if ((o == C1 || o == C2) && static_cast<QLineEdit*>(o)->text().isEmpty()) static_cast<QLineEdit*>(o)->setText(QStringLiteral("0"));
         if (o == Z5) saiDoCpf();
-        if (o == Z7 && !leData(Z7->text()).isValid()) Z7->setText(mostraData(hoje()));
     }
     return FormConfiguracao::eventFilter(o, e);
 }
@@ -245,19 +246,17 @@ void usuarios_grava::grava() {
     A1->setText(semAspas(A1->text()));
     A3->setText(semAspas(A3->text()));
     if (A1->text().isEmpty()) {
-        dialogs().mensagem(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        A1->setFocus();
+        recusaCampo(A1, QStringLiteral("O campo [Nome], não pode ficar em branco."));
         return;
     }
     if (a2->currentText().isEmpty()) {
-        dialogs().mensagem(QStringLiteral("O campo [Status], não pode ficar em branco."));
-        a2->setFocus();
+        recusaCampo(a2, QStringLiteral("O campo [Status], não pode ficar em branco."));
         return;
     }
     // The save picture takes no focus: the boxes' own rules for leaving them apply here too.
     if (C1->text().isEmpty()) C1->setText(QStringLiteral("0"));
     if (C2->text().isEmpty()) C2->setText(QStringLiteral("0"));
-    if (!leData(Z7->text()).isValid()) Z7->setText(mostraData(hoje()));
+    if (!confereData(Z7)) return;
 
     Usuario u;
     u.cd = NR->text();

@@ -109,8 +109,7 @@ void usuarios_inicial::primeiroPreenchimento() {
 
 void usuarios_inicial::pesquisa() {
     if (A1->text().isEmpty()) {
-        dialogs().mensagem(QStringLiteral("Digite uma parte do nome antes de pesquisar."));
-        A1->setFocus();
+        recusaCampo(A1, QStringLiteral("Digite uma parte do nome antes de pesquisar."));
         return;
     }
     Grid1->limpa();

@@ -153,13 +153,11 @@ void login::entra() {
     const QString nome = semAspas(a1->currentText());
     const QString senha = semAspas(a2->text());
     if (nome.isEmpty()) {
-        dialogs().mensagem(QStringLiteral("Selecione o nome do usuário antes."));
-        a1->setFocus();
+        recusaCampo(a1, QStringLiteral("Selecione o nome do usuário antes."));
         return;
     }
     if (senha.isEmpty()) {
-        dialogs().mensagem(QStringLiteral("Digite a senha antes."));
-        a2->setFocus();
+        recusaCampo(a2, QStringLiteral("Digite a senha antes."));
         return;
     }
     // Nobody is signed in while the attempt runs, nor after it fails.

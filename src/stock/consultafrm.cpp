@@ -151,8 +151,7 @@ void consultafrm::pesquisaBarras() {
 void consultafrm::pesquisaCategoria() {
     const QString t = A5->currentText();
     if (t.isEmpty()) {
-        msg(QStringLiteral("Selecione a categoria antes de pesquisar."));
-        A5->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A5, QStringLiteral("Selecione a categoria antes de pesquisar."));
         return;
     }
     executa([t] { return consulta::porCategoria(t); }, true);

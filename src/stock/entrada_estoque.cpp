@@ -123,8 +123,7 @@ void entrada_estoque::grava() {
     if (D1->text().isEmpty()) return;
     // A quantity that is no number would count as nothing in every stock figure.
     if (!Money::parse(D1->text())) {
-        msg(QStringLiteral("A quantidade digitada não é um número."));
-        D1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D1, QStringLiteral("A quantidade digitada não é um número."));
         return;
     }
     if (!tenta(QStringLiteral("Não foi possível gravar o movimento; nada foi alterado."), [&] {

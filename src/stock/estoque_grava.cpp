@@ -123,7 +123,7 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
     nrx->hide();
 
     // Tab order, which Enter follows.
-    QWidget* ordem[] = {A1, a2, A3, D1, D4, D2, D3, Grid1, VV3, VV2, VV4, Command1, MM};
+    QWidget* ordem[] = {A1, a2, A3, D1, D4, D2, D3, Grid1, MM, VV3, VV2, VV4, Command1};
     for (size_t i = 1; i < std::size(ordem); ++i) setTabOrder(ordem[i - 1], ordem[i]);
     // The combo boxes are watched themselves: they have the focus and hand keys and focus changes to
     // their lines directly.
@@ -228,13 +228,11 @@ void estoque_grava::adicionaLinha() {
     const QString valor = D3->text().isEmpty() ? kZero : D3->text();
     // A quantity or a value that is no number would make a line no total can count.
     if (!estoque::leNumero(D1->text())) {
-        msg(QStringLiteral("A quantidade digitada não é um número."));
-        D1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D1, QStringLiteral("A quantidade digitada não é um número."));
         return;
     }
     if (!estoque::leNumero(valor)) {
-        msg(QStringLiteral("O valor digitado não é um número."));
-        D3->setFocus(Qt::OtherFocusReason);
+        recusaCampo(D3, QStringLiteral("O valor digitado não é um número."));
         return;
     }
     const QString sub = estoque::subtotal(D1->text(), valor);
@@ -323,8 +321,7 @@ void estoque_grava::grava() {
         return;
     }
     if (A1->currentText().isEmpty()) {
-        msg(QStringLiteral("O campo [Nome], não pode ficar em branco."));
-        A1->setFocus(Qt::OtherFocusReason);
+        recusaCampo(A1, QStringLiteral("O campo [Nome], não pode ficar em branco."));
         return;
     }
     try {

@@ -2,6 +2,7 @@
 
 #include "common/clock.h"
 #include "common/dates.h"
+#include "common/ui/regradata.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
@@ -26,6 +27,7 @@ estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicia
         e->setFont(fonte);
         e->setMaximumWidth(180);
         e->installEventFilter(this);
+        regraData(e);
         return e;
     };
     D1 = data("D1");
@@ -72,10 +74,11 @@ estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicia
     Grid1->linhasDeFiguras();
     corpo->addWidget(Grid1, 1);
 
+    // In the order the boxes are drawn: the period, the product code beside it, the name below.
     setTabOrder(D1, D2);
-    setTabOrder(D2, A1);
+    setTabOrder(D2, cdc);
+    setTabOrder(cdc, A1);
     setTabOrder(A1, Grid1);
-    setTabOrder(Grid1, cdc);
 
     connect(Command25, &QPushButton::clicked, this, [this] { calendario(D1); });
     connect(Command1, &QPushButton::clicked, this, [this] { calendario(D2); });
@@ -114,14 +117,9 @@ void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>(
     if (comAmpulheta) cursorNormal();
 }
 
-void estoque_inicial::regraData(QLineEdit* caixa) {
-    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
-}
-
 void estoque_inicial::listaPeriodo() {
     // A date half typed when the picture was clicked takes the box's leaving rule first.
-    regraData(D1);
-    regraData(D2);
+    if (!confereDatas({D1, D2})) return;
     const QDate de = leData(D1->text()), ate = leData(D2->text());
     executa([de, ate] { return estoque::listaPeriodo(de, ate); }, true, true);
 }
@@ -174,8 +172,6 @@ bool estoque_inicial::eventFilter(QObject* o, QEvent* e) {
     if ((o == D1 || o == D2) && e->type() == QEvent::FocusIn) {
         auto* c = static_cast<QLineEdit*>(o);
         QTimer::singleShot(0, c, [c] { c->selectAll(); });
-    } else if ((o == D1 || o == D2) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        regraData(static_cast<QLineEdit*>(o));
     } else if (o == A1 && e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
         QTimer::singleShot(0, A1, [this] { A1->setSelection(A1->cursorPosition(), int(A1->text().size())); });
     }

@@ -43,7 +43,6 @@ protected:
 private:
     void mostra(const std::vector<estoque::Listado>& l, bool listrada);
     void executa(const std::function<std::vector<estoque::Listado>()>& lista, bool listrada, bool comAmpulheta);
-    void regraData(QLineEdit* caixa);
 };
 
 // Shows the movement list (loading it the first time) in front.

@@ -5,6 +5,7 @@
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/erros.h"
 #include "stock/estoque_grava.h"
 #include "stock/estoque_regras.h"
@@ -41,6 +42,7 @@ estoque_pagamento::estoque_pagamento() : Form(QStringLiteral("estoque_pagamento"
     A8->setObjectName(QStringLiteral("A8"));
     A8->setInputMask(QStringLiteral("99/99/9999;_"));
     A8->setFont(A1->font());
+    regraData(A8);
     a2 = new CaixaValor(QStringLiteral("a2"), QString(), true, this);
     a2->setFont(A1->font());
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Lança"), this);
@@ -101,9 +103,13 @@ bool estoque_pagamento::teclaForm(QKeyEvent* e) {
 
 void estoque_pagamento::adicionaLinha() {
     if (a2->text().isEmpty()) a2->setText(QStringLiteral("0"));
+    // The line goes to the cash book or the payables: reais and cents, never below zero.
+    if (const FalhaValor f = confereCentavos(a2->text()); f != FalhaValor::Nenhuma) {
+        recusaCampo(a2, mensagemFalhaValor(f));
+        return;
+    }
     const auto valor = estoque::leNumero(a2->text());
     if (!valor || valor->isZero()) {
-        if (!valor) msg(QStringLiteral("O valor digitado não é um número."));
         QTimer::singleShot(0, a2, [this] { a2->setFocus(Qt::OtherFocusReason); });
         return;
     }
@@ -114,7 +120,7 @@ void estoque_pagamento::adicionaLinha() {
     // A kind typed and not left yet (the picture takes no focus) goes through the box's rule.
     if (A1->currentText() != estoque::kCaixa && A1->currentText() != estoque::kContasAPagar)
         A1->setEditText(estoque::kCaixa);
-    if (!leData(A8->text()).isValid()) A8->setText(mostraData(hoje()));
+    if (!confereData(A8)) return;
     Grid1->adiciona({A1->currentText(), A8->text(), valor->format(u"###,##0.00")});
     Grid1->listra();
     QTimer::singleShot(0, A1, [this] { A1->setFocus(Qt::OtherFocusReason); });
@@ -158,8 +164,6 @@ bool estoque_pagamento::eventFilter(QObject* o, QEvent* e) {
         if (o == A1) {
             if (A1->currentText() != estoque::kCaixa && A1->currentText() != estoque::kContasAPagar)
                 A1->setEditText(estoque::kCaixa);
-        } else if (o == A8) {
-            if (!leData(A8->text()).isValid()) A8->setText(mostraData(hoje()));
         } else if (o == a2) {
             if (a2->text().isEmpty()) a2->setText(QStringLiteral("0,00"));
             adicionaLinha();

@@ -52,7 +52,7 @@ std::optional<Money> leNumero(const QString& texto) { return Money::parse(texto)
 QString subtotal(const QString& qtda, const QString& valor) {
     const auto q = leNumero(qtda), v = leNumero(valor);
     if (!q || !v) return {};
-    return (*q * *v).format(u"###,##0.00");
+    return Money::totalLinha(*q, *v).format(u"###,##0.00");
 }
 
 QString totalDocumento(const QString& vv1, const QString& vv2, const QString& vv3, const QString& vv4) {
@@ -99,7 +99,7 @@ std::optional<Documento> leDocumento(const QString& cd) {
         l.descricao = r.text(QStringLiteral("descricao"));
         l.valor = comoCarregado(r.text(QStringLiteral("valor")));
         if (!l.qtda.isEmpty())
-            l.subtotal = (Money::fromText(l.qtda) * Money::fromText(r.text(QStringLiteral("valor")))).format(u"###,###.00");
+            l.subtotal = Money::totalLinha(Money::fromText(l.qtda), Money::fromText(r.text(QStringLiteral("valor")))).format(u"###,###.00");
         d.linhas.push_back(std::move(l));
     }
     return d;

@@ -267,7 +267,7 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         l.valor = textoValorNota(v);
         Money total;
         try {
-            total = (q * v).rounded(2, Money::Rounding::HalfAwayFromZero);
+            total = Money::totalLinha(q, v);
         } catch (const ValorForaDoLimite&) {
             throw Recusa{QStringLiteral("O total do item %1 da nota (quantidade × valor unitário) passa do maior valor aceito (%2).")
                              .arg(it.numero, limite()) + kNadaImportado};

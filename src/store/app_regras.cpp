@@ -222,7 +222,7 @@ pedidos::Pedido paraEditor(Conexao& c, const QString& idage, const Pedido& a) {
         const Money q = *qtde;
         const Money v = *valor;
         p.itens.push_back({textoQuantidade(q), corta(l.texto(QStringLiteral("PRODUTO"))),
-                           corta(l.texto(QStringLiteral("CODIGO"))), QStringLiteral("UN"), v.format(), (q * v).format()});
+                           corta(l.texto(QStringLiteral("CODIGO"))), QStringLiteral("UN"), v.format(), Money::totalLinha(q, v).format()});
     }
     const QString soma = pedidos::somaItens(p.itens).format();
     p.V2 = p.V4 = soma;

@@ -513,8 +513,7 @@ void loja_configuracao::carrega() {
 void loja_configuracao::grava() {
     for (QLineEdit* e : {appServidor, lojaServidor})
         if (!e->text().trimmed().isEmpty() && !remoto::hostValido(e->text().trimmed())) {
-            msg(QStringLiteral("Servidor inválido: use letras, números, \".\", \"-\" e, se preciso, \":porta\"."));
-            e->setFocus();
+            recusaCampo(e, QStringLiteral("Servidor inválido: use letras, números, \".\", \"-\" e, se preciso, \":porta\"."));
             return;
         }
     if (!tenta(QStringLiteral("A configuração não foi gravada."), [&] {

@@ -242,13 +242,11 @@ void sms::listaUsuarios() {
 
 void sms::gravaUsuario() {
     if (A1->text().isEmpty()) {
-        msg(QStringLiteral("Digite o nome."));
-        A1->setFocus();
+        recusaCampo(A1, QStringLiteral("Digite o nome."));
         return;
     }
     if (a2->text().isEmpty()) {
-        msg(QStringLiteral("Digite a senha."));
-        a2->setFocus();
+        recusaCampo(a2, QStringLiteral("Digite a senha."));
         return;
     }
     if (!conecta()) return;

@@ -16,6 +16,7 @@
 #include "registers/arquivos.h"
 #include "settings/configuracoes.h"
 #include "testkit/servidor.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -126,12 +127,18 @@ TEST_F(FluxoBoleto, FluxoAtravessaMesesEContaVencimentosAntesDe1900EDepoisDe2050
     const QStringList dia{f.Grid1->texto(3, 0), f.Grid1->texto(3, 1), f.Grid1->texto(3, 2), f.Grid1->texto(3, 3)};
     EXPECT_EQ(dia, QStringList({"02/01/2027", "100,00", "250,00", "-150,00"}));
     EXPECT_EQ(f.Grid1->texto(4, 3), "0,00");
-    // D1 after D2: the header alone; a half-typed date is today.
+    // D1 after D2: the header alone; a half-typed date is refused and kept, never today; an
+    // empty one is today.
     f.D1->setText("05/01/2027");
     f.pesquisa();
     EXPECT_EQ(f.Grid1->rowCount(), 0);
     f.D1->setText("1");
     f.D2->setText("17/12/2026");
+    f.pesquisa();
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(f.D1->text(), "1//");
+    EXPECT_EQ(f.Grid1->rowCount(), 0);
+    f.D1->clear();
     f.pesquisa();
     EXPECT_EQ(f.D1->text(), "17/12/2026");
     ASSERT_EQ(f.Grid1->rowCount(), 1);

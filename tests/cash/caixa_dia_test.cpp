@@ -19,6 +19,7 @@
 #include "common/ui/telas.h"
 #include "reports/servidor_cups.h"
 #include "sales/arquivos.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -131,8 +132,12 @@ TEST_F(CaixaTelas, DiaComVendasLancamentosEAberturaEFechamentoDoCaixa) {
     QTest::mouseClick(v.Image6, Qt::LeftButton);
     EXPECT_EQ(v.Grid1->rowCount(), 6);
     EXPECT_EQ(v.Grid1->texto(5, 7), "000006");
-    // A half-typed date is taken as today by the search.
+    // A half-typed date is refused by the search, which lists nothing new; an empty box is today.
     v.D1->setText("12/");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(v.D1->text(), "12//");
+    v.D1->clear();
     QTest::mouseClick(v.Image10, Qt::LeftButton);
     EXPECT_EQ(v.D1->text(), "17/12/2026");
     EXPECT_EQ(v.Grid1->rowCount(), 6);
@@ -241,7 +246,7 @@ TEST_F(CaixaTelas, MenuLateralFinanceiro) {
     defineInterceptadorAbridores(nullptr);
 }
 
-TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEMudaDeDia) {
+TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEODia) {
     lancafina("000009", "", {{"Dinheiro", "10,00"}});
     Db::open(arq::cavoro18()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 1)});
     caixa_inicial& v = form<caixa_inicial>();
@@ -266,10 +271,30 @@ TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEMudaDeDia) {
     EXPECT_EQ(r.text("tp"), "CRÉDITO");
     EXPECT_EQ(r.text("DOCUMENTO"), "000009");
     EXPECT_EQ(r.text("origem"), "VENDA");  // the sale still finds its posting on a re-save
-    EXPECT_EQ(r.date("data"), kHoje);
-    // Its old day no longer lists it.
+    // An edit never moves an entry to another day: its day still lists it, with the new value.
+    EXPECT_EQ(r.date("data"), QDate(2026, 12, 1));
+    EXPECT_EQ(ed.dt->text(), "01/12/2026");
+    QTest::mouseClick(v.Image10, Qt::LeftButton);
+    ASSERT_EQ(v.Grid1->rowCount(), 1);
+    EXPECT_EQ(v.T1->text(), "12,00");
+    v.D1->defineData(kHoje);
     QTest::mouseClick(v.Image10, Qt::LeftButton);
     EXPECT_EQ(v.Grid1->rowCount(), 0);
+}
+
+// The day view takes each total as shown (two decimals) after every addition: three credits of
+// 0,005 that an earlier version stored show 0,03. Typed money is in cents from now on, so the
+// entry editor refuses such a value and the views never part again.
+TEST_F(CaixaTelas, TotaisDoDiaComoMostradosAposCadaSomaEValorEmCentavos) {
+    for (int i = 0; i < 3; ++i) lancacaixa(Lancamento{kCredito, "Troco", "", "", "0,005"});
+    lancacaixa(Lancamento{kDebito, "Gás", "", "", "0,005"});
+    const Db livro = Db::open(arq::cavoro18());
+    const ListaCaixa l = lancamentosDoDia(livro, kHoje);
+    EXPECT_EQ(l.creditos.format(), "0,03");
+    EXPECT_EQ(l.debitos.format(), "0,01");
+    EXPECT_EQ(l.saldo().format(), "0,02");
+    EXPECT_EQ(confereEntrada({kCredito, "Troco", "", "", "0,005"}), Recusa::ValorEmCentavos);
+    EXPECT_EQ(confereEntrada({kCredito, "Troco", "", "", "0,01"}), Recusa::Nenhuma);
 }
 
 TEST_F(CaixaTelas, EditorRecusaValorAntesDoDescritivoEGravaNovoSobOProximoCodigo) {
@@ -364,6 +389,33 @@ TEST_F(CaixaTelas, ExclusaoPeloDireitoEPelaPergunta) {
     emit v.Grid1->duploClique(0, 5);
     EXPECT_TRUE(amb.dialogos().mensagens.empty());
     EXPECT_FALSE(carregado<caixa_grava>());
+}
+
+// The summary prints the date of the listing on screen, whatever was typed since in the date box,
+// and "todas as datas" over the totals of "Ver todos".
+TEST_F(CaixaTelas, ResumoImprimeADataDaListagemNaTela) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    struct Restaura {
+        ~Restaura() { instalaSaidaImpressao(nullptr); }
+    } restaura;
+    const auto imprime = [&](const QString& arquivo) {
+        instalaSaidaImpressao(std::make_unique<SaidaArquivo>(amb.arquivo(arquivo)));
+        amb.dialogos().respostas = {true};
+        v.imprime();
+        QFile f(amb.arquivo(arquivo));
+        EXPECT_TRUE(f.open(QIODevice::ReadOnly));
+        return f.readAll();
+    };
+    v.D1->setText("10/12/2026");  // typed, "Pesquisa" not pressed
+    QByteArray b = imprime("dia.prn");
+    EXPECT_TRUE(b.contains("Caixa - Data: 17/12/2026"));
+    EXPECT_TRUE(b.contains("Total de creditos R$ 350,50"));
+    QTest::mouseClick(v.Image6, Qt::LeftButton);  // Ver todos
+    aguardaFiguras();
+    b = imprime("todos.prn");
+    EXPECT_TRUE(b.contains("Caixa - Data: todas as datas"));
+    EXPECT_TRUE(b.contains("Total de creditos R$ 350,50"));
 }
 
 TEST_F(CaixaTelas, ResumoDoDiaPelaFilaDeUmServidorDeImpressaoProprio) {

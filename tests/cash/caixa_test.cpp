@@ -98,7 +98,7 @@ TEST(LivroCaixa, DentroDaTransacaoDoChamadorSoValeComOCommitDele) {
     EXPECT_EQ(linhas(db), 1);
 }
 
-TEST(LivroCaixa, LancamentoRegravadoGuardaOCodigoEAOrigemETomaADataDaRegravacao) {
+TEST(LivroCaixa, LancamentoRegravadoGuardaOCodigoAOrigemEODia) {
     test::Ambiente amb;
     Db db = Db::open(arq::cavoro18());
     const QString cd = lancacaixa(db, lancamentoVenda("000010", "Dinheiro", "10,00"));
@@ -108,7 +108,7 @@ TEST(LivroCaixa, LancamentoRegravadoGuardaOCodigoEAOrigemETomaADataDaRegravacao)
     l.origem.clear();  // the entry editor does not know it
     regravaLancamento(db, cd, l);
     EXPECT_EQ(linha(db, cd),
-              QStringList({"000001", "CRÉDITO", "Venda - 000010", "000010", "Dinheiro", "12,00", "20/12/2026", "VENDA"}));
+              QStringList({"000001", "CRÉDITO", "Venda - 000010", "000010", "Dinheiro", "12,00", "17/12/2026", "VENDA"}));
     EXPECT_EQ(linhas(db), 2);
     // An entry deleted meanwhile is added again under its code.
     db.exec("DELETE FROM cada WHERE cd = ?", {cd});

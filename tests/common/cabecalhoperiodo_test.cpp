@@ -1,9 +1,11 @@
-// The period block of the list screens in both looks: the leaving rule of a half-typed date
-// (on leaving the box, and before a search) and the calendar buttons (the day the calendar opens
-// on, a cancel, a day chosen).
+// The date rule and the period block of the list screens in both looks: what a date box holds, the
+// refusal of a date that is not a calendar date (on leaving the box, and before a search), today
+// for an empty box, and the calendar buttons (the day the calendar opens on, a cancel, a day chosen).
 #include "common/ui/cabecalhoperiodo.h"
 
+#include "common/dates.h"
 #include "common/ui/cale.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -22,17 +24,26 @@ void foco(QWidget* w, QEvent::Type t, Qt::FocusReason r) {
 
 }  // namespace
 
-TEST(CabecalhoPeriodo, MeiaDataViraHojeECalendarioDeCadaEstilo) {
+TEST(RegraData, OQueUmaCaixaDeDataGuarda) {
+    const std::pair<QString, DataDigitada> casos[] = {
+        {"//", DataDigitada::Vazia},           {"  /  /    ", DataDigitada::Vazia},
+        {"__/__/____", DataDigitada::Vazia},   {"17/12/2026", DataDigitada::Valida},
+        {"17122026", DataDigitada::Valida},    {"29/02/2028", DataDigitada::Valida},
+        {"29/02/2027", DataDigitada::Invalida}, {"31/02/2027", DataDigitada::Invalida},
+        {"12/03/20", DataDigitada::Invalida},   {"1 /03/2026", DataDigitada::Invalida},
+        {"3//", DataDigitada::Invalida},        {"00/00/0000", DataDigitada::Invalida},
+    };
+    for (const auto& [texto, esperado] : casos) EXPECT_EQ(classificaData(texto), esperado) << texto.toStdString();
+}
+
+TEST(CabecalhoPeriodo, DataQueNaoExisteERecusadaVaziaEHojeECalendarioDeCadaEstilo) {
     struct Caso {
         const char* nome;
         CabecalhoPeriodo::Estilo estilo;
-        // What a cancelled calendar leaves in a half-typed box: the finance box meets its leaving
-        // rule first; the register box keeps what was typed.
-        bool hojeAntesDoCalendario;
     };
     const Caso casos[] = {
-        {"cadastro", CabecalhoPeriodo::Estilo::Cadastro, false},
-        {"financeiro", CabecalhoPeriodo::Estilo::Financeiro, true},
+        {"cadastro", CabecalhoPeriodo::Estilo::Cadastro},
+        {"financeiro", CabecalhoPeriodo::Estilo::Financeiro},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
@@ -43,19 +54,36 @@ TEST(CabecalhoPeriodo, MeiaDataViraHojeECalendarioDeCadaEstilo) {
         EXPECT_EQ(cab.pesquisa->objectName(), "Image10");
         EXPECT_EQ(cab.Command25->focusPolicy(), Qt::NoFocus);
 
-        // Leaving a half-typed box: today, but not when only the window lost the focus.
+        // Leaving a half-typed box: refused with the message once the focus has moved, the text
+        // kept; nothing when only the window lost the focus. Leaving it empty: today.
         cab.definePeriodo(QDate(2026, 12, 1), QDate(2026, 12, 5));
         cab.D1->setText("3");
         foco(cab.D1, QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-        EXPECT_EQ(cab.D1->text().left(1), "3");
+        QApplication::processEvents();
+        EXPECT_TRUE(amb.dialogos().mensagens.empty());
+        foco(cab.D1, QEvent::FocusOut, Qt::TabFocusReason);
+        tela.show();  // the refusal gives the focus back only to a box on screen
+        QApplication::processEvents();
+        EXPECT_EQ(amb.dialogos().textos(), QStringList{kMsgDataInvalida});
+        EXPECT_EQ(cab.D1->text(), "3//");
+        cab.D1->clear();
         foco(cab.D1, QEvent::FocusOut, Qt::TabFocusReason);
         EXPECT_EQ(cab.D1->text(), "17/12/2026");
-        // A search clicked while a date is half typed (a picture takes no focus).
-        cab.D2->setText("0");
+        // A search clicked while a date is not a calendar date (a picture takes no focus):
+        // refused, the box kept as typed.
+        amb.dialogos().mensagens.clear();
+        cab.D2->setText("31/02/2027");
+        EXPECT_FALSE(cab.confere());
+        EXPECT_EQ(amb.dialogos().textos(), QStringList{kMsgDataInvalida});
+        EXPECT_EQ(cab.D2->text(), "31/02/2027");
+        cab.D2->clear();
+        EXPECT_TRUE(cab.confere());
         EXPECT_EQ(cab.ate(), QDate(2026, 12, 17));
         EXPECT_EQ(cab.de(), QDate(2026, 12, 17));
+        tela.hide();
 
-        // The calendar opens under its box on the box's date, today for a half-typed one.
+        // The calendar opens under its box on the box's date, today for a half-typed one, which
+        // it leaves as typed when cancelled.
         QDate aberta;
         bool escolhe = false;
         amb.dialogos().aoModal = [&](QWidget* w) {
@@ -72,7 +100,7 @@ TEST(CabecalhoPeriodo, MeiaDataViraHojeECalendarioDeCadaEstilo) {
         cab.D1->setText("2");
         cab.Command25->click();
         EXPECT_EQ(aberta, QDate(2026, 12, 17));
-        EXPECT_EQ(cab.D1->text() == "17/12/2026", c.hojeAntesDoCalendario) << cab.D1->text().toStdString();
+        EXPECT_EQ(cab.D1->text(), "2//");
         cab.D2->setText("05/11/2026");
         escolhe = true;
         cab.Command1->click();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <tuple>
 #include <vector>
 
 using cavoro::Money;
@@ -57,6 +58,15 @@ TEST(Money, ArithmeticAndRounding) {
     EXPECT_EQ(m("10") / m("3"), m("3,3333"));
     EXPECT_EQ(m("10") / Money(), Money());
     EXPECT_EQ(m("200").percent(m("12,5")), m("25"));
+    // A line's total: the exact product rounded once to the cent, half away from zero.
+    for (const auto& [q, u, total] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"1,5", "1,3633", "2,04"},     // 2,04495: never 2,0450 first, then 2,05
+             {"1,005", "2,99", "3,00"},     // 3,00495
+             {"2,5", "3,33", "8,33"},       // 8,325 exactly half: away from zero
+             {"-1", "0,005", "-0,01"},
+             {"3", "1.234,5678", "3.703,70"}}) {
+        EXPECT_EQ(Money::totalLinha(m(q), m(u)), m(total)) << q << " x " << u;
+    }
     // Sums of many cents stay exact.
     Money s;
     for (int i = 0; i < 1000; ++i) s += m("0,1");
@@ -103,4 +113,20 @@ TEST(Money, OverflowIsAnErrorNeverAWrap) {
     EXPECT_EQ(Money::parse(u"922.337.203.685.477,5807"), max);
     EXPECT_EQ(Money::parse(u"-922.337.203.685.477,5807"), -max);
     EXPECT_EQ(max.format(), "922.337.203.685.477,58");
+}
+
+// An amount typed in reais and cents: a lone comma is no number, a third decimal and a negative
+// amount are refused, blank is zero (the caller decides on zero).
+TEST(Money, AmountsTypedInCents) {
+    using cavoro::FalhaValor;
+    const std::vector<std::pair<const char*, FalhaValor>> casos{
+        {"35,50", FalhaValor::Nenhuma},     {"1.234,5", FalhaValor::Nenhuma},  {"", FalhaValor::Nenhuma},
+        {"7", FalhaValor::Nenhuma},         {",", FalhaValor::NaoNumero},      {"abc", FalhaValor::NaoNumero},
+        {"0,005", FalhaValor::Centavos},    {"0,003550", FalhaValor::Centavos}, {"-5,00", FalhaValor::Negativo},
+        {"99999999999999999999", FalhaValor::ForaDoLimite},
+    };
+    for (const auto& [texto, falha] : casos)
+        EXPECT_EQ(cavoro::confereCentavos(QString::fromUtf8(texto)), falha) << texto;
+    EXPECT_TRUE(cavoro::mensagemFalhaValor(FalhaValor::Nenhuma).isEmpty());
+    EXPECT_EQ(cavoro::mensagemFalhaValor(FalhaValor::NaoNumero), "O valor digitado não é um número.");
 }

@@ -1,6 +1,7 @@
 // Cancellation, voiding, the service status, the notes list and the NFC-e menu against the fake
 // tax authority.
 #include "common/db.h"
+#include "common/ui/regradata.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_cadeia.h"
 #include "fiscal/nfce_cancela.h"
@@ -287,11 +288,13 @@ TEST_F(NfceNotas, ListaPorPeriodoComTotalDasAutorizadas) {
     l.pesquisa();
     EXPECT_EQ(l.Grid1->rowCount(), 0);
     EXPECT_EQ(l.t1->text(), QStringLiteral("0"));
-    // An impossible date becomes today's.
+    // An impossible date is refused and kept as typed, never read as today.
     l.D1->setText(QStringLiteral("31/02/2026"));
-    l.reparaData(l.D1);
-    EXPECT_EQ(l.D1->text(), QStringLiteral("17/12/2026"));
     l.D2->setText(QStringLiteral("17/12/2026"));
+    l.pesquisa();
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(l.D1->text(), QStringLiteral("31/02/2026"));
+    l.D1->setText(QStringLiteral("17/12/2026"));
     l.pesquisa();
     // A double click on the number does nothing; on the picture cell it opens the note.
     bool aberto = false;

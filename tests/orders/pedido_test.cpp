@@ -71,6 +71,7 @@ TEST(Pedido, LinesTotalsAndDocumentNumbers) {
     EXPECT_EQ(i->subtotal, "25,00");
     EXPECT_EQ(item(" ", "X", "", "", "1.000,5")->quant, "1");
     EXPECT_EQ(item("2,5", "X", "", "", "4")->subtotal, "10,00");
+    EXPECT_EQ(item("1,5", "X", "", "", "1,3633")->subtotal, "2,04");  // exact 2,04495 rounded once
     for (const auto& [q, v] : std::vector<std::pair<QString, QString>>{{"dois", "1,00"}, {"2", "abc"}, {"1x", "1"}})
         EXPECT_FALSE(item(q, "X", "", "", v)) << q.toStdString() << " " << v.toStdString();
 

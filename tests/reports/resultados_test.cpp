@@ -10,6 +10,7 @@
 #include "reports/servidor_cups.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QBarCategoryAxis>
@@ -201,9 +202,15 @@ TEST(Resultados, RankingGroupsTotalsAndPrint) {
     EXPECT_EQ(r.tl3->text(), "53,60");
     EXPECT_TRUE(desenhou(*r.SSTab1->widget(2)));
 
-    // A half-typed date takes today's; a period without sales gives the header alone and "0".
+    // A day the calendar does not have is refused, never today; an empty box is today; a period
+    // without sales gives the header alone and "0".
     r.DD1->setText("01/11/2026");
     r.DD2->setText("31/11/2026");
+    r.Command5->click();
+    EXPECT_EQ(t.amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(r.DD2->text(), "31/11/2026");
+    EXPECT_EQ(r.TL1->text(), "9,40");  // the listing stays as it was
+    r.DD2->clear();
     r.Command5->click();
     EXPECT_EQ(r.DD2->text(), "17/12/2026");
     EXPECT_EQ(r.Grid1->rowCount(), 5);  // yesterday's line joins its group

@@ -20,6 +20,7 @@
 #include "reports/relatorio.h"
 #include "settings/arquivos.h"
 #include "stock/arquivos.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QAction>
@@ -119,7 +120,7 @@ TEST(RelatoriosTelas, EveryReportOpensByNameOnTodayAndClosesWithEsc) {
     EXPECT_TRUE(amb.dialogos().mensagens.empty());
 }
 
-TEST(RelatoriosTelas, DateBoxesSelectOnEntryTakeTodayWhenLeftInvalidAndTakeTheCalendarsDay) {
+TEST(RelatoriosTelas, DateBoxesSelectOnEntryRefuseADayThatIsNoneAndTakeTheCalendarsDay) {
     test::Ambiente amb;
     rela1& f = form<rela1>();
     f.show();
@@ -129,15 +130,33 @@ TEST(RelatoriosTelas, DateBoxesSelectOnEntryTakeTodayWhenLeftInvalidAndTakeTheCa
     f.D1->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     EXPECT_EQ(f.D1->selectedText(), "17/12/2026");
-    const std::pair<QString, QString> casos[] = {
-        {"0512", "17/12/2026"}, {"31022026", "17/12/2026"}, {"", "17/12/2026"}, {"05122026", "05/12/2026"}};
-    for (const auto& [digitado, fica] : casos) {
+    // Left half typed or on a day the calendar does not have: refused, the box keeps its text and
+    // the focus, wholly selected; left empty: today.
+    struct Caso {
+        QString digitado, fica;
+        bool recusa;
+    };
+    for (const Caso& c : {Caso{"0512", "05/12/", true}, Caso{"31022026", "31/02/2026", true},
+                          Caso{"", "17/12/2026", false}, Caso{"05122026", "05/12/2026", false}}) {
+        amb.dialogos().mensagens.clear();
         f.D1->setFocus(Qt::TabFocusReason);
         f.D1->clear();
-        QTest::keyClicks(f.D1, digitado);
+        QTest::keyClicks(f.D1, c.digitado);
         f.D2->setFocus(Qt::TabFocusReason);
-        EXPECT_EQ(f.D1->text(), fica) << digitado.toStdString();
+        QApplication::processEvents();
+        EXPECT_EQ(f.D1->text(), c.fica) << c.digitado.toStdString();
+        EXPECT_EQ(amb.dialogos().textos(), c.recusa ? QStringList{kMsgDataInvalida} : QStringList{});
+        EXPECT_EQ(f.D1->hasFocus(), c.recusa);
+        if (c.recusa) EXPECT_EQ(f.D1->selectedText(), f.D1->text());
     }
+    // A click into the box that has the focus, past what is typed, never drops the digits: they
+    // fill the box from its first empty place.
+    f.D1->setFocus(Qt::TabFocusReason);
+    f.D1->clear();
+    QApplication::processEvents();
+    QTest::mouseClick(f.D1, Qt::LeftButton, Qt::NoModifier, QPoint(f.D1->width() - 4, f.D1->height() / 2));
+    QTest::keyClicks(f.D1, "05122026");
+    EXPECT_EQ(f.D1->text(), "05/12/2026");
 
     // The calendar opens on the box's day: a chosen day goes into the box, Esc leaves it.
     amb.dialogos().aoModal = [](QWidget* w) {
@@ -168,8 +187,12 @@ TEST(RelatoriosTelas, ThePrintPreviewsAndSavesThePdfOfTheBoxesPeriod) {
     rela1& f = form<rela1>();
     f.defineEmpresa("Loja Modelo");
     f.D1->setText("01/12/2026");
-    // A half-typed end date counts as today when the picture is clicked.
+    // A half-typed end date is refused when the picture is clicked; an empty one counts as today.
     f.D2->setText("1");
+    f.Image1->click();
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(f.D2->text(), "1//");
+    f.D2->clear();
     int previews = 0;
     amb.dialogos().aoModal = [&](QWidget* w) {
         auto* dlg = qobject_cast<QPrintPreviewDialog*>(w);

@@ -2,6 +2,7 @@
 // edit and removal, reload and numbering, navigation, client identification and history.
 #include "catalogue/arquivos.h"
 #include "common/db.h"
+#include "fiscal/nfce_valores.h"
 #include "orders/arquivos.h"
 #include "registers/arquivos.h"
 #include "sales/arquivos.h"
@@ -241,6 +242,25 @@ TEST(VendaLinhas, TotalIsTheSumOfTheRoundedLineTotals) {
     EXPECT_EQ(v.vlr, "150,66");
     v.removeLinha(0);
     EXPECT_EQ(v.vlr, "150,16");
+}
+
+// A line's total is quantity x unit price computed exactly and rounded once to the cent, whether
+// the line is added or edited, and it is the value the fiscal note gives the item (vProd).
+TEST(VendaLinhas, LineTotalIsTheExactProductRoundedOnce) {
+    struct Caso {
+        QString q, preco, total;
+    };
+    for (const Caso& c : std::vector<Caso>{{"1,5", "1,3633", "2,04"},  // 2,04495, never 2,0450 then 2,05
+                                           {"1,005", "2,99", "3,00"},  // a weighed 3,00495
+                                           {"3", "0,335", "1,01"}}) {   // 1,005: half away from zero
+        Venda v;
+        v.adicionaLinha("000001", "Queijo", "000001", c.q, Money::fromText(c.preco));
+        EXPECT_EQ(v.linhas.front().total, c.total) << c.q.toStdString() << " x " << c.preco.toStdString();
+        EXPECT_EQ(v.vlr, c.total);
+        EXPECT_TRUE(v.alteraLinha("1", c.q, c.preco));
+        EXPECT_EQ(v.linhas.front().total, c.total);
+        EXPECT_EQ(nfce::totalDoItem(c.q, c.preco), Money::fromText(c.total));
+    }
 }
 
 TEST(VendaSalva, ReloadContinuesNumbersAndRestoresTheHeader) {

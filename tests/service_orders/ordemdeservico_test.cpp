@@ -112,6 +112,7 @@ TEST(OrdemServico, Totals) {
     };
     const LinhaOS p = *novaLinha("2", "1", "Fonte", "30", kProduto);         // 60,00
     const LinhaOS s = *novaLinha("", "2", "Limpeza", "50,00", kServico);     // quantity 1
+    EXPECT_EQ(novaLinha("1,5", "3", "Cabo", "1,3633", kProduto)->subtotal, "2,04");  // exact 2,04495, rounded once
     const std::vector<Caso> casos{
         {"lines", {{p, true}, {s, true}}, "", {"60,00", "50,00", "110,00", "0,00", "110,00"}},
         {"discount", {{p, true}, {s, true}}, "10", {"60,00", "50,00", "110,00", "10,00", "100,00"}},

@@ -15,12 +15,14 @@
 #include "service_orders/ordemdeservico_grava.h"
 #include "service_orders/ordemdeservico_status.h"
 #include "common/ui/telas.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QTest>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -87,6 +89,31 @@ void lanca(ordemdeservico_grava& g, bool servico, const QString& nome, const QSt
 
 }  // namespace
 
+// After a line is added, "Qtda" has the focus with its "1" wholly selected, also when the window
+// takes the keyboard back only after the question (as after a real message box): a typed 2 sells
+// 2, never 12.
+TEST(OrdemServicoTelas, QuantidadeSelecionadaAposLancarUmaLinha) {
+    Tela t;
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    g.show();
+    g.activateWindow();
+    QCoreApplication::processEvents();
+    QWidget outra;  // the question box, in effect: the editor is not the active window
+    outra.show();
+    outra.activateWindow();
+    QCoreApplication::processEvents();
+    t.amb.dialogos().respostas = {true};
+    lanca(g, false, "Fonte", "3");
+    ASSERT_EQ(g.Grid1->rowCount(), 1);
+    outra.hide();
+    g.activateWindow();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(g.D1->hasFocus());
+    EXPECT_EQ(g.D1->selectedText(), "1");
+    QTest::keyClicks(g.D1, "2");
+    EXPECT_EQ(g.D1->text(), "2");
+}
+
 TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     Tela t;
     ASSERT_TRUE(abreTela("ordemdeservico"));
@@ -130,7 +157,12 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     EXPECT_EQ(g.SSTab1->currentIndex(), 3);
     EXPECT_TRUE(g.NR->text().isEmpty());
     g.S23->setEditText("Aberta");
-    g.S20->setText("31/02/2026");  // an impossible planned date is emptied at the save
+    g.S20->setText("31/02/2026");  // an impossible planned date is refused at the save, kept as typed
+    g.gravaOrdem();
+    EXPECT_EQ(t.amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(g.S20->text(), "31/02/2026");
+    EXPECT_TRUE(g.NR->text().isEmpty());
+    g.S20->clear();  // an empty planned date stays empty
     t.amb.dialogos().respostas = {false};
     g.gravaOrdem();
     EXPECT_EQ(g.NR->text(), "000001");

@@ -306,6 +306,7 @@ TEST(EstoquePagamento, PostsCashDebitsAndPayablesTogether) {
 TEST(EstoqueRegras, EditorArithmetic) {
     EXPECT_EQ(subtotal("2", "10,00"), "20,00");
     EXPECT_EQ(subtotal("2,5", "1.000,10"), "2.500,25");
+    EXPECT_EQ(subtotal("1,005", "2,99"), "3,00");  // exact 3,00495 rounded once
     EXPECT_EQ(subtotal(",", "1"), "");
     EXPECT_EQ(totalDocumento("25,50", "3", "1,5", "2"), "28,00");
     EXPECT_EQ(somaTexto("25,50", "5,50", true), "20,00");

@@ -15,6 +15,7 @@
 #include "stock/estoque_inicial.h"
 #include "stock/estoque_pagamento.h"
 #include "stock/frmnfe.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -453,9 +454,14 @@ TEST(EstoqueInicialTela, ListsEditsAndDeletesByColumn) {
     EXPECT_EQ(t.d().textos(), QStringList{mensagemRecusa("Ana")});
     EXPECT_TRUE(estoque::leDocumento(a.cd));
 
-    // A half-typed date takes today's before the period list runs.
+    // A day the calendar does not have is refused before the period list runs, never read as
+    // today; an empty box is today.
     l.D1->setText("31/02/2026");
     l.D2->setText("17/12/2026");
+    l.Image10->click();
+    EXPECT_EQ(t.d().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(l.D1->text(), "31/02/2026");
+    l.D1->clear();
     l.Image10->click();
     EXPECT_EQ(l.D1->text(), "17/12/2026");
     EXPECT_EQ(l.Grid1->rowCount(), 1);

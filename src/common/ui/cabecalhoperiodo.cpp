@@ -48,6 +48,7 @@ QLineEdit* CabecalhoPeriodo::caixaData(const QString& nome) {
     e->setInputMask(QStringLiteral("99/99/9999; "));
     e->setFont(fonteCaixaCadastro());
     e->installEventFilter(this);
+    regraData(e);
     return e;
 }
 
@@ -64,11 +65,8 @@ QPushButton* CabecalhoPeriodo::botao(const QString& nome, QLineEdit* caixa, cons
     return b;
 }
 
-QDate CabecalhoPeriodo::aplicaRegra(QLineEdit* caixa) {
-    if (estilo_ == Estilo::Financeiro) return static_cast<CaixaData*>(caixa)->aplicaRegra();
-    if (!leData(caixa->text()).isValid()) caixa->setText(mostraData(hoje()));
-    return leData(caixa->text());
-}
+QDate CabecalhoPeriodo::de() const { return leData(D1->text()); }
+QDate CabecalhoPeriodo::ate() const { return leData(D2->text()); }
 
 void CabecalhoPeriodo::definePeriodo(const QDate& de, const QDate& ate) {
     D1->setText(mostraData(de));
@@ -76,9 +74,9 @@ void CabecalhoPeriodo::definePeriodo(const QDate& de, const QDate& ate) {
 }
 
 void CabecalhoPeriodo::calendario(QLineEdit* caixa) {
-    // A finance box first meets its leaving rule, so it shows the day the calendar opens on; a
-    // register box keeps its text (the calendar opens on today) until a day is chosen.
-    QDate d = estilo_ == Estilo::Financeiro ? aplicaRegra(caixa) : leData(caixa->text());
+    // The box keeps its text until a day is chosen; the calendar opens on its date, or on today
+    // when it holds none.
+    QDate d = leData(caixa->text());
     if (form<Cale>().GetDate(d, QStringLiteral("Data"), caixa)) caixa->setText(mostraData(d));
 }
 
@@ -113,12 +111,11 @@ std::tuple<QLineEdit*, Figura*, Figura*> CabecalhoPeriodo::buscaNome() {
 }
 
 bool CabecalhoPeriodo::eventFilter(QObject* o, QEvent* e) {
-    // The register date boxes and the boxes given to selecionaAoEntrar (the finance date box keeps
-    // these rules itself).
-    if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && focoDoUsuario(e)) {
+    // The register date boxes and the boxes given to selecionaAoEntrar select their text on the
+    // user's entry (the finance date box does so itself; the date rule does the leaving).
+    if (e->type() == QEvent::FocusIn && focoDoUsuario(e)) {
         auto* c = static_cast<QLineEdit*>(o);
-        if (e->type() == QEvent::FocusIn) QTimer::singleShot(0, c, [c] { c->selectAll(); });
-        else if (c == D1 || c == D2) aplicaRegra(c);
+        QTimer::singleShot(0, c, [c] { c->selectAll(); });
     }
     return QObject::eventFilter(o, e);
 }

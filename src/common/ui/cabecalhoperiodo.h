@@ -2,11 +2,13 @@
 // The period block the list screens open with: the caption of the two dates, the date boxes `D1`
 // and `D2` each followed by its calendar button (`Command25`, `Command1`), and the period's search
 // picture, on the first two rows of the screen's grid (columns 0 to 4; column 5 stretches). A date
-// box selects its text when the user enters it and, left without a valid date, takes today's date;
-// its calendar button opens the calendar under it and writes the day chosen. The screen keeps the
+// box selects its text when the user enters it and follows the date rule (regradata.h: empty,
+// today; not a calendar date, refused); its calendar button opens the calendar under it and
+// writes the day chosen. The screen keeps the
 // controls in its own members, ties the search picture to its search and adds its other boxes to
 // the same grid; the count line and the search boxes come from here too, in the block's look.
 #include "common/ui/forms.h"
+#include "common/ui/regradata.h"
 
 #include <QDate>
 #include <QLineEdit>
@@ -46,10 +48,12 @@ public:
         return {D1, Command25, D2, Command1, pesquisa};
     }
 
-    // The period's dates: a box without a valid date takes today's date first (a search clicked
-    // while a date is half typed; a picture takes no focus).
-    QDate de() { return aplicaRegra(D1); }
-    QDate ate() { return aplicaRegra(D2); }
+    // The date rule on both boxes before a search or print reads them (a picture takes no focus,
+    // so a box may still hold what is being typed): false after a refusal.
+    bool confere() { return confereDatas({D1, D2}); }
+    // The period's dates, read after confere().
+    QDate de() const;
+    QDate ate() const;
     void definePeriodo(const QDate& de, const QDate& ate);
 
     // A search box in the register font.
@@ -70,7 +74,6 @@ protected:
 private:
     QLineEdit* caixaData(const QString& nome);
     QPushButton* botao(const QString& nome, QLineEdit* caixa, const QString& texto);
-    QDate aplicaRegra(QLineEdit* caixa);
     void calendario(QLineEdit* caixa);
 
     QWidget* form_;

@@ -292,8 +292,7 @@ void EditorCadastro::limpa() {
 void EditorCadastro::grava() {
     if (!direito(area(), QStringLiteral("GRAVAR"))) return;
     if (caixaNome()->text().isEmpty()) {
-        msg(mensagemNomeVazio());
-        caixaNome()->setFocus(Qt::OtherFocusReason);
+        recusaCampo(caixaNome(), mensagemNomeVazio());
         return;
     }
     if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;

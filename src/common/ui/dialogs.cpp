@@ -1,6 +1,10 @@
 #include "common/ui/dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QPlainTextEdit>
+#include <QTabWidget>
+#include <QTextEdit>
 #include <QDialog>
 #include <QEventLoop>
 #include <QInputDialog>
@@ -106,6 +110,29 @@ std::unique_ptr<Dialogs> instalaDialogs(std::unique_ptr<Dialogs> d) {
     std::unique_ptr<Dialogs> old = std::move(current());
     current() = d ? std::move(d) : std::make_unique<RealDialogs>();
     return old;
+}
+
+void focaSelecionado(QWidget* campo) {
+    if (!campo) return;
+    // A box on a tab that is not shown cannot take the focus: its tab comes to the front first.
+    for (QWidget* w = campo->parentWidget(); w; w = w->parentWidget())
+        if (auto* abas = qobject_cast<QTabWidget*>(w))
+            for (int i = 0; i < abas->count(); ++i)
+                if (abas->widget(i)->isAncestorOf(campo)) abas->setCurrentIndex(i);
+    campo->setFocus(Qt::OtherFocusReason);
+    // A box that kept the focus behind the message gets no focus event: select here.
+    if (auto* c = qobject_cast<QComboBox*>(campo); c && c->lineEdit()) c->lineEdit()->selectAll();
+    else if (auto* e = qobject_cast<QLineEdit*>(campo)) {
+        // The caret at the start, the whole text selected: the text scrolls back to its beginning.
+        e->setCursorPosition(int(e->text().size()));
+        e->cursorBackward(true, int(e->text().size()));
+    } else if (auto* t = qobject_cast<QTextEdit*>(campo)) t->selectAll();
+    else if (auto* p = qobject_cast<QPlainTextEdit*>(campo)) p->selectAll();
+}
+
+void recusaCampo(QWidget* campo, const QString& texto) {
+    dialogs().mensagem(texto);
+    focaSelecionado(campo);
 }
 
 }  // namespace cavoro

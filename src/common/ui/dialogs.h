@@ -42,4 +42,12 @@ inline bool confirmaPadraoNao(const QString& texto) { return dialogs().perguntaP
 // Errors of the fiscal component: critical icon, title "Erro".
 inline void msgErro(const QString& texto) { dialogs().mensagem(texto, Icone::Critico, QStringLiteral("Erro")); }
 
+// A field message: the message, then the focus on the field refused (its tab brought to the front)
+// with its whole text selected, so what the user types next replaces it ("0,00" never becomes
+// "0,0035,50").
+void recusaCampo(QWidget* campo, const QString& texto);
+// The focus on a field with its whole text selected (a text box, the edit part of a combo box, a
+// text area); the selection stays when the window takes the keyboard back from a message box.
+void focaSelecionado(QWidget* campo);
+
 }  // namespace cavoro

@@ -141,13 +141,11 @@ bool enviaemail::teclaForm(QKeyEvent* e) {
 
 void enviaemail::envia() {
     if (x2->text().isEmpty()) {
-        msg(kFalteEmail);
-        x2->setFocus();
+        recusaCampo(x2, kFalteEmail);
         return;
     }
     if (TxtAssunto->text().isEmpty()) {
-        msg(kFalteAssunto);
-        TxtAssunto->setFocus();
+        recusaCampo(TxtAssunto, kFalteAssunto);
         return;
     }
     Text1->setText(QStringLiteral("Status: Preparando para o envio..."));

@@ -26,8 +26,9 @@ const QString kFmtData = QStringLiteral("dd/MM/yyyy");
 
 // --- the date box
 
-CaixaData::CaixaData(const QString& nome, QWidget* parent, bool hojeAoSair) : QLineEdit(parent), hojeAoSair_(hojeAoSair) {
+CaixaData::CaixaData(const QString& nome, QWidget* parent, bool hojeAoSair) : QLineEdit(parent) {
     setObjectName(nome);
+    regraData(this, hojeAoSair ? SeVazia::Hoje : SeVazia::Fica);
     setInputMask(QStringLiteral("99/99/9999; "));
     QFont f = font();
     f.setPointSizeF(12);
@@ -42,11 +43,6 @@ QDate CaixaData::data() const { return QDate::fromString(text(), kFmtData); }
 
 void CaixaData::defineData(const QDate& d) { setText(d.toString(kFmtData)); }
 
-QDate CaixaData::aplicaRegra() {
-    if (!data().isValid()) defineData(hoje());
-    return data();
-}
-
 void CaixaData::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     // The whole text selected once the click that gave the focus has placed its caret (also when
@@ -56,11 +52,6 @@ void CaixaData::focusInEvent(QFocusEvent* e) {
             if (hasFocus()) selectAll();
         });
     emit recebeuFoco();
-}
-
-void CaixaData::focusOutEvent(QFocusEvent* e) {
-    QLineEdit::focusOutEvent(e);
-    if (hojeAoSair_ && focoDoUsuario(e)) aplicaRegra();
 }
 
 // --- the frame

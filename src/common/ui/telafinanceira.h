@@ -7,6 +7,7 @@
 #include "common/ui/forms.h"
 #include "common/ui/menufinanceiro.h"
 #include "common/ui/navegacao.h"
+#include "common/ui/regradata.h"
 
 #include <QDate>
 #include <QLabel>
@@ -18,27 +19,25 @@ class QVBoxLayout;
 namespace cavoro {
 
 // The finance date box: mask "##/##/####" with a blank prompt, light orange background, its text
-// selected on focus; left without a valid date it takes today's date.
+// selected on focus; left empty it takes today's date, left with a text that is no calendar date
+// it is refused (regradata.h).
 class CaixaData : public QLineEdit {
     Q_OBJECT
 public:
-    // `hojeAoSair` false: a box that may stay empty (a settlement date), left as typed.
+    // The date rule of every date box (common/ui/regradata.h); `hojeAoSair` false: a box that may
+    // stay empty (a settlement date).
     CaixaData(const QString& nome, QWidget* parent = nullptr, bool hojeAoSair = true);
     QDate data() const;
     void defineData(const QDate& d);
-    // The leaving rule, run by a search or a save clicked while the box still holds a half-typed
-    // date (a picture takes no focus). Returns the date.
-    QDate aplicaRegra();
+    // The rule, run by a search, save or print clicked while the box still has the focus (a
+    // picture takes no focus): false after refusing a date that is not a calendar date.
+    bool confere() { return confereData(this); }
 
 signals:
     void recebeuFoco();
 
 protected:
     void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    bool hojeAoSair_;
 };
 
 class TelaFinanceira : public Form {

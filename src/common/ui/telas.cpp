@@ -27,6 +27,12 @@ void registraTela(const QString& nome, AbreTela abre) {
 
 bool telaRegistrada(const QString& nome) { return registro().contains(nome); }
 
+QStringList telasRegistradas() {
+    QStringList n = registro().keys();
+    n.sort();
+    return n;
+}
+
 bool abreTela(const QString& nome, const QVariantMap& args) {
     if (interceptador()) return interceptador()(nome, args);
     const auto it = registro().constFind(nome);

@@ -4,6 +4,7 @@
 // shell and other areas open them by name, without including the area's forms. A screen that no
 // area registered (its area is not built yet) opens nothing.
 #include <QString>
+#include <QStringList>
 #include <QMetaType>
 #include <QVariantMap>
 #include <functional>
@@ -17,6 +18,8 @@ using AbreTela = std::function<bool(const QVariantMap& args)>;
 // Registers (or, with an empty function, removes) the opener of screen `nome`.
 void registraTela(const QString& nome, AbreTela abre);
 bool telaRegistrada(const QString& nome);
+// The names of every registered screen, in alphabetical order.
+QStringList telasRegistradas();
 
 // Opens screen `nome`; false when nothing was shown (no area registered it, or it declined).
 bool abreTela(const QString& nome, const QVariantMap& args = {});

@@ -1,0 +1,149 @@
+// Tab goes through every screen's boxes in the order they are drawn: down the form, and left to
+// right along a row; typing through a form never puts a value into a box above or before the one
+// the user just left.
+#include "apoio_inicio.h"
+#include "common/ui/forms.h"
+#include "common/ui/telas.h"
+#include "shell/telas.h"
+
+#include <QAbstractSpinBox>
+#include <QApplication>
+#include <QComboBox>
+#include <QSet>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextEdit>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+// A box the user types into; a combo box's or a spin box's own line counts as its box.
+QWidget* caixaDe(QWidget* w) {
+    if (QWidget* p = w->parentWidget(); p && (qobject_cast<QComboBox*>(p) || qobject_cast<QAbstractSpinBox*>(p))) w = p;
+    const bool caixa = qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
+                       qobject_cast<QTextEdit*>(w) || qobject_cast<QAbstractSpinBox*>(w);
+    if (!caixa) return nullptr;
+    if (auto* le = qobject_cast<QLineEdit*>(w); le && le->isReadOnly()) return nullptr;
+    return w;
+}
+
+QRect noJanela(QWidget* w, QWidget* janela) { return QRect(w->mapTo(janela, QPoint()), w->size()); }
+
+// The page of a tab widget a box is on (nullptr: on no tab page).
+QWidget* paginaDe(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (QWidget* pai = p->parentWidget(); pai && qobject_cast<QTabWidget*>(pai->parentWidget())) return p;
+    return nullptr;
+}
+
+// The boxes the user reaches pressing Tab from the first box drawn (the top left one), as the
+// window answers the key: Qt's focus chain or a form's own order.
+std::vector<QWidget*> ordemTab(QWidget* janela) {
+    std::vector<QWidget*> caixas;
+    for (QWidget* w : janela->findChildren<QWidget*>())
+        if (QWidget* c = caixaDe(w); c == w && c->isVisibleTo(janela) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+            caixas.push_back(c);
+    if (caixas.empty()) return {};
+    const auto primeiro = std::min_element(caixas.begin(), caixas.end(), [&](QWidget* a, QWidget* b) {
+        const QRect ra = noJanela(a, janela), rb = noJanela(b, janela);
+        return std::pair(ra.top() / 8, ra.left()) < std::pair(rb.top() / 8, rb.left());
+    });
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela);
+    (*primeiro)->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    std::vector<QWidget*> v;
+    for (int i = 0; i < 200; ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || f->window() != janela) break;
+        if (QWidget* c = caixaDe(f)) {
+            if (!v.empty() && c == v.front()) break;  // round the form
+            if (v.empty() || v.back() != c) v.push_back(c);
+        }
+        QTest::keyClick(f, Qt::Key_Tab);
+        QApplication::processEvents();
+        if (QApplication::focusWidget() == f) break;  // a box that keeps Tab (a memo)
+    }
+    return v;
+}
+
+// Steps of Tab that go back: to a box wholly above the one left, or on the same row to its left
+// (boxes of different tab pages are not compared).
+QStringList voltas(QWidget* janela) {
+    QStringList r;
+    const std::vector<QWidget*> v = ordemTab(janela);
+    for (size_t i = 1; i < v.size(); ++i) {
+        if (paginaDe(v[i - 1]) != paginaDe(v[i]) || !v[i]->isVisible() || !v[i - 1]->isVisible()) continue;
+        const QRect a = noJanela(v[i - 1], janela), b = noJanela(v[i], janela);
+        const int sobre = std::min(a.bottom(), b.bottom()) - std::max(a.top(), b.top());
+        const bool acima = b.bottom() < a.top();
+        const bool antes = sobre > std::min(a.height(), b.height()) / 2 && b.right() < a.left();
+        if (acima || antes)
+            r << QStringLiteral("%1: %2 -> %3").arg(janela->objectName(), v[i - 1]->objectName(), v[i]->objectName());
+    }
+    return r;
+}
+
+}  // namespace
+
+TEST(OrdemTab, EveryScreenTabsInTheOrderItsBoxesAreDrawn) {
+    test::Shell t;
+    registraTodasAsTelas();
+    QStringList achados;
+    QSet<QString> examinadas;
+    // Every page of every tab of a window.
+    const auto examina = [&](QWidget* j) {
+        examinadas.insert(j->objectName());
+        QStringList daJanela = voltas(j);
+        for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
+            for (int i = 0; i < abas->count(); ++i) {
+                abas->setCurrentIndex(i);
+                QApplication::processEvents();
+                daJanela << voltas(j);
+            }
+            abas->setCurrentIndex(0);
+        }
+        achados << daJanela;
+    };
+    // Screens shown modally are examined while they are up.
+    t.dialogos().aoModal = [&](QWidget* w) {
+        w->show();
+        QApplication::processEvents();
+        examina(w);
+    };
+    for (const QString& nome : telasRegistradas()) {
+        // Questions a screen asks as it opens (an import, a confirmation) are answered No.
+        t.dialogos().respostas = std::deque<bool>(8, false);
+        t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
+        abreTela(nome);
+        QApplication::processEvents();
+        // A list's "Novo..." button opens its editor: that one is examined too.
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j))
+                for (QPushButton* b : j->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
+                        b->click();
+                        QApplication::processEvents();
+                        break;
+                    }
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j)) examina(j);
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    achados.removeDuplicates();
+    // The sale screen keeps the counter's flow: Enter on the empty code box goes to the phone,
+    // and the price-table box, drawn beside the phone, comes last.
+    achados.removeAll(QStringLiteral("venda: cli -> tb"));
+    // The screens were really there: the registers, the sale, the finance and stock editors...
+    for (const char* n : {"clientes_grava", "empresa", "venda", "receber_grava", "estoque_grava", "ordemdeservico_grava",
+                          "pedido_grava", "agenda_grava", "caixa_grava", "recibo_grava"})
+        EXPECT_TRUE(examinadas.contains(QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
+}
