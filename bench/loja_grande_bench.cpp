@@ -216,7 +216,7 @@ void BM_MenuOperacional(benchmark::State& s) {
         escreveNoDia(arq::cavoro17(), {{"operacao", "Entrada"}, {"codigo", numero(1)}, {"qtda", "1"}});
     });
 }
-BENCHMARK(BM_MenuOperacional)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_MenuOperacional)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_MenuFinanceiro(benchmark::State& s) {
     mede<financeiro>(s, {"n1", "n2", "N3", "n4"}, [] {
@@ -225,7 +225,7 @@ void BM_MenuFinanceiro(benchmark::State& s) {
                                                   {"codigo", numero(1)}, {"quantidade", "1"}, {"totalorca", "10,00"}});
     });
 }
-BENCHMARK(BM_MenuFinanceiro)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_MenuFinanceiro)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_TelaPrincipal(benchmark::State& s) {
     pasta();
@@ -247,7 +247,7 @@ void BM_TelaPrincipal(benchmark::State& s) {
     }
     s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
 }
-BENCHMARK(BM_TelaPrincipal)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_TelaPrincipal)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // A "Ver todos": the list shown and its totals line filled (`total` reads it), the peak memory of
 // the program meanwhile as `rss_mb`, and, as `figuras_ms`, the moment the totals stand.
@@ -281,7 +281,7 @@ void BM_CaixaVerTodos(benchmark::State& s) {
     verTodos(s, f, [&] { return f.T3->text(); }, [] { escreveNoDia(arq::cavoro18(), {{"tp", "CRÉDITO"}, {"valor", "10,00"}}); });
     descarrega<caixa_inicial>();
 }
-BENCHMARK(BM_CaixaVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_CaixaVerTodos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 void BM_ReceberVerTodos(benchmark::State& s) {
     pasta();
@@ -295,7 +295,7 @@ void BM_ReceberVerTodos(benchmark::State& s) {
         });
     descarrega<receber_inicial>();
 }
-BENCHMARK(BM_ReceberVerTodos)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ReceberVerTodos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // The product list's "Ver todos" right after a sale line was stored.
 void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
@@ -321,7 +321,10 @@ void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
         f.verTodos();
         esperaEventos();
         s.PauseTiming();
-        figuras += esperaFiguras([&](const QString&) { return f.NR->text().endsWith(QStringLiteral("R$ ")) ? QString() : f.NR->text(); },
+        figuras += esperaFiguras([&](const QString&) {
+            const QString t = f.NR->text();
+            return t.endsWith(QStringLiteral("R$ ")) || t.endsWith(QStringLiteral("…")) ? QString() : t;
+        },
                                  {"NR"}, t);
         s.ResumeTiming();
     }
@@ -330,7 +333,7 @@ void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
     Db db = Db::open(arq::cavoro13());
     db.exec("DELETE FROM cada WHERE doc = '999999'");
 }
-BENCHMARK(BM_ProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+BENCHMARK(BM_ProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // The start's check of every data file of the five-year folder (every page read back), with the
 // files in the system's cache as after the day's first start. `arquivos`: how many it checked.

@@ -29,7 +29,9 @@ Lista lista(const TipoConta& t, const QString& sql, const Params& p) {
     db.forEach(sql, p, [&](const Row& r) {
         const QString status = r.text(QStringLiteral("a2"));
         const Money v = r.money(QStringLiteral("a4"));
-        l.linhas.push_back(listadaDe(t, r));
+        l.linhas.push_back({r.text(QStringLiteral("a1")),
+                            r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")), status,
+                            v.format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada});
         // Each total is held as shown, two decimals, after every row.
         if (status == t.aberta) {
             l.aberto = (l.aberto + v).rounded(2, Money::Rounding::HalfAwayFromZero);

@@ -17,11 +17,17 @@ Money comoMostrado(const Money& m) { return m.rounded(2, Money::Rounding::HalfAw
 ListaCaixa lista(const Db& livro, const QString& sql, const Params& p) {
     ListaCaixa l;
     livro.forEach(sql, p, [&](const Row& r) {
-        LinhaCaixa x = linhaDe(r);
+        LinhaCaixa x{r.text(QStringLiteral("DESCRITIVO")), r.text(QStringLiteral("DOCUMENTO")), {}, {},
+                     r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd"))};
         const QString tp = r.text(QStringLiteral("tp"));
         const Money v = r.money(QStringLiteral("valor"));
-        if (tp == kCredito) l.creditos = comoMostrado(l.creditos + v);
-        else if (tp == kDebito) l.debitos = comoMostrado(l.debitos + v);
+        if (tp == kCredito) {
+            x.credito = v.format(kFmt);
+            l.creditos = comoMostrado(l.creditos + v);
+        } else if (tp == kDebito) {
+            x.debito = v.format(kFmt);
+            l.debitos = comoMostrado(l.debitos + v);
+        }
         l.linhas.push_back(std::move(x));
     });
     return l;

@@ -83,9 +83,16 @@ QString regraNomeProduto(const QString& nome) {
     return s.mid(i);
 }
 
-QString condicaoNomeProduto() { return QStringLiteral("A3_k IN (chave(?), chave(?))"); }
+// A name the rule leaves as it is needs one probe of the name index.
+QString condicaoNomeProduto(const QString& nome) {
+    return regraNomeProduto(nome) == nome ? QStringLiteral("A3_k = chave(?)") : QStringLiteral("A3_k IN (chave(?), chave(?))");
+}
 
-std::vector<QVariant> valoresNomeProduto(const QString& nome) { return {regraNomeProduto(nome), nome}; }
+std::vector<QVariant> valoresNomeProduto(const QString& nome) {
+    const QString limpo = regraNomeProduto(nome);
+    if (limpo == nome) return {nome};
+    return {limpo, nome};
+}
 
 QString gravaProduto(Produto& p) {
     if (p.a9.isEmpty()) p.a9 = QStringLiteral("Ativo");

@@ -48,7 +48,7 @@ QString regraNomeProduto(const QString& nome);
 // by the text it came from (a supplier's `Parafuso 1/4" inox`): the condition on the product file
 // and its values find the product stored under the cleaned name or under the text as it is (a
 // product kept from before the rule). Case and accents are ignored, as in every name comparison.
-QString condicaoNomeProduto();
+QString condicaoNomeProduto(const QString& nome);
 std::vector<QVariant> valoresNomeProduto(const QString& nome);
 
 // Saves the product in one transaction and returns its code: a new product takes the next code

@@ -535,7 +535,7 @@ void produtos_inicial::mostraTodos() {
                                true, lp.abaixoDoIdeal ? 3 : -1, lp.abaixoDoIdeal ? kCorEstoqueBaixo : QColor()});
             return out;
         },
-        true);
+        true, 100);  // each page reads its products' stock: pages of a hundred keep the wait short
     Grid1->horizontalScrollBar()->setValue(0);
     Grid1->setUpdatesEnabled(true);
     mostraTotalDoEstoque(contagem, contagem == 0 ? QStringLiteral("0") : QString());

@@ -478,6 +478,19 @@ QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura) {
 
 // ---- Copies and checks of whole files
 
+namespace {
+
+// The first problem quick_check tells (it tells up to a hundred, many lines each): enough to
+// name the damage in a message.
+QString primeiroProblema(const QString& resultado) {
+    for (const QString& linha : resultado.split(u'\n', Qt::SkipEmptyParts))
+        if (!linha.startsWith(QStringLiteral("***"))) return linha.left(200);
+    return resultado.left(200);
+}
+
+}  // namespace
+
+
 QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& pares, int esperaMs) {
     struct Copia {
         QString origem, destino;
@@ -547,7 +560,7 @@ QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& p
         if (rc != SQLITE_OK) {
             falhou(c, interno::motivo(sqlite3_extended_errcode(destino)));
         } else if (verificacao != QStringLiteral("ok")) {
-            falhou(c, QStringLiteral("o arquivo está danificado (%1)").arg(verificacao));
+            falhou(c, QStringLiteral("o arquivo está danificado (%1)").arg(primeiroProblema(verificacao)));
         }
     }
     QStringList falhas;
@@ -605,14 +618,6 @@ void emParalelo(size_t n, const std::function<void(size_t)>& faz) {
     for (size_t i = 1; i < std::min(nucleos, n); ++i) ajudantes.emplace_back(trabalha);
     trabalha();
     for (std::thread& t : ajudantes) t.join();
-}
-
-// The first problem quick_check tells (it tells up to a hundred, many lines each): enough to
-// name the damage in a message.
-QString primeiroProblema(const QString& resultado) {
-    for (const QString& linha : resultado.split(u'\n', Qt::SkipEmptyParts))
-        if (!linha.startsWith(QStringLiteral("***"))) return linha.left(200);
-    return resultado.left(200);
 }
 
 // The mark of a folder that held the program's set of data files: in each file's header

@@ -99,7 +99,7 @@ std::optional<Detalhe> detalhePorCodigo(const QString& cd) {
 }
 
 std::optional<Detalhe> detalhePorNome(const QString& nome) {
-    return detalhe(condicaoNomeProduto(), valoresNomeProduto(nome));
+    return detalhe(condicaoNomeProduto(nome), valoresNomeProduto(nome));
 }
 
 }  // namespace cavoro::consulta

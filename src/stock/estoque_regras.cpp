@@ -107,7 +107,7 @@ std::optional<Documento> leDocumento(const QString& cd) {
 
 std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), {cd}); }
 std::optional<ProdutoAchado> produtoPorNome(const QString& nome) {
-    return produto(condicaoNomeProduto(), valoresNomeProduto(nome));
+    return produto(condicaoNomeProduto(nome), valoresNomeProduto(nome));
 }
 
 QStringList nomesFornecedores() {
@@ -163,7 +163,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
             // editing it never loses a quote that the next delivery would look for); a later line
             // of the same name finds it.
             const QVariant achado = produtos.scalar(
-                QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto() + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+                QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto(l.descricao) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
                 valoresNomeProduto(l.descricao));
             if (achado.isValid() && !achado.isNull()) {
                 codigo = achado.toString();

@@ -282,7 +282,7 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         }
         // The product of that name when the catalogue has one, else the supplier's code.
         const QVariant cd = db.scalar(
-            QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto() + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+            QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto(it.xProd) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
             valoresNomeProduto(it.xProd));
         l.codigo = cd.isValid() && !cd.isNull() ? cd.toString() : it.cProd;
         l.descricao = it.xProd;

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "common/programfolder.h"
 #include "common/dates.h"
+#include "common/ui/regradata.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
@@ -41,6 +42,7 @@ QLineEdit* caixaData(const QString& nome, QWidget* pai) {
     QLineEdit* e = caixaSms(nome, pai);
     e->setInputMask(QStringLiteral("99/99/9999"));
     e->setMaximumWidth(140);
+    regraData(e, SeVazia::Fica);  // empty: no limit; a day that is no calendar day: refused
     return e;
 }
 
@@ -353,6 +355,7 @@ void sms::enviaClientes() {
 // ---------------------------------------------------------------- orders
 
 void sms::listaPedidos() {
+    if (!confereDatas({D1, D2})) return;
     Grid8->limpa();
     Grid1->limpa();
     produtos_.clear();

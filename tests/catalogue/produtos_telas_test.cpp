@@ -475,7 +475,7 @@ TEST(ProdutosInicial, VerTodosReadsPagesWithTheirStock) {
     espera();
     const QString primeiros = l.NR->text();
     l.verTodos();
-    EXPECT_EQ(l.Grid1->rowCount(), 200);
+    EXPECT_EQ(l.Grid1->rowCount(), 100);
     espera();
     EXPECT_EQ(l.NR->text(), todos.totais);
     EXPECT_EQ(primeiros, todos.totais);

@@ -16,6 +16,7 @@
 #include "settings/configuracoes.h"
 #include "store/sms.h"
 #include "testkit/mariadb.h"
+#include "common/ui/regradata.h"
 #include "testkit/testkit.h"
 
 #include <QCoreApplication>
@@ -203,6 +204,11 @@ TEST_F(App, PedidoDoAppViraPedidoNoEditorEApagaSoODaConta) {
     s.Command4->click();
     ASSERT_EQ(s.Grid8->rowCount(), 2);
     EXPECT_EQ((QStringList{s.Grid8->texto(0, 0), s.Grid8->texto(1, 0)}), (QStringList{"0012", "0011"}));
+    // A day the calendar does not have limits nothing without a word: it is refused, the list stays.
+    s.D1->setText(QStringLiteral("31/02/2026"));
+    s.Command4->click();
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgDataInvalida);
+    EXPECT_EQ(s.Grid8->rowCount(), 2);
     s.D1->setText(QStringLiteral("18/12/2026"));
     s.Command4->click();
     EXPECT_EQ(s.Grid8->rowCount(), 0);
