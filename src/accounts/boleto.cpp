@@ -94,6 +94,9 @@ void boleto::showEvent(QShowEvent* e) {
 }
 
 void boleto::geraBoleto() {
+    // The token as the settings hold it now: it may have been typed there while this screen
+    // stayed open behind.
+    tenta([&] { X15->setText(leEmpresa().segredo(QStringLiteral("x15"))); });
     if (!X10->confere()) return;
     const boletos::Pedido p{X15->text(), X9->text(), X11->text(), X1->text(), X2->text(), X10->data().toString(QStringLiteral("dd/MM/yyyy"))};
     const boletos::Recusa r = boletos::confere(p);

@@ -252,6 +252,7 @@ void caixa_inicial::abreCaixa() { dialogs().modal(&form<caixa_abrecx>()); }
 void caixa_inicial::fechaCaixa() {
     // The withdrawal proposed is the balance on screen, as the tile shows it; a negative
     // balance proposes nothing to take out.
+    if (T3->text() == QStringLiteral("…")) aguardaFiguras();  // the book's balance, once it stands there
     const QString saldo = caixa::retiradaProposta(T3->text());
     caixa_fechacx& f = form<caixa_fechacx>();
     f.A1->setText(saldo);
@@ -262,6 +263,7 @@ void caixa_inicial::novoCadastro() { form<caixa_grava>().novo(); }
 
 void caixa_inicial::imprime() {
     if (!confirma(QStringLiteral("Confirma impressão do Resumo de Caixa em formato cupom?"))) return;
+    if (T3->text() == QStringLiteral("…")) aguardaFiguras();
     caixa::ResumoDia r;
     r.empresa = nome->text();
     r.data = dataLista_;  // the totals printed are those of the listing, not of a date typed since

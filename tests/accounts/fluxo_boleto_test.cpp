@@ -248,7 +248,7 @@ TEST_F(FluxoBoleto, BoletoContraUmServicoHttpsLocal) {
     b.X1->clear();
     b.geraBoleto();
     EXPECT_EQ(amb.dialogos().ultima(), "Digite o nome do cliente antes.");
-    b.X15->clear();
+    gravaEmpresa({{"x15", ""}});
     b.geraBoleto();
     EXPECT_EQ(amb.dialogos().ultima(), "Tokey de boleto não cadastrado em cadastro da empresa.");
     EXPECT_EQ(amb.dialogos().mensagens.back().icone, Icone::Exclamacao);
@@ -262,6 +262,14 @@ TEST_F(FluxoBoleto, SemTokenAvisaAoAbrir) {
     QApplication::processEvents();
     ASSERT_EQ(amb.dialogos().textos(), QStringList{"Tokey de boleto não cadastrado em cadastro da empresa."});
     EXPECT_EQ(amb.dialogos().mensagens.back().icone, Icone::Exclamacao);
+    // The token typed in the settings while the screen stays open is the one the slip takes.
+    gravaEmpresa({{"x15", "tok-8"}});
+    b.X1->setText("Maria");
+    b.X11->setText("10,00");
+    amb.dialogos().mensagens.clear();
+    amb.dialogos().respostas = {false};
+    b.geraBoleto();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList{"Confirma emissão do boleto?"});
     b.hide();
     // With a token the screen opens without a word, and takes the token typed since.
     gravaEmpresa({{"x15", "tok-9"}});

@@ -529,6 +529,19 @@ TEST_F(CaixaTelas, VerTodosReadsPagesAndTotalsTheWholeBook) {
     for (int r = 0; r < 450; ++r) ASSERT_EQ(v.Grid1->texto(r, 7), todos.linhas[size_t(r)].cd);
     EXPECT_TRUE(v.Grid1->listrada(449) == (449 % 2 == 1));
 
+    // The till's closing right after "Ver todos" proposes the balance, never the placeholder.
+    Db::open(arq::cavoro18()).insert("cada", {{"cd", "000998"}, {"tp", kDebito}, {"valor", "1,00"}, {"data", kHoje}});
+    QTest::mouseClick(v.Image6, Qt::LeftButton);
+    ASSERT_EQ(v.T3->text(), "…");
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        auto* f = qobject_cast<caixa_fechacx*>(w);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(f->A1->text(), (todos.saldo() - Money::fromText(u"1,00")).format(u"###,##0.00"));
+        w->close();
+    };
+    QTest::mouseClick(v.Image13, Qt::LeftButton);
+    amb.dialogos().aoModal = {};
+
     // A day listed while the totals are being worked out keeps the day's totals.
     Db::open(arq::cavoro18()).insert("cada", {{"cd", "000999"}, {"tp", kCredito}, {"valor", "1,00"}, {"data", kHoje}});
     QTest::mouseClick(v.Image6, Qt::LeftButton);

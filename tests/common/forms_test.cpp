@@ -137,15 +137,13 @@ TEST(Forms, TheKeyboardGoesBackWhenItsWindowCloses) {
     ASSERT_EQ(QApplication::activeWindow(), &relatorio);
     // The report closes (Esc): the window under it has the keyboard again, its keys work at once.
     relatorio.hide();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    QTest::qWait(200);
     EXPECT_EQ(QApplication::activeWindow(), &principal);
     // A message closes over a form: the form gets it back.
     QDialog mensagem(&principal);
     mostra(&mensagem);
     mensagem.hide();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    QTest::qWait(200);
     EXPECT_EQ(QApplication::activeWindow(), &principal);
     // A notice that never takes the keyboard closing moves nothing: the form in use keeps it.
     mostra(&outra);
@@ -154,8 +152,7 @@ TEST(Forms, TheKeyboardGoesBackWhenItsWindowCloses) {
     aviso.show();
     QApplication::processEvents();
     aviso.hide();
-    QApplication::processEvents();
-    QApplication::processEvents();
+    QTest::qWait(200);
     EXPECT_EQ(QApplication::activeWindow(), &outra);
     outra.hide();
     principal.hide();

@@ -62,11 +62,10 @@ class Comportamento : public QObject {
 public:
     bool eventFilter(QObject* o, QEvent* e) override {
         switch (e->type()) {
-        case QEvent::Show:
         case QEvent::WindowActivate:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
                 recente(w);
-                if (e->type() == QEvent::WindowActivate) ativa_ = w;
+                ativa_ = w;
             }
             return false;
         case QEvent::Hide:
@@ -133,7 +132,7 @@ public:
     }
 
 private:
-    // The windows in the order they were last shown or activated, the latest first.
+    // The windows in the order they last had the keyboard, the latest first.
     void recente(QWidget* w) {
         janelas_.erase(std::remove_if(janelas_.begin(), janelas_.end(), [w](const QPointer<QWidget>& p) { return !p || p == w; }),
                        janelas_.end());
@@ -144,14 +143,15 @@ private:
     // The window with the keyboard closed (a form, a message, the sign-in): without a window
     // manager, or with one that does not know the program's windows belong together, nothing
     // would have the keyboard and the function keys would do nothing until a click. The window
-    // shown or used last before it gets it back. Nothing is taken from another program: only a
+    // used last before it gets it back. Nothing is taken from another program: only a
     // window that had the keyboard while the program was the active one hands it on.
     void devolveTeclado(QWidget* fechada) {
         if (fechada != ativa_ || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
         QPointer<QWidget> f(fechada);
-        QTimer::singleShot(0, this, [this, f] {
-            const QWidget* a = QApplication::activeWindow();
-            if (a && a != f && a->isVisible()) return;  // another window took it already
+        // A moment later, so that an activation already asked for (the screen the closing one
+        // opened, the main window) has arrived: only a program left with no active window acts.
+        QTimer::singleShot(120, this, [this, f] {
+            if (QApplication::activeWindow()) return;
             for (const QPointer<QWidget>& w : janelas_)
                 if (w && w != f && recebeTeclado(w)) {
                     w->raise();
