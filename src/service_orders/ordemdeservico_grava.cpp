@@ -405,9 +405,10 @@ void ordemdeservico_grava::removeLinha(int linha) {
 
 bool ordemdeservico_grava::saiDesconto() {
     os::Totais t = totais();
-    const bool ok = os::aplicaDesconto(t);
+    const QString recusa = os::aplicaDesconto(t);
+    const bool ok = recusa.isEmpty();
     if (!ok) {
-        msg(os::kMsgNumeroInvalido);
+        msg(recusa);
         VV4->setText(QStringLiteral("0,00"));
         t.VV4 = VV4->text();
         os::aplicaDesconto(t);

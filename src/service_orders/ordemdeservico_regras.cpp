@@ -187,13 +187,14 @@ void tiraLinha(Totais& t, const LinhaOS& l) {
     fecha(t);
 }
 
-bool aplicaDesconto(Totais& t) {
-    if (t.VV4.trimmed().isEmpty()) t.VV4 = QStringLiteral("0,00");
-    const auto desconto = Money::parse(t.VV4);
-    if (!desconto) return false;
+QString aplicaDesconto(Totais& t) {
+    const QString texto = t.VV4.trimmed().isEmpty() ? QStringLiteral("0,00") : t.VV4;
+    const auto desconto = Money::parse(texto);
+    if (!desconto || *desconto < Money()) return kMsgNumeroInvalido;
+    if (*desconto > valor(t.VV3)) return kMsgDescontoAcima;
     t.VV4 = desconto->format(kFmt);
     t.VV5 = (valor(t.VV3) - *desconto).format(kFmt);
-    return true;
+    return {};
 }
 
 // --- the list

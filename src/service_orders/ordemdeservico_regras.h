@@ -35,6 +35,8 @@ inline const QString kPerguntaLanca = QStringLiteral("Confirma lançamento?");
 inline const QString kMsgSemItem = QStringLiteral("Selecione a peça/serviço antes.");
 inline const QString kMsgNumeroInvalido =
     QStringLiteral("A quantidade e o valor devem ser números, verifique.");
+inline const QString kMsgDescontoAcima =
+    QStringLiteral("O desconto não pode ser maior que o subtotal, verifique.");
 inline const QString kMsgMesmoSerial = QStringLiteral("Ordem de Serviço com o mesmo serial: ");
 inline const QString kMsgNaoLocalizada = QStringLiteral("Ordem de Serviço não localizada.");
 inline const QString kMsgGraveAntes = QStringLiteral("Grave a  Ordem de Serviço antes.");
@@ -113,8 +115,9 @@ std::optional<LinhaOS> novaLinha(const QString& qtda, const QString& codigo, con
 void somaLinha(Totais& t, const LinhaOS& l);
 void tiraLinha(Totais& t, const LinhaOS& l);
 // The discount box left: empty becomes "0,00"; the total is the subtotal less the discount, also
-// when the discount is 0. False (nothing changed) when the discount is not a number.
-bool aplicaDesconto(Totais& t);
+// when the discount is 0. The refusal's message (nothing changed) when the discount is not a
+// number or is above the subtotal (an order is never worth less than nothing); "" when applied.
+QString aplicaDesconto(Totais& t);
 
 // --- the list
 

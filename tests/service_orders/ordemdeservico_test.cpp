@@ -116,7 +116,7 @@ TEST(OrdemServico, Totals) {
     const std::vector<Caso> casos{
         {"lines", {{p, true}, {s, true}}, "", {"60,00", "50,00", "110,00", "0,00", "110,00"}},
         {"discount", {{p, true}, {s, true}}, "10", {"60,00", "50,00", "110,00", "10,00", "100,00"}},
-        {"discount above the subtotal", {{s, true}}, "60", {"0,00", "50,00", "50,00", "60,00", "-10,00"}},
+        {"discount of the whole subtotal", {{s, true}}, "50", {"0,00", "50,00", "50,00", "50,00", "0,00"}},
         {"discount emptied", {{s, true}}, " ", {"0,00", "50,00", "50,00", "0,00", "50,00"}},
         {"line removed", {{p, true}, {s, true}, {p, false}}, "", {"0,00", "50,00", "50,00", "0,00", "50,00"}},
     };
@@ -125,7 +125,7 @@ TEST(OrdemServico, Totals) {
         for (const auto& [l, soma] : c.linhas) soma ? somaLinha(t, l) : tiraLinha(t, l);
         if (!c.desconto.isEmpty()) {
             t.VV4 = c.desconto;
-            EXPECT_TRUE(aplicaDesconto(t)) << c.nome;
+            EXPECT_EQ(aplicaDesconto(t), "") << c.nome;
         }
         EXPECT_EQ(QStringList({t.VV1, t.VV2, t.VV3, t.VV4, t.VV5}),
                   QStringList({c.esperado.VV1, c.esperado.VV2, c.esperado.VV3, c.esperado.VV4, c.esperado.VV5}))
@@ -147,9 +147,14 @@ TEST(OrdemServico, Totals) {
     // Texts that are not numbers are refused.
     EXPECT_FALSE(novaLinha(",", "1", "X", "10", kProduto));
     EXPECT_FALSE(novaLinha("1", "1", "X", "dez", kProduto));
-    t.VV4 = ",";
-    EXPECT_FALSE(aplicaDesconto(t));
-    EXPECT_EQ(t.VV5, "110,00");
+    // Texts that are not numbers, a discount below zero or above the subtotal are refused and
+    // change nothing: an order is never worth less than nothing.
+    for (const auto& [texto, recusa] : std::vector<std::pair<QString, QString>>{
+             {",", kMsgNumeroInvalido}, {"-5", kMsgNumeroInvalido}, {"110,01", kMsgDescontoAcima}}) {
+        t.VV4 = texto;
+        EXPECT_EQ(aplicaDesconto(t), recusa) << texto.toStdString();
+        EXPECT_EQ(t.VV5, "110,00") << texto.toStdString();
+    }
 }
 
 TEST(OrdemServico, ListSearchesAndTotals) {
