@@ -2,6 +2,7 @@
 // once, zero-padded codes and the main of a benchmark, with or without windows.
 #pragma once
 
+#include "common/db.h"
 #include "common/programfolder.h"
 #include "common/ui/forms.h"
 
@@ -10,6 +11,8 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <functional>
+#include <random>
 
 namespace cavoro::bench {
 
@@ -29,6 +32,23 @@ P& unica() {
 
 // A six-digit code, as the data files store record numbers.
 inline QString numero(int i) { return QString::number(i).rightJustified(6, u'0'); }
+
+// `linhas` scaled by CAVORO_BENCH_HISTORIA, the size of a fixture's history in percent (default
+// 100): how the figures grow with the history.
+inline int historia(int linhas) {
+    const int pct = qEnvironmentVariableIsEmpty("CAVORO_BENCH_HISTORIA") ? 100 : qEnvironmentVariableIntValue("CAVORO_BENCH_HISTORIA");
+    return int(qint64(linhas) * pct / 100);
+}
+
+// `linhas` rows made by `linha` (row number, a generator seeded alike in every run) written to the
+// file's table in one transaction.
+inline void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
+    Db db = Db::open(layout);
+    Transaction tx(db);
+    std::mt19937 rng(42);
+    for (int i = 0; i < linhas; ++i) db.insert("cada", linha(i, rng));
+    tx.commit();
+}
 
 inline int rodaBenchmarks(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);

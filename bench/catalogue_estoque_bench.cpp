@@ -20,22 +20,14 @@ using namespace cavoro;
 
 namespace {
 
+using bench::enche;
+using bench::historia;
 using bench::numero;
 
 constexpr int kProdutos = 20000;
 
-// CAVORO_BENCH_HISTORIA sets the size of the history in percent of the shop's years above (the
-// products stay 20,000): how the figures grow with the history.
-int historia(int linhas) { return int(qint64(linhas) * qEnvironmentVariableIntValue("CAVORO_BENCH_HISTORIA") / 100); }
-
-void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
-    Db db = Db::open(layout);
-    Transaction tx(db);
-    std::mt19937 rng(42);
-    for (int i = 0; i < linhas; ++i) db.insert("cada", linha(i, rng));
-    tx.commit();
-}
-
+// CAVORO_BENCH_HISTORIA (`historia`) sets the size of the history in percent of the shop's years
+// above; the products stay 20,000.
 struct Pasta {
     QTemporaryDir dir;
     Pasta() {

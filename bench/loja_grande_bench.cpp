@@ -47,24 +47,16 @@ using namespace cavoro;
 
 namespace {
 
+using bench::enche;
+using bench::historia;
 using bench::numero;
 
 const QDate kHoje(2026, 12, 17);
 constexpr int kProdutos = 20000;
 constexpr int kDias = 5 * 365;
 
-int historia(int linhas) { return int(qint64(linhas) * qEnvironmentVariableIntValue("CAVORO_BENCH_HISTORIA") / 100); }
-
 // The day of row `i` of `n`: the oldest first, the last rows today.
 QDate diaDe(int i, int n) { return kHoje.addDays(-(kDias - 1) + int(qint64(i) * kDias / std::max(n, 1))); }
-
-void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
-    Db db = Db::open(layout);
-    Transaction tx(db);
-    std::mt19937 rng(42);
-    for (int i = 0; i < linhas; ++i) db.insert("cada", linha(i, rng));
-    tx.commit();
-}
 
 QString dinheiro(std::mt19937& r) { return QString::number(5 + r() % 400) + "," + QString::number(r() % 100).rightJustified(2, u'0'); }
 
