@@ -512,6 +512,7 @@ void pedido_grava::grava() {
         if (recusa == pedidos::kMsgVendedor) campo = OO2;
         else if (recusa == pedidos::kMsgStatus) campo = OO1;
         else if (recusa == pedidos::kMsgCliente) campo = OO3;
+        else if (recusa == pedidos::kMsgDescontoAcima) campo = V1;
         if (campo) recusaCampo(campo, recusa);
         else msg(recusa);
         return;

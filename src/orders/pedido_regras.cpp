@@ -142,6 +142,7 @@ QString recusa(const Pedido& p) {
     if (p.OO[2].isEmpty()) return kMsgVendedor;
     if (p.OO[1].isEmpty()) return kMsgStatus;
     if (p.OO[3].isEmpty()) return kMsgCliente;
+    if (Money::fromText(p.V2) + Money::fromText(p.V3) - Money::fromText(p.V1) < Money()) return kMsgDescontoAcima;
     return {};
 }
 

@@ -24,6 +24,8 @@ inline const QString kMsgSemItens = QStringLiteral("Lance um produto antes de gr
 inline const QString kMsgVendedor = QStringLiteral("O campo [Vendedor], não pode ficar em branco.");
 inline const QString kMsgStatus = QStringLiteral("O campo [Status], não pode ficar em branco.");
 inline const QString kMsgCliente = QStringLiteral("O campo [Nome do cliente], não pode ficar em branco.");
+inline const QString kMsgDescontoAcima =
+    QStringLiteral("O desconto não pode ser maior que o subtotal com os outros valores, verifique.");
 inline const QString kMsgDocumento =
     QStringLiteral("Verifique o CNPJ ou CPF digitado, a quantidade de dígitos esta errada.");
 inline const QString kMsgNumeroItem =
@@ -85,7 +87,8 @@ std::optional<Produto> produto(const QString& nome);
 QStringList cabecalhoEmpresa();
 
 // --- load and save
-// What the save refuses first, in the editor's order; empty when it may be saved.
+// What the save refuses first, in the editor's order; empty when it may be saved. A discount that
+// would take the total below zero is refused last.
 QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
 // open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the

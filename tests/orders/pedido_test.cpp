@@ -163,6 +163,14 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     sem.OO[2].clear();
     sem.OO[1].clear();
     EXPECT_EQ(recusa(sem), kMsgVendedor);
+    // A discount may take the whole of the items and other values, never more.
+    Pedido desconto = p;
+    desconto.V2 = "100,00";
+    desconto.V3 = "5,00";
+    desconto.V1 = "105,00";
+    EXPECT_EQ(recusa(desconto), "");
+    desconto.V1 = "105,01";
+    EXPECT_EQ(recusa(desconto), kMsgDescontoAcima);
     grava(p);
     const auto c = carrega("000001");
     ASSERT_TRUE(c);
