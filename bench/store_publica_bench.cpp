@@ -84,6 +84,35 @@ void BM_PublicaLoja(benchmark::State& state) {
 }
 BENCHMARK(BM_PublicaLoja)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
 
+// A publish over a store that has every item already: the usual run after prices or stock change.
+void BM_RepublicaLoja(benchmark::State& state) {
+    if (!pasta().ok) {
+        state.SkipWithError("MariaDB did not start");
+        return;
+    }
+    auto& srv = ServidorMariaDb::compartilhado();
+    srv.recria();
+    remoto::Conexao c;
+    c.abre(*destinoLoja(nullptr));
+    const auto semEnvio = [](const QString&) { return QString(); };
+    {
+        loja::Listas l = loja::carregaListas(true);
+        if (!loja::publica(c, l, false, semEnvio).ok()) state.SkipWithError("publish failed");
+    }
+    quint64 comandos = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        loja::Listas l = loja::carregaListas(true);
+        state.ResumeTiming();
+        c.abre(*destinoLoja(nullptr));
+        const quint64 antes = c.comandos();
+        if (!loja::publica(c, l, false, semEnvio).ok()) state.SkipWithError("publish failed");
+        comandos = c.comandos() - antes;
+    }
+    state.counters["comandos"] = double(comandos);  // statements of one publish
+}
+BENCHMARK(BM_RepublicaLoja)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true);
+
 void BM_SincronizaLoja(benchmark::State& state) {
     if (!pasta().ok) {
         state.SkipWithError("MariaDB did not start");

@@ -130,12 +130,14 @@ void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString
 }
 
 // The item ids by title. A product whose look-up failed is marked in `falhou`: it is neither
-// inserted nor updated (a failed look-up is never taken for a missing item).
-void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::vector<bool>& falhou) {
+// inserted nor updated (a failed look-up is never taken for a missing item). Products marked in
+// `sabidos` already hold the id of the item just updated and are not looked up again.
+void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::vector<bool>& falhou,
+                 const std::vector<bool>* sabidos = nullptr) {
     falhou.assign(ps.size(), false);
     for (size_t i = 0; i < ps.size(); ++i) {
         auto& p = ps[i];
-        if (p.conflito) continue;
+        if (p.conflito || (sabidos && (*sabidos)[i])) continue;
         if (!tenta(r, nomeProduto(p), [&] {
                 if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
             }))
@@ -159,7 +161,8 @@ const QString kColunasItem = QStringLiteral(
     "item_destaque = ?, item_estoque = ?, item_preco = ?");
 
 // Steps 2 to 5 of the publish and of the sync: ids, then the items (inserted only when `insere`).
-void escreveItens(Execucao& x, Listas& l, bool insere) {
+// `atualizados`, when given, marks the products whose existing item was updated under their id.
+void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atualizados = nullptr) {
     Conexao& c = x.c;
     Resultado& r = x.r;
     marcaConflitos(l.produtos, r);
@@ -170,6 +173,7 @@ void escreveItens(Execucao& x, Listas& l, bool insere) {
                QStringLiteral("Subcategoria"));
     std::vector<bool> falhou;
     idsDosItens(c, r, l.produtos, falhou);
+    if (atualizados) atualizados->assign(l.produtos.size(), false);
 
     x.etapaNumaTransacao(QStringLiteral("dos produtos"), [&] {
         for (size_t i = 0; i < l.produtos.size(); ++i) {
@@ -185,10 +189,11 @@ void escreveItens(Execucao& x, Listas& l, bool insere) {
             if (existe) {
                 Parametros v = valoresItem(p);
                 v << p.itemId;
-                tenta(r, oque, [&] {
+                const bool foi = tenta(r, oque, [&] {
                     if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
                         throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
                 });
+                if (atualizados) (*atualizados)[i] = foi;
             } else if (insere) {
                 tenta(r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p)); });
             }
@@ -319,10 +324,12 @@ void marcaConflitos(std::vector<LinhaProduto>& ps, Resultado& r) {
 Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
     return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
         Resultado& r = x.r;
-        escreveItens(x, l, true);
-        // The new items' ids.
+        std::vector<bool> atualizados;
+        escreveItens(x, l, true, &atualizados);
+        // The new items' ids (an updated item keeps the id it was updated under: one look-up per
+        // product less on a republish, one round trip each to the store's server).
         std::vector<bool> falhou;
-        idsDosItens(c, r, l.produtos, falhou);
+        idsDosItens(c, r, l.produtos, falhou, &atualizados);
 
         // Photos: the rows as the store has them, then the uploads they call for, then the rows.
         // A photo's name reaches its row only after its upload went; a new row whose upload
