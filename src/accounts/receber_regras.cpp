@@ -35,6 +35,17 @@ qint64 removeContasAbertas(Db& contas, const QString& numero, const QString& des
     return n;
 }
 
+// The settled accounts a sale or a service order wrote, by their number and description.
+Quitadas quitadas(const Db& contas, const QString& numero, const QString& descritivo) {
+    Quitadas q;
+    contas.forEach(QStringLiteral("SELECT A4 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
+                   {numero, descritivo, kQuitada}, [&](const Row& r) {
+                       ++q.quantas;
+                       q.valor += Money::fromText(r.text(QStringLiteral("A4")));
+                   });
+    return q;
+}
+
 }  // namespace
 
 QString clienteDaVenda(const QString& cliente) {
@@ -98,13 +109,7 @@ qint64 removeContasVenda(Db& contas, const QString& numero) {
 }
 
 Quitadas contasVendaQuitadas(const Db& contas, const QString& numero) {
-    Quitadas q;
-    contas.forEach(QStringLiteral("SELECT A4 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
-                   {numero, caixa::descritivoVenda(numero), kQuitada}, [&](const Row& r) {
-                       ++q.quantas;
-                       q.valor += Money::fromText(r.text(QStringLiteral("A4")));
-                   });
-    return q;
+    return quitadas(contas, numero, caixa::descritivoVenda(numero));
 }
 
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
@@ -120,13 +125,7 @@ qint64 removeContasServico(Db& contas, const QString& numeroOS) {
 }
 
 Quitadas contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
-    Quitadas q;
-    contas.forEach(QStringLiteral("SELECT A4 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
-                   {numeroOS, caixa::descritivoServico(numeroOS), kQuitada}, [&](const Row& r) {
-                       ++q.quantas;
-                       q.valor += Money::fromText(r.text(QStringLiteral("A4")));
-                   });
-    return q;
+    return quitadas(contas, numeroOS, caixa::descritivoServico(numeroOS));
 }
 
 Money totalEmAberto(const Db& contas) {

@@ -1,7 +1,8 @@
 #include "fiscal/documento.h"
 
-#include "common/ui/procedures.h"
+#include "fiscal/nfce_valores.h"
 #include "fiscal/nfe_comum.h"
+#include "settings/empresa_regras.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -263,8 +264,7 @@ QByteArray DocumentoNFe::xml() {
         // Eight digits, or "00" for a line that is not goods: the authority refuses any other NCM
         // (777), so no note is made with one, whoever calls.
         const QString ncm = p.NCM.trimmed();
-        static const QRegularExpression reNcm(QStringLiteral("^([0-9]{8}|00)$"));
-        if (!reNcm.match(ncm).hasMatch())
+        if (!nfce::ncmValido(ncm))
             g.falha(QStringLiteral("NCM inválido no %1: \"%2\" (use os 8 dígitos do NCM, ou 00 para o que não é mercadoria).")
                         .arg(onde, p.NCM));
         g.el(pr, "NCM", ncm);
@@ -327,7 +327,7 @@ QByteArray DocumentoNFe::xml() {
     if (!textoXml(n.infCpl).isEmpty()) g.el(g.el(inf, "infAdic"), "infCpl", textoXml(n.infCpl, 5000));
 
     const RespTec& r = n.infRespTec;
-    if (!r.CNPJ.trimmed().isEmpty() && !validacnpj(soDigitos(r.CNPJ)))
+    if (!cnpjResponsavelTecnicoValido(r.CNPJ))
         g.falha(QStringLiteral("CNPJ do responsável técnico inválido: \"%1\" (confira os dígitos verificadores).").arg(r.CNPJ));
     else if (soDigitos(r.CNPJ).size() == 14) {
         x = g.el(inf, "infRespTec");

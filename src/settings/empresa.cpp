@@ -384,24 +384,15 @@ void empresa::grava() {
         return;
     }
     if (!serieNfceValida(seri->text())) {
-        dialogs().mensagem(kMsgSerieNfce);
-        SSTab1->setCurrentWidget(seri->parentWidget());
-        seri->setFocus();
-        seri->selectAll();
+        recusaCampo(seri, kMsgSerieNfce);
         return;
     }
     if (!enderecoBoleto->text().trimmed().isEmpty() && !enderecoHttps(enderecoBoleto->text())) {
-        dialogs().mensagem(kMsgEnderecoBoleto);
-        SSTab1->setCurrentWidget(enderecoBoleto->parentWidget());
-        enderecoBoleto->setFocus();
-        enderecoBoleto->selectAll();
+        recusaCampo(enderecoBoleto, kMsgEnderecoBoleto);
         return;
     }
     if (!cnpjResponsavelTecnicoValido(rtcnpj->text())) {
-        dialogs().mensagem(kMsgCnpjResponsavel);
-        SSTab1->setCurrentWidget(rtcnpj->parentWidget());
-        rtcnpj->setFocus();
-        rtcnpj->selectAll();
+        recusaCampo(rtcnpj, kMsgCnpjResponsavel);
         return;
     }
     // Sign-in on needs an administrator code (the only way back when no user can sign in); it is
