@@ -130,13 +130,7 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
                       Money& m = antesDe(r.text(QStringLiteral("FORMA")));
                       m = r.text(QStringLiteral("tp")) == kDebito ? m - v : m + v;
                   });
-    {
-        Transaction escrita(livro);
-        feito.removidosCaixa = livro.exec(
-            QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
-            {numeroOS, descritivo, kOrigemServico, dia});
-        escrita.commit();
-    }
+    feito.removidosCaixa = removeLancamentosServico(livro, numeroOS, dia);
     const auto posta = [&](const QString& forma, const Money& agora, const QString& texto) {
         const Money diferenca = agora - antesDe(forma);
         if (diferenca.isZero()) return;

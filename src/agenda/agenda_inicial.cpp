@@ -79,8 +79,10 @@ void agenda_inicial::listaNome() {
 
 void agenda_inicial::novo() {
     if (carregado<agenda_grava>() && form<agenda_grava>().isVisible()) {
-        // Already open (from an edit): brought to the front.
+        // Already open (from an edit): brought to the front with a new appointment, so the new
+        // one is never saved over the one it showed.
         agenda_grava& g = form<agenda_grava>();
+        if (!g.NR->text().isEmpty()) g.limpa();
         g.raise();
         g.activateWindow();
         return;
@@ -113,6 +115,7 @@ void mostraAgendaInicial() { mostraNaFrente<agenda_inicial>(); }
 void mostraAgendaGrava(const QString& cd) {
     agenda_grava& g = form<agenda_grava>();
     if (cd.isEmpty()) {
+        if (!g.NR->text().isEmpty()) g.limpa();  // left loaded but hidden: a new one starts empty
         dialogs().modal(&g);
         return;
     }

@@ -22,12 +22,16 @@ Fields campos(const Lancamento& l) {
             {QStringLiteral("DATA"), hoje()}};
 }
 
-// The postings a document made: its number, its description and the origin they were marked with.
-qint64 removeLancamentos(Db& livro, const QString& numero, const QString& descritivo, const QString& origem) {
+// The postings a document made: its number, its description and the origin they were marked with;
+// with `desde`, only those dated that day or later.
+qint64 removeLancamentos(Db& livro, const QString& numero, const QString& descritivo, const QString& origem,
+                         const QDate& desde = {}) {
     Transaction escrita(livro);
-    const qint64 n = livro.exec(
-        QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
-        {numero, descritivo, origem});
+    const qint64 n = desde.isValid()
+        ? livro.exec(QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
+                     {numero, descritivo, origem, desde})
+        : livro.exec(QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+                     {numero, descritivo, origem});
     escrita.commit();
     return n;
 }
@@ -103,8 +107,8 @@ qint64 removeLancamentosVenda(Db& livro, const QString& numero) {
     return removeLancamentos(livro, numero, descritivoVenda(numero), kOrigemVenda);
 }
 
-qint64 removeLancamentosServico(Db& livro, const QString& numeroOS) {
-    return removeLancamentos(livro, numeroOS, descritivoServico(numeroOS), kOrigemServico);
+qint64 removeLancamentosServico(Db& livro, const QString& numeroOS, const QDate& desde) {
+    return removeLancamentos(livro, numeroOS, descritivoServico(numeroOS), kOrigemServico, desde);
 }
 
 Money saldoCaixa(const Db& livro) {

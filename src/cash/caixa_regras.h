@@ -70,9 +70,10 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
 // Removes every earlier posting of a sale: the sale's own rows with its number in `DOCUMENTO`
 // and "Venda - " + number in `DESCRITIVO`. Returns how many rows went.
 qint64 removeLancamentosVenda(Db& livro, const QString& numero);
-// Removes every earlier posting of a service-order payment: its number in `DOCUMENTO`,
-// "Serviço - " + number in `DESCRITIVO`, posted by the payment (a settled receivable's credit stays).
-qint64 removeLancamentosServico(Db& livro, const QString& numeroOS);
+// Removes the postings a service-order payment made on `desde` or later: its number in
+// `DOCUMENTO`, "Serviço - " + number in `DESCRITIVO`, posted by the payment (a settled
+// receivable's credit stays, and so do earlier days' postings). Returns how many rows went.
+qint64 removeLancamentosServico(Db& livro, const QString& numeroOS, const QDate& desde);
 
 // The balance of the whole cash book: every credit minus every debit, each total taken as shown
 // (two decimals) before subtracting (the finance menu's N3).

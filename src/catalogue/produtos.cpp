@@ -94,6 +94,13 @@ std::vector<QVariant> valoresNomeProduto(const QString& nome) {
     return {limpo, nome};
 }
 
+QString codigoPorNome(const Db& produtos, const QString& nome) {
+    const QVariant v = produtos.scalar(
+        QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto(nome) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
+        valoresNomeProduto(nome));
+    return v.isValid() && !v.isNull() ? v.toString() : QString();
+}
+
 QString gravaProduto(Produto& p) {
     if (p.a9.isEmpty()) p.a9 = QStringLiteral("Ativo");
     Db db = Db::open(arq::cavoro6());

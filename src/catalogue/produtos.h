@@ -2,6 +2,8 @@
 // The product record: the values the product editor shows and saves, the price worked out from
 // cost and margin, the name rule, the save that keeps what the editor does not write, the look-ups
 // by code, internal code and barcode, and the delete of the product list.
+#include "common/db.h"
+
 #include <QString>
 #include <QVariant>
 #include <optional>
@@ -50,6 +52,9 @@ QString regraNomeProduto(const QString& nome);
 // product kept from before the rule). Case and accents are ignored, as in every name comparison.
 QString condicaoNomeProduto(const QString& nome);
 std::vector<QVariant> valoresNomeProduto(const QString& nome);
+// The code of the first product of that name by the rule above, read through `produtos` (a handle
+// on the product file, a unit of work's too); "" when none.
+QString codigoPorNome(const Db& produtos, const QString& nome);
 
 // Saves the product in one transaction and returns its code: a new product takes the next code
 // (highest plus one, six digits) inside the transaction; a saved one has its row rewritten in

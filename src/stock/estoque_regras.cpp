@@ -162,12 +162,8 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
             // The product of the same name, or a new one under the product editor's name rule (so
             // editing it never loses a quote that the next delivery would look for); a later line
             // of the same name finds it.
-            const QVariant achado = produtos.scalar(
-                QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto(l.descricao) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-                valoresNomeProduto(l.descricao));
-            if (achado.isValid() && !achado.isNull()) {
-                codigo = achado.toString();
-            } else {
+            codigo = codigoPorNome(produtos, l.descricao);
+            if (codigo.isEmpty()) {
                 codigo = produtos.nextCode(kTabela, QStringLiteral("CD"));
                 produtos.insert(kTabela, {{"CD", codigo},
                                           {"A1", l.codigo},

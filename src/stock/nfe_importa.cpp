@@ -281,10 +281,8 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
                              .arg(it.numero, limite()) + kNadaImportado};
         }
         // The product of that name when the catalogue has one, else the supplier's code.
-        const QVariant cd = db.scalar(
-            QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto(it.xProd) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-            valoresNomeProduto(it.xProd));
-        l.codigo = cd.isValid() && !cd.isNull() ? cd.toString() : it.cProd;
+        const QString cd = codigoPorNome(db, it.xProd);
+        l.codigo = cd.isEmpty() ? it.cProd : cd;
         l.descricao = it.xProd;
         l.ncm = it.NCM;
         l.barras = it.cEAN;

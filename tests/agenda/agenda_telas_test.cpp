@@ -102,6 +102,29 @@ TEST(AgendaTelas, ListOpensOnTodayAndDeletesByThePicture) {
     descarrega<agenda_inicial>();
 }
 
+// "Novo Cadastro" with an appointment open in the editor begins an empty one: typing and saving
+// adds a new appointment and leaves the one shown before as it was.
+TEST(AgendaTelas, NewFromTheListNeverSavesOverTheOpenAppointment) {
+    test::Ambiente amb;
+    const QString cd = agenda::grava({"", "17/12/2026", "09:00", "Ana", "", "t1"}).gravado.cd;
+    agenda_inicial& l = form<agenda_inicial>();
+    mostraAgendaGrava(cd);
+    agenda_grava& g = form<agenda_grava>();
+    ASSERT_TRUE(g.isVisible());
+    ASSERT_EQ(g.NR->text(), cd);
+    l.Image14->click();
+    EXPECT_EQ(g.NR->text(), "");
+    EXPECT_EQ(g.A3->text(), "");
+    g.A3->setText("Bia");
+    g.A5->setPlainText("t2");
+    amb.dialogos().respostas = {false};
+    g.grava();
+    EXPECT_EQ(agenda::total(), 2);
+    EXPECT_EQ(agenda::busca(cd)->cliente, "Ana");
+    descarrega<agenda_grava>();
+    descarrega<agenda_inicial>();
+}
+
 // Each of the save, the deletion and the edit runs its own rights check: a user refused one of
 // them is told so and that action changes nothing, while the other two go ahead.
 TEST(AgendaTelas, SaveDeleteAndEditEachCheckTheirOwnRight) {
