@@ -8,6 +8,8 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QTest>
+#include <chrono>
+#include <thread>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -145,6 +147,17 @@ TEST(Forms, TheKeyboardGoesBackWhenItsWindowCloses) {
     mensagem.hide();
     QTest::qWait(200);
     EXPECT_EQ(QApplication::activeWindow(), &principal);
+    // A form shown right after a closing, its activation not yet arrived: the keyboard goes to it,
+    // never back to the window under it.
+    mostra(&relatorio);
+    relatorio.hide();
+    // A busy machine: the hand-back's moment has come before the next form's activation is seen.
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    outra.show();
+    QTest::qWait(200);
+    EXPECT_EQ(QApplication::activeWindow(), &outra);
+    outra.hide();
+    QTest::qWait(200);
     // A notice that never takes the keyboard closing moves nothing: the form in use keeps it.
     mostra(&outra);
     QWidget aviso(nullptr, Qt::Tool | Qt::WindowDoesNotAcceptFocus);

@@ -68,6 +68,14 @@ public:
                 ativa_ = w;
             }
             return false;
+        case QEvent::Show:
+            // The window shown last that takes the keyboard: after a closing it is the one the user
+            // goes on in (the next form), even while its activation has not arrived.
+            if (auto* w = qobject_cast<QWidget*>(o); w && recebeTeclado(w)) {
+                mostrada_ = w;
+                ++mudancas_;
+            }
+            return false;
         case QEvent::Hide:
             // A window minimised by the user hides spontaneously: that is no closing.
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !e->spontaneous()) devolveTeclado(w);
@@ -148,10 +156,17 @@ private:
     void devolveTeclado(QWidget* fechada) {
         if (fechada != ativa_ || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
         QPointer<QWidget> f(fechada);
+        const quint64 antes = mudancas_;
         // A moment later, so that an activation already asked for (the screen the closing one
-        // opened, the main window) has arrived: only a program left with no active window acts.
-        QTimer::singleShot(120, this, [this, f] {
+        // opened, the main window) has arrived: only a program left with no active window acts,
+        // giving the keyboard to a window shown since the closing, else to the one used last.
+        QTimer::singleShot(120, this, [this, f, antes] {
             if (QApplication::activeWindow()) return;
+            if (mudancas_ != antes && recebeTeclado(mostrada_)) {
+                mostrada_->raise();
+                mostrada_->activateWindow();
+                return;
+            }
             for (const QPointer<QWidget>& w : janelas_)
                 if (w && w != f && recebeTeclado(w)) {
                     w->raise();
@@ -165,6 +180,8 @@ private:
     QPointer<QLineEdit> reseleciona_;  // the box whose selection that click took away
     std::vector<QPointer<QWidget>> janelas_;
     QPointer<QWidget> ativa_;  // the window that last had the keyboard
+    QPointer<QWidget> mostrada_;  // the window taking the keyboard shown last
+    quint64 mudancas_ = 0;        // how many such windows were shown so far
 };
 
 }  // namespace
