@@ -26,8 +26,9 @@ Registro leLinha(const FileLayout& layout, const QString& tabela, bool decodific
     return r;
 }
 
-bool gravaLinha(const FileLayout& layout, const QString& tabela, const Fields& campos, const QStringList& segredos,
-                bool codificaNome) {
+// Edits the first row of `tabela` inside the caller's transaction; false when there is no row.
+bool editaPrimeiraLinha(Db& db, const QString& tabela, const Fields& campos, const QStringList& segredos,
+                        bool codificaNome) {
     Fields guardados;
     guardados.reserve(campos.size());
     for (const auto& [coluna, valor] : campos) {
@@ -36,11 +37,22 @@ bool gravaLinha(const FileLayout& layout, const QString& tabela, const Fields& c
         else if (codificaNome && ehCodificada(coluna)) v = codifica(kChaveEmpresa, valor.toString(), 1);
         guardados.emplace_back(coluna, v);
     }
-    Db db = Db::open(layout);
-    Transaction tx(db);
     const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(tabela));
     if (!id.isValid()) return false;
     if (!guardados.empty()) db.update(tabela, guardados, QStringLiteral("rowid = ?"), {id});
+    return true;
+}
+
+void trocaEndereco(Db& db, const QString& chave, const QString& url) {
+    db.exec(QStringLiteral("DELETE FROM enderecos WHERE chave = ?"), {chave});
+    db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), url.trimmed()}});
+}
+
+bool gravaLinha(const FileLayout& layout, const QString& tabela, const Fields& campos, const QStringList& segredos,
+                bool codificaNome) {
+    Db db = Db::open(layout);
+    Transaction tx(db);
+    if (!editaPrimeiraLinha(db, tabela, campos, segredos, codificaNome)) return false;
     tx.commit();
     return true;
 }
@@ -83,6 +95,15 @@ Registro leEmpresa() { return leLinha(arq::cavoro1(), QStringLiteral("empresa"),
 
 bool gravaEmpresa(const Fields& campos) {
     return gravaLinha(arq::cavoro1(), QStringLiteral("empresa"), campos, segredosEmpresa(), true);
+}
+
+bool gravaEmpresa(const Fields& campos, const QList<QPair<QString, QString>>& enderecos) {
+    Db db = Db::open(arq::cavoro1());
+    Transaction tx(db);
+    if (!editaPrimeiraLinha(db, QStringLiteral("empresa"), campos, segredosEmpresa(), true)) return false;
+    for (const auto& [chave, url] : enderecos) trocaEndereco(db, chave, url);
+    tx.commit();
+    return true;
 }
 
 Registro leNfce() { return leLinha(arq::cavoro55(), QStringLiteral("cada"), false); }
@@ -131,8 +152,7 @@ void defineEnderecoServico(const QString& chave, const QString& url) {
 void gravaEnderecoServico(const QString& chave, const QString& url) {
     Db db = Db::open(arq::cavoro1());
     Transaction t(db);
-    db.exec(QStringLiteral("DELETE FROM enderecos WHERE chave = ?"), {chave});
-    db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), url.trimmed()}});
+    trocaEndereco(db, chave, url);
     t.commit();
 }
 

@@ -38,6 +38,9 @@ Registro leEmpresa();
 // with codifica, secret columns sealed; columns not given keep their values. False when the table
 // has no row (nothing written). Throws DbError when the file fails.
 bool gravaEmpresa(const Fields& campos);
+// The same, with service addresses of table `enderecos` (key, address; see gravaEnderecoServico)
+// in the same transaction: the settings form's save is written whole or not at all.
+bool gravaEmpresa(const Fields& campos, const QList<QPair<QString, QString>>& enderecos);
 
 // The NFC-e settings row; an empty Registro when the table has no row.
 Registro leNfce();

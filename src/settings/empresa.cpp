@@ -432,8 +432,7 @@ void empresa::grava() {
         {QStringLiteral("rtfone"), rtfone->text().trimmed()}};
     bool achou = false;
     const bool gravou = tenta(QStringLiteral("Os dados não foram gravados."), [&] {
-        achou = gravaEmpresa(registro);
-        if (achou) gravaEnderecoServico(QStringLiteral("boleto"), enderecoBoleto->text());
+        achou = gravaEmpresa(registro, {{QStringLiteral("boleto"), enderecoBoleto->text()}});
     });
     if (!gravou) return;
     if (!achou) {

@@ -248,6 +248,22 @@ TEST(Empresa, FailedNfceSaveSaysTheCompanyDataWereKept) {
     EXPECT_EQ(leEmpresa()[QStringLiteral("nome")], QStringLiteral("Bazar"));
 }
 
+TEST(Empresa, FailedAddressSaveKeepsTheWholeRecordAsItWas) {
+    Formularios f;
+    empresa& e = form<empresa>();
+    {
+        Db db = Db::open(arq::cavoro1());
+        db.exec(QStringLiteral("CREATE TRIGGER falha BEFORE INSERT ON enderecos BEGIN SELECT RAISE(ABORT, 'disco cheio'); END"));
+    }
+    const QString antes = leEmpresa()[QStringLiteral("nome")];
+    e.X1->setText(QStringLiteral("Bazar"));
+    e.enderecoBoleto->setText(QStringLiteral("https://boleto.novo.com.br"));
+    e.grava();
+    ASSERT_EQ(f.d().mensagens.size(), 1u);
+    EXPECT_TRUE(f.d().ultima().startsWith(QStringLiteral("Os dados não foram gravados."))) << f.d().ultima().toStdString();
+    EXPECT_EQ(leEmpresa()[QStringLiteral("nome")], antes);
+}
+
 TEST(Empresa, LogoIsCopiedThroughATemporaryName) {
     Formularios f;
     QDir().mkpath(f.amb.arquivo(QStringLiteral("fotos")));
