@@ -305,6 +305,8 @@ void pedido_grava::carrega() {
     p6->setText(kZero);
     for (QLineEdit* v : {V1, V2, V3, V4}) v->setText(kZero);
     SSTab1->setCurrentIndex(0);
+    // The keyboard starts in the first box of the client tab, not on the tab row.
+    OO1->setFocus(Qt::OtherFocusReason);
 }
 
 bool pedido_grava::teclaForm(QKeyEvent* e) {

@@ -338,6 +338,8 @@ void empresa::carrega() {
         rtemail->setText(n[QStringLiteral("rtemail")]);
         rtfone->setText(n[QStringLiteral("rtfone")]);
     }
+    // The keyboard starts in the company's name, not on the tab row.
+    focaSelecionado(X1);
 }
 
 void empresa::mostraLogo(const QString& arquivo) {

@@ -3,6 +3,7 @@
 // the user just left.
 #include "apoio_inicio.h"
 #include "common/ui/forms.h"
+#include "common/ui/grade.h"
 #include "common/ui/telas.h"
 #include "shell/telas.h"
 
@@ -146,4 +147,48 @@ TEST(OrdemTab, EveryScreenTabsInTheOrderItsBoxesAreDrawn) {
                           "pedido_grava", "agenda_grava", "caixa_grava", "recibo_grava"})
         EXPECT_TRUE(examinadas.contains(QString::fromLatin1(n))) << n;
     EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
+}
+
+// A screen with boxes opens with the keyboard in one of them (or in its list), never on a tab row
+// or a button, where what the user types is lost.
+TEST(OrdemTab, EveryScreenWithBoxesOpensWithTheKeyboardInOne) {
+    test::Shell t;
+    registraTodasAsTelas();
+    QStringList semFoco;
+    const auto confere = [&](QWidget* j) {
+        bool temCaixa = false;
+        for (QWidget* w : j->findChildren<QWidget*>()) temCaixa = temCaixa || (caixaDe(w) == w && w->isVisibleTo(j));
+        QWidget* f = j->focusWidget();
+        if (temCaixa && !(f && (caixaDe(f) || qobject_cast<Grade*>(f))))
+            semFoco << QStringLiteral("%1: %2").arg(j->objectName(), f ? QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("nenhum"));
+    };
+    t.dialogos().aoModal = [&](QWidget* w) {
+        w->show();
+        QApplication::processEvents();
+        confere(w);
+    };
+    for (const QString& nome : telasRegistradas()) {
+        t.dialogos().respostas = std::deque<bool>(8, false);
+        t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
+        abreTela(nome);
+        QApplication::processEvents();
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j)) confere(j);
+        // The editor a list's "Novo..." button opens.
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j))
+                for (QPushButton* b : j->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
+                        b->click();
+                        QApplication::processEvents();
+                        break;
+                    }
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j)) confere(j);
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    semFoco.removeDuplicates();
+    EXPECT_TRUE(semFoco.isEmpty()) << semFoco.join(u'\n').toStdString();
 }
