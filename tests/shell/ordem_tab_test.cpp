@@ -13,7 +13,9 @@
 #include <QSet>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
@@ -191,4 +193,174 @@ TEST(OrdemTab, EveryScreenWithBoxesOpensWithTheKeyboardInOne) {
     }
     semFoco.removeDuplicates();
     EXPECT_TRUE(semFoco.isEmpty()) << semFoco.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The line the user types over in a box (a combo box's or a spin box's own line); nullptr for a
+// box without one (a memo, a list-only combo box) and for a read-only box.
+QLineEdit* linhaDe(QWidget* caixa) {
+    QLineEdit* le = qobject_cast<QLineEdit*>(caixa);
+    if (auto* c = qobject_cast<QComboBox*>(caixa)) le = c->isEditable() ? c->lineEdit() : nullptr;
+    if (auto* s = qobject_cast<QAbstractSpinBox*>(caixa)) le = s->isReadOnly() ? nullptr : s->findChild<QLineEdit*>();
+    return le && !le->isReadOnly() ? le : nullptr;
+}
+
+// A box the user meets with a value shows it whole selected, so that what is typed replaces it.
+bool selecionadaPorInteiro(QLineEdit* le) {
+    const QString t = le->displayText();
+    if (std::none_of(t.begin(), t.end(), [](QChar c) { return c.isLetterOrNumber(); })) return true;  // nothing to type over
+    return le->selectionStart() == 0 && le->selectionLength() >= int(t.size());
+}
+
+// A focus the user can see after a key: a shown widget in the window the key was typed in, or in a
+// window the key opened.
+bool focoVisivel(QWidget* f, QWidget* janela, const QSet<QWidget*>& janelasAntes) {
+    if (!f || !f->isVisible()) return false;
+    return f->window() == janela || !janelasAntes.contains(f->window());
+}
+
+// Goes through a window's boxes from the first one drawn with `tecla` (Tab, Shift+Tab or Enter;
+// Tab past what is no box) and tells what the keyboard met: a box with a value not selected, a
+// focus thrown out of sight.
+QStringList percorre(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers mod, const QString& nomeTecla) {
+    QStringList r;
+    std::vector<QWidget*> caixas;
+    for (QWidget* w : janela->findChildren<QWidget*>())
+        if (QWidget* c = caixaDe(w); c == w && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
+            caixas.push_back(c);
+    if (caixas.empty()) return r;
+    QWidget* primeiro = *std::min_element(caixas.begin(), caixas.end(), [&](QWidget* a, QWidget* b) {
+        const QRect ra = noJanela(a, janela), rb = noJanela(b, janela);
+        return std::pair(ra.top() / 8, ra.left()) < std::pair(rb.top() / 8, rb.left());
+    });
+    janela->activateWindow();
+    QApplication::setActiveWindow(janela);
+    primeiro->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QSet<QWidget*> vistas;
+    QPointer<QWidget> pj(janela);
+    bool passa = false;  // the box kept Enter (a memo): Tab leaves it
+    for (int i = 0; i < 200 && pj && janela->isVisible(); ++i) {
+        QWidget* f = QApplication::focusWidget();
+        if (!f || f->window() != janela) break;
+        QWidget* c = caixaDe(f);
+        const bool daTecla = c && !passa;
+        passa = false;
+        QSet<QWidget*> janelasAntes;
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible()) janelasAntes.insert(j);
+        QPointer<QWidget> pf(f);
+        QTest::keyClick(f, daTecla ? tecla : Qt::Key_Tab, daTecla ? mod : Qt::NoModifier);
+        QApplication::processEvents();
+        QApplication::processEvents();
+        if (!pj || !janela->isVisible()) break;  // the key closed the window
+        QWidget* g = QApplication::focusWidget();
+        const QString de = pf ? pf->objectName() : QStringLiteral("?");
+        if (c && !focoVisivel(g, janela, janelasAntes)) {
+            r << QStringLiteral("%1: %2 %3 -> %4").arg(janela->objectName(), nomeTecla, de,
+                                                        g ? g->objectName() + (g->isVisible() ? QString() : QStringLiteral(" (hidden)")) +
+                                                                (g->window() == janela ? QString() : QStringLiteral(" in ") + g->window()->objectName())
+                                                          : QStringLiteral("nowhere"));
+            break;
+        }
+        if (!g || g->window() != janela) break;  // a window the key opened takes over
+        if (g == pf) {  // a box that keeps the key (a memo)
+            if (tecla != Qt::Key_Return || !daTecla) break;
+            passa = true;
+            continue;
+        }
+        QWidget* nova = caixaDe(g);
+        if (!nova) continue;
+        if (vistas.contains(nova)) break;  // round the form
+        vistas.insert(nova);
+        if (QLineEdit* le = linhaDe(nova); le && !selecionadaPorInteiro(le))
+            r << QStringLiteral("%1: %2 into %3 leaves \"%4\" unselected").arg(janela->objectName(), nomeTecla, nova->objectName(), le->displayText());
+    }
+    return r;
+}
+
+// Gives every empty box a value, so that the keyboard meets each one as on a record being edited.
+void preenche(QWidget* janela) {
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        QLineEdit* le = caixaDe(w) == w && w->isVisible() && w->isEnabled() ? linhaDe(w) : nullptr;
+        if (!le || !le->text().isEmpty()) continue;
+        if (!le->inputMask().isEmpty()) continue;  // a masked box shows its mask
+        le->setText(QStringLiteral("1"));
+    }
+}
+
+}  // namespace
+
+// Entering a box by the keyboard (Tab, Shift+Tab, Enter) selects its whole text, so that typing
+// replaces the value ("0,00" never becomes "0,0035,50"); Enter on the last box leaves the keyboard
+// where the user sees it, never on a hidden tab page, in another window or nowhere.
+TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
+    test::Shell t;
+    registraTodasAsTelas();
+    QStringList achados;
+    int dentro = 0;
+    const auto examina = [&](QWidget* j) {
+        if (dentro > 0) return;  // a window the walk itself opened
+        ++dentro;
+        QPointer<QWidget> pj(j);
+        // The keyboard handed back after a window closed (a moment later) lands before the walk.
+        QTest::qWait(150);
+        const auto cadaPagina = [&](auto&& faz) {
+            faz();
+            for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
+                for (int i = 0; pj && i < abas->count(); ++i) {
+                    abas->setCurrentIndex(i);
+                    QApplication::processEvents();
+                    faz();
+                }
+                if (pj) abas->setCurrentIndex(0);
+            }
+        };
+        // Each way in, on the boxes as the screen opens and then with a value in every box.
+        for (const bool cheias : {false, true})
+            for (const auto& [tecla, mod, nome] : {std::tuple(Qt::Key_Tab, Qt::KeyboardModifiers(Qt::NoModifier), QStringLiteral("Tab")),
+                                                   std::tuple(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier), QStringLiteral("Shift+Tab")),
+                                                   std::tuple(Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier), QStringLiteral("Enter"))})
+                cadaPagina([&] {
+                    if (!pj || !pj->isVisible()) return;
+                    if (cheias) preenche(j);
+                    t.dialogos().respostas = std::deque<bool>(64, false);
+                    t.dialogos().entradas = std::deque<std::optional<QString>>(64, std::nullopt);
+                    achados << percorre(j, tecla, mod, nome);
+                });
+        --dentro;
+    };
+    t.dialogos().aoModal = [&](QWidget* w) {
+        w->show();
+        QApplication::processEvents();
+        examina(w);
+    };
+    for (const QString& nome : telasRegistradas()) {
+        t.dialogos().respostas = std::deque<bool>(64, false);
+        t.dialogos().entradas = std::deque<std::optional<QString>>(64, std::nullopt);
+        abreTela(nome);
+        QApplication::processEvents();
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j))
+                for (QPushButton* b : j->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
+                        b->click();
+                        QApplication::processEvents();
+                        break;
+                    }
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j)) examina(j);
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    achados.removeDuplicates();
+    // The stock searches' name boxes select from where the caret stands to the end, by their own
+    // rule, so a search text can be added to.
+    achados.removeIf([](const QString& a) {
+        static const QRegularExpression proprias(QStringLiteral("^(consultafrm: .* into A[12]|estoque_inicial: .* into A1) leaves"));
+        return proprias.match(a).hasMatch();
+    });
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
 }

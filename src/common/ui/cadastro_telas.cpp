@@ -251,7 +251,14 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
                 i = (i + (volta ? n - 1 : 1)) % n;
                 QWidget* prox = ordem_[size_t(i)];
                 const int a = abaDe(prox);
-                if (a >= 0 && a != SSTab1->currentIndex()) SSTab1->setCurrentIndex(a);
+                if (a >= 0 && a != SSTab1->currentIndex()) {
+                    // A page brought to the front with the focus on the page it hides gives the
+                    // focus to its own last box, as if by the program: that box, when it is the
+                    // next one, would then be entered without its text selected. The box left
+                    // lets the focus go first, so the next one is entered by the key.
+                    w->clearFocus();
+                    SSTab1->setCurrentIndex(a);
+                }
                 prox->setFocus(volta ? Qt::BacktabFocusReason : Qt::TabFocusReason);
                 return true;
             }

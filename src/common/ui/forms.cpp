@@ -106,6 +106,19 @@ public:
             if (w && campoColorido(w) && formOf(o))
                 pintaFundo(w, e->type() == QEvent::FocusIn ? kCorFoco : QColor(Qt::white));
             if (w && e->type() == QEvent::FocusIn && QApplication::overrideCursor()) cursorNormal();
+            // A box entered by the keyboard has its whole text selected, so what is typed replaces
+            // it. Qt does this for a plain box but puts a masked one's caret on its first blank:
+            // a masked box (a date, a document number) is selected as well, once the box's own
+            // focus handling has run.
+            if (e->type() == QEvent::FocusIn && formOf(o)) {
+                const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+                auto* le = qobject_cast<QLineEdit*>(o);
+                if (le && !le->inputMask().isEmpty() && !le->isReadOnly() &&
+                    (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason))
+                    QTimer::singleShot(0, le, [le] {
+                        if (le->hasFocus() && !le->hasSelectedText()) le->selectAll();
+                    });
+            }
             if (e->type() == QEvent::FocusIn && static_cast<QFocusEvent*>(e)->reason() == Qt::MouseFocusReason &&
                 formOf(o)) {
                 QLineEdit* le = qobject_cast<QLineEdit*>(o);
