@@ -417,6 +417,15 @@ void BM_VendasCincoAnos(benchmark::State& s) {
 }
 BENCHMARK(BM_VendasCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
+// The sales search by client name: one that every sale matches, and one that none does.
+void BM_VendasPorNome(benchmark::State& s) {
+    pesquisaVendas(s, [&](venda_pesquisa& f) {
+        f.A1->setText(s.range(0) ? QStringLiteral("Consumidor") : QStringLiteral("Pessoa Rara"));
+        f.listaCliente();
+    });
+}
+BENCHMARK(BM_VendasPorNome)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
 // The start's check of every data file of the five-year folder (every page read back), with the
 // files in the system's cache as after the day's first start. `arquivos`: how many it checked.
 void BM_VerificacaoDaPartida(benchmark::State& s) {

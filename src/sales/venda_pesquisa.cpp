@@ -168,12 +168,11 @@ void venda_pesquisa::listaHoje() {
 
 void venda_pesquisa::listaPeriodo() {
     if (!confereDatas({D1, D2})) return;
-    const QDate de = dataDe(D1), ate = dataDe(D2);
-    comAmpulheta([&] {
-        paginado(leitorDoPeriodo(de, ate),
-                 QStringLiteral("venda_pesquisa.periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
-                 [de, ate] { return linhaTotalDoPeriodo(de, ate); });
-    });
+    busca(buscaDoPeriodo(dataDe(D1), dataDe(D2)));
+}
+
+void venda_pesquisa::busca(const BuscaDeVendas& b) {
+    comAmpulheta([&] { paginado(leitorDe(b), QStringLiteral("venda_pesquisa.") + b.chave, [b] { return linhaTotalDe(b); }); });
 }
 
 void venda_pesquisa::paginado(LeitorPaginado leitor, const QString& chave, std::function<QString()> total) {
@@ -205,7 +204,7 @@ void venda_pesquisa::listaCliente() {
         recusaCampo(A1, kMsgDigiteNome);
         return;
     }
-    comAmpulheta([&] { mostraLista(vendasDoCliente(A1->text())); });
+    busca(buscaDoCliente(A1->text()));
 }
 
 void venda_pesquisa::listaVendedor() {
@@ -213,7 +212,7 @@ void venda_pesquisa::listaVendedor() {
         recusaCampo(a7, kMsgSelecioneVendedor);
         return;
     }
-    comAmpulheta([&] { mostraLista(vendasDoVendedor(a7->currentText())); });
+    busca(buscaDoVendedor(a7->currentText()));
 }
 
 void venda_pesquisa::listaTodas() {

@@ -47,6 +47,7 @@ private:
     // A list that can hold the whole history: its rows as they scroll into view, its total line
     // from the figure `total` names (kept per file version or worked out off the screen's thread).
     void paginado(LeitorPaginado leitor, const QString& chave, std::function<QString()> total);
+    void busca(const BuscaDeVendas& b);
     int listagem_ = 0;  // the list on the screen, so a late total of an earlier one is dropped
 };
 

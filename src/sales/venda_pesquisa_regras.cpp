@@ -14,9 +14,11 @@ namespace {
 std::vector<VendaListada> lista(const QString& onde, const Params& valores, const QString& ordem) {
     const Db db = Db::open(arq::cavoro13());
     std::vector<VendaListada> out;
+    // Every item row repeats its sale's header, so the day and number alone make one row per sale;
+    // grouped on them the rows sort by plain comparison, not by the folding of the text columns.
     const QString sql = QStringLiteral("SELECT data, cliente, totalorca, doc FROM cada") +
                         (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
-                        QStringLiteral(" GROUP BY data, cliente, totalorca, doc ORDER BY ") + ordem;
+                        QStringLiteral(" GROUP BY data, doc ORDER BY ") + ordem;
     db.forEach(sql, valores, [&](const Row& r) { out.push_back(vendaDe(r)); });
     return out;
 }
@@ -46,38 +48,40 @@ VendaListada vendaDe(const Row& r) {
     return v;
 }
 
+std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
+    const BuscaDeVendas b = buscaDoPeriodo(de, ate);
+    return lista(b.onde, b.valores, QStringLiteral("data, doc"));
+}
+
 LeitorPaginado leitorDeTodas() {
     LeitorPaginado l(arq::cavoro13(), kColunas, {QStringLiteral("doc")});
     l.porGrupo();
     return l;
 }
 
-LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate) {
+BuscaDeVendas buscaDoPeriodo(const QDate& de, const QDate& ate) {
     // Days kept with a time of day still count: the end is the start of the day after.
+    return {QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)},
+            QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))};
+}
+
+BuscaDeVendas buscaDoCliente(const QString& parte) {
+    return {QStringLiteral("parece(cliente_k, ?)"), {contem(parte)}, QStringLiteral("cliente.") + parte};
+}
+
+BuscaDeVendas buscaDoVendedor(const QString& vendedor) {
+    return {QStringLiteral("vende = ? COLLATE TEXTO"), {vendedor}, QStringLiteral("vendedor.") + vendedor};
+}
+
+LeitorPaginado leitorDe(const BuscaDeVendas& b) {
     LeitorPaginado l(arq::cavoro13(), kColunas, {QStringLiteral("data"), QStringLiteral("doc")});
-    l.filtra(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)}).porGrupo();
+    l.filtra(b.onde, b.valores).porGrupo();
     return l;
 }
 
 QString linhaTotalDeTodas() { return totalDosPrimeiros({}, {}, QStringLiteral("doc")); }
 
-QString linhaTotalDoPeriodo(const QDate& de, const QDate& ate) {
-    return totalDosPrimeiros(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)}, QStringLiteral("data, doc"));
-}
-
-std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
-    // Days kept with a time of day still count: the end is the start of the day after.
-    return lista(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)}, QStringLiteral("data, doc"));
-}
-
-std::vector<VendaListada> vendasDoCliente(const QString& parte) {
-    return lista(QStringLiteral("parece(cliente_k, ?)"), {contem(parte)}, QStringLiteral("data, doc"));
-}
-
-std::vector<VendaListada> vendasDoVendedor(const QString& vendedor) {
-    return lista(QStringLiteral("vende = ? COLLATE TEXTO"), {vendedor}, QStringLiteral("data, doc"));
-}
-
+QString linhaTotalDe(const BuscaDeVendas& b) { return totalDosPrimeiros(b.onde, b.valores, QStringLiteral("data, doc")); }
 
 QString linhaTotal(const std::vector<VendaListada>& l) {
     const QString& t = kTotal;

@@ -23,21 +23,29 @@ struct VendaListada {
 
 // The sales of a period, both days included, by date.
 std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate);
-// The sales whose client contains the text anywhere, case ignored, by date.
-std::vector<VendaListada> vendasDoCliente(const QString& parte);
-// The sales of a seller (case ignored), by date.
-std::vector<VendaListada> vendasDoVendedor(const QString& vendedor);
-// Every sale by number, and the sales of a period (both days included) by date, one row per sale,
-// read a page at a time; vendaDe gives a read row as listed.
+// A search of the sales by date: the condition its item rows meet, and the name of its total line
+// among the kept figures.
+struct BuscaDeVendas {
+    QString onde;
+    Params valores;
+    QString chave;
+};
+BuscaDeVendas buscaDoPeriodo(const QDate& de, const QDate& ate);  // both days included
+// The client contains the text anywhere, case and accents ignored; the seller, case ignored.
+BuscaDeVendas buscaDoCliente(const QString& parte);
+BuscaDeVendas buscaDoVendedor(const QString& vendedor);
+
+// Every sale by number, and the sales a search finds by date, one row per sale, read a page at a
+// time; vendaDe gives a read row as listed.
 LeitorPaginado leitorDeTodas();
-LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate);
+LeitorPaginado leitorDe(const BuscaDeVendas& b);
 VendaListada vendaDe(const Row& r);
 
 // "Total vendas = R$ " and the sum of the listed totals ("0" for an empty list).
 QString linhaTotal(const std::vector<VendaListada>& l);
-// The same line for those two lists, from one aggregate over the file instead of their rows.
+// The same line for those lists, from one aggregate over the file instead of their rows.
 QString linhaTotalDeTodas();
-QString linhaTotalDoPeriodo(const QDate& de, const QDate& ate);
+QString linhaTotalDe(const BuscaDeVendas& b);
 
 // Deletes a sale: its item rows, its payment rows, its cash-book credits and its open receivables
 // in one commit (all or none; a settled receivable records money received and stays), then asks

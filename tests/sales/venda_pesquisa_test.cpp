@@ -51,23 +51,25 @@ TEST(VendaPesquisa, ListsOneRowPerSaleWithTheTotalLine) {
     EXPECT_TRUE(vendasDoPeriodo(hoje, hoje.addDays(-1)).empty());
     EXPECT_EQ(linhaTotal({}), "Total vendas = R$ 0");
     // "ana" anywhere, any case; an apostrophe is an ordinary character; "%" is literal.
-    EXPECT_EQ(numeros(vendasDoCliente("ana")), (QStringList{"000004", "000001", "000002"}));
-    EXPECT_EQ(numeros(vendasDoCliente("d'á")), (QStringList{"000001"}));
-    EXPECT_TRUE(vendasDoCliente("%").empty());
-    EXPECT_EQ(numeros(vendasDoVendedor("JOSE")), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(numeros(lidas(leitorDe(buscaDoCliente("ana")))), (QStringList{"000004", "000001", "000002"}));
+    EXPECT_EQ(numeros(lidas(leitorDe(buscaDoCliente("d'á")))), (QStringList{"000001"}));
+    EXPECT_TRUE(lidas(leitorDe(buscaDoCliente("%"))).empty());
+    EXPECT_EQ(linhaTotalDe(buscaDoCliente("%")), "Total vendas = R$ 0");
+    EXPECT_EQ(numeros(lidas(leitorDe(buscaDoVendedor("JOSE")))), (QStringList{"000001", "000002"}));
+    EXPECT_EQ(linhaTotalDe(buscaDoVendedor("JOSE")), "Total vendas = R$ 1.050,50");
     // The paged lists give one row per sale at any page size, and their total line from the file
     // is the one of their rows.
     for (int pagina : {1, 2, 200}) {
         EXPECT_EQ(numeros(lidas(leitorDeTodas(), pagina)), (QStringList{"000001", "000002", "000003", "000004"}));
-        EXPECT_EQ(numeros(lidas(leitorDoPeriodo(hoje.addDays(-1), hoje), pagina)), (QStringList{"000001", "000002", "000003"}));
+        EXPECT_EQ(numeros(lidas(leitorDe(buscaDoPeriodo(hoje.addDays(-1), hoje)), pagina)), (QStringList{"000001", "000002", "000003"}));
     }
-    const auto periodo = lidas(leitorDoPeriodo(hoje, hoje));
+    const auto periodo = lidas(leitorDe(buscaDoPeriodo(hoje, hoje)));
     ASSERT_EQ(periodo.size(), 2u);
     EXPECT_EQ(periodo[0].valor, "1.000,50");
     EXPECT_EQ(periodo[0].cliente, "MARIANA");
-    EXPECT_EQ(linhaTotalDoPeriodo(hoje, hoje), "Total vendas = R$ 1.020,50");
-    EXPECT_EQ(linhaTotalDoPeriodo(hoje, hoje.addDays(-1)), "Total vendas = R$ 0");
-    EXPECT_TRUE(lidas(leitorDoPeriodo(hoje, hoje.addDays(-1))).empty());
+    EXPECT_EQ(linhaTotalDe(buscaDoPeriodo(hoje, hoje)), "Total vendas = R$ 1.020,50");
+    EXPECT_EQ(linhaTotalDe(buscaDoPeriodo(hoje, hoje.addDays(-1))), "Total vendas = R$ 0");
+    EXPECT_TRUE(lidas(leitorDe(buscaDoPeriodo(hoje, hoje.addDays(-1)))).empty());
     EXPECT_EQ(linhaTotalDeTodas(), linhaTotal(lidas(leitorDeTodas())));
     EXPECT_EQ(linhaTotalDeTodas(), "Total vendas = R$ 1.075,50");
 }

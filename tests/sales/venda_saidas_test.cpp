@@ -462,5 +462,14 @@ TEST(VendaPesquisa, WholeHistoryListsComeAPageAtATimeWithTheirTotal) {
     EXPECT_EQ(p.Grid1->rowCount(), 100);
     EXPECT_EQ(p.Grid1->texto(0, 2), "16/12/2026");
     EXPECT_EQ(total(), "Total vendas = R$ 200,00");
+
+    p.A1->setText("cliente");
+    p.Image7->click();
+    EXPECT_EQ(p.Grid1->rowCount(), 200);
+    EXPECT_EQ(total(), "Total vendas = R$ 500,00");
+    p.A1->setText("Outro");
+    p.Image7->click();
+    EXPECT_EQ(p.Grid1->rowCount(), 0);
+    EXPECT_EQ(total(), "Total vendas = R$ 0");
     p.descarrega();
 }
