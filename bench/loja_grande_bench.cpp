@@ -4,8 +4,8 @@
 // operations and finance menus and the main window from the load to the window shown (with, as
 // `figuras_ms`, the moment every figure stands on the screen), "Ver todos" of the cash book and
 // of the receivables (with the peak memory of the program meanwhile, `rss_mb`), and the product
-// list's "Ver todos" right after a sale, and "Ver todos" and a search of the five years in the
-// stock movement list and in the sales search.
+// list's "Ver todos" right after a sale, "Ver todos" and a search of the five years in the stock
+// movement list and in the sales search, and the payables searched over the five years.
 //
 // CAVORO_BENCH_HISTORIA sets the size of the history in percent (default 100; the products stay
 // 20,000): run it at 30 and at 100 to see how each figure grows with the history.
@@ -425,6 +425,41 @@ void BM_VendasPorNome(benchmark::State& s) {
     });
 }
 BENCHMARK(BM_VendasPorNome)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The payables searched over the five years: from the click to the list shown with its first rows
+// (`linhas`), and, as `figuras_ms`, the moment its totals line stands; a payable of the day
+// written before each.
+void BM_PagarCincoAnos(benchmark::State& s) {
+    pasta();
+    pagar_inicial& f = form<pagar_inicial>();
+    f.show();
+    esperaEventos();
+    double linhas = 0, figuras = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        Db::open(arq::cavoro8()).insert("cada", {{"cd", QString::number(900000 + ++escritas)}, {"a1", kHoje},
+                                                 {"a2", "Pagar"}, {"a4", "10,00"}, {"a5", "Pessoa"}});
+        f.Grid1->limpa();
+        f.NR->clear();
+        esperaEventos();
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        f.D1->setText(kHoje.addDays(-kDias).toString(QStringLiteral("dd/MM/yyyy")));
+        f.D2->setText(kHoje.addDays(60).toString(QStringLiteral("dd/MM/yyyy")));
+        f.pesquisaData();
+        esperaEventos();
+        s.PauseTiming();
+        linhas = f.Grid1->rowCount();
+        figuras += esperaFiguras([&](const QString&) { return f.NR->text().contains(QStringLiteral("pagar = R$")) ? f.NR->text() : QString(); },
+                                 {"NR"}, t);
+        s.ResumeTiming();
+    }
+    s.counters["linhas"] = linhas;
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+    descarrega<pagar_inicial>();
+}
+BENCHMARK(BM_PagarCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // The start's check of every data file of the five-year folder (every page read back), with the
 // files in the system's cache as after the day's first start. `arquivos`: how many it checked.

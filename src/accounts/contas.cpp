@@ -206,21 +206,41 @@ LeitorPaginado leitorDeTodas(const TipoConta& t) {
     return LeitorPaginado(t.arquivo(), QStringLiteral("cd, a1, a2, a4, a5, a11"), {QStringLiteral("a1"), QStringLiteral("cd")});
 }
 
-QString rotuloDeTodas(const TipoConta& t) {
+namespace {
+
+QString rotulo(const TipoConta& t, const QString& onde, const Params& valores) {
     // Each amount in cents as shown (half away from zero), summed exactly in integer units: the
     // same as the running totals of a listing. The status words compare exactly, as the list does.
     const Db db = Db::open(t.arquivo());
+    Params p{t.quitada, t.aberta};
+    p.insert(p.end(), valores.begin(), valores.end());
     const auto r = db.first(QStringLiteral(
         "SELECT COUNT(*), SUM(CASE WHEN q THEN c END), SUM(CASE WHEN a THEN c END), MAX(q), MAX(a) FROM "
         "(SELECT a2 = ? COLLATE BINARY AS q, a2 = ? COLLATE BINARY AS a, "
         "CASE WHEN v >= 0 THEN (v + 50) / 100 ELSE (v - 50) / 100 END * 100 AS c FROM "
-        "(SELECT a2, valor(a4) AS v FROM cada))"),
-        {t.quitada, t.aberta});
+        "(SELECT a2, valor(a4) AS v FROM cada%1))").arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde),
+        p);
     if (!r) return {};
     const auto total = [&](int i, int algum) {
         return r->value(algum).toLongLong() == 1 ? moneyOf(r->value(i)).format(kFmt) : QStringLiteral("0");
     };
     return QString::number(r->value(0).toLongLong()) + t.totalQuitado + total(1, 3) + t.totalAberto + total(2, 4);
+}
+
+const QString kDoPeriodo = QStringLiteral("a1 >= ? AND a1 < ?");
+
+}  // namespace
+
+QString rotuloDeTodas(const TipoConta& t) { return rotulo(t, {}, {}); }
+
+LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
+    LeitorPaginado l = leitorDeTodas(t);
+    l.filtra(kDoPeriodo, {de, ate.addDays(1)});
+    return l;
+}
+
+QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
+    return rotulo(t, kDoPeriodo, {de, ate.addDays(1)});
 }
 
 bool apaga(const TipoConta& t, const QString& codigo) {

@@ -124,6 +124,9 @@ Lista todas(const TipoConta& t);
 LeitorPaginado leitorDeTodas(const TipoConta& t);
 Listada listadaDe(const TipoConta& t, const Row& conta);
 QString rotuloDeTodas(const TipoConta& t);
+// The same for the accounts due in a period (both days included), as doPeriodo lists them.
+LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
+QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 
 // Deletes the account of that code; false when it was gone.
 bool apaga(const TipoConta& t, const QString& codigo);

@@ -81,7 +81,13 @@ void ListaContas::mostraLista(const contas::Lista& l) {
 void ListaContas::pesquisaData() {
     if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
-    comAmpulheta([&] { mostraLista(contas::doPeriodo(t_, de, ate)); });
+    // A period of years holds most of the history: its rows come as the list scrolls.
+    comAmpulheta([&] {
+        const contas::TipoConta& t = t_;
+        paginado(contas::leitorDoPeriodo(t_, de, ate),
+                 QStringLiteral(".periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
+                 [&t, de, ate] { return contas::rotuloDoPeriodo(t, de, ate); });
+    });
 }
 
 void ListaContas::pesquisaNome() {
@@ -91,12 +97,17 @@ void ListaContas::pesquisaNome() {
 void ListaContas::verTodos() {
     // Every account: rows as they scroll into view; the totals line from one aggregate, kept while
     // the file stays the same and otherwise worked out off the screen's thread.
-    const int listagem = ++listagem_;
-    auto leitor = std::make_shared<LeitorPaginado>(contas::leitorDeTodas(t_));
     const contas::TipoConta& t = t_;
-    Grid1->preenchePaginado([leitor, &t](int n) {
+    paginado(contas::leitorDeTodas(t_), QStringLiteral(".todas"), [&t] { return contas::rotuloDeTodas(t); });
+}
+
+void ListaContas::paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo) {
+    const int listagem = ++listagem_;
+    auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
+    const contas::TipoConta& t = t_;
+    Grid1->preenchePaginado([l, &t](int n) {
         std::vector<Grade::Linha> out;
-        for (const Row& r : leitor->proxima(n)) {
+        for (const Row& r : l->proxima(n)) {
             const contas::Listada x = contas::listadaDe(t, r);
             // Only the status cell of a settled account is coloured; the rows are not striped.
             out.push_back({{x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo}, true, x.quitada ? 4 : -1,
@@ -106,7 +117,7 @@ void ListaContas::verTodos() {
     });
     NR->setText(QStringLiteral("…"));
     pedeFigura(
-        {objectName() + QStringLiteral(".todas"), {&t_.arquivo()}, [&t] { return contas::rotuloDeTodas(t); }}, this,
+        {objectName() + figura, {&t_.arquivo()}, std::move(rotulo)}, this,
         [this, listagem](const QString& texto) {
             if (listagem_ == listagem) NR->setText(texto);
         },

@@ -47,6 +47,9 @@ protected:
 
 private:
     void mostraLista(const contas::Lista& l);
+    // A list that can hold the whole history: rows as they scroll into view, the totals line from
+    // the figure named by the form's name and `figura`.
+    void paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo);
     CabecalhoPeriodo* cabecalho;
     const contas::TipoConta& t_;
     // Each fill counts here: the totals of an earlier "Ver todos" arriving late never land over a

@@ -119,7 +119,18 @@ TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) 
     ASSERT_EQ(l.Grid1->rowCount(), 2);
     EXPECT_EQ(l.Grid1->texto(0, 6), "000002");
     EXPECT_EQ(l.Grid1->texto(1, 6), "000001");
+    EXPECT_EQ(l.Grid1->fundo(0, 4), QColor(0xC0, 0xFF, 0xC0));
+    aguardaFiguras();
+    QCoreApplication::processEvents();
     EXPECT_EQ(l.NR->text(), "2 contas. -  Total recebido = R$ 150,00    Total a receber = R$ 300,00");
+    l.D1->setText("21/12/2026");
+    l.pesquisaData();
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), "1 contas. -  Total recebido = R$ 0    Total a receber = R$ 300,00");
+    l.D1->setText("15/12/2026");
+    l.pesquisaData();
 
     // Deleting from the list, behind its right, recomputes the menu's total.
     Sessao::atual().defineUsuario("ANA");
