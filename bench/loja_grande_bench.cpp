@@ -4,7 +4,8 @@
 // operations and finance menus and the main window from the load to the window shown (with, as
 // `figuras_ms`, the moment every figure stands on the screen), "Ver todos" of the cash book and
 // of the receivables (with the peak memory of the program meanwhile, `rss_mb`), and the product
-// list's "Ver todos" right after a sale.
+// list's "Ver todos" right after a sale, and "Ver todos" and a search of the five years in the
+// stock movement list and in the sales search.
 //
 // CAVORO_BENCH_HISTORIA sets the size of the history in percent (default 100; the products stay
 // 20,000): run it at 30 and at 100 to see how each figure grows with the history.
@@ -24,6 +25,7 @@
 #include "common/ui/saidas.h"
 #include "orders/arquivos.h"
 #include "sales/arquivos.h"
+#include "sales/venda_pesquisa.h"
 #include "service_orders/arquivos.h"
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
@@ -32,6 +34,7 @@
 #include "shell/inicio_regras.h"
 #include "shell/operacional.h"
 #include "stock/arquivos.h"
+#include "stock/estoque_inicial.h"
 
 #include <QApplication>
 #include <QDir>
@@ -326,6 +329,93 @@ void BM_ProdutosDepoisDeUmaVenda(benchmark::State& s) {
     db.exec("DELETE FROM cada WHERE doc = '999999'");
 }
 BENCHMARK(BM_ProdutosDepoisDeUmaVenda)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The stock movement list: "Ver todos" and a search over the five years, from the click to the
+// list shown with its first rows (`linhas`: the rows it holds then), with movements of the day
+// written before each.
+template <class A>
+void listaEstoque(benchmark::State& s, A acao) {
+    pasta();
+    estoque_inicial& f = form<estoque_inicial>();
+    f.show();
+    esperaEventos();
+    double linhas = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        for (int i = 0; i < 3; ++i)
+            escreveNoDia(arq::cavoro17(), {{"operacao", "Entrada"}, {"fornecedor", "Fornecedor do dia"}, {"documento", "1"},
+                                           {"codigo", numero(1 + i)}, {"qtda", "1"}, {"valor", "1,00"}});
+        f.Grid1->limpa();
+        esperaEventos();
+        s.ResumeTiming();
+        acao(f);
+        esperaEventos();
+        linhas = f.Grid1->rowCount();
+    }
+    s.counters["linhas"] = linhas;
+    descarrega<estoque_inicial>();
+}
+
+void BM_EstoqueVerTodos(benchmark::State& s) {
+    listaEstoque(s, [](estoque_inicial& f) { f.listaTodos(); });
+}
+BENCHMARK(BM_EstoqueVerTodos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_EstoqueCincoAnos(benchmark::State& s) {
+    listaEstoque(s, [](estoque_inicial& f) {
+        f.D1->setText(kHoje.addDays(-kDias).toString(QStringLiteral("dd/MM/yyyy")));
+        f.D2->setText(kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+        f.listaPeriodo();
+    });
+}
+BENCHMARK(BM_EstoqueCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The sales search: "Ver todos" and a search over the five years, from the click to the list
+// shown with its first rows (`linhas`), and, as `figuras_ms`, the moment its total line stands; a
+// sale of the day written before each.
+template <class A>
+void pesquisaVendas(benchmark::State& s, A acao) {
+    pasta();
+    venda_pesquisa& f = form<venda_pesquisa>();
+    f.show();
+    esperaEventos();
+    double linhas = 0, figuras = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        Db::open(arq::cavoro13()).insert("cada", {{"doc", QString::number(900000 + ++escritas)}, {"data", kHoje},
+                                                  {"codigo", numero(1)}, {"quantidade", "1"}, {"totalorca", "10,00"},
+                                                  {"cliente", "Consumidor"}});
+        f.Grid1->limpa();
+        esperaEventos();
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        acao(f);
+        esperaEventos();
+        s.PauseTiming();
+        linhas = f.Grid1->rowCount();
+        figuras += esperaFiguras([&](const QString&) { return f.NR->text().endsWith(QStringLiteral("…")) ? QString() : f.NR->text(); },
+                                 {"NR"}, t);
+        s.ResumeTiming();
+    }
+    s.counters["linhas"] = linhas;
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+    descarrega<venda_pesquisa>();
+}
+
+void BM_VendasVerTodos(benchmark::State& s) {
+    pesquisaVendas(s, [](venda_pesquisa& f) { f.listaTodas(); });
+}
+BENCHMARK(BM_VendasVerTodos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_VendasCincoAnos(benchmark::State& s) {
+    pesquisaVendas(s, [](venda_pesquisa& f) {
+        f.D1->setText(kHoje.addDays(-kDias).toString(QStringLiteral("dd/MM/yyyy")));
+        f.D2->setText(kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+        f.listaPeriodo();
+    });
+}
+BENCHMARK(BM_VendasCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // The start's check of every data file of the five-year folder (every page read back), with the
 // files in the system's cache as after the day's first start. `arquivos`: how many it checked.

@@ -5,16 +5,34 @@ namespace cavoro {
 LeitorPaginado::LeitorPaginado(const FileLayout& arquivo, QString colunas, QStringList ordem)
     : arquivo_(&arquivo), colunas_(std::move(colunas)), ordem_(std::move(ordem)) {}
 
+LeitorPaginado& LeitorPaginado::filtra(QString onde, Params valores) {
+    filtro_ = std::move(onde);
+    valores_ = std::move(valores);
+    return *this;
+}
+
+LeitorPaginado& LeitorPaginado::porGrupo() {
+    grupos_ = true;
+    return *this;
+}
+
 std::vector<Row> LeitorPaginado::le(const QString& onde, const Params& p, int n) const {
     // The order columns come back as stored ("+col" keeps a date as its text), to be bound again.
     QStringList chaves;
     for (int i = 0; i < ordem_.size(); ++i) chaves << QStringLiteral("+%1 AS _o%2").arg(ordem_[i]).arg(i);
     QStringList ordem = ordem_;
-    ordem << QStringLiteral("rowid");
-    const QString sql = QStringLiteral("SELECT rowid AS _linha, %1, %2 FROM cada%3 ORDER BY %4 LIMIT ?")
-                            .arg(chaves.join(u','), colunas_, onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde,
-                                 ordem.join(u','));
-    Params q = p;
+    if (!grupos_) ordem << QStringLiteral("rowid");
+    QStringList condicoes;
+    if (!filtro_.isEmpty()) condicoes << u'(' + filtro_ + u')';
+    if (!onde.isEmpty()) condicoes << onde;
+    // A group's rows lie side by side in the index on the order columns: GROUP BY reads them in
+    // order and stops at the page's last group.
+    const QString sql = QStringLiteral("SELECT rowid AS _linha, %1, %2 FROM cada%3%4 ORDER BY %5 LIMIT ?")
+                            .arg(chaves.join(u','), colunas_,
+                                 condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")),
+                                 grupos_ ? QStringLiteral(" GROUP BY ") + ordem_.join(u',') : QString(), ordem.join(u','));
+    Params q = valores_;
+    q.insert(q.end(), p.begin(), p.end());
     q.push_back(n);
     return Db::open(*arquivo_).query(sql, q);
 }
@@ -29,9 +47,10 @@ std::vector<Row> LeitorPaginado::proxima(int n) {
         // The rows after the last one, deepest level first: the same values in every order column
         // and a later row; then the same values in all but the last column and a later value in it;
         // and so on up to a later value of the first column. Each level is one index range, read
-        // in order; a Null is matched with IS and followed by every value that is not Null.
+        // in order; a Null is matched with IS and followed by every value that is not Null. Groups
+        // have no row level: a group ends where its values end.
         const int k = int(ordem_.size());
-        for (int nivel = k; nivel >= 0 && int(out.size()) < n; --nivel) {
+        for (int nivel = grupos_ ? k - 1 : k; nivel >= 0 && int(out.size()) < n; --nivel) {
             QStringList cond;
             Params p;
             for (int i = 0; i < nivel; ++i) {

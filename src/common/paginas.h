@@ -18,6 +18,13 @@ public:
     // an index of the file should hold in that order. The rows carry `colunas` by their names.
     LeitorPaginado(const FileLayout& arquivo, QString colunas, QStringList ordem);
 
+    // Only the rows that meet `onde` (SQL with `valores` bound, "data >= ? AND data < ?"); the
+    // index should start with the columns it bounds and go on with the order columns.
+    LeitorPaginado& filtra(QString onde, Params valores);
+    // One row per distinct value of the order columns, as GROUP BY over them gives (the other
+    // columns from any row of the group): the documents of a file of document lines.
+    LeitorPaginado& porGrupo();
+
     // Up to `n` further rows; fewer only at the end (then nothing more comes).
     std::vector<Row> proxima(int n);
     bool fim() const { return fim_; }
@@ -27,6 +34,9 @@ private:
     const FileLayout* arquivo_;
     QString colunas_;
     QStringList ordem_;
+    QString filtro_;
+    Params valores_;
+    bool grupos_ = false;
     bool inicio_ = true;
     bool fim_ = false;
     std::vector<QVariant> ultima_;  // the order columns of the last row read, as stored

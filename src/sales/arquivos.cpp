@@ -40,7 +40,8 @@ const FileLayout& cavoro13() {
              {"custo", Kind::Text},
              {"cd", Kind::Code}},
             // Day and line total together: the results screen sums a year of lines from the index alone.
-            .indexes = {{"doc"}, {"data", "total"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
+            // Day and sale number: the sales search reads a period one sale at a time, in that order.
+            .indexes = {{"doc"}, {"data", "total"}, {"data", "doc"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
     return f;
 }
 

@@ -6,8 +6,10 @@
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
+#include "common/figuras.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/rights.h"
+#include "sales/arquivos.h"
 #include "sales/venda.h"
 #include "settings/usuarios.h"
 #include "common/ui/telas.h"
@@ -151,6 +153,7 @@ void venda_pesquisa::carrega() {
 }
 
 void venda_pesquisa::mostraLista(const std::vector<VendaListada>& l) {
+    ++listagem_;
     Grid1->setRowCount(0);
     for (const VendaListada& v : l) {
         const int r = Grid1->adiciona({v.data, v.cliente, v.valor, v.numero}, true);
@@ -165,7 +168,36 @@ void venda_pesquisa::listaHoje() {
 
 void venda_pesquisa::listaPeriodo() {
     if (!confereDatas({D1, D2})) return;
-    comAmpulheta([&] { mostraLista(vendasDoPeriodo(dataDe(D1), dataDe(D2))); });
+    const QDate de = dataDe(D1), ate = dataDe(D2);
+    comAmpulheta([&] {
+        paginado(leitorDoPeriodo(de, ate),
+                 QStringLiteral("venda_pesquisa.periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
+                 [de, ate] { return linhaTotalDoPeriodo(de, ate); });
+    });
+}
+
+void venda_pesquisa::paginado(LeitorPaginado leitor, const QString& chave, std::function<QString()> total) {
+    const int listagem = ++listagem_;
+    auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
+    Grid1->preenchePaginado([l](int n) {
+        std::vector<Grade::Linha> out;
+        for (const Row& r : l->proxima(n)) {
+            const VendaListada v = vendaDe(r);
+            out.push_back({{v.data, v.cliente, v.valor, v.numero}, true});
+        }
+        return out;
+    });
+    NR->setText(QStringLiteral("Total vendas = R$ …"));
+    pedeFigura(
+        {chave, {&arq::cavoro13()}, std::move(total)}, this,
+        [this, listagem](const QString& texto) {
+            if (listagem_ == listagem) NR->setText(texto);
+        },
+        [this, listagem](const QString& erro) {
+            if (listagem_ != listagem) return;
+            NR->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void venda_pesquisa::listaCliente() {
@@ -185,7 +217,7 @@ void venda_pesquisa::listaVendedor() {
 }
 
 void venda_pesquisa::listaTodas() {
-    comAmpulheta([&] { mostraLista(todasAsVendas()); });
+    comAmpulheta([&] { paginado(leitorDeTodas(), QStringLiteral("venda_pesquisa.todas"), [] { return linhaTotalDeTodas(); }); });
 }
 
 void venda_pesquisa::duploClique(int linha, int coluna) {

@@ -44,6 +44,10 @@ protected:
 
 private:
     void mostraLista(const std::vector<VendaListada>& l);
+    // A list that can hold the whole history: its rows as they scroll into view, its total line
+    // from the figure `total` names (kept per file version or worked out off the screen's thread).
+    void paginado(LeitorPaginado leitor, const QString& chave, std::function<QString()> total);
+    int listagem_ = 0;  // the list on the screen, so a late total of an earlier one is dropped
 };
 
 // Shows the sales search (loading it the first time) and brings it to the front.

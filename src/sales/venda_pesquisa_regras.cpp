@@ -17,19 +17,53 @@ std::vector<VendaListada> lista(const QString& onde, const Params& valores, cons
     const QString sql = QStringLiteral("SELECT data, cliente, totalorca, doc FROM cada") +
                         (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
                         QStringLiteral(" GROUP BY data, cliente, totalorca, doc ORDER BY ") + ordem;
-    db.forEach(sql, valores, [&](const Row& r) {
-        VendaListada v;
-        v.data = r.date(QStringLiteral("data")).toString(QStringLiteral("dd/MM/yyyy"));
-        v.cliente = r.text(QStringLiteral("cliente"));
-        v.total = r.money(QStringLiteral("totalorca"));
-        v.valor = v.total.format(u"###,##0.00");
-        v.numero = r.text(QStringLiteral("doc"));
-        out.push_back(std::move(v));
-    });
+    db.forEach(sql, valores, [&](const Row& r) { out.push_back(vendaDe(r)); });
     return out;
 }
 
+const QString kColunas = QStringLiteral("data, cliente, totalorca, doc");
+const QString kTotal = QStringLiteral("Total vendas = R$ ");
+
+// The total line from the first row of each sale (every item row repeats the sale's header).
+QString totalDosPrimeiros(const QString& onde, const Params& valores, const QString& grupo) {
+    const auto r = Db::open(arq::cavoro13()).first(
+        QStringLiteral("SELECT COUNT(*), somavalor(totalorca) FROM cada WHERE rowid IN (SELECT MIN(rowid) FROM cada%1 GROUP BY %2)")
+            .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde, grupo),
+        valores);
+    if (!r || r->value(0).toLongLong() == 0) return kTotal + u'0';
+    return kTotal + moneyOf(r->value(1)).format(u"###,##0.00");
+}
+
 }  // namespace
+
+VendaListada vendaDe(const Row& r) {
+    VendaListada v;
+    v.data = r.date(QStringLiteral("data")).toString(QStringLiteral("dd/MM/yyyy"));
+    v.cliente = r.text(QStringLiteral("cliente"));
+    v.total = r.money(QStringLiteral("totalorca"));
+    v.valor = v.total.format(u"###,##0.00");
+    v.numero = r.text(QStringLiteral("doc"));
+    return v;
+}
+
+LeitorPaginado leitorDeTodas() {
+    LeitorPaginado l(arq::cavoro13(), kColunas, {QStringLiteral("doc")});
+    l.porGrupo();
+    return l;
+}
+
+LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate) {
+    // Days kept with a time of day still count: the end is the start of the day after.
+    LeitorPaginado l(arq::cavoro13(), kColunas, {QStringLiteral("data"), QStringLiteral("doc")});
+    l.filtra(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)}).porGrupo();
+    return l;
+}
+
+QString linhaTotalDeTodas() { return totalDosPrimeiros({}, {}, QStringLiteral("doc")); }
+
+QString linhaTotalDoPeriodo(const QDate& de, const QDate& ate) {
+    return totalDosPrimeiros(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)}, QStringLiteral("data, doc"));
+}
 
 std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
     // Days kept with a time of day still count: the end is the start of the day after.
@@ -44,10 +78,9 @@ std::vector<VendaListada> vendasDoVendedor(const QString& vendedor) {
     return lista(QStringLiteral("vende = ? COLLATE TEXTO"), {vendedor}, QStringLiteral("data, doc"));
 }
 
-std::vector<VendaListada> todasAsVendas() { return lista({}, {}, QStringLiteral("doc")); }
 
 QString linhaTotal(const std::vector<VendaListada>& l) {
-    const QString t = QStringLiteral("Total vendas = R$ ");
+    const QString& t = kTotal;
     if (l.empty()) return t + u'0';
     Money s;
     for (const VendaListada& v : l) s += v.total;

@@ -2,6 +2,7 @@
 // The lists of the sales search and the deletion of a sale, without any widget. A listed sale is
 // one sale number, however many item rows it has.
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -26,11 +27,17 @@ std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate);
 std::vector<VendaListada> vendasDoCliente(const QString& parte);
 // The sales of a seller (case ignored), by date.
 std::vector<VendaListada> vendasDoVendedor(const QString& vendedor);
-// Every sale, by number.
-std::vector<VendaListada> todasAsVendas();
+// Every sale by number, and the sales of a period (both days included) by date, one row per sale,
+// read a page at a time; vendaDe gives a read row as listed.
+LeitorPaginado leitorDeTodas();
+LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate);
+VendaListada vendaDe(const Row& r);
 
 // "Total vendas = R$ " and the sum of the listed totals ("0" for an empty list).
 QString linhaTotal(const std::vector<VendaListada>& l);
+// The same line for those two lists, from one aggregate over the file instead of their rows.
+QString linhaTotalDeTodas();
+QString linhaTotalDoPeriodo(const QDate& de, const QDate& ate);
 
 // Deletes a sale: its item rows, its payment rows, its cash-book credits and its open receivables
 // in one commit (all or none; a settled receivable records money received and stays), then asks

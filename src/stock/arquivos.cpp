@@ -20,7 +20,8 @@ const FileLayout& cavoro17() {
              {"vv3", Kind::Text},
              {"vv4", Kind::Text},
              {"vv5", Kind::Text}},
-            .indexes = {{"cd"}, {"codigo"}, {"data"}, {"fornecedor_k"}, {"operacao", "codigo", "qtda"}}}}};
+            // Date and code: the list reads one line per document, in that order, a page at a time.
+            .indexes = {{"cd"}, {"codigo"}, {"data"}, {"data", "cd"}, {"fornecedor_k"}, {"operacao", "codigo", "qtda"}}}}};
     return f;
 }
 

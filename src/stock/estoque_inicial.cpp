@@ -95,7 +95,7 @@ void estoque_inicial::carrega() {
     D1->setText(mostraData(hoje()));
     D2->setText(mostraData(hoje()));
     Grid1->limpa();
-    executa([] { return estoque::listaPeriodo(hoje(), hoje()); }, true, false);
+    paginado(estoque::leitorDoPeriodo(hoje(), hoje()), false);
 }
 
 void estoque_inicial::mostra(const std::vector<estoque::Listado>& l, bool listrada) {
@@ -121,10 +121,27 @@ void estoque_inicial::listaPeriodo() {
     // A date half typed when the picture was clicked takes the box's leaving rule first.
     if (!confereDatas({D1, D2})) return;
     const QDate de = leData(D1->text()), ate = leData(D2->text());
-    executa([de, ate] { return estoque::listaPeriodo(de, ate); }, true, true);
+    paginado(estoque::leitorDoPeriodo(de, ate), true);
 }
 
-void estoque_inicial::listaTodos() { executa(&estoque::listaTodos, true, true); }
+void estoque_inicial::listaTodos() { paginado(estoque::leitorDeTodos(), true); }
+
+void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta) {
+    // A period of years or the whole history: the documents as they scroll into view.
+    if (comAmpulheta) ampulheta();
+    auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
+    Grid1->preenchePaginado(
+        [l](int n) {
+            std::vector<Grade::Linha> out;
+            for (const Row& r : l->proxima(n)) {
+                const estoque::Listado d = estoque::listadoDe(r);
+                out.push_back({{d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true});
+            }
+            return out;
+        },
+        true);
+    if (comAmpulheta) cursorNormal();
+}
 
 void estoque_inicial::listaFornecedor() {
     const QString t = A1->text();

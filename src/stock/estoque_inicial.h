@@ -43,6 +43,7 @@ protected:
 private:
     void mostra(const std::vector<estoque::Listado>& l, bool listrada);
     void executa(const std::function<std::vector<estoque::Listado>()>& lista, bool listrada, bool comAmpulheta);
+    void paginado(LeitorPaginado leitor, bool comAmpulheta);
 };
 
 // Shows the movement list (loading it the first time) in front.

@@ -26,11 +26,7 @@ std::vector<Listado> lista(const QString& onde, const Params& valores) {
     const QString sql = QStringLiteral("SELECT data, operacao, fornecedor, documento, cd FROM cada") +
                         (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
                         QStringLiteral(" GROUP BY cd ORDER BY data, cd");
-    db.forEach(sql, valores, [&](const Row& r) {
-        out.push_back({r.text(QStringLiteral("data")).left(10), r.text(QStringLiteral("operacao")),
-                       r.text(QStringLiteral("fornecedor")), r.text(QStringLiteral("documento")),
-                       r.text(QStringLiteral("cd"))});
-    });
+    db.forEach(sql, valores, [&](const Row& r) { out.push_back(listadoDe(r)); });
     return out;
 }
 
@@ -213,12 +209,25 @@ void apaga(const QString& cd) {
     tx.commit();
 }
 
-std::vector<Listado> listaPeriodo(const QDate& de, const QDate& ate) {
-    // A day kept with a time of day still counts: the end is the start of the day after.
-    return lista(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)});
+Listado listadoDe(const Row& r) {
+    return {r.text(QStringLiteral("data")).left(10), r.text(QStringLiteral("operacao")), r.text(QStringLiteral("fornecedor")),
+            r.text(QStringLiteral("documento")), r.text(QStringLiteral("cd"))};
 }
 
-std::vector<Listado> listaTodos() { return lista({}, {}); }
+// A document's rows all carry its date: one group per date and code is one line per document,
+// read in the order of the index on both.
+LeitorPaginado leitorDeTodos() {
+    LeitorPaginado l(arq::cavoro17(), QStringLiteral("data, operacao, fornecedor, documento, cd"), {QStringLiteral("data"), QStringLiteral("cd")});
+    l.porGrupo();
+    return l;
+}
+
+LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate) {
+    // A day kept with a time of day still counts: the end is the start of the day after.
+    LeitorPaginado l = leitorDeTodos();
+    l.filtra(QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)});
+    return l;
+}
 
 std::vector<Listado> listaFornecedor(const QString& parte) {
     return lista(QStringLiteral("parece(fornecedor_k, ?)"), {contem(parte)});

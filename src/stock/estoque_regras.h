@@ -6,6 +6,7 @@
 // deletion, and the payment of a document into the cash book and the payables.
 #include "common/cadastro.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -110,9 +111,11 @@ struct Listado {
     QString documento;
     QString cd;
 };
-// One line per document, ordered by date then code, no row limit.
-std::vector<Listado> listaPeriodo(const QDate& de, const QDate& ate);
-std::vector<Listado> listaTodos();
+// One line per document, ordered by date then code, read a page at a time (the documents of a
+// period or of the whole history).
+LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate);
+LeitorPaginado leitorDeTodos();
+Listado listadoDe(const Row& r);
 // Documents whose supplier contains the text (as typed, case and accents ignored).
 std::vector<Listado> listaFornecedor(const QString& parte);
 // Documents with at least one line whose product code contains the text.

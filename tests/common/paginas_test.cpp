@@ -52,3 +52,33 @@ TEST(LeitorPaginado, PagesGiveTheWholeOrderedTable) {
         }
     }
 }
+
+// One row per group of the order columns, with a filter on every page: the groups come exactly as
+// GROUP BY over the filtered table gives them, Null groups first, none twice across pages.
+TEST(LeitorPaginado, GroupsOfTheFilteredTableAcrossPages) {
+    test::Ambiente amb;
+    std::mt19937 rng(5);
+    {
+        Db db = Db::open(diario());
+        Transaction tx(db);
+        for (int i = 0; i < 500; ++i) {
+            const QVariant cd = rng() % 9 == 0 ? QVariant() : QVariant(QString::number(rng() % 30).rightJustified(6, u'0'));
+            const QVariant dia = rng() % 7 == 0 ? QVariant() : QVariant(QDate(2026, 1, 1).addDays(int(rng() % 20)));
+            db.insert("cada", {{"cd", cd}, {"dia", dia}, {"nome", QString::number(i % 3)}});
+        }
+        tx.commit();
+    }
+    const auto chave = [](const Row& r) { return r.text("dia") + u'|' + (r.value("cd").isNull() ? QStringLiteral("-") : r.text("cd")); };
+    QStringList esperado;
+    for (const Row& r : Db::open(diario()).query("SELECT dia, cd FROM cada WHERE nome <> '0' GROUP BY dia, cd ORDER BY dia, cd"))
+        esperado << chave(r);
+    ASSERT_GT(esperado.size(), 100);
+    for (int pagina : {1, 3, 200}) {
+        LeitorPaginado l(diario(), "dia, cd", {"dia", "cd"});
+        l.filtra("nome <> ?", {"0"}).porGrupo();
+        QStringList lidos;
+        for (int i = 0; i < 2000 && !l.fim(); ++i)
+            for (const Row& r : l.proxima(pagina)) lidos << chave(r);
+        EXPECT_EQ(lidos, esperado) << "pages of " << pagina;
+    }
+}

@@ -25,6 +25,14 @@ QStringList numeros(const std::vector<VendaListada>& l) {
     return n;
 }
 
+// Every sale a paged list reads, a page of `pagina` at a time.
+std::vector<VendaListada> lidas(LeitorPaginado l, int pagina = 200) {
+    std::vector<VendaListada> out;
+    for (int i = 0; i < 50 && !l.fim(); ++i)
+        for (const Row& r : l.proxima(pagina)) out.push_back(vendaDe(r));
+    return out;
+}
+
 }  // namespace
 
 TEST(VendaPesquisa, ListsOneRowPerSaleWithTheTotalLine) {
@@ -47,7 +55,21 @@ TEST(VendaPesquisa, ListsOneRowPerSaleWithTheTotalLine) {
     EXPECT_EQ(numeros(vendasDoCliente("d'á")), (QStringList{"000001"}));
     EXPECT_TRUE(vendasDoCliente("%").empty());
     EXPECT_EQ(numeros(vendasDoVendedor("JOSE")), (QStringList{"000001", "000002"}));
-    EXPECT_EQ(numeros(todasAsVendas()), (QStringList{"000001", "000002", "000003", "000004"}));
+    // The paged lists give one row per sale at any page size, and their total line from the file
+    // is the one of their rows.
+    for (int pagina : {1, 2, 200}) {
+        EXPECT_EQ(numeros(lidas(leitorDeTodas(), pagina)), (QStringList{"000001", "000002", "000003", "000004"}));
+        EXPECT_EQ(numeros(lidas(leitorDoPeriodo(hoje.addDays(-1), hoje), pagina)), (QStringList{"000001", "000002", "000003"}));
+    }
+    const auto periodo = lidas(leitorDoPeriodo(hoje, hoje));
+    ASSERT_EQ(periodo.size(), 2u);
+    EXPECT_EQ(periodo[0].valor, "1.000,50");
+    EXPECT_EQ(periodo[0].cliente, "MARIANA");
+    EXPECT_EQ(linhaTotalDoPeriodo(hoje, hoje), "Total vendas = R$ 1.020,50");
+    EXPECT_EQ(linhaTotalDoPeriodo(hoje, hoje.addDays(-1)), "Total vendas = R$ 0");
+    EXPECT_TRUE(lidas(leitorDoPeriodo(hoje, hoje.addDays(-1))).empty());
+    EXPECT_EQ(linhaTotalDeTodas(), linhaTotal(lidas(leitorDeTodas())));
+    EXPECT_EQ(linhaTotalDeTodas(), "Total vendas = R$ 1.075,50");
 }
 
 TEST(VendaPesquisa, DeletionTakesBothTablesAndRecountsToday) {
@@ -62,5 +84,5 @@ TEST(VendaPesquisa, DeletionTakesBothTablesAndRecountsToday) {
     EXPECT_EQ(mudancas, QStringList{"cavoro13.mdb"});
     EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001'").toInt(), 0);
     EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada WHERE nrvenda = '000001'").toInt(), 0);
-    EXPECT_EQ(numeros(todasAsVendas()), (QStringList{"000002"}));
+    EXPECT_EQ(numeros(lidas(leitorDeTodas())), (QStringList{"000002"}));
 }

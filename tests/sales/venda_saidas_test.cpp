@@ -4,6 +4,7 @@
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "common/db.h"
+#include "common/figuras.h"
 #include "common/ui/impressao.h"
 #include "common/programfolder.h"
 #include "reports/servidor_cups.h"
@@ -423,5 +424,43 @@ TEST(VendaPesquisa, BoxesSelectOnEntryAndTheDatesStandUnderTheirCaption) {
     EXPECT_NEAR(p.D1->mapTo(&p, QPoint(0, 0)).x(), x0, 2);
     const int final = QFontMetrics(legenda->font()).horizontalAdvance(QStringLiteral("Data inical") + QString(37, u' '));
     EXPECT_NEAR(p.D2->mapTo(&p, QPoint(0, 0)).x() - x0, final, 3);
+    p.descarrega();
+}
+
+// "Ver todos" and a period of the search: a first page of sales now, the rest as the list scrolls,
+// and the total line of every sale of the list (not of the page) once its figure arrives.
+TEST(VendaPesquisa, WholeHistoryListsComeAPageAtATimeWithTheirTotal) {
+    test::Ambiente amb;
+    {
+        Db itens = Db::open(arq::cavoro13());
+        Transaction tx(itens);
+        for (int i = 1; i <= 250; ++i)
+            for (int linha = 1; linha <= 2; ++linha)
+                itens.insert("cada", {{"doc", QString::number(i).rightJustified(6, u'0')},
+                                      {"data", QDate(2026, 12, 17).addDays(-(i % 5))}, {"cliente", "Cliente"},
+                                      {"totalorca", "2,00"}, {"item", QString::number(linha)}});
+        tx.commit();
+    }
+    venda_pesquisa& p = form<venda_pesquisa>();
+    const auto total = [&] {
+        aguardaFiguras();
+        QCoreApplication::processEvents();
+        return p.NR->text();
+    };
+    p.Image12->click();
+    EXPECT_EQ(p.Grid1->rowCount(), 200);
+    EXPECT_EQ(p.Grid1->texto(0, 5), "000001");
+    EXPECT_EQ(total(), "Total vendas = R$ 500,00");
+    ASSERT_TRUE(p.Grid1->temMais());
+    p.Grid1->leMais();
+    EXPECT_EQ(p.Grid1->rowCount(), 250);
+    EXPECT_EQ(p.Grid1->texto(249, 5), "000250");
+
+    p.D1->setText("16/12/2026");
+    p.D2->setText("17/12/2026");
+    p.Image10->click();
+    EXPECT_EQ(p.Grid1->rowCount(), 100);
+    EXPECT_EQ(p.Grid1->texto(0, 2), "16/12/2026");
+    EXPECT_EQ(total(), "Total vendas = R$ 200,00");
     p.descarrega();
 }

@@ -247,14 +247,24 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
         for (const Listado& x : l) out << x.cd;
         return out;
     };
-    EXPECT_EQ(cds(listaPeriodo(kHoje, kHoje)), QStringList{"000001"});
-    EXPECT_EQ(cds(listaPeriodo(kHoje.addDays(-3), kHoje)), (QStringList{"000002", "000003", "000001"}));
-    EXPECT_EQ(cds(listaTodos()), (QStringList{"000002", "000003", "000001"}));
+    // Read a page at a time, whatever the page's size: one line per document (not per line).
+    const auto todas = [](LeitorPaginado l, int pagina) {
+        std::vector<Listado> out;
+        for (int i = 0; i < 20 && !l.fim(); ++i)
+            for (const Row& r : l.proxima(pagina)) out.push_back(listadoDe(r));
+        return out;
+    };
+    for (int pagina : {1, 2, 200}) {
+        EXPECT_EQ(cds(todas(leitorDoPeriodo(kHoje, kHoje), pagina)), QStringList{"000001"});
+        EXPECT_EQ(cds(todas(leitorDoPeriodo(kHoje.addDays(-3), kHoje), pagina)), (QStringList{"000002", "000003", "000001"}));
+        EXPECT_EQ(cds(todas(leitorDoPeriodo(kHoje.addDays(-2), kHoje.addDays(-1)), pagina)), QStringList{"000003"});
+        EXPECT_EQ(cds(todas(leitorDeTodos(), pagina)), (QStringList{"000002", "000003", "000001"}));
+    }
     EXPECT_EQ(cds(listaFornecedor("ATACADO NORTE")), (QStringList{"000002", "000001"}));
     EXPECT_EQ(cds(listaFornecedor("%")), QStringList{});
     EXPECT_EQ(cds(listaProduto("1")), (QStringList{"000002", "000003", "000001"}));
     EXPECT_EQ(cds(listaProduto("21")), (QStringList{"000003", "000001"}));
-    const Listado l = listaTodos().front();
+    const Listado l = todas(leitorDeTodos(), 200).front();
     EXPECT_EQ(l.data, "14/12/2026");
     EXPECT_EQ(l.operacao, "Entrada");
 
