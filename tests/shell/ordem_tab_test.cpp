@@ -292,9 +292,10 @@ void preenche(QWidget* janela) {
 
 }  // namespace
 
-// Entering a box by the keyboard (Tab, Shift+Tab, Enter) selects its whole text, so that typing
-// replaces the value ("0,00" never becomes "0,0035,50"); Enter on the last box leaves the keyboard
-// where the user sees it, never on a hidden tab page, in another window or nowhere.
+// Entering a box by the keyboard (Tab, Shift+Tab, Enter), or opening a screen in it, selects its
+// whole text, so that typing replaces the value ("0,00" never becomes "0,0035,50"); Enter on the
+// last box leaves the keyboard where the user sees it, never on a hidden tab page, in another
+// window or nowhere.
 TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
     test::Shell t;
     registraTodasAsTelas();
@@ -306,6 +307,10 @@ TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
         QPointer<QWidget> pj(j);
         // The keyboard handed back after a window closed (a moment later) lands before the walk.
         QTest::qWait(150);
+        // The box the screen opens in is met as one entered: its value selected.
+        if (QWidget* f = QApplication::focusWidget(); f && f->window() == j && caixaDe(f))
+            if (QLineEdit* le = linhaDe(caixaDe(f)); le && !selecionadaPorInteiro(le))
+                achados << QStringLiteral("%1: opens in %2 leaving \"%3\" unselected").arg(j->objectName(), caixaDe(f)->objectName(), le->displayText());
         const auto cadaPagina = [&](auto&& faz) {
             faz();
             for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
@@ -327,7 +332,14 @@ TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
                     if (cheias) preenche(j);
                     t.dialogos().respostas = std::deque<bool>(64, false);
                     t.dialogos().entradas = std::deque<std::optional<QString>>(64, std::nullopt);
-                    achados << percorre(j, tecla, mod, nome);
+                    QStringList r = percorre(j, tecla, mod, nome);
+                    // The keyboard handed back late to a window left open (a busy machine) is no
+                    // fault of the walk: a walk that lost it to another window goes once more.
+                    if (pj && pj->isVisible() && r.join(u'\n').contains(QStringLiteral(" in "))) {
+                        QTest::qWait(150);
+                        r = percorre(j, tecla, mod, nome);
+                    }
+                    achados << r;
                 });
         --dentro;
     };

@@ -18,6 +18,7 @@
 #include <QComboBox>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QSet>
 #include <QTextEdit>
 
 namespace cavoro {
@@ -66,6 +67,9 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
                 recente(w);
                 ativa_ = w;
+                // The keyboard arrives in the box with this activation (just after it): only that
+                // first arrival is an opening.
+                if (abrindo_.contains(w)) QTimer::singleShot(0, this, [this, w] { abrindo_.remove(w); });
             }
             return false;
         case QEvent::Show:
@@ -74,10 +78,12 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && recebeTeclado(w)) {
                 mostrada_ = w;
                 ++mudancas_;
+                abrindo_.insert(w);
             }
             return false;
         case QEvent::Hide:
             // A window minimised by the user hides spontaneously: that is no closing.
+            if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) abrindo_.remove(w);
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow() && !e->spontaneous()) devolveTeclado(w);
             return false;
         case QEvent::KeyPress: {
@@ -110,11 +116,16 @@ public:
             // it. Qt does this for a plain box but puts a masked one's caret on its first blank:
             // a masked box (a date, a document number) is selected as well, once the box's own
             // focus handling has run.
+            // The box a screen opens in is met the same way: a form gives it the focus before
+            // its window is active, so the keyboard reaches it with the activation, which the
+            // forms' own selection (for the user's moves only) leaves alone.
             if (e->type() == QEvent::FocusIn && formOf(o)) {
                 const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
                 auto* le = qobject_cast<QLineEdit*>(o);
-                if (le && !le->inputMask().isEmpty() && !le->isReadOnly() &&
-                    (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason))
+                if (auto* c = qobject_cast<QComboBox*>(o); c && c->isEditable()) le = c->lineEdit();
+                const bool abrindo = r == Qt::ActiveWindowFocusReason && w && abrindo_.contains(w->window());
+                const bool mascarada = le && !le->inputMask().isEmpty() && (r == Qt::TabFocusReason || r == Qt::BacktabFocusReason);
+                if (le && !le->isReadOnly() && (abrindo || mascarada))
                     QTimer::singleShot(0, le, [le] {
                         if (le->hasFocus() && !le->hasSelectedText()) le->selectAll();
                     });
@@ -194,6 +205,7 @@ private:
     std::vector<QPointer<QWidget>> janelas_;
     QPointer<QWidget> ativa_;  // the window that last had the keyboard
     QPointer<QWidget> mostrada_;  // the window taking the keyboard shown last
+    QSet<QWidget*> abrindo_;      // windows shown and not yet active (only compared)
     quint64 mudancas_ = 0;        // how many such windows were shown so far
 };
 
