@@ -9,7 +9,11 @@
 #include "accounts/boleto.h"
 #include "accounts/contas_telas.h"
 #include "agenda/niverx.h"
+#include "cash/caixa_abrecx.h"
 #include "cash/caixa_grava.h"
+#include "cash/caixa_inicial.h"
+#include "settings/usuarios_inicial.h"
+#include "stock/consultafrm.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/produtos_telas.h"
 #include "fiscal/nfce_inicio.h"
@@ -320,11 +324,12 @@ void preenche(QWidget* janela) {
 
 // What the keyboard meets in a window's boxes as it opens and on each way in (Tab, Shift+Tab,
 // Enter), on every tab page, on the boxes as the window opens and then with a value in each.
-QStringList selecaoAoEntrar(QWidget* j, test::ScriptedDialogs& d) {
+// `espera`: how long the keyboard handed back after a window closed (a moment later) takes to
+// land before the walk.
+QStringList selecaoAoEntrar(QWidget* j, test::ScriptedDialogs& d, int espera = 150) {
     QStringList achados;
     QPointer<QWidget> pj(j);
-    // The keyboard handed back after a window closed (a moment later) lands before the walk.
-    QTest::qWait(150);
+    QTest::qWait(espera);
     // The box the screen opens in is met as one entered: its value selected.
     if (QWidget* f = QApplication::focusWidget(); f && f->window() == j && caixaDe(f))
         if (QLineEdit* le = linhaDe(caixaDe(f)); le && !selecionadaPorInteiro(le))
@@ -444,7 +449,9 @@ struct Passeio {
         ++dentro;
         examinadas.insert(j->objectName());
         if (const QString s = semFoco(j); !s.isEmpty()) achados << s;
-        achados << selecaoAoEntrar(j, t.dialogos());
+        // The window was just opened by the user's action over a window that stays open: no
+        // keyboard is handed back in the meantime.
+        achados << selecaoAoEntrar(j, t.dialogos(), 20);
         achados << voltasEmCadaPagina(j);
         --dentro;
     }
@@ -562,6 +569,34 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     p.faz([&] { form<produtos_grava>().abreSubcategorias(); });
     fechaTudo();
 
+    // A product already saved: its editor, its quick stock movement and its price look-up detail.
+    abreTela(QStringLiteral("produtos_inicial"));
+    form<produtos_inicial>().verTodos();
+    ASSERT_GT(form<produtos_inicial>().Grid1->rowCount(), 0);
+    p.examinadas.remove(QStringLiteral("produtos_grava"));
+    p.faz([&] { form<produtos_inicial>().duploClique(0, 0); });
+    p.faz([&] { form<produtos_grava>().movimentoRapido(); });
+    fechaTudo();
+    abreTela(QStringLiteral("consultafrm"));
+    p.faz([&] {
+        form<consultafrm>().primeiros30();
+        form<consultafrm>().detalhe(0);
+    });
+    fechaTudo();
+
+    // The till of a day with takings (the sale's cash): opening, and closing with the balance
+    // proposed; a user edited from the users' list.
+    abreTela(QStringLiteral("caixa_inicial"));
+    p.faz([&] { form<caixa_inicial>().abreCaixa(); });
+    p.faz([&] { form<caixa_inicial>().fechaCaixa(); });
+    fechaTudo();
+    test::usuario(QStringLiteral("ANA"), QStringLiteral("1234"));
+    abreTela(QStringLiteral("usuarios_inicial"));
+    form<usuarios_inicial>().verTodos();
+    ASSERT_GT(form<usuarios_inicial>().Grid1->rowCount(), 0);
+    p.faz([&] { form<usuarios_inicial>().duploClique(0, 0); });
+    fechaTudo();
+
     // The ledgers' groups and the bank slip's client picker.
     for (const char* editor : {"receber_grava", "pagar_grava"}) {
         abreTela(QString::fromLatin1(editor));
@@ -591,7 +626,8 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
                           "venda_pesquisa", "nfce_inicio", "nfce_cpf", "nfce_pesquisa", "nfce_cancela", "nfce_inutiliza",
                           "ordemdeservico_impe", "ordemdeservico_fecha", "ordemdeservico_status", "ordemdeservico_cliente",
                           "estoque_pagamento", "caixa_pgto", "produtos_categoria", "produtos_subcategoria", "receber_grupo",
-                          "pagar_grupo", "boleto_cliente", "niver_indi", "enviaemail"})
+                          "pagar_grupo", "boleto_cliente", "niver_indi", "enviaemail", "produtos_grava", "entrada_estoque",
+                          "consulta_indi", "caixa_abrecx", "caixa_fechacx", "usuarios_grava"})
         EXPECT_TRUE(p.examinadas.contains(QString::fromLatin1(n))) << n;
     EXPECT_TRUE(p.achados.isEmpty()) << p.achados.join(u'\n').toStdString();
 }
