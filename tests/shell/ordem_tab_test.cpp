@@ -19,6 +19,7 @@
 #include "fiscal/nfce_inicio.h"
 #include "fiscal/nfce_menu.h"
 #include "fiscal/nfe_inicio.h"
+#include "orders/pedido_grava.h"
 #include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "stock/estoque_grava.h"
@@ -597,6 +598,23 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     p.faz([&] { form<usuarios_inicial>().duploClique(0, 0); });
     fechaTudo();
 
+    // An order: its client picker, and the follow-up appointment proposed when it is saved with
+    // a date to send it.
+    abreTela(QStringLiteral("pedido_grava"));
+    pedido_grava& pg = form<pedido_grava>();
+    p.faz([&] { pg.cliente(); });
+    pg.OO3->setText(QStringLiteral("Ana"));
+    pg.OO1->setEditText(QStringLiteral("01- Emitido"));
+    pg.OO2->setEditText(QStringLiteral("ANA"));
+    pg.D2->setText(QStringLiteral("20/12/2026"));
+    pg.p1->setText(QStringLiteral("1"));
+    pg.p3->setEditText(QStringLiteral("Café 500g"));
+    pg.p5->setText(QStringLiteral("12,90"));
+    pg.lancaItem();
+    p.faz([&] { pg.grava(); });
+    ASSERT_FALSE(pg.NR->text().isEmpty()) << t.dialogos().ultima().toStdString();
+    fechaTudo();
+
     // The ledgers' groups and the bank slip's client picker.
     for (const char* editor : {"receber_grava", "pagar_grava"}) {
         abreTela(QString::fromLatin1(editor));
@@ -627,7 +645,7 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
                           "ordemdeservico_impe", "ordemdeservico_fecha", "ordemdeservico_status", "ordemdeservico_cliente",
                           "estoque_pagamento", "caixa_pgto", "produtos_categoria", "produtos_subcategoria", "receber_grupo",
                           "pagar_grupo", "boleto_cliente", "niver_indi", "enviaemail", "produtos_grava", "entrada_estoque",
-                          "consulta_indi", "caixa_abrecx", "caixa_fechacx", "usuarios_grava"})
+                          "consulta_indi", "caixa_abrecx", "caixa_fechacx", "usuarios_grava", "pedido_cli", "agenda_grava"})
         EXPECT_TRUE(p.examinadas.contains(QString::fromLatin1(n))) << n;
     EXPECT_TRUE(p.achados.isEmpty()) << p.achados.join(u'\n').toStdString();
 }
