@@ -531,6 +531,8 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     });
     p.nela[QStringLiteral("nfce_inicio")] = [&](QWidget* w) { Passeio::tecla(w, Qt::Key_F1); };
     p.faz([&] { entregaVendaNfce(QStringLiteral("000001")); });
+    p.nela[QStringLiteral("nfce_inicio")] = [&](QWidget* w) { Passeio::tecla(w, Qt::Key_F2); };
+    p.faz([&] { entregaVendaNfce(QStringLiteral("000001")); });
     for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3}) {
         abreTela(QStringLiteral("nfe_inicio"));
         form<nfe_inicio>().opcoes();
@@ -641,7 +643,7 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
 
     p.achados.removeDuplicates();
     for (const char* n : {"venda_produto", "venda_cliente", "venda_editar", "venda_entrega", "venda_ver", "venda_fecha", "venda_impe",
-                          "venda_pesquisa", "nfce_inicio", "nfce_cpf", "nfce_pesquisa", "nfce_cancela", "nfce_inutiliza",
+                          "venda_pesquisa", "nfce_inicio", "nfce_cpf", "Nfce_gera", "nfce_pesquisa", "nfce_cancela", "nfce_inutiliza",
                           "ordemdeservico_impe", "ordemdeservico_fecha", "ordemdeservico_status", "ordemdeservico_cliente",
                           "estoque_pagamento", "caixa_pgto", "produtos_categoria", "produtos_subcategoria", "receber_grupo",
                           "pagar_grupo", "boleto_cliente", "niver_indi", "enviaemail", "produtos_grava", "entrada_estoque",
