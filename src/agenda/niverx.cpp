@@ -175,6 +175,9 @@ niver_indi::niver_indi() : JanelaNiver(QStringLiteral("niver_indi")) {
     g->setRowStretch(8, 1);
     connect(Command1, &QPushButton::clicked, this, &niver_indi::email);
     connect(Command25, &QPushButton::clicked, this, &niver_indi::whatsapp);
+    // The e-mail address is the one box the user may correct: the keyboard starts there, not in
+    // the read-only name.
+    A3->setFocus();
 }
 
 void niver_indi::email() {

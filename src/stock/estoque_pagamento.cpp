@@ -123,7 +123,8 @@ void estoque_pagamento::adicionaLinha() {
     if (!confereData(A8)) return;
     Grid1->adiciona({A1->currentText(), A8->text(), valor->format(u"###,##0.00")});
     Grid1->listra();
-    QTimer::singleShot(0, A1, [this] { A1->setFocus(Qt::OtherFocusReason); });
+    // The next line starts at the kind, the last one selected so that typing replaces it.
+    QTimer::singleShot(0, A1, [this] { focaSelecionado(A1); });
 }
 
 void estoque_pagamento::tiraLinha(int linha) {

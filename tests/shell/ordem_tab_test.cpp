@@ -2,6 +2,27 @@
 // right along a row; typing through a form never puts a value into a box above or before the one
 // the user just left.
 #include "apoio_inicio.h"
+#include "common/db.h"
+#include "catalogue/arquivos.h"
+#include "sales/venda.h"
+#include "sales/venda_fecha.h"
+#include "accounts/boleto.h"
+#include "accounts/contas_telas.h"
+#include "agenda/niverx.h"
+#include "cash/caixa_abrecx.h"
+#include "cash/caixa_grava.h"
+#include "cash/caixa_inicial.h"
+#include "settings/usuarios_inicial.h"
+#include "stock/consultafrm.h"
+#include "catalogue/caixavalor.h"
+#include "catalogue/produtos_telas.h"
+#include "fiscal/nfce_inicio.h"
+#include "fiscal/nfce_menu.h"
+#include "fiscal/nfe_inicio.h"
+#include "orders/pedido_grava.h"
+#include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "stock/estoque_grava.h"
 #include "common/ui/forms.h"
 #include "common/ui/grade.h"
 #include "common/ui/telas.h"
@@ -19,6 +40,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTextEdit>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -92,6 +114,31 @@ QStringList voltas(QWidget* janela) {
     return r;
 }
 
+// The same on every page of every tab of a window.
+QStringList voltasEmCadaPagina(QWidget* j) {
+    QStringList r = voltas(j);
+    for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
+        for (int i = 0; i < abas->count(); ++i) {
+            abas->setCurrentIndex(i);
+            QApplication::processEvents();
+            r << voltas(j);
+        }
+        abas->setCurrentIndex(0);
+    }
+    return r;
+}
+
+// A window with boxes that opened with the keyboard elsewhere ("window: the focus widget's class"),
+// or nothing. A box shown disabled (a heading value) takes no keyboard.
+QString semFoco(QWidget* j) {
+    bool temCaixa = false;
+    for (QWidget* w : j->findChildren<QWidget*>()) temCaixa = temCaixa || (caixaDe(w) == w && w->isVisibleTo(j) && w->isEnabled());
+    QWidget* f = j->focusWidget();
+    if (temCaixa && !(f && (caixaDe(f) || qobject_cast<Grade*>(f))))
+        return QStringLiteral("%1: %2").arg(j->objectName(), f ? QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("nenhum"));
+    return {};
+}
+
 }  // namespace
 
 TEST(OrdemTab, EveryScreenTabsInTheOrderItsBoxesAreDrawn) {
@@ -99,19 +146,9 @@ TEST(OrdemTab, EveryScreenTabsInTheOrderItsBoxesAreDrawn) {
     registraTodasAsTelas();
     QStringList achados;
     QSet<QString> examinadas;
-    // Every page of every tab of a window.
     const auto examina = [&](QWidget* j) {
         examinadas.insert(j->objectName());
-        QStringList daJanela = voltas(j);
-        for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
-            for (int i = 0; i < abas->count(); ++i) {
-                abas->setCurrentIndex(i);
-                QApplication::processEvents();
-                daJanela << voltas(j);
-            }
-            abas->setCurrentIndex(0);
-        }
-        achados << daJanela;
+        achados << voltasEmCadaPagina(j);
     };
     // Screens shown modally are examined while they are up.
     t.dialogos().aoModal = [&](QWidget* w) {
@@ -156,13 +193,9 @@ TEST(OrdemTab, EveryScreenTabsInTheOrderItsBoxesAreDrawn) {
 TEST(OrdemTab, EveryScreenWithBoxesOpensWithTheKeyboardInOne) {
     test::Shell t;
     registraTodasAsTelas();
-    QStringList semFoco;
+    QStringList achados;
     const auto confere = [&](QWidget* j) {
-        bool temCaixa = false;
-        for (QWidget* w : j->findChildren<QWidget*>()) temCaixa = temCaixa || (caixaDe(w) == w && w->isVisibleTo(j));
-        QWidget* f = j->focusWidget();
-        if (temCaixa && !(f && (caixaDe(f) || qobject_cast<Grade*>(f))))
-            semFoco << QStringLiteral("%1: %2").arg(j->objectName(), f ? QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("nenhum"));
+        if (const QString s = semFoco(j); !s.isEmpty()) achados << s;
     };
     t.dialogos().aoModal = [&](QWidget* w) {
         w->show();
@@ -191,8 +224,8 @@ TEST(OrdemTab, EveryScreenWithBoxesOpensWithTheKeyboardInOne) {
             if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-    semFoco.removeDuplicates();
-    EXPECT_TRUE(semFoco.isEmpty()) << semFoco.join(u'\n').toStdString();
+    achados.removeDuplicates();
+    EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
 }
 
 namespace {
@@ -290,6 +323,50 @@ void preenche(QWidget* janela) {
     }
 }
 
+// What the keyboard meets in a window's boxes as it opens and on each way in (Tab, Shift+Tab,
+// Enter), on every tab page, on the boxes as the window opens and then with a value in each.
+// `espera`: how long the keyboard handed back after a window closed (a moment later) takes to
+// land before the walk.
+QStringList selecaoAoEntrar(QWidget* j, test::ScriptedDialogs& d, int espera = 150) {
+    QStringList achados;
+    QPointer<QWidget> pj(j);
+    QTest::qWait(espera);
+    // The box the screen opens in is met as one entered: its value selected.
+    if (QWidget* f = QApplication::focusWidget(); f && f->window() == j && caixaDe(f))
+        if (QLineEdit* le = linhaDe(caixaDe(f)); le && !selecionadaPorInteiro(le))
+            achados << QStringLiteral("%1: opens in %2 leaving \"%3\" unselected").arg(j->objectName(), caixaDe(f)->objectName(), le->displayText());
+    const auto cadaPagina = [&](auto&& faz) {
+        faz();
+        for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
+            for (int i = 0; pj && i < abas->count(); ++i) {
+                abas->setCurrentIndex(i);
+                QApplication::processEvents();
+                faz();
+            }
+            if (pj) abas->setCurrentIndex(0);
+        }
+    };
+    for (const bool cheias : {false, true})
+        for (const auto& [tecla, mod, nome] : {std::tuple(Qt::Key_Tab, Qt::KeyboardModifiers(Qt::NoModifier), QStringLiteral("Tab")),
+                                               std::tuple(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier), QStringLiteral("Shift+Tab")),
+                                               std::tuple(Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier), QStringLiteral("Enter"))})
+            cadaPagina([&] {
+                if (!pj || !pj->isVisible()) return;
+                if (cheias) preenche(j);
+                d.respostas = std::deque<bool>(64, false);
+                d.entradas = std::deque<std::optional<QString>>(64, std::nullopt);
+                QStringList r = percorre(j, tecla, mod, nome);
+                // The keyboard handed back late to a window left open (a busy machine) is no
+                // fault of the walk: a walk that lost it to another window goes once more.
+                if (pj && pj->isVisible() && r.join(u'\n').contains(QStringLiteral(" in "))) {
+                    QTest::qWait(150);
+                    r = percorre(j, tecla, mod, nome);
+                }
+                achados << r;
+            });
+    return achados;
+}
+
 }  // namespace
 
 // Entering a box by the keyboard (Tab, Shift+Tab, Enter), or opening a screen in it, selects its
@@ -304,43 +381,7 @@ TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
     const auto examina = [&](QWidget* j) {
         if (dentro > 0) return;  // a window the walk itself opened
         ++dentro;
-        QPointer<QWidget> pj(j);
-        // The keyboard handed back after a window closed (a moment later) lands before the walk.
-        QTest::qWait(150);
-        // The box the screen opens in is met as one entered: its value selected.
-        if (QWidget* f = QApplication::focusWidget(); f && f->window() == j && caixaDe(f))
-            if (QLineEdit* le = linhaDe(caixaDe(f)); le && !selecionadaPorInteiro(le))
-                achados << QStringLiteral("%1: opens in %2 leaving \"%3\" unselected").arg(j->objectName(), caixaDe(f)->objectName(), le->displayText());
-        const auto cadaPagina = [&](auto&& faz) {
-            faz();
-            for (QTabWidget* abas : j->findChildren<QTabWidget*>()) {
-                for (int i = 0; pj && i < abas->count(); ++i) {
-                    abas->setCurrentIndex(i);
-                    QApplication::processEvents();
-                    faz();
-                }
-                if (pj) abas->setCurrentIndex(0);
-            }
-        };
-        // Each way in, on the boxes as the screen opens and then with a value in every box.
-        for (const bool cheias : {false, true})
-            for (const auto& [tecla, mod, nome] : {std::tuple(Qt::Key_Tab, Qt::KeyboardModifiers(Qt::NoModifier), QStringLiteral("Tab")),
-                                                   std::tuple(Qt::Key_Backtab, Qt::KeyboardModifiers(Qt::ShiftModifier), QStringLiteral("Shift+Tab")),
-                                                   std::tuple(Qt::Key_Return, Qt::KeyboardModifiers(Qt::NoModifier), QStringLiteral("Enter"))})
-                cadaPagina([&] {
-                    if (!pj || !pj->isVisible()) return;
-                    if (cheias) preenche(j);
-                    t.dialogos().respostas = std::deque<bool>(64, false);
-                    t.dialogos().entradas = std::deque<std::optional<QString>>(64, std::nullopt);
-                    QStringList r = percorre(j, tecla, mod, nome);
-                    // The keyboard handed back late to a window left open (a busy machine) is no
-                    // fault of the walk: a walk that lost it to another window goes once more.
-                    if (pj && pj->isVisible() && r.join(u'\n').contains(QStringLiteral(" in "))) {
-                        QTest::qWait(150);
-                        r = percorre(j, tecla, mod, nome);
-                    }
-                    achados << r;
-                });
+        achados << selecaoAoEntrar(j, t.dialogos());
         --dentro;
     };
     t.dialogos().aoModal = [&](QWidget* w) {
@@ -375,4 +416,238 @@ TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
         return proprias.match(a).hasMatch();
     });
     EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
+}
+
+namespace {
+
+// The windows a screen opens from inside (a payment, a picker, a printing step), reached as the
+// user reaches them, each met once by the three checks above: Tab in the order drawn, the
+// keyboard in a box at the opening, every box entered with its text selected.
+struct Passeio {
+    test::Shell& t;
+    QStringList achados;
+    QSet<QString> examinadas;
+    // What the user does in a window already examined when it is shown again (once).
+    std::map<QString, std::function<void(QWidget*)>> nela;
+    int dentro = 0;
+
+    explicit Passeio(test::Shell& s) : t(s) {
+        t.dialogos().aoModal = [this](QWidget* w) {
+            w->show();
+            QApplication::processEvents();
+            if (dentro > 0) return;  // a window the walk itself opened
+            if (!examinadas.contains(w->objectName())) {
+                examina(w);
+            } else if (auto n = nela.extract(w->objectName())) {
+                n.mapped()(w);
+            }
+            if (auto* f = qobject_cast<Form*>(w); f && !f->descarregado()) f->descarrega();
+        };
+    }
+    ~Passeio() { t.dialogos().aoModal = nullptr; }
+
+    void examina(QWidget* j) {
+        ++dentro;
+        examinadas.insert(j->objectName());
+        if (const QString s = semFoco(j); !s.isEmpty()) achados << s;
+        // The window was just opened by the user's action over a window that stays open: no
+        // keyboard is handed back in the meantime.
+        achados << selecaoAoEntrar(j, t.dialogos(), 20);
+        achados << voltasEmCadaPagina(j);
+        --dentro;
+    }
+
+    // The user's action; a window it shows not modally is examined once it is up.
+    void faz(const std::function<void()>& acao) {
+        t.dialogos().respostas = std::deque<bool>(8, true);
+        t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
+        QSet<QWidget*> antes;
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible()) antes.insert(j);
+        acao();
+        QApplication::processEvents();
+        std::vector<QPointer<QWidget>> novas;
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && !antes.contains(j) && qobject_cast<Form*>(j)) novas.emplace_back(j);
+        for (const QPointer<QWidget>& j : novas)
+            if (j && j->isVisible() && !examinadas.contains(j->objectName())) examina(j);
+    }
+
+    static void tecla(QWidget* janela, Qt::Key k) {
+        QWidget* f = janela->focusWidget() ? janela->focusWidget() : janela;
+        QTest::keyClick(f, k);
+        QApplication::processEvents();
+    }
+};
+
+void fechaTudo() {
+    for (QWidget* j : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+}  // namespace
+
+TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
+    test::Shell t;
+    registraTodasAsTelas();
+    Db::open(arq::cavoro6()).insert("cada", {{"CD", "000001"}, {"A1", "CAF"}, {"A2", "7891000100103"}, {"A3", "Café 500g"},
+                                            {"A12", "12,90"}, {"A13", "11,50"}, {"Check2", "0"}, {"A16", "0"}, {"A5", "Mercearia"}});
+    Passeio p(t);
+
+    // The sale: the product and client pickers, the item editor, the delivery address, the
+    // client's history, the payment and the printing step after it.
+    abreTela(QStringLiteral("venda"));
+    venda& v = form<venda>();
+    p.faz([&] {
+        v.a2->setText(QStringLiteral("CAF"));
+        v.entraItem();
+    });
+    p.faz([&] { Passeio::tecla(&v, Qt::Key_F5); });
+    p.faz([&] { Passeio::tecla(&v, Qt::Key_F7); });
+    p.faz([&] { emit v.Grid1->duploClique(0, 0); });
+    p.faz([&] { v.Image6->click(); });
+    p.faz([&] { v.Image10->click(); });
+    p.faz([&] { Passeio::tecla(&v, Qt::Key_F1); });
+    p.nela[QStringLiteral("venda_fecha")] = [&](QWidget* w) {
+        auto* f = qobject_cast<venda_fecha*>(w);
+        f->A1->setCurrentText(QStringLiteral("Dinheiro"));
+        f->entraForma();
+        f->entraValor();
+        f->saiValor();
+        f->a7->setCurrentText(QStringLiteral("ANA"));
+        Passeio::tecla(f, Qt::Key_F2);
+    };
+    p.faz([&] { Passeio::tecla(&v, Qt::Key_F1); });
+    p.faz([&] { v.Command1->click(); });  // the sales search
+    fechaTudo();
+
+    // The NFC-e of the sale just saved: the item list, the consumer's identification (F1), and the
+    // NFC-e menu's search, cancellation and voiding.
+    abreTela(QStringLiteral("nfe_inicio"));
+    p.faz([&] {
+        form<nfe_inicio>().A1->setCurrentText(QStringLiteral("000001"));
+        form<nfe_inicio>().entrega();
+    });
+    p.nela[QStringLiteral("nfce_inicio")] = [&](QWidget* w) { Passeio::tecla(w, Qt::Key_F1); };
+    p.faz([&] { entregaVendaNfce(QStringLiteral("000001")); });
+    p.nela[QStringLiteral("nfce_inicio")] = [&](QWidget* w) { Passeio::tecla(w, Qt::Key_F2); };
+    p.faz([&] { entregaVendaNfce(QStringLiteral("000001")); });
+    for (const Qt::Key k : {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3}) {
+        abreTela(QStringLiteral("nfe_inicio"));
+        form<nfe_inicio>().opcoes();
+        p.faz([&] { Passeio::tecla(&form<nfce_menu>(), k); });
+        fechaTudo();
+    }
+
+    // The service order saved: its printing step, payment, status list and client picker.
+    Db::open(arq::cavoro15()).insert("cada", {{"a1", "Aberta"}});
+    abreTela(QStringLiteral("ordemdeservico_grava"));
+    ordemdeservico_grava& os = form<ordemdeservico_grava>();
+    os.A1->setText(QStringLiteral("Ana"));
+    os.S23->setEditText(QStringLiteral("Aberta"));
+    t.dialogos().respostas = std::deque<bool>(8, false);
+    os.gravaOrdem();
+    ASSERT_FALSE(os.NR->text().isEmpty()) << t.dialogos().ultima().toStdString();
+    p.faz([&] { os.imprime(); });
+    p.faz([&] { os.recebe(); });
+    p.faz([&] { os.statusRegistro(); });
+    p.faz([&] { os.cliente(); });
+    fechaTudo();
+
+    // The stock document's payment; the till's payment methods; a product's categories.
+    abreTela(QStringLiteral("estoque_grava"));
+    estoque_grava& e = form<estoque_grava>();
+    e.A1->setEditText(QStringLiteral("Atacado"));
+    e.a2->setText(QStringLiteral("NF 9"));
+    e.VV5->setText(QStringLiteral("10,00"));
+    p.faz([&] { e.paga(); });
+    fechaTudo();
+    abreTela(QStringLiteral("caixa_grava"));
+    p.faz([&] { form<caixa_grava>().formasDePagamento(); });
+    fechaTudo();
+    abreTela(QStringLiteral("produtos_inicial"));
+    p.faz([&] { form<produtos_inicial>().novoProduto(); });
+    p.faz([&] { form<produtos_grava>().abreCategorias(); });
+    p.faz([&] { form<produtos_grava>().abreSubcategorias(); });
+    fechaTudo();
+
+    // A product already saved: its editor, its quick stock movement and its price look-up detail.
+    abreTela(QStringLiteral("produtos_inicial"));
+    form<produtos_inicial>().verTodos();
+    ASSERT_GT(form<produtos_inicial>().Grid1->rowCount(), 0);
+    p.examinadas.remove(QStringLiteral("produtos_grava"));
+    p.faz([&] { form<produtos_inicial>().duploClique(0, 0); });
+    p.faz([&] { form<produtos_grava>().movimentoRapido(); });
+    fechaTudo();
+    abreTela(QStringLiteral("consultafrm"));
+    p.faz([&] {
+        form<consultafrm>().primeiros30();
+        form<consultafrm>().detalhe(0);
+    });
+    fechaTudo();
+
+    // The till of a day with takings (the sale's cash): opening, and closing with the balance
+    // proposed; a user edited from the users' list.
+    abreTela(QStringLiteral("caixa_inicial"));
+    p.faz([&] { form<caixa_inicial>().abreCaixa(); });
+    p.faz([&] { form<caixa_inicial>().fechaCaixa(); });
+    fechaTudo();
+    test::usuario(QStringLiteral("ANA"), QStringLiteral("1234"));
+    abreTela(QStringLiteral("usuarios_inicial"));
+    form<usuarios_inicial>().verTodos();
+    ASSERT_GT(form<usuarios_inicial>().Grid1->rowCount(), 0);
+    p.faz([&] { form<usuarios_inicial>().duploClique(0, 0); });
+    fechaTudo();
+
+    // An order: its client picker, and the follow-up appointment proposed when it is saved with
+    // a date to send it.
+    abreTela(QStringLiteral("pedido_grava"));
+    pedido_grava& pg = form<pedido_grava>();
+    p.faz([&] { pg.cliente(); });
+    pg.OO3->setText(QStringLiteral("Ana"));
+    pg.OO1->setEditText(QStringLiteral("01- Emitido"));
+    pg.OO2->setEditText(QStringLiteral("ANA"));
+    pg.D2->setText(QStringLiteral("20/12/2026"));
+    pg.p1->setText(QStringLiteral("1"));
+    pg.p3->setEditText(QStringLiteral("Café 500g"));
+    pg.p5->setText(QStringLiteral("12,90"));
+    pg.lancaItem();
+    p.faz([&] { pg.grava(); });
+    ASSERT_FALSE(pg.NR->text().isEmpty()) << t.dialogos().ultima().toStdString();
+    fechaTudo();
+
+    // The ledgers' groups and the bank slip's client picker.
+    for (const char* editor : {"receber_grava", "pagar_grava"}) {
+        abreTela(QString::fromLatin1(editor));
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<EditorContas*>(j); c && c->isVisible()) p.faz([&] { c->abreGrupos(); });
+        fechaTudo();
+    }
+    abreTela(QStringLiteral("boleto"));
+    p.faz([&] { form<boleto>().pesquisaCliente(); });
+    fechaTudo();
+
+    // A birthday of today: the greeting window and its e-mail.
+    test::cliente(QStringLiteral("17"), QStringLiteral("12"));
+    abreTela(QStringLiteral("niverx"));
+    p.nela[QStringLiteral("niverx")] = [&](QWidget* w) {
+        auto* n = qobject_cast<niverx*>(w);
+        ASSERT_GT(n->Grid1->rowCount(), 0);
+        p.nela[QStringLiteral("niver_indi")] = [&](QWidget* s) { qobject_cast<niver_indi*>(s)->email(); };
+        n->abre(0);
+        n->abre(0);
+    };
+    abreTela(QStringLiteral("niverx"));
+    fechaTudo();
+
+    p.achados.removeDuplicates();
+    for (const char* n : {"venda_produto", "venda_cliente", "venda_editar", "venda_entrega", "venda_ver", "venda_fecha", "venda_impe",
+                          "venda_pesquisa", "nfce_inicio", "nfce_cpf", "Nfce_gera", "nfce_pesquisa", "nfce_cancela", "nfce_inutiliza",
+                          "ordemdeservico_impe", "ordemdeservico_fecha", "ordemdeservico_status", "ordemdeservico_cliente",
+                          "estoque_pagamento", "caixa_pgto", "produtos_categoria", "produtos_subcategoria", "receber_grupo",
+                          "pagar_grupo", "boleto_cliente", "niver_indi", "enviaemail", "produtos_grava", "entrada_estoque",
+                          "consulta_indi", "caixa_abrecx", "caixa_fechacx", "usuarios_grava", "pedido_cli", "agenda_grava"})
+        EXPECT_TRUE(p.examinadas.contains(QString::fromLatin1(n))) << n;
+    EXPECT_TRUE(p.achados.isEmpty()) << p.achados.join(u'\n').toStdString();
 }
