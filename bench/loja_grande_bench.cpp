@@ -5,7 +5,8 @@
 // `figuras_ms`, the moment every figure stands on the screen), "Ver todos" of the cash book and
 // of the receivables (with the peak memory of the program meanwhile, `rss_mb`), and the product
 // list's "Ver todos" right after a sale, "Ver todos" and a search of the five years in the stock
-// movement list and in the sales search, and the payables searched over the five years.
+// movement list, in the sales search and in the service orders, and the payables searched over
+// the five years.
 //
 // CAVORO_BENCH_HISTORIA sets the size of the history in percent (default 100; the products stay
 // 20,000): run it at 30 and at 100 to see how each figure grows with the history.
@@ -27,6 +28,7 @@
 #include "sales/arquivos.h"
 #include "sales/venda_pesquisa.h"
 #include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico.h"
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
 #include "shell/financeiro.h"
@@ -460,6 +462,52 @@ void BM_PagarCincoAnos(benchmark::State& s) {
     descarrega<pagar_inicial>();
 }
 BENCHMARK(BM_PagarCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The service orders' "Ver todos" and a search of their five years: from the click to the list
+// shown with its first rows (`linhas`), and, as `figuras_ms`, the moment its bottom line stands;
+// an order of the day written before each.
+template <class A>
+void listaOrdens(benchmark::State& s, A acao) {
+    pasta();
+    ordemdeservico& f = form<ordemdeservico>();
+    f.show();
+    esperaEventos();
+    double linhas = 0, figuras = 0;
+    for (auto _ : s) {
+        s.PauseTiming();
+        escreveNoDia(arq::cavoro14(), {{"codigo", numero(1)}, {"qtda", "1"}, {"tp", "S"}, {"s23", "Aberta"}, {"vv5", "150,00"}});
+        f.Grid1->limpa();
+        f.tt->clear();
+        esperaEventos();
+        s.ResumeTiming();
+        QElapsedTimer t;
+        t.start();
+        acao(f);
+        esperaEventos();
+        s.PauseTiming();
+        linhas = f.Grid1->rowCount();
+        figuras += esperaFiguras([&](const QString&) { return f.tt->text().startsWith(QStringLiteral("Total R$")) ? f.tt->text() : QString(); },
+                                 {"tt"}, t);
+        s.ResumeTiming();
+    }
+    s.counters["linhas"] = linhas;
+    s.counters["figuras_ms"] = benchmark::Counter(figuras / double(s.iterations()));
+    descarrega<ordemdeservico>();
+}
+
+void BM_OrdensVerTodos(benchmark::State& s) {
+    listaOrdens(s, [](ordemdeservico& f) { f.todas(); });
+}
+BENCHMARK(BM_OrdensVerTodos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+void BM_OrdensCincoAnos(benchmark::State& s) {
+    listaOrdens(s, [](ordemdeservico& f) {
+        f.D1->setText(kHoje.addDays(-kDias).toString(QStringLiteral("dd/MM/yyyy")));
+        f.D2->setText(kHoje.toString(QStringLiteral("dd/MM/yyyy")));
+        f.periodo();
+    });
+}
+BENCHMARK(BM_OrdensCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 // The start's check of every data file of the five-year folder (every page read back), with the
 // files in the system's cache as after the day's first start. `arquivos`: how many it checked.

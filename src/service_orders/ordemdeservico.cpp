@@ -1,4 +1,6 @@
 #include "service_orders/ordemdeservico.h"
+#include "service_orders/arquivos.h"
+#include "common/figuras.h"
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
@@ -98,6 +100,7 @@ void ordemdeservico::carrega() {
 }
 
 void ordemdeservico::mostraLista(const os::Lista& l) {
+    ++listagem_;
     Grid1->limpa();
     for (const os::LinhaLista& x : l.linhas) {
         const int r = Grid1->adiciona({x.data, x.cliente, x.status, x.cd}, true);
@@ -111,29 +114,61 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
     tt->setText(soma(QStringLiteral("Total R$ "), l.total, vazia));
 }
 
-void ordemdeservico::pesquisa(const std::function<os::Lista()>& busca) {
-    comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] { mostraLista(busca()); });
+void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca) {
+    const int listagem = ++listagem_;
+    comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
+        auto leitor = std::make_shared<LeitorPaginado>(os::leitorDe(busca));
+        Grid1->preenchePaginado(
+            [leitor](int n) {
+                std::vector<Grade::Linha> out;
+                for (const Row& r : leitor->proxima(n)) {
+                    const os::LinhaLista x = os::linhaDe(r);
+                    out.push_back({{x.data, x.cliente, x.status, x.cd}, true});
+                }
+                return out;
+            },
+            true);
+    });
+    for (QLabel* l : {NR, TP, TS, tt}) l->setText(QStringLiteral("…"));
+    pedeFigura(
+        {QStringLiteral("ordemdeservico.") + busca.chave, {&arq::cavoro14()},
+         [busca] {
+             const os::Resumo r = os::resumoDe(busca);
+             const bool vazia = r.ordens == 0;
+             return QStringList{QString::number(r.ordens), soma(QStringLiteral("Produtos R$ "), r.produtos, vazia),
+                                soma(QStringLiteral("Serviços R$ "), r.servicos, vazia),
+                                soma(QStringLiteral("Total R$ "), r.total, vazia)}
+                 .join(u'\n');
+         }},
+        this,
+        [this, listagem](const QString& texto) {
+            if (listagem_ != listagem) return;
+            const QStringList t = texto.split(u'\n');
+            NR->setText(t.value(0));
+            TP->setText(t.value(1));
+            TS->setText(t.value(2));
+            tt->setText(t.value(3));
+        },
+        [this, listagem](const QString& erro) {
+            if (listagem_ != listagem) return;
+            for (QLabel* l : {NR, TP, TS, tt}) l->clear();
+            mostraErro(QString(), erro);
+        });
 }
 
 void ordemdeservico::periodo() {
     if (!cabecalho->confere()) return;
-    const QDate de = cabecalho->de(), ate = cabecalho->ate();
-    pesquisa([&] { return os::listaPeriodo(de, ate); });
+    pesquisa(os::buscaPeriodo(cabecalho->de(), cabecalho->ate()));
 }
 
 void ordemdeservico::status() {
     if (!cabecalho->confere()) return;
-    const QDate de = cabecalho->de(), ate = cabecalho->ate();
-    pesquisa([&] { return os::listaStatus(de, ate, A6->currentText()); });
+    pesquisa(os::buscaStatus(cabecalho->de(), cabecalho->ate(), A6->currentText()));
 }
 
-void ordemdeservico::todas() {
-    pesquisa([] { return os::listaTodas(); });
-}
+void ordemdeservico::todas() { pesquisa(os::buscaTodas()); }
 
-void ordemdeservico::cliente() {
-    pesquisa([this] { return os::listaCliente(A1->text()); });
-}
+void ordemdeservico::cliente() { pesquisa(os::buscaCliente(A1->text())); }
 
 void ordemdeservico::novaOrdem() { form<ordemdeservico_grava>().novo(); }
 

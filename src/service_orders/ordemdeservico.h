@@ -39,9 +39,11 @@ protected:
 
 private:
     void mostraLista(const os::Lista& l);
-    // Runs one search with the hourglass; a failed read leaves the list as it was.
-    void pesquisa(const std::function<os::Lista()>& busca);
+    // Runs one search with the hourglass: its orders as they scroll into view, its bottom line once
+    // its figure is kept or worked out off the screen's thread.
+    void pesquisa(const os::BuscaDeOrdens& busca);
     CabecalhoPeriodo* cabecalho;
+    int listagem_ = 0;  // the list on the screen, so a late bottom line of an earlier one is dropped
 };
 
 // Shows the list not modally, in front (loading it the first time).

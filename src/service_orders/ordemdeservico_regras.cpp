@@ -37,8 +37,7 @@ Lista lista(const QString& onde, const Params& p) {
     db.forEach(QStringLiteral("SELECT data, a1, s23, cd, vv2, vv1, vv5 FROM cada%1 GROUP BY cd ORDER BY data, cd")
                    .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde),
                p, [&](const Row& r) {
-                   l.linhas.push_back({r.text(QStringLiteral("data")), r.text(QStringLiteral("a1")),
-                                       r.text(QStringLiteral("s23")), r.text(QStringLiteral("cd"))});
+                   l.linhas.push_back(linhaDe(r));
                    l.produtos += r.money(QStringLiteral("vv1"));
                    l.servicos += r.money(QStringLiteral("vv2"));
                    l.total += r.money(QStringLiteral("vv5"));
@@ -203,15 +202,47 @@ Lista listaPeriodo(const QDate& de, const QDate& ate) {
     return lista(QStringLiteral("data >= ? AND data < ?"), periodo(de, ate));
 }
 
-Lista listaStatus(const QDate& de, const QDate& ate, const QString& status) {
-    Params p = periodo(de, ate);
-    p.push_back(status);
-    return lista(QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p);
+BuscaDeOrdens buscaPeriodo(const QDate& de, const QDate& ate) {
+    return {QStringLiteral("data >= ? AND data < ?"), periodo(de, ate),
+            QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))};
 }
 
-Lista listaCliente(const QString& parte) { return lista(QStringLiteral("parece(a1_k, ?)"), {contem(parte)}); }
+BuscaDeOrdens buscaStatus(const QDate& de, const QDate& ate, const QString& status) {
+    Params p = periodo(de, ate);
+    p.push_back(status);
+    return {QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p,
+            QStringLiteral("status.%1.%2.%3").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate), status)};
+}
 
-Lista listaTodas() { return lista({}, {}); }
+BuscaDeOrdens buscaCliente(const QString& parte) {
+    return {QStringLiteral("parece(a1_k, ?)"), {contem(parte)}, QStringLiteral("cliente.") + parte};
+}
+
+BuscaDeOrdens buscaTodas() { return {{}, {}, QStringLiteral("todas")}; }
+
+LinhaLista linhaDe(const Row& r) {
+    return {r.text(QStringLiteral("data")), r.text(QStringLiteral("a1")), r.text(QStringLiteral("s23")), r.text(QStringLiteral("cd"))};
+}
+
+LeitorPaginado leitorDe(const BuscaDeOrdens& b) {
+    // Every row of an order carries its header, its date too: one group of date and number is
+    // one order, read in the order of the index on both.
+    LeitorPaginado l(arq::cavoro14(), QStringLiteral("data, a1, s23, cd"), {QStringLiteral("data"), QStringLiteral("cd")});
+    if (!b.onde.isEmpty()) l.filtra(b.onde, b.valores);
+    l.porGrupo();
+    return l;
+}
+
+Resumo resumoDe(const BuscaDeOrdens& b) {
+    // The first row of each order found, summed in the engine.
+    const auto r = Db::open(arq::cavoro14()).first(
+        QStringLiteral("SELECT COUNT(*), somavalor(vv1), somavalor(vv2), somavalor(vv5) FROM cada WHERE rowid IN "
+                       "(SELECT MIN(rowid) FROM cada%1 GROUP BY data, cd)")
+            .arg(b.onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + b.onde),
+        b.valores);
+    if (!r) return {};
+    return {r->value(0).toLongLong(), moneyOf(r->value(1)), moneyOf(r->value(2)), moneyOf(r->value(3))};
+}
 
 // --- statuses
 

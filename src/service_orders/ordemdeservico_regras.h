@@ -5,6 +5,7 @@
 // update. The forms of service_orders/ move these values between their controls.
 #include "common/db.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -135,9 +136,27 @@ struct Lista {
 };
 // One line per order, oldest date first, then by number.
 Lista listaPeriodo(const QDate& de, const QDate& ate);
-Lista listaStatus(const QDate& de, const QDate& ate, const QString& status);
-Lista listaCliente(const QString& parte);  // the name contains the text (a literal)
-Lista listaTodas();
+
+// The searches of the list screen, which can hold the whole history: the condition the order rows
+// meet, and the name of their bottom line among the kept figures.
+struct BuscaDeOrdens {
+    QString onde;
+    Params valores;
+    QString chave;
+};
+BuscaDeOrdens buscaPeriodo(const QDate& de, const QDate& ate);
+BuscaDeOrdens buscaStatus(const QDate& de, const QDate& ate, const QString& status);
+BuscaDeOrdens buscaCliente(const QString& parte);  // the name contains the text (a literal)
+BuscaDeOrdens buscaTodas();
+// Its orders read a page at a time, one line per order, as listaPeriodo orders them.
+LeitorPaginado leitorDe(const BuscaDeOrdens& b);
+LinhaLista linhaDe(const Row& r);
+// Its bottom line from one aggregate over the file: the orders and their sums.
+struct Resumo {
+    qint64 ordens = 0;
+    Money produtos, servicos, total;
+};
+Resumo resumoDe(const BuscaDeOrdens& b);
 
 // --- statuses
 

@@ -174,20 +174,45 @@ TEST(OrdemServico, ListSearchesAndTotals) {
     EXPECT_EQ(l.total.format(u"###,##0.00"), "1.344,50");
 
     EXPECT_EQ(listaPeriodo(QDate(2026, 12, 12), QDate(2026, 12, 12)).linhas.size(), 1u);
-    const Lista s = listaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), "fechada");
-    ASSERT_EQ(s.linhas.size(), 1u);
-    EXPECT_EQ(s.linhas[0].cliente, "João");
-    EXPECT_TRUE(listaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), "").linhas.empty());
-    const Lista c = listaCliente("D'AVILA");
-    ASSERT_EQ(c.linhas.size(), 1u);
-    EXPECT_EQ(c.servicos, Money::fromInt(5));
-    EXPECT_TRUE(listaCliente("%").linhas.empty());  // the text is a literal
-    EXPECT_EQ(listaCliente("").linhas.size(), 3u);
-    EXPECT_EQ(listaTodas().linhas.size(), 3u);
+
+    // The screen's searches, a page at a time at any page size (one line per order, not per row),
+    // and their bottom line from the file.
+    const auto lidas = [](const BuscaDeOrdens& b, int pagina) {
+        std::vector<LinhaLista> out;
+        LeitorPaginado l = leitorDe(b);
+        for (int i = 0; i < 20 && !l.fim(); ++i)
+            for (const Row& r : l.proxima(pagina)) out.push_back(linhaDe(r));
+        return out;
+    };
+    const auto cds = [](const std::vector<LinhaLista>& l) {
+        QStringList out;
+        for (const LinhaLista& x : l) out << x.cd;
+        return out;
+    };
+    for (int pagina : {1, 2, 200}) {
+        EXPECT_EQ(cds(lidas(buscaPeriodo(QDate(2026, 12, 10), QDate(2026, 12, 12)), pagina)), (QStringList{"000001", "000002"}));
+        EXPECT_EQ(cds(lidas(buscaTodas(), pagina)), (QStringList{"000001", "000002", "000003"}));
+    }
+    const Resumo p = resumoDe(buscaPeriodo(QDate(2026, 12, 10), QDate(2026, 12, 12)));
+    EXPECT_EQ(p.ordens, 2);
+    EXPECT_EQ(p.produtos, l.produtos);  // three lines counted once
+    EXPECT_EQ(p.total, l.total);
+    const auto s = lidas(buscaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), "fechada"), 200);
+    ASSERT_EQ(s.size(), 1u);
+    EXPECT_EQ(s[0].cliente, "João");
+    EXPECT_TRUE(lidas(buscaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), ""), 200).empty());
+    EXPECT_EQ(resumoDe(buscaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), "")).ordens, 0);
+    EXPECT_EQ(cds(lidas(buscaCliente("D'AVILA"), 200)), QStringList{"000003"});
+    EXPECT_EQ(resumoDe(buscaCliente("D'AVILA")).servicos, Money::fromInt(5));
+    EXPECT_TRUE(lidas(buscaCliente("%"), 200).empty());  // the text is a literal
+    EXPECT_EQ(lidas(buscaCliente(""), 200).size(), 3u);
+    const Resumo todas = resumoDe(buscaTodas());
+    EXPECT_EQ(todas.ordens, 3);
+    EXPECT_EQ(todas.total.format(u"###,##0.00"), "1.349,50");
     EXPECT_EQ(ordemComSerial("sn-1"), "000001");
 
     apagaOrdem("000001");
-    EXPECT_EQ(listaTodas().linhas.size(), 2u);
+    EXPECT_EQ(lidas(buscaTodas(), 200).size(), 2u);
 }
 
 TEST(OrdemServico, SaveChecksTheStatusBeforeTheName) {

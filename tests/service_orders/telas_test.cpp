@@ -16,6 +16,7 @@
 #include "service_orders/ordemdeservico_status.h"
 #include "common/ui/telas.h"
 #include "common/ui/regradata.h"
+#include "common/figuras.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -174,6 +175,9 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     ASSERT_EQ(lista.Grid1->rowCount(), 1);
     EXPECT_EQ(lista.Grid1->texto(0, 3), "Maria Souza ");
     EXPECT_EQ(lista.Grid1->texto(0, 4), "Aberta");
+    aguardaFiguras();  // the bottom line is worked out off the screen's thread
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista.NR->text(), "1");
     EXPECT_EQ(lista.TS->text(), "Serviços R$ 160,00");
     EXPECT_EQ(lista.tt->text(), "Total R$ 170,00");
 
