@@ -6,6 +6,7 @@
 #include "common/ui/procedures.h"
 #include "settings/configuracoes.h"
 
+#include <QRegularExpression>
 #include <QHash>
 
 namespace cavoro::loja {
@@ -107,6 +108,10 @@ const QString kSelItem = QStringLiteral("SELECT item_id FROM item WHERE item_tit
 QString motivoEnvio(const QString& status) {
     if (status == u"File not found") return QStringLiteral("o arquivo não está na pasta fotos");
     if (status == u"Invalid file type") return QStringLiteral("o arquivo não é uma imagem que a loja aceita");
+    // A reply of the store's server: its status line is the server's own (English) text, so it
+    // follows a sentence that says what happened.
+    static const QRegularExpression resposta(QStringLiteral("^.* \\([1-5][0-9][0-9]\\)$"));
+    if (resposta.match(status).hasMatch()) return QStringLiteral("a loja não aceitou a foto (resposta %1)").arg(status);
     return status;
 }
 

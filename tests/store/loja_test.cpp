@@ -179,8 +179,9 @@ TEST_F(Loja, FotoSoDepoisDoEnvioQueDeuCerto) {
         const loja::Resultado r = publica();
         EXPECT_EQ(r.ok(), passos[i].envioFunciona) << i;
         if (!passos[i].envioFunciona)
-            EXPECT_TRUE(r.falhas.join(u'\n').contains(QStringLiteral("Envio da foto \"") + QString::fromUtf8(passos[i].foto)))
-                << i;
+            EXPECT_TRUE(r.falhas.contains(QStringLiteral("Envio da foto \"") + QString::fromUtf8(passos[i].foto) +
+                                          QStringLiteral("\": a loja não aceitou a foto (resposta Not Found (404))")))
+                << i << r.falhas.join(u'\n').toStdString();
         EXPECT_EQ(enviadas, enviosEsperados[i]) << i;
         EXPECT_EQ(foto(), (std::vector<QStringList>{{QString::fromUtf8(passos[i].linha)}})) << i;
     }
