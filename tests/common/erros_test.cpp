@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
+#include <filesystem>
 #include <stdexcept>
 
 using namespace cavoro;
@@ -54,6 +55,31 @@ TEST(CaminhoDoErro, ErroDeDadosMostraUmaMensagemEDevolveOPonteiro) {
         EXPECT_TRUE(amb.dialogos().mensagens[0].titulo.isEmpty());
         if (c.ampulheta) EXPECT_EQ(durante, Qt::WaitCursor);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+    }
+}
+
+// A call of the standard library that the system refuses (here a file that is not there) carries
+// the system's own text; it is shown only below a Portuguese first line.
+TEST(CaminhoDoErro, ErroDoSistemaNuncaApareceSozinho) {
+    const struct {
+        const char* nome;
+        QString falha;
+        QString primeira;
+    } casos[] = {
+        {"sem a primeira linha", QString(), kErroDoSistema},
+        {"com a primeira linha", QStringLiteral("Não foi possível ler a foto."), QStringLiteral("Não foi possível ler a foto.")},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::Ambiente amb;
+        const std::string ausente = amb.arquivo(QStringLiteral("nao-existe.jpg")).toStdString();
+        EXPECT_FALSE(tenta(c.falha, [&] { (void)std::filesystem::file_size(ausente); }));
+        ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
+        const QStringList linhas = amb.dialogos().ultima().split(u'\n');
+        ASSERT_EQ(linhas.size(), 2) << amb.dialogos().ultima().toStdString();
+        EXPECT_EQ(linhas[0], c.primeira);
+        EXPECT_TRUE(linhas[1].contains(QStringLiteral("nao-existe.jpg"))) << linhas[1].toStdString();
+        EXPECT_EQ(amb.dialogos().mensagens[0].icone, Icone::Exclamacao);
     }
 }
 

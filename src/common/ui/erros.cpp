@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QTextStream>
 #include <stdexcept>
+#include <system_error>
 
 namespace cavoro {
 
@@ -28,6 +29,10 @@ bool tenta(const QString& falha, const std::function<void()>& corpo) {
     try {
         corpo();
         return true;
+    } catch (const std::system_error& e) {
+        // The system's own text (a thread, a lock or a file call refused): never alone on the form.
+        mostraErro(falha.isEmpty() ? kErroDoSistema : falha, QString::fromLocal8Bit(e.what()));
+        return false;
     } catch (const std::runtime_error& e) {
         mostraErro(falha, textoDoErro(e));
         return false;

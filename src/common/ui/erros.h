@@ -19,13 +19,19 @@ void mostraErro(const QString& falha, const QString& detalhe);
 QString textoDoErro(const std::exception& e);
 
 // Runs `corpo`; a data or file error it throws (DbError and every other std::runtime_error) puts
-// the normal pointer back and is shown through mostraErro(falha, ...). True when `corpo` ended
-// without one.
+// the normal pointer back and is shown through mostraErro(falha, ...), a system error under
+// kErroDoSistema when `falha` is empty. True when `corpo` ended without one.
 bool tenta(const QString& falha, const std::function<void()>& corpo);
 inline bool tenta(const std::function<void()>& corpo) { return tenta(QString(), corpo); }
 // tenta with the hourglass while `corpo` runs; the normal pointer comes back in every case.
 bool comAmpulheta(const QString& falha, const std::function<void()>& corpo);
 inline bool comAmpulheta(const std::function<void()>& corpo) { return comAmpulheta(QString(), corpo); }
+
+// The first line of a system error (a refused thread, lock or file call of the standard library)
+// raised in a handler that names no failure of its own.
+inline const QString kErroDoSistema = QStringLiteral(
+    "A operação não pôde ser concluída: o sistema recusou um recurso (memória, arquivo ou processo). "
+    "Tente de novo; se o erro continuar, feche e abra o programa.");
 
 // The program folder's log, "cavoro.log": appends one line, "dd/mm/yyyy hh:mm:ss texto".
 void registraNoLog(const QString& texto);
