@@ -32,11 +32,21 @@ QByteArray chave() {
     QFile::setPermissions(dir, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     QByteArray k(crypto_secretbox_KEYBYTES, Qt::Uninitialized);
     randombytes_buf(k.data(), size_t(k.size()));
+    // The user is told which file could not be written and what to look at; the system's own
+    // reason only follows.
+    const auto falha = [&file](const QString& motivo) {
+        QString texto = QStringLiteral("Não foi possível gravar a chave dos segredos em %1. Verifique se a pasta do "
+                                       "programa pode ser gravada e se há espaço no disco.")
+                            .arg(QDir::toNativeSeparators(file));
+        if (!motivo.isEmpty()) texto += u'\n' + motivo;
+        return std::runtime_error(texto.toStdString());
+    };
     QSaveFile out(file);
-    if (!out.open(QIODevice::WriteOnly)) throw std::runtime_error("não foi possível gravar a chave dos segredos");
+    if (!out.open(QIODevice::WriteOnly)) throw falha(out.errorString());
     out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     out.write(k);
-    if (!out.commit() || !sincronizaPastaDe(file)) throw std::runtime_error("não foi possível gravar a chave dos segredos");
+    if (!out.commit()) throw falha(out.errorString());
+    if (!sincronizaPastaDe(file)) throw falha(QString());
     return k;
 }
 

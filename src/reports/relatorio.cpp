@@ -2,6 +2,7 @@
 
 #include "common/dates.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/erros.h"
 #include "common/money.h"
 #include "common/programfolder.h"
 #include "reports/layout.h"
@@ -33,13 +34,21 @@
 #include <QSaveFile>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <string>
 #include <map>
 #include <qrencode.h>
 #include <xlsxwriter.h>
 
 namespace cavoro {
+
+namespace {
+// What a user can look at when a file of a report cannot be written.
+const QString kVerifiquePasta =
+    QStringLiteral("Verifique se a pasta existe, se pode ser gravada e se há espaço no disco.");
+}  // namespace
 
 using namespace rel;
 
@@ -803,7 +812,8 @@ bool Relatorio::pdf(const QString& caminhoPdf) {
         paginas = pinta(&w);
     }
     if (paginas < 0 || !f.commit()) {
-        msg(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\": %2").arg(caminhoPdf, f.errorString()));
+        mostraErro(QStringLiteral("Não foi possível gravar o arquivo PDF \"%1\". %2").arg(caminhoPdf, kVerifiquePasta),
+                   f.errorString());
         return false;
     }
     return true;
@@ -905,7 +915,7 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
     lxw_workbook* wb = workbook_new(nomeArq.constData());
     QString erro;
     if (!wb) {
-        erro = QStringLiteral("não foi possível criar o arquivo");
+        erro = QStringLiteral("O arquivo não pôde ser criado.");
     } else {
         lxw_worksheet* ws = workbook_add_worksheet(wb, "Relatório");
         lxw_format* titulo = workbook_add_format(wb);
@@ -962,16 +972,23 @@ bool Relatorio::xlsx(const QString& caminhoXlsx) {
             }
             ++linha;
         }
+        errno = 0;
         const lxw_error e = workbook_close(wb);
-        if (e != LXW_NO_ERROR) erro = QString::fromUtf8(lxw_strerror(e));
+        if (e != LXW_NO_ERROR) {
+            // The library's own text is English and often guesses the cause; the system's reason
+            // (in the user's language) comes first when there is one.
+            const int sistema = errno;
+            erro = QString::fromUtf8(lxw_strerror(e));
+            if (sistema != 0) erro = QString::fromLocal8Bit(std::strerror(sistema)) + QStringLiteral(" (") + erro + u')';
+        }
     }
     if (erro.isEmpty()) {
         QFile::remove(caminhoXlsx);
-        if (!QFile::rename(parcial, caminhoXlsx)) erro = QStringLiteral("não foi possível substituir o arquivo");
+        if (!QFile::rename(parcial, caminhoXlsx)) erro = QStringLiteral("O arquivo existente não pôde ser substituído.");
     }
     if (!erro.isEmpty()) {
         QFile::remove(parcial);
-        msg(QStringLiteral("Não foi possível gravar a planilha \"%1\": %2.").arg(caminhoXlsx, erro));
+        mostraErro(QStringLiteral("Não foi possível gravar a planilha \"%1\". %2").arg(caminhoXlsx, kVerifiquePasta), erro);
         return false;
     }
     return true;

@@ -287,8 +287,26 @@ TEST(Relatorio, ProblemsGiveAMessageAndNoFile) {
     grava(amb.arquivo("ok.rpt"), R"({"bandas": {"detalhe": {"elementos": [{"tipo": "campo", "coluna": "doc", "largura": 5, "altura": 5}]}}})");
     EXPECT_FALSE(Relatorio::abre("ok.rpt").dados(arq::cavoro12(), "nada").pdf(amb.arquivo("x.pdf")));
     EXPECT_EQ(amb.dialogos().ultima(), "O arquivo cavoro12.Mdb não tem a tabela \"nada\".");
-    EXPECT_FALSE(Relatorio::abre("ok.rpt").dados(arq::cavoro12(), "cada").pdf(amb.arquivo("sem/pasta/x.pdf")));
-    EXPECT_TRUE(amb.dialogos().ultima().startsWith("Não foi possível gravar o arquivo PDF")) << amb.dialogos().ultima().toStdString();
+    // A PDF or a spreadsheet into a folder that does not exist: the first line says which file and
+    // what to check, in Portuguese; the system's reason only follows.
+    const struct {
+        const char* arquivo;
+        const char* inicio;
+    } saidas[] = {{"sem/pasta/x.pdf", "Não foi possível gravar o arquivo PDF"},
+                  {"sem/pasta/x.xlsx", "Não foi possível gravar a planilha"}};
+    for (const auto& s : saidas) {
+        const QString alvo = amb.arquivo(QString::fromUtf8(s.arquivo));
+        Relatorio r = Relatorio::abre("ok.rpt");
+        r.dados(arq::cavoro12(), "cada");
+        EXPECT_FALSE(QString::fromUtf8(s.arquivo).endsWith(".pdf") ? r.pdf(alvo) : r.xlsx(alvo));
+        const QStringList linhas = amb.dialogos().ultima().split(u'\n');
+        ASSERT_EQ(linhas.size(), 2) << amb.dialogos().ultima().toStdString();
+        EXPECT_EQ(linhas[0], QStringLiteral("%1 \"%2\". Verifique se a pasta existe, se pode ser gravada e se há espaço no disco.")
+                                 .arg(QString::fromUtf8(s.inicio), alvo));
+        EXPECT_FALSE(linhas[1].trimmed().isEmpty());
+        EXPECT_EQ(amb.dialogos().mensagens.back().icone, Icone::Exclamacao);
+        EXPECT_FALSE(QFileInfo::exists(alvo));
+    }
 }
 
 TEST(Relatorio, PreviewShowsEveryPageThroughTheModalService) {

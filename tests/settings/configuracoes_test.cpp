@@ -1,4 +1,6 @@
 #include "common/db.h"
+#include "common/secrets.h"
+#include "common/ui/erros.h"
 #include "common/ui/procedures.h"
 #include "settings/administrador.h"
 #include "settings/arquivos.h"
@@ -8,6 +10,7 @@
 #include "settings/enderecos.h"
 #include "testkit/testkit.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <deque>
@@ -105,6 +108,29 @@ TEST(Configuracoes, SecretsNeverReachTheFileInTheClear) {
     EXPECT_EQ(n.segredo(QStringLiteral("tk")), tk);
     EXPECT_EQ(n.segredo(QStringLiteral("nrcsc")), csc);
     EXPECT_EQ(n[QStringLiteral("seri")], QStringLiteral("1"));
+}
+
+// A first secret creates the key file; when its folder cannot be made (a plain file holds the
+// name), the save stops before the row changes and the user is told which file and what to check.
+TEST(Configuracoes, KeyFileThatCannotBeWrittenIsNamedInPortuguese) {
+    test::Ambiente amb;
+    QDir(amb.arquivo(kPastaChave)).removeRecursively();
+    {
+        QFile bloqueio(amb.arquivo(kPastaChave));
+        ASSERT_TRUE(bloqueio.open(QIODevice::WriteOnly));
+    }
+    const QString antes = leNfce()[QStringLiteral("sid")];
+    EXPECT_FALSE(tenta(QStringLiteral("Os dados não foram gravados."),
+                       [] { gravaNfce({{QStringLiteral("sid"), QStringLiteral("certA1-senha")}}); }));
+    ASSERT_EQ(amb.dialogos().mensagens.size(), 1u);
+    const QStringList linhas = amb.dialogos().ultima().split(u'\n');
+    ASSERT_GE(linhas.size(), 3) << amb.dialogos().ultima().toStdString();
+    EXPECT_EQ(linhas[0], QStringLiteral("Os dados não foram gravados."));
+    EXPECT_EQ(linhas[1], QStringLiteral("Não foi possível gravar a chave dos segredos em %1. Verifique se a pasta do "
+                                        "programa pode ser gravada e se há espaço no disco.")
+                             .arg(QDir::toNativeSeparators(amb.arquivo(kPastaChave + QStringLiteral("/segredos.key")))));
+    EXPECT_FALSE(linhas[2].isEmpty());  // the system's reason, below
+    EXPECT_EQ(leNfce()[QStringLiteral("sid")], antes);
 }
 
 TEST(Configuracoes, PlainSecretOfAnEarlierVersionReadsBackUnchanged) {
