@@ -46,6 +46,8 @@
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <functional>
+#include <future>
+#include <memory>
 #include <random>
 
 using namespace cavoro;
@@ -539,6 +541,32 @@ void BM_VerificacaoAntesDaJanela(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_VerificacaoAntesDaJanela)->Unit(benchmark::kMillisecond)->Iterations(5)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The first opening of the big files by a new process while the start's page check reads them:
+// each file opened by a new copy of its layout, as a program just started opens it.
+void BM_PrimeiraAberturaDuranteAVerificacao(benchmark::State& s) {
+    pasta();
+    fechaConexoesGuardadas();
+    verificaArquivosDados(pastaPrograma());
+    std::vector<std::unique_ptr<FileLayout>> copias;
+    for (auto _ : s) {
+        s.PauseTiming();
+        fechaConexoesGuardadas();
+        std::future<QStringList> paginas;
+        verificaArquivosDados(pastaPrograma(), &paginas);
+        s.ResumeTiming();
+        for (const FileLayout* l : {&arq::cavoro6(), &arq::cavoro13(), &arq::cavoro14(), &arq::cavoro17(), &arq::cavoro18(),
+                                    &arq::cavoro74()}) {
+            copias.push_back(std::make_unique<FileLayout>(*l));
+            Db db = Db::open(*copias.back());
+            benchmark::DoNotOptimize(db.scalar(QStringLiteral("SELECT 1")));
+        }
+        s.PauseTiming();
+        paginas.get();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrimeiraAberturaDuranteAVerificacao)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

@@ -291,7 +291,33 @@ bool identidade(const QString& path, quint64* dispositivo, quint64* inode) {
     return true;
 }
 
+// Whether the file already has everything the layout declares, read without a write lock: its
+// version, every table with its columns and key columns, every index, the one-row tables' row.
+bool layoutEmDia(Db& db, const FileLayout& layout) {
+    if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() != interno::versaoDosArquivos()) return false;
+    QSet<QString> objetos;
+    for (const Row& r : db.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')")))
+        objetos.insert(r.text(QStringLiteral("type")) + u':' + r.text(QStringLiteral("name")).toLower());
+    for (const Table& t : layout.tables) {
+        if (!objetos.contains(QStringLiteral("table:") + t.name.toLower())) return false;
+        QSet<QString> have;
+        for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(t.name))))
+            have.insert(r.text(QStringLiteral("name")).toLower());
+        for (const Column& c : t.columns)
+            if (!have.contains(c.name.toLower())) return false;
+        for (const interno::Chave& k : interno::chavesDe(t))
+            if (!have.contains(k.chave.toLower())) return false;
+        for (const QStringList& idx : t.indexes)
+            if (!objetos.contains(QStringLiteral("index:ix_%1_%2").arg(t.name, idx.join(u'_')).toLower())) return false;
+        if (t.oneRow && !db.first(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(t.name)))) return false;
+    }
+    return true;
+}
+
 void applyLayout(Db& db, const FileLayout& layout) {
+    // A file in order is left alone: even a write transaction that writes nothing must wait, at its
+    // commit, for every reader of the file, such as the start's page check of a big file.
+    if (layoutEmDia(db, layout)) return;
     Transaction tx(db);
     // An older file first takes the numbered steps it lacks; the layout then adds what is declared.
     interno::migra(db, db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0);

@@ -268,6 +268,32 @@ TEST(Db, LayoutVersionIsRecordedAndANewerFileRefused) {
     }
 }
 
+// A file that already has all its layout declares is opened without a write: a reader holding the
+// file (the start's page check of a big file) never makes the first opening wait. What is missing
+// is still made.
+TEST(Db, AFileInOrderOpensWhileAnotherConnectionReadsIt) {
+    test::Ambiente amb;
+    {
+        Db db = Db::open(pessoas());
+        insere(db, "000001", "Ana", "1,00", "01/02/2025");
+    }
+    {
+        Db leitor = Db::openExisting(amb.arquivo("pessoas.Mdb"));
+        leitor.exec("BEGIN");
+        ASSERT_TRUE(leitor.first("SELECT cd FROM cada"));  // the shared lock stays until the end
+        FileLayout outra = pessoas();  // another layout object: checked again, as a new process would
+        EXPECT_EQ(Db::open(outra).scalar("SELECT A1 FROM cada").toString(), "Ana");
+        leitor.exec("COMMIT");
+    }
+    {
+        Db db = Db::openExisting(amb.arquivo("pessoas.Mdb"));
+        db.exec("DROP INDEX ix_cada_cd");
+    }
+    FileLayout terceira = pessoas();
+    Db db = Db::open(terceira);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_cada_cd'").toInt(), 1);
+}
+
 // A kept connection keeps its reads prepared: the same read again, nested in its own loop, after
 // another connection added a column, and without holding the file against a writer meanwhile.
 TEST(Db, KeptConnectionsKeepTheirReadsPreparedAndHoldNoLock) {
