@@ -180,6 +180,14 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     EXPECT_EQ(lista.NR->text(), "1");
     EXPECT_EQ(lista.TS->text(), "Serviços R$ 160,00");
     EXPECT_EQ(lista.tt->text(), "Total R$ 170,00");
+    // A bottom line still being worked out when the next search shows its own (kept) one is dropped.
+    lista.A1->setText("Ninguém");
+    lista.cliente();
+    lista.periodo();
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista.NR->text(), "1");
+    EXPECT_EQ(lista.tt->text(), "Total R$ 170,00");
 
     // Opened from the list into a cleared editor: the lines and totals come back.
     g.limpa();
