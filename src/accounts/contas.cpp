@@ -190,10 +190,6 @@ Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
     return lista(t, kColunas + QStringLiteral("WHERE a1 >= ? AND a1 < ? ORDER BY a1, cd"), {de, ate.addDays(1)});
 }
 
-Lista doNome(const TipoConta& t, const QString& parte) {
-    return lista(t, kColunas + QStringLiteral("WHERE parece(a5, ?) ORDER BY a1, cd"), {contem(parte)});
-}
-
 Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORDER BY a1, cd"), {}); }
 
 Listada listadaDe(const TipoConta& t, const Row& r) {
@@ -228,6 +224,7 @@ QString rotulo(const TipoConta& t, const QString& onde, const Params& valores) {
 }
 
 const QString kDoPeriodo = QStringLiteral("a1 >= ? AND a1 < ?");
+const QString kDoNome = QStringLiteral("parece(a5, ?)");
 
 }  // namespace
 
@@ -242,6 +239,14 @@ LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate&
 QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
     return rotulo(t, kDoPeriodo, {de, ate.addDays(1)});
 }
+
+LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte) {
+    LeitorPaginado l = leitorDeTodas(t);
+    l.filtra(kDoNome, {contem(parte)});
+    return l;
+}
+
+QString rotuloDoNome(const TipoConta& t, const QString& parte) { return rotulo(t, kDoNome, {contem(parte)}); }
 
 bool apaga(const TipoConta& t, const QString& codigo) {
     Db db = Db::open(t.arquivo());

@@ -114,8 +114,6 @@ struct Lista {
 };
 // Due from `de` to `ate` (both included), in calendar order then by code.
 Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
-// Whose name contains `parte` (a literal, case and accents ignored), in calendar order.
-Lista doNome(const TipoConta& t, const QString& parte);
 Lista todas(const TipoConta& t);
 
 // "Ver todos" on screen: every account in calendar order then by code, read a page at a time as
@@ -127,6 +125,10 @@ QString rotuloDeTodas(const TipoConta& t);
 // The same for the accounts due in a period (both days included), as doPeriodo lists them.
 LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
+// And for those whose name contains `parte` (a literal, case and accents ignored; an empty text
+// gives every account with a name).
+LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte);
+QString rotuloDoNome(const TipoConta& t, const QString& parte);
 
 // Deletes the account of that code; false when it was gone.
 bool apaga(const TipoConta& t, const QString& codigo);

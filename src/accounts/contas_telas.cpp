@@ -91,7 +91,13 @@ void ListaContas::pesquisaData() {
 }
 
 void ListaContas::pesquisaNome() {
-    comAmpulheta([&] { mostraLista(contas::doNome(t_, A1->text())); });
+    // An empty name lists every account: its rows come as the list scrolls too.
+    const QString parte = A1->text();
+    comAmpulheta([&] {
+        const contas::TipoConta& t = t_;
+        paginado(contas::leitorDoNome(t_, parte), QStringLiteral(".nome.") + parte,
+                 [&t, parte] { return contas::rotuloDoNome(t, parte); });
+    });
 }
 
 void ListaContas::verTodos() {

@@ -113,6 +113,9 @@ TEST_F(ContasTelas, ContaLancadaQuitadaComCreditoNoCaixaEAchadaPorNomeEPeriodo) 
     EXPECT_EQ(linha(l.Grid1, 1), QStringList({"05/01/2027", "Parcela 2 / José D'Ávila", "Receber", "300,00", "000001"}));
     EXPECT_EQ(l.Grid1->fundo(0, 4), QColor(0xC0, 0xFF, 0xC0));
     EXPECT_NE(l.Grid1->fundo(1, 4), QColor(0xC0, 0xFF, 0xC0));
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), "2 contas. -  Total recebido = R$ 150,00    Total a receber = R$ 300,00");
     l.D1->setText("15/12/2026");
     l.D2->setText("09/01/2027");
     l.pesquisaData();
@@ -294,6 +297,16 @@ TEST_F(ContasTelas, VerTodosPorPaginasNasDuasInstancias) {
             ASSERT_EQ(l.Grid1->texto(r, 6), todas.linhas[size_t(r)].codigo);
             ASSERT_EQ(l.Grid1->fundo(r, 4).isValid(), todas.linhas[size_t(r)].quitada);
         }
+        aguardaFiguras();
+        EXPECT_EQ(l.NR->text(), todas.rotulo(c.t));
+
+        // An empty name box lists every account with a name, a page at a time as well.
+        l.A1->clear();
+        l.pesquisaNome();
+        EXPECT_EQ(l.Grid1->rowCount(), 200);
+        while (l.Grid1->temMais()) l.Grid1->leMais();
+        ASSERT_EQ(l.Grid1->rowCount(), 430);
+        EXPECT_EQ(l.Grid1->texto(429, 6), todas.linhas.back().codigo);
         aguardaFiguras();
         EXPECT_EQ(l.NR->text(), todas.rotulo(c.t));
     }
