@@ -95,11 +95,11 @@ void estoque_inicial::carrega() {
     D1->setText(mostraData(hoje()));
     D2->setText(mostraData(hoje()));
     Grid1->limpa();
-    paginado(estoque::leitorDoPeriodo(hoje(), hoje()), false);
+    paginado(estoque::leitorDoPeriodo(hoje(), hoje()), false, true);
 }
 
 void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>()>& lista) {
-    // The supplier and product-code searches: their documents at once, the grid not striped.
+    // The product-code search: its documents at once, the grid not striped.
     Grid1->limpa();
     ampulheta();
     tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] {
@@ -115,13 +115,14 @@ void estoque_inicial::listaPeriodo() {
     // A date half typed when the picture was clicked takes the box's leaving rule first.
     if (!confereDatas({D1, D2})) return;
     const QDate de = leData(D1->text()), ate = leData(D2->text());
-    paginado(estoque::leitorDoPeriodo(de, ate), true);
+    paginado(estoque::leitorDoPeriodo(de, ate), true, true);
 }
 
-void estoque_inicial::listaTodos() { paginado(estoque::leitorDeTodos(), true); }
+void estoque_inicial::listaTodos() { paginado(estoque::leitorDeTodos(), true, true); }
 
-void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta) {
-    // A period of years or the whole history: the documents as they scroll into view.
+void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta, bool listrada) {
+    // A period of years, the whole history or a supplier text found in most of it: the documents
+    // as they scroll into view.
     if (comAmpulheta) ampulheta();
     auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
     Grid1->preenchePaginado(
@@ -133,13 +134,12 @@ void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta) {
             }
             return out;
         },
-        true);
+        listrada);
     if (comAmpulheta) cursorNormal();
 }
 
 void estoque_inicial::listaFornecedor() {
-    const QString t = A1->text();
-    executa([t] { return estoque::listaFornecedor(t); });
+    paginado(estoque::leitorDoFornecedor(A1->text()), true, false);
 }
 
 void estoque_inicial::listaProduto() {

@@ -42,7 +42,7 @@ protected:
 
 private:
     void executa(const std::function<std::vector<estoque::Listado>()>& lista);
-    void paginado(LeitorPaginado leitor, bool comAmpulheta);
+    void paginado(LeitorPaginado leitor, bool comAmpulheta, bool listrada);
 };
 
 // Shows the movement list (loading it the first time) in front.

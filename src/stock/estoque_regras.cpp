@@ -229,8 +229,10 @@ LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate) {
     return l;
 }
 
-std::vector<Listado> listaFornecedor(const QString& parte) {
-    return lista(QStringLiteral("parece(fornecedor_k, ?)"), {contem(parte)});
+LeitorPaginado leitorDoFornecedor(const QString& parte) {
+    LeitorPaginado l = leitorDeTodos();
+    l.filtra(QStringLiteral("parece(fornecedor_k, ?)"), {contem(parte)});
+    return l;
 }
 
 std::vector<Listado> listaProduto(const QString& parte) {

@@ -116,8 +116,9 @@ struct Listado {
 LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate);
 LeitorPaginado leitorDeTodos();
 Listado listadoDe(const Row& r);
-// Documents whose supplier contains the text (as typed, case and accents ignored).
-std::vector<Listado> listaFornecedor(const QString& parte);
+// Documents whose supplier contains the text (as typed, case and accents ignored; an empty text
+// gives them all), read a page at a time as well.
+LeitorPaginado leitorDoFornecedor(const QString& parte);
 // Documents with at least one line whose product code contains the text.
 std::vector<Listado> listaProduto(const QString& parte);
 

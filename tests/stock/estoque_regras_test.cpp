@@ -259,9 +259,9 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
         EXPECT_EQ(cds(todas(leitorDoPeriodo(kHoje.addDays(-3), kHoje), pagina)), (QStringList{"000002", "000003", "000001"}));
         EXPECT_EQ(cds(todas(leitorDoPeriodo(kHoje.addDays(-2), kHoje.addDays(-1)), pagina)), QStringList{"000003"});
         EXPECT_EQ(cds(todas(leitorDeTodos(), pagina)), (QStringList{"000002", "000003", "000001"}));
+        EXPECT_EQ(cds(todas(leitorDoFornecedor("ATACADO NORTE"), pagina)), (QStringList{"000002", "000001"}));
     }
-    EXPECT_EQ(cds(listaFornecedor("ATACADO NORTE")), (QStringList{"000002", "000001"}));
-    EXPECT_EQ(cds(listaFornecedor("%")), QStringList{});
+    EXPECT_EQ(cds(todas(leitorDoFornecedor("%"), 200)), QStringList{});
     EXPECT_EQ(cds(listaProduto("1")), (QStringList{"000002", "000003", "000001"}));
     EXPECT_EQ(cds(listaProduto("21")), (QStringList{"000003", "000001"}));
     const Listado l = todas(leitorDeTodos(), 200).front();
