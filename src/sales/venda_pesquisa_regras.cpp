@@ -11,18 +11,6 @@
 namespace cavoro {
 namespace {
 
-std::vector<VendaListada> lista(const QString& onde, const Params& valores, const QString& ordem) {
-    const Db db = Db::open(arq::cavoro13());
-    std::vector<VendaListada> out;
-    // Every item row repeats its sale's header, so the day and number alone make one row per sale;
-    // grouped on them the rows sort by plain comparison, not by the folding of the text columns.
-    const QString sql = QStringLiteral("SELECT data, cliente, totalorca, doc FROM cada") +
-                        (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
-                        QStringLiteral(" GROUP BY data, doc ORDER BY ") + ordem;
-    db.forEach(sql, valores, [&](const Row& r) { out.push_back(vendaDe(r)); });
-    return out;
-}
-
 const QString kColunas = QStringLiteral("data, cliente, totalorca, doc");
 const QString kTotal = QStringLiteral("Total vendas = R$ ");
 
@@ -49,8 +37,14 @@ VendaListada vendaDe(const Row& r) {
 }
 
 std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
+    // Every item row repeats its sale's header, so the day and number alone make one row per sale;
+    // grouped on them the rows sort by plain comparison, not by the folding of the text columns.
     const BuscaDeVendas b = buscaDoPeriodo(de, ate);
-    return lista(b.onde, b.valores, QStringLiteral("data, doc"));
+    std::vector<VendaListada> out;
+    Db::open(arq::cavoro13()).forEach(
+        QStringLiteral("SELECT %1 FROM cada WHERE %2 GROUP BY data, doc ORDER BY data, doc").arg(kColunas, b.onde),
+        b.valores, [&](const Row& r) { out.push_back(vendaDe(r)); });
+    return out;
 }
 
 LeitorPaginado leitorDeTodas() {

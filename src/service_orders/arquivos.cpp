@@ -43,8 +43,9 @@ const FileLayout& cavoro14() {
              {"descricao", Kind::Text},
              {"valor", Kind::Text},
              {"tp", Kind::Text}},
-            // Date and number: the list reads one line per order, in that order, a page at a time.
-            .indexes = {{"cd"}, {"data"}, {"data", "cd"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}}}}};
+            // Date and number: every search by date, and the list reading one line per order in that
+            // order, a page at a time.
+            .indexes = {{"cd"}, {"data", "cd"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}}}}};
     return f;
 }
 

@@ -114,7 +114,7 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
     tt->setText(soma(QStringLiteral("Total R$ "), l.total, vazia));
 }
 
-void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca) {
+void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca, bool listrada) {
     const int listagem = ++listagem_;
     comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         auto leitor = std::make_shared<LeitorPaginado>(os::leitorDe(busca));
@@ -127,7 +127,7 @@ void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca) {
                 }
                 return out;
             },
-            true);
+            listrada);
     });
     for (QLabel* l : {NR, TP, TS, tt}) l->setText(QStringLiteral("…"));
     pedeFigura(
@@ -168,7 +168,8 @@ void ordemdeservico::status() {
 
 void ordemdeservico::todas() { pesquisa(os::buscaTodas()); }
 
-void ordemdeservico::cliente() { pesquisa(os::buscaCliente(A1->text())); }
+// The client search alone leaves its lines unstriped.
+void ordemdeservico::cliente() { pesquisa(os::buscaCliente(A1->text()), false); }
 
 void ordemdeservico::novaOrdem() { form<ordemdeservico_grava>().novo(); }
 

@@ -39,9 +39,9 @@ protected:
 
 private:
     void mostraLista(const os::Lista& l);
-    // Runs one search with the hourglass: its orders as they scroll into view, its bottom line once
-    // its figure is kept or worked out off the screen's thread.
-    void pesquisa(const os::BuscaDeOrdens& busca);
+    // Runs one search with the hourglass: its orders as they scroll into view (striped unless told),
+    // its bottom line once its figure is kept or worked out off the screen's thread.
+    void pesquisa(const os::BuscaDeOrdens& busca, bool listrada = true);
     CabecalhoPeriodo* cabecalho;
     int listagem_ = 0;  // the list on the screen, so a late bottom line of an earlier one is dropped
 };

@@ -20,8 +20,9 @@ const FileLayout& cavoro17() {
              {"vv3", Kind::Text},
              {"vv4", Kind::Text},
              {"vv5", Kind::Text}},
-            // Date and code: the list reads one line per document, in that order, a page at a time.
-            .indexes = {{"cd"}, {"codigo"}, {"data"}, {"data", "cd"}, {"fornecedor_k"}, {"operacao", "codigo", "qtda"}}}}};
+            // Date and code: every search by date, and the list reading one line per document in that
+            // order, a page at a time.
+            .indexes = {{"cd"}, {"codigo"}, {"data", "cd"}, {"fornecedor_k"}, {"operacao", "codigo", "qtda"}}}}};
     return f;
 }
 

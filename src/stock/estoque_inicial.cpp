@@ -98,23 +98,17 @@ void estoque_inicial::carrega() {
     paginado(estoque::leitorDoPeriodo(hoje(), hoje()), false);
 }
 
-void estoque_inicial::mostra(const std::vector<estoque::Listado>& l, bool listrada) {
+void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>()>& lista) {
+    // The supplier and product-code searches: their documents at once, the grid not striped.
     Grid1->limpa();
-    for (const estoque::Listado& d : l) {
-        const int r = Grid1->adiciona({d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true);
-        Grid1->defineTexto(r, 1, QStringLiteral(" "));
-    }
-    if (listrada) Grid1->listra();
-}
-
-void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>()>& lista, bool listrada,
-                              bool comAmpulheta) {
-    if (comAmpulheta) {
-        Grid1->limpa();
-        ampulheta();
-    }
-    tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] { mostra(lista(), listrada); });
-    if (comAmpulheta) cursorNormal();
+    ampulheta();
+    tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] {
+        for (const estoque::Listado& d : lista()) {
+            const int r = Grid1->adiciona({d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true);
+            Grid1->defineTexto(r, 1, QStringLiteral(" "));
+        }
+    });
+    cursorNormal();
 }
 
 void estoque_inicial::listaPeriodo() {
@@ -145,12 +139,12 @@ void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta) {
 
 void estoque_inicial::listaFornecedor() {
     const QString t = A1->text();
-    executa([t] { return estoque::listaFornecedor(t); }, false, true);
+    executa([t] { return estoque::listaFornecedor(t); });
 }
 
 void estoque_inicial::listaProduto() {
     const QString t = cdc->text();
-    executa([t] { return estoque::listaProduto(t); }, false, true);
+    executa([t] { return estoque::listaProduto(t); });
 }
 
 void estoque_inicial::novaEntrada() {

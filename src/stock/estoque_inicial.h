@@ -41,8 +41,7 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void mostra(const std::vector<estoque::Listado>& l, bool listrada);
-    void executa(const std::function<std::vector<estoque::Listado>()>& lista, bool listrada, bool comAmpulheta);
+    void executa(const std::function<std::vector<estoque::Listado>()>& lista);
     void paginado(LeitorPaginado leitor, bool comAmpulheta);
 };
 

@@ -471,5 +471,11 @@ TEST(VendaPesquisa, WholeHistoryListsComeAPageAtATimeWithTheirTotal) {
     p.Image7->click();
     EXPECT_EQ(p.Grid1->rowCount(), 0);
     EXPECT_EQ(total(), "Total vendas = R$ 0");
+
+    // A total still being worked out when the next list shows its own (kept) total is dropped.
+    p.A1->setText("Ninguém");
+    p.Image7->click();
+    p.Image10->click();
+    EXPECT_EQ(total(), "Total vendas = R$ 200,00");
     p.descarrega();
 }

@@ -180,6 +180,14 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     EXPECT_EQ(lista.NR->text(), "1");
     EXPECT_EQ(lista.TS->text(), "Serviços R$ 160,00");
     EXPECT_EQ(lista.tt->text(), "Total R$ 170,00");
+    // A bottom line still being worked out when the next search shows its own (kept) one is dropped.
+    lista.A1->setText("Ninguém");
+    lista.cliente();
+    lista.periodo();
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(lista.NR->text(), "1");
+    EXPECT_EQ(lista.tt->text(), "Total R$ 170,00");
 
     // Opened from the list into a cleared editor: the lines and totals come back.
     g.limpa();
@@ -197,6 +205,17 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     EXPECT_EQ(lista.Grid1->rowCount(), 0);
     EXPECT_EQ(Db::open(arq::cavoro14()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     EXPECT_EQ(t.n3, 2);
+
+    // Every search stripes its lines but the client search.
+    for (const char* cd : {"000007", "000008"})
+        Db::open(arq::cavoro14()).insert("cada", {{"cd", cd}, {"data", QDate(2026, 12, 17)}, {"a1", "Ana Lima"}, {"s23", "Aberta"}});
+    lista.periodo();
+    ASSERT_EQ(lista.Grid1->rowCount(), 2);
+    EXPECT_NE(lista.Grid1->fundo(1, 2), lista.Grid1->fundo(0, 2));
+    lista.A1->setText("ana");
+    lista.cliente();
+    ASSERT_EQ(lista.Grid1->rowCount(), 2);
+    EXPECT_EQ(lista.Grid1->fundo(1, 2), lista.Grid1->fundo(0, 2));
 }
 
 TEST(OrdemServicoTelas, NewOrderIsNeverSavedOverTheLoadedOneAndAPendingDiscountCounts) {
