@@ -656,8 +656,10 @@ void interno::escutaMudancas(sqlite3* h) {
 
 void interno::anunciaConfirmadas(sqlite3* h) {
     if (!h || !sqlite3_get_autocommit(h)) return;
-    void* p = sqlite3_update_hook(h, aoMudar, nullptr);  // reads the state back and puts it again
-    sqlite3_update_hook(h, aoMudar, p);
+    // Reads the state back and puts it again; a connection not listening yet (a file being
+    // created or completed) is left without a hook, never given one without its state.
+    void* p = sqlite3_update_hook(h, nullptr, nullptr);
+    sqlite3_update_hook(h, p ? aoMudar : nullptr, p);
     auto* e = static_cast<Escuta*>(p);
     if (!e || e->arquivos.isEmpty()) return;
     const QStringList arquivos = std::exchange(e->arquivos, {});

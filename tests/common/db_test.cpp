@@ -3,6 +3,7 @@
 #include "testkit/testkit.h"
 
 #include <QFile>
+#include <deque>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,6 +293,45 @@ TEST(Db, AFileInOrderOpensWhileAnotherConnectionReadsIt) {
     FileLayout terceira = pessoas();
     Db db = Db::open(terceira);
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_cada_cd'").toInt(), 1);
+}
+
+// Whatever piece of its layout a file lacks, the opening that finds it in order no longer makes
+// it again: a table, a column, a key column, an index, a one-row table's row.
+TEST(Db, AFileLackingAnyDeclaredPieceIsCompletedAtItsOpening) {
+    // Layouts live as long as the process, as the areas' declarations do: each opening below
+    // takes a new one, so each is checked again, as a new process would.
+    static std::deque<FileLayout> layouts;
+    const auto layout = [&]() -> const FileLayout& {
+        FileLayout f = pessoas();
+        f.tables.push_back(Table{"conf", {{"nome"}}, {}, true, {{"nome", "Loja"}}});
+        return layouts.emplace_back(std::move(f));
+    };
+    const struct {
+        const char* peca;
+        std::vector<const char*> tira;
+        const char* confere;  // 1 when the piece is back
+    } casos[] = {
+        {"tabela", {"DROP TABLE conf"}, "SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = 'conf'"},
+        {"coluna", {"ALTER TABLE cada DROP COLUMN obs"}, "SELECT COUNT(*) FROM pragma_table_info('cada') WHERE name = 'obs'"},
+        {"chave", {"DROP INDEX ix_cada_A1_k", "ALTER TABLE cada DROP COLUMN A1_k"},
+         "SELECT COUNT(*) FROM cada WHERE A1_k = chave('ana')"},
+        {"índice", {"DROP INDEX ix_cada_cd"}, "SELECT COUNT(*) FROM sqlite_master WHERE name = 'ix_cada_cd'"},
+        {"linha única", {"DELETE FROM conf"}, "SELECT COUNT(*) FROM conf WHERE nome = 'Loja'"},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.peca);
+        test::Ambiente amb;
+        {
+            Db db = Db::open(layout());
+            insere(db, "000001", "Ana", "1,00", "01/02/2025");
+        }
+        {
+            Db db = Db::openExisting(amb.arquivo("pessoas.Mdb"));
+            for (const char* sql : c.tira) db.exec(QString::fromUtf8(sql));
+        }
+        Db db = Db::open(layout());
+        EXPECT_EQ(db.scalar(QString::fromUtf8(c.confere)).toInt(), 1);
+    }
 }
 
 // A kept connection keeps its reads prepared: the same read again, nested in its own loop, after

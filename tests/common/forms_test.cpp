@@ -245,3 +245,47 @@ TEST(Forms, ABoxSelectedOnEntrySelectsOnAClickToo) {
     descarrega<FormTeste>();
     QApplication::processEvents();
 }
+
+// The box a form opens in is met with its text selected, so typing replaces it; once the user has
+// put the caret somewhere, the keyboard coming back (a message closed over the form, the window
+// restored from the taskbar) leaves the caret where it was.
+TEST(Forms, TheBoxAFormOpensInIsSelectedOnlyAtTheOpening) {
+    test::Ambiente amb;
+    FormTeste f;
+    f.A1->setText(QStringLiteral("12,50"));
+    f.A1->setFocus(Qt::OtherFocusReason);
+    mostra(&f);
+    QApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), f.A1);
+    EXPECT_EQ(f.A1->selectedText(), QStringLiteral("12,50"));
+    const auto caretNoMeio = [&] {
+        f.A1->deselect();
+        f.A1->setCursorPosition(2);
+    };
+    const auto caretFicou = [&] {
+        EXPECT_FALSE(f.A1->hasSelectedText()) << f.A1->selectedText().toStdString();
+        EXPECT_EQ(f.A1->cursorPosition(), 2);
+    };
+    caretNoMeio();
+    QDialog mensagem(&f);
+    mostra(&mensagem);
+    mensagem.hide();
+    mostra(&f);
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("depois de uma mensagem");
+        caretFicou();
+    }
+    caretNoMeio();
+    f.showMinimized();
+    mostra(&mensagem);  // what the user went on in meanwhile
+    mensagem.hide();
+    f.showNormal();
+    mostra(&f);
+    QApplication::processEvents();
+    {
+        SCOPED_TRACE("depois de minimizada");
+        caretFicou();
+    }
+    f.hide();
+}

@@ -66,21 +66,27 @@ QWidget* paginaDe(QWidget* w) {
     return nullptr;
 }
 
-// The boxes the user reaches pressing Tab from the first box drawn (the top left one), as the
-// window answers the key: Qt's focus chain or a form's own order.
-std::vector<QWidget*> ordemTab(QWidget* janela) {
+// The first box drawn (the top left one) that the keyboard can reach; nullptr when there is none.
+QWidget* primeiraCaixa(QWidget* janela) {
     std::vector<QWidget*> caixas;
     for (QWidget* w : janela->findChildren<QWidget*>())
         if (QWidget* c = caixaDe(w); c == w && c->isVisibleTo(janela) && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
             caixas.push_back(c);
-    if (caixas.empty()) return {};
-    const auto primeiro = std::min_element(caixas.begin(), caixas.end(), [&](QWidget* a, QWidget* b) {
+    if (caixas.empty()) return nullptr;
+    return *std::min_element(caixas.begin(), caixas.end(), [&](QWidget* a, QWidget* b) {
         const QRect ra = noJanela(a, janela), rb = noJanela(b, janela);
         return std::pair(ra.top() / 8, ra.left()) < std::pair(rb.top() / 8, rb.left());
     });
+}
+
+// The boxes the user reaches pressing Tab from the first box drawn (the top left one), as the
+// window answers the key: Qt's focus chain or a form's own order.
+std::vector<QWidget*> ordemTab(QWidget* janela) {
+    QWidget* primeiro = primeiraCaixa(janela);
+    if (!primeiro) return {};
     janela->activateWindow();
     QApplication::setActiveWindow(janela);
-    (*primeiro)->setFocus(Qt::TabFocusReason);
+    primeiro->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     std::vector<QWidget*> v;
     for (int i = 0; i < 200; ++i) {
@@ -137,6 +143,31 @@ QString semFoco(QWidget* j) {
     if (temCaixa && !(f && (caixaDe(f) || qobject_cast<Grade*>(f))))
         return QStringLiteral("%1: %2").arg(j->objectName(), f ? QString::fromLatin1(f->metaObject()->className()) : QStringLiteral("nenhum"));
     return {};
+}
+
+// The editor a list's "Novo..." button opens.
+std::vector<QWidget*> formsVisiveis() {
+    std::vector<QWidget*> r;
+    for (QWidget* j : QApplication::topLevelWidgets())
+        if (j->isVisible() && qobject_cast<Form*>(j)) r.push_back(j);
+    return r;
+}
+
+// The editor a list's "Novo..." button opens.
+void clicaNovo() {
+    for (QWidget* j : formsVisiveis())
+        for (QPushButton* b : j->findChildren<QPushButton*>())
+            if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
+                b->click();
+                QApplication::processEvents();
+                break;
+            }
+}
+
+void fechaTudo() {
+    for (QWidget* j : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 }  // namespace
@@ -207,22 +238,10 @@ TEST(OrdemTab, EveryScreenWithBoxesOpensWithTheKeyboardInOne) {
         t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
         abreTela(nome);
         QApplication::processEvents();
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j)) confere(j);
-        // The editor a list's "Novo..." button opens.
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j))
-                for (QPushButton* b : j->findChildren<QPushButton*>())
-                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
-                        b->click();
-                        QApplication::processEvents();
-                        break;
-                    }
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j)) confere(j);
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        for (QWidget* j : formsVisiveis()) confere(j);
+        clicaNovo();
+        for (QWidget* j : formsVisiveis()) confere(j);
+        fechaTudo();
     }
     achados.removeDuplicates();
     EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
@@ -258,15 +277,8 @@ bool focoVisivel(QWidget* f, QWidget* janela, const QSet<QWidget*>& janelasAntes
 // focus thrown out of sight.
 QStringList percorre(QWidget* janela, Qt::Key tecla, Qt::KeyboardModifiers mod, const QString& nomeTecla) {
     QStringList r;
-    std::vector<QWidget*> caixas;
-    for (QWidget* w : janela->findChildren<QWidget*>())
-        if (QWidget* c = caixaDe(w); c == w && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus))
-            caixas.push_back(c);
-    if (caixas.empty()) return r;
-    QWidget* primeiro = *std::min_element(caixas.begin(), caixas.end(), [&](QWidget* a, QWidget* b) {
-        const QRect ra = noJanela(a, janela), rb = noJanela(b, janela);
-        return std::pair(ra.top() / 8, ra.left()) < std::pair(rb.top() / 8, rb.left());
-    });
+    QWidget* primeiro = primeiraCaixa(janela);
+    if (!primeiro) return r;
     janela->activateWindow();
     QApplication::setActiveWindow(janela);
     primeiro->setFocus(Qt::OtherFocusReason);
@@ -325,12 +337,15 @@ void preenche(QWidget* janela) {
 
 // What the keyboard meets in a window's boxes as it opens and on each way in (Tab, Shift+Tab,
 // Enter), on every tab page, on the boxes as the window opens and then with a value in each.
-// `espera`: how long the keyboard handed back after a window closed (a moment later) takes to
-// land before the walk.
+// `espera`: at most how long the keyboard handed back after a window closed (a moment later)
+// takes to land before the walk.
 QStringList selecaoAoEntrar(QWidget* j, test::ScriptedDialogs& d, int espera = 150) {
     QStringList achados;
     QPointer<QWidget> pj(j);
-    QTest::qWait(espera);
+    // The hand-back acts only on a program left with no active window: once one is active (this
+    // or the list beside it) it has nothing to do.
+    (void)QTest::qWaitFor([&] { return !pj || QApplication::activeWindow(); }, espera);
+    QApplication::processEvents();
     // The box the screen opens in is met as one entered: its value selected.
     if (QWidget* f = QApplication::focusWidget(); f && f->window() == j && caixaDe(f))
         if (QLineEdit* le = linhaDe(caixaDe(f)); le && !selecionadaPorInteiro(le))
@@ -394,19 +409,9 @@ TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
         t.dialogos().entradas = std::deque<std::optional<QString>>(64, std::nullopt);
         abreTela(nome);
         QApplication::processEvents();
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j))
-                for (QPushButton* b : j->findChildren<QPushButton*>())
-                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
-                        b->click();
-                        QApplication::processEvents();
-                        break;
-                    }
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j)) examina(j);
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        clicaNovo();
+        for (QWidget* j : formsVisiveis()) examina(j);
+        fechaTudo();
     }
     achados.removeDuplicates();
     // The stock searches' name boxes select from where the caret stands to the end, by their own
@@ -479,12 +484,6 @@ struct Passeio {
         QApplication::processEvents();
     }
 };
-
-void fechaTudo() {
-    for (QWidget* j : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 }  // namespace
 

@@ -78,7 +78,9 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && recebeTeclado(w)) {
                 mostrada_ = w;
                 ++mudancas_;
-                abrindo_.insert(w);
+                // A window restored from minimised shows spontaneously: that is no opening, and
+                // the caret the user left stays where it was.
+                if (!e->spontaneous()) abrindo_.insert(w);
             }
             return false;
         case QEvent::Hide:
