@@ -98,19 +98,6 @@ void estoque_inicial::carrega() {
     paginado(estoque::leitorDoPeriodo(hoje(), hoje()), false, true);
 }
 
-void estoque_inicial::executa(const std::function<std::vector<estoque::Listado>()>& lista) {
-    // The product-code search: its documents at once, the grid not striped.
-    Grid1->limpa();
-    ampulheta();
-    tenta(QStringLiteral("Não foi possível ler as movimentações."), [&] {
-        for (const estoque::Listado& d : lista()) {
-            const int r = Grid1->adiciona({d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true);
-            Grid1->defineTexto(r, 1, QStringLiteral(" "));
-        }
-    });
-    cursorNormal();
-}
-
 void estoque_inicial::listaPeriodo() {
     // A date half typed when the picture was clicked takes the box's leaving rule first.
     if (!confereDatas({D1, D2})) return;
@@ -121,8 +108,8 @@ void estoque_inicial::listaPeriodo() {
 void estoque_inicial::listaTodos() { paginado(estoque::leitorDeTodos(), true, true); }
 
 void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta, bool listrada) {
-    // A period of years, the whole history or a supplier text found in most of it: the documents
-    // as they scroll into view.
+    // Every list can hold most of the history (a period of years, "Ver todos", a text found in most
+    // documents): the documents as they scroll into view.
     if (comAmpulheta) ampulheta();
     auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
     Grid1->preenchePaginado(
@@ -143,8 +130,7 @@ void estoque_inicial::listaFornecedor() {
 }
 
 void estoque_inicial::listaProduto() {
-    const QString t = cdc->text();
-    executa([t] { return estoque::listaProduto(t); });
+    paginado(estoque::leitorDoProduto(cdc->text()), true, false);
 }
 
 void estoque_inicial::novaEntrada() {

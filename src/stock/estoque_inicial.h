@@ -41,7 +41,6 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void executa(const std::function<std::vector<estoque::Listado>()>& lista);
     void paginado(LeitorPaginado leitor, bool comAmpulheta, bool listrada);
 };
 

@@ -19,17 +19,6 @@ const QString kTabela = QStringLiteral("cada");
 // How a loaded document shows its money: no leading zero, ",00" for zero.
 QString comoCarregado(const QString& armazenado) { return Money::fromText(armazenado).format(u"###,###.00"); }
 
-std::vector<Listado> lista(const QString& onde, const Params& valores) {
-    const Db db = Db::open(arq::cavoro17());
-    std::vector<Listado> out;
-    // One line per document: its rows all carry the same header, so any row of the code gives it.
-    const QString sql = QStringLiteral("SELECT data, operacao, fornecedor, documento, cd FROM cada") +
-                        (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
-                        QStringLiteral(" GROUP BY cd ORDER BY data, cd");
-    db.forEach(sql, valores, [&](const Row& r) { out.push_back(listadoDe(r)); });
-    return out;
-}
-
 std::optional<ProdutoAchado> produto(const QString& onde, const Params& valores) {
     const Db db = Db::open(arq::cavoro6());
     const auto r = db.first(QStringLiteral("SELECT CD, A3, A10 FROM cada WHERE ") + onde +
@@ -235,8 +224,12 @@ LeitorPaginado leitorDoFornecedor(const QString& parte) {
     return l;
 }
 
-std::vector<Listado> listaProduto(const QString& parte) {
-    return lista(QStringLiteral("cd IN (SELECT cd FROM cada WHERE parece(codigo, ?))"), {contem(parte)});
+LeitorPaginado leitorDoProduto(const QString& parte) {
+    // Only the rows whose code matches form the groups, and each carries its document's header:
+    // one line per document holding such a line.
+    LeitorPaginado l = leitorDeTodos();
+    l.filtra(QStringLiteral("parece(codigo, ?)"), {contem(parte)});
+    return l;
 }
 
 namespace {

@@ -119,8 +119,8 @@ Listado listadoDe(const Row& r);
 // Documents whose supplier contains the text (as typed, case and accents ignored; an empty text
 // gives them all), read a page at a time as well.
 LeitorPaginado leitorDoFornecedor(const QString& parte);
-// Documents with at least one line whose product code contains the text.
-std::vector<Listado> listaProduto(const QString& parte);
+// Documents with at least one line whose product code contains the text, a page at a time.
+LeitorPaginado leitorDoProduto(const QString& parte);
 
 // --- the payment of a document
 

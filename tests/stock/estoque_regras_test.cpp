@@ -260,10 +260,10 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
         EXPECT_EQ(cds(todas(leitorDoPeriodo(kHoje.addDays(-2), kHoje.addDays(-1)), pagina)), QStringList{"000003"});
         EXPECT_EQ(cds(todas(leitorDeTodos(), pagina)), (QStringList{"000002", "000003", "000001"}));
         EXPECT_EQ(cds(todas(leitorDoFornecedor("ATACADO NORTE"), pagina)), (QStringList{"000002", "000001"}));
+        EXPECT_EQ(cds(todas(leitorDoProduto("1"), pagina)), (QStringList{"000002", "000003", "000001"}));
+        EXPECT_EQ(cds(todas(leitorDoProduto("21"), pagina)), (QStringList{"000003", "000001"}));
     }
     EXPECT_EQ(cds(todas(leitorDoFornecedor("%"), 200)), QStringList{});
-    EXPECT_EQ(cds(listaProduto("1")), (QStringList{"000002", "000003", "000001"}));
-    EXPECT_EQ(cds(listaProduto("21")), (QStringList{"000003", "000001"}));
     const Listado l = todas(leitorDeTodos(), 200).front();
     EXPECT_EQ(l.data, "14/12/2026");
     EXPECT_EQ(l.operacao, "Entrada");

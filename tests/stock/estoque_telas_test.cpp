@@ -427,11 +427,14 @@ TEST(EstoqueInicialTela, ListsEditsAndDeletesByColumn) {
     ASSERT_EQ(l.Grid1->rowCount(), 2);
     EXPECT_EQ(l.Grid1->texto(0, 4), "Antigo");
     EXPECT_NE(l.Grid1->fundo(1, 2), l.Grid1->fundo(0, 2));
-    // The supplier search (an empty text finds every document) leaves its lines unstriped.
-    l.Image13->click();
-    ASSERT_EQ(l.Grid1->rowCount(), 2);
-    EXPECT_EQ(l.Grid1->texto(0, 4), "Antigo");
-    EXPECT_EQ(l.Grid1->fundo(1, 2), l.Grid1->fundo(0, 2));
+    // The supplier and product-code searches (an empty text finds every document) leave their
+    // lines unstriped.
+    for (QPushButton* b : {l.Image13, l.Image6}) {
+        b->click();
+        ASSERT_EQ(l.Grid1->rowCount(), 2);
+        EXPECT_EQ(l.Grid1->texto(0, 4), "Antigo");
+        EXPECT_EQ(l.Grid1->fundo(1, 2), l.Grid1->fundo(0, 2));
+    }
 
     // Edit column: the document in the editor.
     l.duploClique(0, 0);
