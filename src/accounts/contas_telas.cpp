@@ -1,10 +1,10 @@
 #include "accounts/contas_telas.h"
+#include "common/ui/figuranatela.h"
 #include "common/ui/colanumero.h"
 #include "common/ui/icones.h"
 
 #include "catalogue/caixavalor.h"
 #include "common/cadastro.h"
-#include "common/figuras.h"
 #include "common/clock.h"
 #include "common/ui/navegacao.h"
 #include "common/ui/cadastro_telas.h"
@@ -122,16 +122,8 @@ void ListaContas::paginado(LeitorPaginado leitor, const QString& figura, std::fu
         return out;
     });
     NR->setText(QStringLiteral("…"));
-    pedeFigura(
-        {objectName() + figura, {&t_.arquivo()}, std::move(rotulo)}, this,
-        [this, listagem](const QString& texto) {
-            if (listagem_ == listagem) NR->setText(texto);
-        },
-        [this, listagem](const QString& erro) {
-            if (listagem_ != listagem) return;
-            NR->clear();
-            mostraErro(QString(), erro);
-        });
+    mostraFiguraNosRotulos({objectName() + figura, {&t_.arquivo()}, std::move(rotulo)}, this, {NR},
+                           [this, listagem] { return listagem_ == listagem; });
 }
 
 void ListaContas::novaConta() { editor().novo(); }

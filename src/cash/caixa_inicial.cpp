@@ -1,4 +1,5 @@
 #include "cash/caixa_inicial.h"
+#include "common/ui/figuranatela.h"
 
 #include "common/figuras.h"
 
@@ -203,26 +204,13 @@ void caixa_inicial::verTodos() {
         },
         true);
     for (QLabel* t : {T1, T2, T3}) t->setText(QStringLiteral("…"));
-    const auto atual = [this, listagem] { return listagem_ == listagem; };
-    pedeFigura(
+    mostraFiguraNosRotulos(
         {QStringLiteral("caixa_inicial.todos"), {&arq::cavoro18()},
          [] {
              const caixa::TotaisLivro t = caixa::totaisDoLivro(Db::open(arq::cavoro18()));
              return t.creditos.format(kFmt) + u'\n' + t.debitos.format(kFmt) + u'\n' + t.saldo().format(kFmt);
          }},
-        this,
-        [this, atual](const QString& texto) {
-            if (!atual()) return;
-            const QStringList t = texto.split(u'\n');
-            T1->setText(t.value(0));
-            T2->setText(t.value(1));
-            T3->setText(t.value(2));
-        },
-        [this, atual](const QString& erro) {
-            if (!atual()) return;
-            for (QLabel* t : {T1, T2, T3}) t->clear();
-            mostraErro(QString(), erro);
-        });
+        this, {T1, T2, T3}, [this, listagem] { return listagem_ == listagem; });
 }
 
 void caixa_inicial::duploClique(int linha, int coluna) {

@@ -1,4 +1,5 @@
 #include "sales/venda_pesquisa.h"
+#include "common/ui/figuranatela.h"
 #include "common/ui/regradata.h"
 #include "common/ui/icones.h"
 
@@ -6,7 +7,6 @@
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/clock.h"
-#include "common/figuras.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/rights.h"
 #include "sales/arquivos.h"
@@ -187,16 +187,8 @@ void venda_pesquisa::paginado(LeitorPaginado leitor, const QString& chave, std::
         return out;
     });
     NR->setText(QStringLiteral("Total vendas = R$ …"));
-    pedeFigura(
-        {chave, {&arq::cavoro13()}, std::move(total)}, this,
-        [this, listagem](const QString& texto) {
-            if (listagem_ == listagem) NR->setText(texto);
-        },
-        [this, listagem](const QString& erro) {
-            if (listagem_ != listagem) return;
-            NR->clear();
-            mostraErro(QString(), erro);
-        });
+    mostraFiguraNosRotulos({chave, {&arq::cavoro13()}, std::move(total)}, this, {NR},
+                           [this, listagem] { return listagem_ == listagem; });
 }
 
 void venda_pesquisa::listaCliente() {

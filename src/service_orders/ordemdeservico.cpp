@@ -1,6 +1,6 @@
 #include "service_orders/ordemdeservico.h"
+#include "common/ui/figuranatela.h"
 #include "service_orders/arquivos.h"
-#include "common/figuras.h"
 
 #include "common/clock.h"
 #include "common/ui/dialogs.h"
@@ -130,7 +130,7 @@ void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca, bool listrada) {
             listrada);
     });
     for (QLabel* l : {NR, TP, TS, tt}) l->setText(QStringLiteral("…"));
-    pedeFigura(
+    mostraFiguraNosRotulos(
         {QStringLiteral("ordemdeservico.") + busca.chave, {&arq::cavoro14()},
          [busca] {
              const os::Resumo r = os::resumoDe(busca);
@@ -140,20 +140,7 @@ void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca, bool listrada) {
                                 soma(QStringLiteral("Total R$ "), r.total, vazia)}
                  .join(u'\n');
          }},
-        this,
-        [this, listagem](const QString& texto) {
-            if (listagem_ != listagem) return;
-            const QStringList t = texto.split(u'\n');
-            NR->setText(t.value(0));
-            TP->setText(t.value(1));
-            TS->setText(t.value(2));
-            tt->setText(t.value(3));
-        },
-        [this, listagem](const QString& erro) {
-            if (listagem_ != listagem) return;
-            for (QLabel* l : {NR, TP, TS, tt}) l->clear();
-            mostraErro(QString(), erro);
-        });
+        this, {NR, TP, TS, tt}, [this, listagem] { return listagem_ == listagem; });
 }
 
 void ordemdeservico::periodo() {
