@@ -97,7 +97,14 @@ void BM_RegravaVenda(benchmark::State& state) {
     const Fechamento f = pagamento(v);
     int i = 0;
     for (auto _ : state) {
-        v.orca = numero(1 + (i++ * 7919) % 25000);
+        // Reopened as the sale screen does (its stamp read); the save itself is what is measured.
+        state.PauseTiming();
+        Venda lida;
+        lida.orca = numero(1 + (i++ * 7919) % 25000);
+        buscaVenda(lida);
+        v.orca = lida.orca;
+        v.carimbo = lida.carimbo;
+        state.ResumeTiming();
         const VendaGravada g = gravaVenda(v, f);
         if (g.postagem.caixa.size() != 1 || g.postagem.receber.size() != 1) state.SkipWithError("posting missing");
     }

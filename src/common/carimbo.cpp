@@ -63,6 +63,13 @@ void Carimbo::confere(const Db& db, const QString& chave) const {
     if (agora != impressao_) throw RegistroMudou(false);
 }
 
+void Carimbo::confereParte(const Db& db, const QString& chave) const {
+    if (sqlite3_get_autocommit(db.handle()))
+        throw std::logic_error("Carimbo::confereParte fora da transação que grava");
+    if (!carregado() || chave != chave_) throw RegistroMudou(true);
+    if (impressao(db.query(consulta(tabela_, coluna_), {chave_})) != impressao_) throw RegistroMudou(false);
+}
+
 void Carimbo::renova(const Db& db, const QString& chave) {
     *this = le(db, tabela_, coluna_, chave.isEmpty() ? chave_ : chave);
 }

@@ -61,6 +61,10 @@ public:
     // not load), refuses too: a window never writes over a record it did not load. Called outside a
     // write transaction it is a program fault (std::logic_error): the answer could be old at the write.
     void confere(const Db& db, const QString& chave) const;
+    // The same for a part of a record that may hold no rows (an order's payment schedule, the
+    // payments of an order not paid yet): RegistroMudou (changed) when its rows differ from the
+    // stamped ones, no rows included.
+    void confereParte(const Db& db, const QString& chave) const;
     // Stamps the record again as `db` now holds it (after this window's own write, before the
     // commit); `chave` when the write gave the record its key (a new record), else the same key.
     void renova(const Db& db, const QString& chave = {});

@@ -333,6 +333,7 @@ pedidos::Pedido pedido_grava::tela() const {
     p.V2 = V2->text();
     p.V3 = V3->text();
     p.V4 = V4->text();
+    p.carimbo = carimbo_;
     for (int r = 0; r < Gridma->rowCount(); ++r)
         p.itens.push_back({Gridma->texto(r, 0), Gridma->texto(r, 1), Gridma->texto(r, 2), Gridma->texto(r, 3),
                            Gridma->texto(r, 4), Gridma->texto(r, 5)});
@@ -343,6 +344,7 @@ pedidos::Pedido pedido_grava::tela() const {
 
 void pedido_grava::mostra(const pedidos::Pedido& p) {
     NR->setText(p.NR);
+    carimbo_ = p.carimbo;
     D1->setText(p.D1);
     D2->setText(p.D2);
     D3->setText(p.D3);
@@ -377,7 +379,9 @@ void pedido_grava::busca() {
         if (auto p = pedidos::carrega(NR->text())) {
             mostra(*p);
         } else {
-            // No such order: the header stays, the grids are emptied.
+            // No such order: the header stays, the grids are emptied; a save under the number is
+            // refused.
+            carimbo_ = {};
             Gridma->limpa();
             Gridfina->limpa();
             tm->setText(QStringLiteral("0"));
@@ -521,6 +525,7 @@ void pedido_grava::grava() {
     }
     if (!tenta(QStringLiteral("O pedido não foi gravado."), [&] { pedidos::grava(p); })) return;
     NR->setText(p.NR);
+    carimbo_ = p.carimbo;
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (!p.D2.isEmpty() && confirma(QStringLiteral("Deseja deixar agendando o envio deste pedido?"))) {
         // The agenda's editor, modal, with the proposed appointment; nothing is stored unless

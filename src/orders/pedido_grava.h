@@ -78,6 +78,11 @@ private:
     void adicionaItem(const pedidos::Item& i);
     void adicionaParcela(const pedidos::Parcela& x);
     bool vazio() const;
+    pedidos::CarimboPedido carimbo_;  // the order shown as loaded or last saved here
+    // The order shown deleted in this program (the list): the editor is cleared.
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
+        if (carimbo_.pedido.eh(arquivo, tabela, cd)) limpa();
+    }};
 };
 
 // Shows the editor (loading it the first time) in front; `novo` clears a stored order first.

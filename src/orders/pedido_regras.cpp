@@ -153,6 +153,13 @@ QString grava(Pedido& p) {
     Db& itens = uow[arq::cavoro74()];
     Db& pagtos = uow[arq::cavoro75()];
     Db& contas = uow[arq::cavoro7()];
+    const QString c = QStringLiteral("CD");
+    if (!p.NR.isEmpty()) {
+        // Only over the order as this editor loaded it.
+        p.carimbo.pedido.confere(cab, p.NR);
+        p.carimbo.itens.confereParte(itens, p.NR);
+        p.carimbo.parcelas.confereParte(pagtos, p.NR);
+    }
     const QString nr = p.NR.isEmpty() ? proximoPedido(uow) : p.NR;
     const QString cliente = p.OO[3];
 
@@ -199,15 +206,27 @@ QString grava(Pedido& p) {
         receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, venc, x.valor));
     }
 
+    CarimboPedido gravado{Carimbo::le(cab, kCada, c, nr), Carimbo::le(itens, kCada, c, nr), Carimbo::le(pagtos, kCada, c, nr)};
     uow.commit();
     p.NR = nr;
+    p.carimbo = std::move(gravado);
     return nr;
 }
 
 std::optional<Pedido> carrega(const QString& numero) {
-    const auto r = Db::open(arq::cavoro70x()).first(QStringLiteral("SELECT * FROM cada WHERE CD = ? LIMIT 1"), {numero});
-    if (!r) return std::nullopt;
+    // Each file's rows of the order are read once: what the editor shows is what it stamps.
+    const auto le = [&](const FileLayout& arquivo, Carimbo& carimbo) {
+        const Db db = Db::open(arquivo);
+        std::vector<Row> rows = db.query(QStringLiteral("SELECT ") + Carimbo::colunas() +
+                                             QStringLiteral(" FROM cada WHERE CD = ? ORDER BY rowid"),
+                                         {numero});
+        carimbo = Carimbo::deLinhas(db, kCada, QStringLiteral("CD"), numero, rows);
+        return rows;
+    };
     Pedido p;
+    const std::vector<Row> cab = le(arq::cavoro70x(), p.carimbo.pedido);
+    if (cab.empty()) return std::nullopt;
+    const Row* r = &cab.front();
     p.NR = r->text(QStringLiteral("CD"));
     for (int i = 1; i <= 17; ++i) p.OO[size_t(i)] = r->text(coluna(i));
     p.D1 = r->text(QStringLiteral("d1"));
@@ -217,17 +236,13 @@ std::optional<Pedido> carrega(const QString& numero) {
     p.V2 = fmtCarga(r->text(QStringLiteral("V2")));
     p.V3 = fmtCarga(r->text(QStringLiteral("V3")));
     p.V4 = fmtCarga(r->text(QStringLiteral("V4")));
-    Db::open(arq::cavoro74()).forEach(
-        QStringLiteral("SELECT A1, A2, A3, A4, V1, V2 FROM cada WHERE CD = ? ORDER BY rowid"), {numero}, [&](const Row& x) {
-            p.itens.push_back({x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2")), x.text(QStringLiteral("A3")),
-                               x.text(QStringLiteral("A4")), fmtCarga(x.text(QStringLiteral("V1"))),
-                               fmtCarga(x.text(QStringLiteral("V2")))});
-        });
-    Db::open(arq::cavoro75()).forEach(
-        QStringLiteral("SELECT data, v1, A1, A2 FROM cada WHERE CD = ? ORDER BY rowid"), {numero}, [&](const Row& x) {
-            p.parcelas.push_back({x.text(QStringLiteral("data")), fmtCarga(x.text(QStringLiteral("v1"))),
-                                  x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2"))});
-        });
+    for (const Row& x : le(arq::cavoro74(), p.carimbo.itens))
+        p.itens.push_back({x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2")), x.text(QStringLiteral("A3")),
+                           x.text(QStringLiteral("A4")), fmtCarga(x.text(QStringLiteral("V1"))),
+                           fmtCarga(x.text(QStringLiteral("V2")))});
+    for (const Row& x : le(arq::cavoro75(), p.carimbo.parcelas))
+        p.parcelas.push_back({x.text(QStringLiteral("data")), fmtCarga(x.text(QStringLiteral("v1"))),
+                              x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2"))});
     return p;
 }
 
@@ -235,10 +250,13 @@ void apaga(const QString& numero, bool comContasAbertas) {
     std::vector<const FileLayout*> arquivos{&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()};
     if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
     UnidadeDeTrabalho uow(arquivos);
-    for (const FileLayout* f : {&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()})
+    if (uow[arq::cavoro70x()].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero}) == 0)
+        throw RegistroMudou(true);
+    for (const FileLayout* f : {&arq::cavoro74(), &arq::cavoro75()})
         uow[*f].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero});
     if (comContasAbertas) receber::removeContasPedido(uow[arq::cavoro7()], numero);
     uow.commit();
+    anunciaApagado(arq::cavoro70x().fileName, kCada, numero);
 }
 
 std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate) {

@@ -3,6 +3,7 @@
 // lines and totals, the save over the three order files and the order's receivables, the load,
 // the deletion, the list's searches, the print's scratch rows, the client's purchase history and
 // the client picker's searches.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
 
@@ -45,6 +46,11 @@ struct Parcela {
     QString lancar;     // "Caixa" or "C. Receber"
 };
 
+// A stored order as read or saved: its row, its item lines and its payment schedule.
+struct CarimboPedido {
+    Carimbo pedido, itens, parcelas;
+};
+
 // An order as the editor holds it; OO[1] to OO[17] are the boxes of the same names
 // (1 status, 2 seller, 3 client, 4 e-mail, 5 and 6 phones, 7 contact, 8 street, 9 district,
 // 10 city, 11 number, 12 origin, 13 state, 14 CNPJ/CPF, 15 payment terms, 16 delivery, 17 remarks).
@@ -58,6 +64,7 @@ struct Pedido {
     QString V4 = QStringLiteral("0,00");  // total
     std::vector<Item> itens;
     std::vector<Parcela> parcelas;
+    CarimboPedido carimbo;  // the stored order as loaded or last saved (nothing for a new order)
 };
 
 // --- the editor's rules
@@ -93,10 +100,13 @@ QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
 // open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the
 // order's settled receivables stay and cover the line of the same date and amount; with an
-// empty schedule the open ones go. All together or nothing. Returns the number. Throws DbError.
+// empty schedule the open ones go. All together or nothing. A stored order (NR given) is replaced
+// only while it is still stored as `p.carimbo` stamped it (RegistroMudou otherwise, nothing
+// written); `p.carimbo` then stamps it as saved. Returns the number. Throws DbError.
 QString grava(Pedido& p);
 std::optional<Pedido> carrega(const QString& numero);
-// Deletes the order's rows in the three files; its open receivables too when asked.
+// Deletes the order's rows in the three files; its open receivables too when asked. An order no
+// longer stored is RegistroMudou, nothing deleted; this program's editor showing it is told.
 void apaga(const QString& numero, bool comContasAbertas);
 
 // --- the list

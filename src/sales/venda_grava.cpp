@@ -80,6 +80,9 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     VendaGravada g;
     const bool regravacao = !v.orca.isEmpty();
     if (regravacao) {
+        // Only over the sale as this screen loaded it.
+        v.carimbo.itens.confere(itens, v.orca);
+        v.carimbo.pagamentos.confereParte(pagtos, v.orca);
         g.numero = v.orca;
         itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {g.numero});
         pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
@@ -142,6 +145,8 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     }
 
     g.postagem = caixa::lancafina(uow, formas, g.numero, cliente, pagamentos, regravacao);
+    g.carimbo = {Carimbo::le(itens, QStringLiteral("cada"), QStringLiteral("doc"), g.numero),
+                 Carimbo::le(pagtos, QStringLiteral("cada"), QStringLiteral("nrvenda"), g.numero)};
     uow.commit();
     return g;
 }

@@ -21,9 +21,12 @@ inline const QString kMsgVendaComQuitadas = QStringLiteral(
 struct VendaGravada {
     QString numero;             // six digits
     caixa::Postagem postagem;   // the postings made
+    CarimboVenda carimbo;       // the sale as saved
 };
 
 // Saves the sale on the screen (`v`; v.orca empty for a new sale) with the payment step `f`.
+// A saved sale is replaced only while it is still stored as `v.carimbo` stamped it: deleted or
+// changed since (another window, another copy) is RegistroMudou and nothing is written.
 // Throws DbError when a file cannot be opened or written; nothing is then written anywhere.
 // A returned sale is stored whole.
 VendaGravada gravaVenda(const Venda& v, const Fechamento& f);

@@ -102,6 +102,7 @@ bool venda_impe::grava(venda& tela, const Fechamento& f) {
     tela_ = &tela;
     f_ = f;
     int quitadas = 0;
+    CarimboVenda carimbo;
     const bool gravada = tenta(QStringLiteral("A venda não foi gravada."), [&] {
         empresa_ = leEmpresaSaida();
         const QStringList l = linhasEmpresa(empresa_);
@@ -112,10 +113,12 @@ bool venda_impe::grava(venda& tela, const Fechamento& f) {
         const VendaGravada g = gravaVenda(tela.estado(), f);
         doc->setText(g.numero);
         quitadas = g.postagem.quitadas;
+        carimbo = g.carimbo;
     });
     if (!gravada) return false;
     if (quitadas > 0) msg(kMsgVendaComQuitadas);
     tela.estado().orca = doc->text();
+    tela.estado().carimbo = carimbo;
     tela.mostra();
     return true;
 }

@@ -4,6 +4,7 @@
 #include "accounts/receber_regras.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/textfold.h"
 #include "sales/arquivos.h"
@@ -88,11 +89,13 @@ QString linhaTotal(const std::vector<VendaListada>& l) {
 void apagaVenda(const QString& numero) {
     // The sale's rows and the postings it made go in one commit, through the same files as its save.
     UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});
+    if (uow[arq::cavoro13()].exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero}) == 0)
+        throw RegistroMudou(true);
     uow[arq::cavoro24()].exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
-    uow[arq::cavoro13()].exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero});
     caixa::removeLancamentosVenda(uow[arq::cavoro18()], numero);
     receber::removeContasVenda(uow[arq::cavoro7()], numero);
     uow.commit();
+    anunciaApagado(arq::cavoro13().fileName, QStringLiteral("cada"), numero);
 }
 
 }  // namespace cavoro

@@ -48,8 +48,9 @@ QString linhaTotalDeTodas();
 QString linhaTotalDe(const BuscaDeVendas& b);
 
 // Deletes a sale: its item rows, its payment rows, its cash-book credits and its open receivables
-// in one commit (all or none; a settled receivable records money received and stays), then asks
-// the main window to recompute its sales counter. Throws DbError when nothing was deleted.
+// in one commit (all or none; a settled receivable records money received and stays); the sale
+// screen showing it is told. A sale no longer stored is RegistroMudou; on any error (DbError)
+// nothing is deleted.
 void apagaVenda(const QString& numero);
 
 }  // namespace cavoro

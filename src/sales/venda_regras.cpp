@@ -31,6 +31,7 @@ const QString kColunasProduto = QStringLiteral("SELECT CD, A3, A12, A13, f1 FROM
 void Venda::limpa() {
     limpa1();
     orca.clear();
+    carimbo = {};
     vende.clear();
     ft1.clear();
 }
@@ -164,7 +165,11 @@ void buscaVenda(Venda& v) {
     bool primeira = true;
     int maior = 0;
     Money soma;
-    db.forEach(QStringLiteral("SELECT * FROM cada WHERE doc = ? ORDER BY rowid"), {v.orca}, [&](const Row& r) {
+    const QString numero = v.orca;
+    std::vector<Row> lidas;
+    db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE doc = ? ORDER BY rowid"),
+               {numero}, [&](const Row& r) {
+        lidas.push_back(r);
         const auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)); };
         if (primeira) {
             primeira = false;
@@ -190,6 +195,8 @@ void buscaVenda(Venda& v) {
     });
     // Lines entered after a reload continue the numbering, so each item number stays unique.
     v.item = maior;
+    v.carimbo = {Carimbo::deLinhas(db, QStringLiteral("cada"), QStringLiteral("doc"), numero, lidas),
+                 Carimbo::le(Db::open(arq::cavoro24()), QStringLiteral("cada"), QStringLiteral("nrvenda"), numero)};
 }
 
 // --- client identification

@@ -5,6 +5,7 @@
 // data files: the item entry by code, the reload of a saved sale, the move through saved sales
 // and the client look-ups by phone and by CPF/CNPJ.
 #include "common/cadastro.h"
+#include "common/carimbo.h"
 #include "common/money.h"
 
 #include <QString>
@@ -39,11 +40,17 @@ struct EntregaVenda {
     bool operator==(const EntregaVenda&) const = default;
 };
 
+// A saved sale as read or saved: its item rows and its payment rows.
+struct CarimboVenda {
+    Carimbo itens, pagamentos;
+};
+
 class Venda {
 public:
     Venda() { limpa(); }
 
     QString orca;                  // number of the saved sale on the screen; "" for a new sale
+    CarimboVenda carimbo;          // the saved sale as loaded or last saved (nothing for a new sale)
     QString cli;                   // client name; "Consumidor" when nobody was identified
     QString tel;                   // client phone as typed
     QString cpf;                   // CPF or CNPJ, formatted
@@ -100,8 +107,8 @@ ResultadoEntrada entraItem(Venda& v, const QString& codigoDigitado, const QStrin
 
 // --- saved sales
 
-// Reloads the saved sale whose number is `v.orca`: cleared first (limpa1); when no row has the
-// number the cleared sale keeps it. The item counter continues from the greatest loaded number
+// Reloads the saved sale whose number is `v.orca`, stamping what it read: cleared first (limpa1);
+// when no row has the number the cleared sale keeps it (and a save under it is refused). The item counter continues from the greatest loaded number
 // and the CPF/CNPJ comes back. Throws DbError.
 void buscaVenda(Venda& v);
 

@@ -83,12 +83,13 @@ void ordemdeservico_fecha::carrega() {
     a2->setText(QStringLiteral("0,00"));
 }
 
-void ordemdeservico_fecha::abrePara(const QString& numero, const QString& total) {
+void ordemdeservico_fecha::abrePara(const QString& numero, const QString& total, const Carimbo& ordem) {
     numero_ = numero;
+    carregada_ = {ordem, Carimbo()};
     QStringList nomes;
     const bool lido = tenta(QStringLiteral("Não foi possível ler as formas de pagamento."), [&] {
         nomes = formas::nomesDasFormas();
-        f_ = os::pagamentoDaOrdem(numero, total, nomes);
+        f_ = os::pagamentoDaOrdem(numero, total, nomes, &carregada_.pagamentos);
     });
     if (!lido) f_ = Fechamento::novo(total, nomes);
     a1->clear();
@@ -98,7 +99,8 @@ void ordemdeservico_fecha::abrePara(const QString& numero, const QString& total)
     mostra();
 }
 
-void ordemdeservico_fecha::novoTotal(const QString& total) {
+void ordemdeservico_fecha::novoTotal(const QString& total, const Carimbo& ordem) {
+    carregada_.ordem = ordem;
     f_.VLR = total;
     f_.tt = Money::fromText(total).format(u"###,##0.00");
     VLR->setText(total);
@@ -173,7 +175,7 @@ void ordemdeservico_fecha::confirma() {
     }
     os::Recebimento r;
     if (!tenta(QStringLiteral("O recebimento não foi registrado; nada foi lançado."), [&] {
-        r = os::confirmaPagamento(numero_, form<ordemdeservico_grava>().A1->text(), f_.grade);
+        r = os::confirmaPagamento(numero_, form<ordemdeservico_grava>().A1->text(), f_.grade, carregada_);
     })) return;
     if (r.quitadas > 0) msg(os::kMsgQuitadas);
     msg(os::kMsgRecebido);

@@ -16,11 +16,12 @@ public:
     void carrega() override;
     bool teclaForm(QKeyEvent* e) override;
 
-    // The order this payment is for: its number and total, as the editor hands them over.
-    void abrePara(const QString& numero, const QString& total);
+    // The order this payment is for: its number, total and stamp, as the editor hands them over.
+    void abrePara(const QString& numero, const QString& total, const Carimbo& ordem);
     const QString& numero() const { return numero_; }
-    // The editor's button clicked again for the same order: its total again, the lines kept.
-    void novoTotal(const QString& total);
+    // The editor's button clicked again for the same order: its total and stamp again, the lines
+    // kept.
+    void novoTotal(const QString& total, const Carimbo& ordem);
 
     void entraForma();            // a1 takes the focus: the rest again
     void entraValor();            // a2 takes the focus
@@ -43,6 +44,11 @@ private:
     void mostra();
     QString numero_;
     Fechamento f_;
+    os::OrdemCarregada carregada_;
+    // Its order deleted in this program (the list): the window closes, nothing posted.
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
+        if (carregada_.ordem.eh(arquivo, tabela, cd)) descarrega();
+    }};
 };
 
 }  // namespace cavoro

@@ -239,11 +239,14 @@ void ordemdeservico_grava::valoresIniciais() {
     Grid1->limpa();
     data->setText(hojeTexto());
     SSTab1->setCurrentIndex(0);
+    carimbo_ = Carimbo();
 }
 
 void ordemdeservico_grava::aposCarregar() {
     std::optional<os::OrdemLida> o;
     tenta(QStringLiteral("Não foi possível ler a ordem de serviço."), [&] { o = os::leOrdem(NR->text()); });
+    // A number with no order stamps nothing: a save under it is refused.
+    carimbo_ = o ? o->carimbo : Carimbo();
     if (o) {
         Grid1->limpa();
         for (const os::LinhaOS& l : o->linhas) adicionaNaGrade(l);
@@ -303,7 +306,7 @@ void ordemdeservico_grava::gravaOrdem() {
     // A date box still being typed in gets its leaving rule first.
     if (!confereDatas({data, S20, S21})) return;
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
-        NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas()));
+        NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas(), &carimbo_));
     })) return;
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();

@@ -4,6 +4,7 @@
 // and discount, the dates, status, serial number and technician; stepping through the stored
 // orders, the serial search, the site update, the status register, the print and the payment.
 // The rules live in ordemdeservico_regras.h; the form moves their values between its controls.
+#include "common/carimbo.h"
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/rights.h"
 #include "service_orders/ordemdeservico_regras.h"
@@ -49,6 +50,8 @@ public:
     os::Totais totais() const;
     // The status combo's list again (the status register after each change).
     void recarregaStatus();
+    // The order shown as it was loaded or last saved here (nothing for a new order).
+    const Carimbo& carimbo() const { return carimbo_; }
 
     QLineEdit *A1, *A2, *A3, *A4, *A5, *A6, *A7, *A8, *A9, *A10, *A11, *A14;
     Figura *Image7, *Image10, *Image11, *Image14;
@@ -84,6 +87,11 @@ private:
     bool aplicaPendente();
     void poeTotais(const os::Totais& t);
     void adicionaNaGrade(const os::LinhaOS& l);
+    Carimbo carimbo_;
+    // The order shown deleted in this program (the list): the editor is cleared.
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
+        if (carimbo_.eh(arquivo, tabela, cd)) limpa();
+    }};
     // The leaving rules of the date boxes: the opening date takes today, the other two are emptied.
 };
 

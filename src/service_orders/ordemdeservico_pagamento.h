@@ -4,6 +4,7 @@
 // amounts of the last confirmation brought back, and the confirmation that stores the split and
 // posts it to the cash book and the receivables by each method's routing.
 #include "accounts/lancafina.h"
+#include "common/carimbo.h"
 #include "sales/venda_fecha_regras.h"
 
 #include <QString>
@@ -18,9 +19,17 @@ inline const QString kMsgOutraOrdem = QStringLiteral(
 inline const QString kMsgQuitadas = QStringLiteral(
     "Esta ordem de serviço já tem contas recebidas: elas foram mantidas e contam como pagas; verifique os valores lançados.");
 
+// What a payment window acts on: the order as its editor loaded it, and the order's payment rows
+// as the window read them (none before a first confirmation).
+struct OrdemCarregada {
+    Carimbo ordem;
+    Carimbo pagamentos;
+};
+
 // A fresh payment of an order of `total` over the methods, with the amounts of the order's last
-// confirmation in their methods' lines ("###,###.00").
-Fechamento pagamentoDaOrdem(const QString& numero, const QString& total, const QStringList& formas);
+// confirmation in their methods' lines ("###,###.00"); `pagamentos` stamps the rows read.
+Fechamento pagamentoDaOrdem(const QString& numero, const QString& total, const QStringList& formas,
+                            Carimbo* pagamentos = nullptr);
 
 struct Recebimento {
     caixa::Postagem postagem;
@@ -31,7 +40,10 @@ struct Recebimento {
 // the payments file are replaced and each amount is posted by its method's routing, a repeated
 // confirmation posting only what changed (caixa::lancaServico: earlier days' credits and settled
 // receivables stay and count as paid). One write over the three files: a failure leaves every one
-// as it was (DbError).
-Recebimento confirmaPagamento(const QString& numero, const QString& cliente, const std::vector<LinhaPagamento>& grade);
+// as it was (DbError). Inside it the order and its payment rows must still be stored as `carregada`
+// stamped them: an order deleted or changed since, or paid meanwhile by another window, is
+// RegistroMudou and nothing is posted.
+Recebimento confirmaPagamento(const QString& numero, const QString& cliente, const std::vector<LinhaPagamento>& grade,
+                              const OrdemCarregada& carregada);
 
 }  // namespace cavoro::os

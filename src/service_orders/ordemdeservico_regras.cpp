@@ -73,9 +73,10 @@ QString proximoNumero(Db& ordens) {
                                   {&contas, kTabela, QStringLiteral("A3"), QStringLiteral("parece(A11, ?)"), servico}});
 }
 
-QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas) {
+QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas, Carimbo* carregada) {
     Db db = Db::open(arq::cavoro14());
     Transaction tx(db);
+    if (!nr.isEmpty()) (carregada ? *carregada : Carimbo()).confere(db, nr);
     const QString cd = nr.isEmpty() ? proximoNumero(db) : nr;
 
     Fields cab{{QStringLiteral("cd"), cd}};
@@ -100,6 +101,7 @@ QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector
         }
         db.insert(kTabela, r);
     }
+    if (carregada) *carregada = Carimbo::le(db, kTabela, QStringLiteral("cd"), cd);
     tx.commit();
     return cd;
 }
@@ -108,8 +110,11 @@ std::optional<OrdemLida> leOrdem(const QString& cd) {
     if (cd.isEmpty()) return std::nullopt;
     const Db db = Db::open(arq::cavoro14());
     std::optional<OrdemLida> o;
-    db.forEach(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid"), {cd}, [&](const Row& r) {
-        if (!o) o = OrdemLida{r, {}};
+    std::vector<Row> lidas;
+    db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid"), {cd},
+               [&](const Row& r) {
+        lidas.push_back(r);
+        if (!o) o = OrdemLida{r, {}, {}};
         const QString descricao = r.text(QStringLiteral("descricao"));
         if (descricao.isEmpty()) return;
         LinhaOS l;
@@ -122,6 +127,7 @@ std::optional<OrdemLida> leOrdem(const QString& cd) {
         l.tp = r.text(QStringLiteral("tp"));
         o->linhas.push_back(l);
     });
+    if (o) o->carimbo = Carimbo::deLinhas(db, kTabela, QStringLiteral("cd"), cd, lidas);
     return o;
 }
 
@@ -140,17 +146,14 @@ int contasAbertas(const QString& cd) {
 }
 
 qint64 apagaOrdem(const QString& cd, bool comContasAbertas) {
-    if (!comContasAbertas) {
-        Db db = Db::open(arq::cavoro14());
-        Transaction tx(db);
-        const qint64 n = db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-        tx.commit();
-        return n;
-    }
-    UnidadeDeTrabalho uow({&arq::cavoro14(), &arq::cavoro7()});
+    std::vector<const FileLayout*> arquivos{&arq::cavoro14()};
+    if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
+    UnidadeDeTrabalho uow(arquivos);
     const qint64 n = uow[arq::cavoro14()].exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-    receber::removeContasServico(uow[arq::cavoro7()], cd);
+    if (n == 0) throw RegistroMudou(true);
+    if (comContasAbertas) receber::removeContasServico(uow[arq::cavoro7()], cd);
     uow.commit();
+    anunciaApagado(arq::cavoro14().fileName, kTabela, cd);
     return n;
 }
 

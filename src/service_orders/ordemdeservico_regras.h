@@ -3,6 +3,7 @@
 // load of an order, its totals, the list of orders with its sums, the deletion, the statuses, the
 // look-ups the editor makes (client by phone or CPF, items and prices, serial number) and the site
 // update. The forms of service_orders/ move these values between their controls.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/paginas.h"
@@ -68,8 +69,11 @@ const QStringList& colunasCabecalho();
 // `cabecalho` (column, text as the control shows it; the dates "dd/mm/yyyy", s20 and s21 left unset
 // when empty); one row per line, or one header-only row for an order without lines. The old rows
 // of the number are replaced in one BEGIN IMMEDIATE transaction: a failure leaves them whole and
-// two copies of the program never take one number. Returns the number; throws DbError.
-QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas);
+// two copies of the program never take one number. A stored order (`nr` given) is replaced only
+// while it is still stored as `carregada` stamped it (RegistroMudou otherwise, nothing written);
+// `carregada`, when given, then stamps the order as saved. Returns the number; throws DbError.
+QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas,
+                   Carimbo* carregada = nullptr);
 
 // The number a new order takes inside the caller's transaction on the order file: above every
 // number the orders, their payments and their postings use, so a deleted order's payments and
@@ -81,6 +85,7 @@ QString proximoNumero(Db& ordens);
 struct OrdemLida {
     Row cabecalho;
     std::vector<LinhaOS> linhas;
+    Carimbo carimbo;  // the order's rows as read
 };
 std::optional<OrdemLida> leOrdem(const QString& cd);
 
@@ -92,8 +97,9 @@ Recusa confereGravacao(const QString& status, const QString& nome);
 // The open receivables an order's payment left (its number in A3, "Serviço - " + number in A11).
 int contasAbertas(const QString& cd);
 // Deletes every row of the order and, with `comContasAbertas`, its open receivables, in one unit
-// of work; its payments, its cash-book postings and its settled receivables stay. Returns how many
-// order rows went.
+// of work; its payments, its cash-book postings and its settled receivables stay. An order no
+// longer stored (deleted elsewhere since it was listed) is RegistroMudou, nothing deleted. This
+// program's windows showing the order are told after the commit. Returns how many order rows went.
 qint64 apagaOrdem(const QString& cd, bool comContasAbertas = false);
 
 // --- totals

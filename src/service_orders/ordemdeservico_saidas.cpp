@@ -21,8 +21,8 @@ void abrePagamentoOS(ordemdeservico_grava& editor) {
         descarrega<ordemdeservico_fecha>();
     const bool novo = !carregado<ordemdeservico_fecha>();
     ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
-    if (novo) f.abrePara(editor.NR->text(), editor.VV5->text());
-    else f.novoTotal(editor.VV5->text());
+    if (novo) f.abrePara(editor.NR->text(), editor.VV5->text(), editor.carimbo());
+    else f.novoTotal(editor.VV5->text(), editor.carimbo());
     poeNaFrente(&f);
     f.a1->setFocus(Qt::OtherFocusReason);
     f.entraForma();

@@ -167,6 +167,7 @@ void estoque_grava::mostra() { poeNaFrente(this); }
 estoque::Documento estoque_grava::documento() const {
     estoque::Documento d;
     d.cd = NR->text();
+    d.carimbo = carimbo_;
     d.fornecedor = A1->currentText();
     d.documento = a2->text();
     d.operacao = A3->currentText();
@@ -183,6 +184,7 @@ estoque::Documento estoque_grava::documento() const {
 
 void estoque_grava::mostraDocumento(const estoque::Documento& d) {
     NR->setText(d.cd);
+    carimbo_ = d.carimbo;
     A1->setEditText(d.fornecedor);
     a2->setText(d.documento);
     A3->setEditText(d.operacao);
@@ -200,8 +202,13 @@ void estoque_grava::mostraDocumento(const estoque::Documento& d) {
 void estoque_grava::busca() {
     std::optional<estoque::Documento> d;
     tenta(QStringLiteral("Não foi possível ler a movimentação."), [&] { d = estoque::leDocumento(NR->text()); });
-    if (d) mostraDocumento(*d);
-    else Grid1->listra();
+    if (d) {
+        mostraDocumento(*d);
+    } else {
+        // A code with no document: the screen stays, but a save or payment under it is refused.
+        carimbo_ = Carimbo();
+        Grid1->listra();
+    }
 }
 
 void estoque_grava::limpa() {
@@ -211,6 +218,7 @@ void estoque_grava::limpa() {
     A1->setEditText(QString());
     a2->clear();
     NR->clear();
+    carimbo_ = Carimbo();
     A1->setFocus(Qt::OtherFocusReason);
 }
 
@@ -328,6 +336,7 @@ void estoque_grava::grava() {
         const bool gravou = tenta(QStringLiteral("Não foi possível gravar a movimentação; nada foi alterado."), [&] {
             const estoque::Gravado g = estoque::grava(documento(), MM->text(), hoje());
             NR->setText(g.cd);
+            carimbo_ = g.carimbo;
             if (!g.produtosCriados.isEmpty()) nrx->setText(g.produtosCriados.back());
         });
         if (!gravou) return;

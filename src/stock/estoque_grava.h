@@ -41,6 +41,8 @@ public:
     estoque::Documento documento() const;
     // Shows the editor, not modally, in front.
     void mostra();
+    // The stored document shown as it was loaded or last saved here; null for a new one.
+    const Carimbo* carimbo() const { return NR->text().isEmpty() ? nullptr : &carimbo_; }
 
     QComboBox* A1 = nullptr;   // supplier
     QLineEdit* a2 = nullptr;   // document number
@@ -72,6 +74,11 @@ private:
     void saiuDe(QWidget* w);
     void produtoAchado(const std::optional<estoque::ProdutoAchado>& p, bool porNome);
     void recalculaTotal();
+    Carimbo carimbo_;
+    // The document shown deleted in this program (the movement list): the editor is cleared.
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
+        if (carimbo_.eh(arquivo, tabela, cd)) limpa();
+    }};
 };
 
 }  // namespace cavoro

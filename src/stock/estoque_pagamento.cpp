@@ -137,22 +137,25 @@ void estoque_pagamento::finaliza() {
         linhas.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2)});
     // The supplier and the document number as the editor shows them now.
     QString fornecedor, documento;
+    std::optional<Carimbo> doc;
     if (carregado<estoque_grava>()) {
         fornecedor = form<estoque_grava>().A1->currentText();
         documento = form<estoque_grava>().a2->text();
+        if (const Carimbo* c = form<estoque_grava>().carimbo()) doc = *c;
     }
+    const Carimbo* deDoc = doc ? &*doc : nullptr;
     const QString falha = QStringLiteral("Não foi possível lançar o pagamento; nada foi lançado.");
     // The posting looks for an earlier payment under its own write lock; the question is asked
     // with no lock held, and a yes posts again.
     std::optional<int> lancados;
-    if (!tenta(falha, [&] { lancados = estoque::lancaPagamento(fornecedor, documento, linhas); })) return;
+    if (!tenta(falha, [&] { lancados = estoque::lancaPagamento(fornecedor, documento, linhas, false, deDoc); })) return;
     if (!lancados) {
         if (!confirmaPadraoNao(QStringLiteral("Já existe pagamento lançado para o fornecedor %1, documento %2. "
                                      "Deseja lançar novamente?")
                           .arg(fornecedor.isEmpty() ? QStringLiteral("(em branco)") : fornecedor,
                                documento.isEmpty() ? QStringLiteral("(em branco)") : documento)))
             return;
-        if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas, true); })) return;
+        if (!tenta(falha, [&] { estoque::lancaPagamento(fornecedor, documento, linhas, true, deDoc); })) return;
     }
     descarrega();
 }

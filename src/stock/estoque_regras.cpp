@@ -64,10 +64,12 @@ QString regraOperacao(const QString& op) { return op == kSaida ? kSaida : kEntra
 std::optional<Documento> leDocumento(const QString& cd) {
     if (cd.isEmpty()) return std::nullopt;
     const Db db = Db::open(arq::cavoro17());
-    const std::vector<Row> rows = db.query(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid"), {cd});
+    const std::vector<Row> rows =
+        db.query(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid"), {cd});
     if (rows.empty()) return std::nullopt;
     const Row& c = rows.front();
     Documento d;
+    d.carimbo = Carimbo::deLinhas(db, kTabela, QStringLiteral("cd"), cd, rows);
     d.cd = c.text(QStringLiteral("cd"));
     d.fornecedor = c.text(QStringLiteral("fornecedor"));
     d.documento = c.text(QStringLiteral("documento"));
@@ -138,6 +140,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
     Db& produtos = uow[arq::cavoro6()];
     Db& movimentos = uow[arq::cavoro17()];
     Gravado g;
+    if (!doc.cd.isEmpty()) doc.carimbo.confere(movimentos, doc.cd);
     g.cd = doc.cd.isEmpty() ? movimentos.nextCode(kTabela, QStringLiteral("cd")) : doc.cd;
     movimentos.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
     for (size_t i = 0; i < doc.linhas.size(); ++i) {
@@ -187,6 +190,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                                     {"descricao", l.descricao},
                                     {"valor", l.valor}});
     }
+    g.carimbo = Carimbo::le(movimentos, kTabela, QStringLiteral("cd"), g.cd);
     uow.commit();
     return g;
 }
@@ -194,8 +198,9 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
 void apaga(const QString& cd) {
     Db db = Db::open(arq::cavoro17());
     Transaction tx(db);
-    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd}) == 0) throw RegistroMudou(true);
     tx.commit();
+    anunciaApagado(arq::cavoro17().fileName, kTabela, cd);
 }
 
 Listado listadoDe(const Row& r) {
@@ -250,9 +255,13 @@ bool jaLancado(const QString& fornecedor, const QString& documento) {
 }
 
 std::optional<int> lancaPagamento(const QString& fornecedor, const QString& documento,
-                                  const std::vector<LinhaPagamento>& linhas, bool deNovo) {
-    // Every line is posted, or none: the cash book and the payables commit together.
-    UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro8()});
+                                  const std::vector<LinhaPagamento>& linhas, bool deNovo, const Carimbo* carregado) {
+    // Every line is posted, or none: the cash book and the payables commit together, and only for
+    // the document as the editor has it.
+    std::vector<const FileLayout*> arquivos{&arq::cavoro18(), &arq::cavoro8()};
+    if (carregado) arquivos.push_back(&arq::cavoro17());
+    UnidadeDeTrabalho uow(arquivos);
+    if (carregado) carregado->confere(uow[arq::cavoro17()], carregado->chave());
     Db& livro = uow[arq::cavoro18()];
     Db& contas = uow[arq::cavoro8()];
     // Under the unit's write locks: no other copy can post this document between the look-up and

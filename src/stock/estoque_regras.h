@@ -5,6 +5,7 @@
 // an entry, the products tied to or created from its lines), the movement list's queries and the
 // deletion, and the payment of a document into the cash book and the payables.
 #include "common/cadastro.h"
+#include "common/carimbo.h"
 #include "common/money.h"
 #include "common/paginas.h"
 
@@ -41,6 +42,7 @@ struct Documento {
     QString vv4 = QStringLiteral("0,00");  // discount
     QString vv5 = QStringLiteral("0,00");  // total
     std::vector<Linha> linhas;
+    Carimbo carimbo;  // the stored document as loaded or last saved (nothing while new)
 };
 
 // --- the editor's arithmetic
@@ -91,15 +93,20 @@ struct Recusa {
 // keeps its code and has its rows replaced. Every row is dated `dia`. On an entry each line is tied
 // to the first product of the same name, or a product is created from the line (priced from its
 // cost and `margem`); on an exit the line's code is kept. The movement rows and the products are
-// written together or not at all. Returns the code; throws Recusa for a margin or a quantity that
-// is not a number, DbError when a file cannot be written.
+// written together or not at all. A stored document (cd given) is replaced only while it is still
+// stored as `doc.carimbo` stamped it (RegistroMudou otherwise, nothing written). Returns the code;
+// throws Recusa for a margin or a quantity that is not a number, DbError when a file cannot be
+// written.
 struct Gravado {
     QString cd;
     QStringList produtosCriados;  // codes of the products created
+    Carimbo carimbo;              // the document as saved
 };
 Gravado grava(const Documento& doc, const QString& margem, const QDate& dia);
 
-// Deletes every row of a document (products, cash-book rows and payables it led to stay).
+// Deletes every row of a document (products, cash-book rows and payables it led to stay). A
+// document no longer stored is RegistroMudou, nothing deleted; this program's editor showing it
+// is told.
 void apaga(const QString& cd);
 
 // --- the movement list
@@ -137,9 +144,12 @@ bool jaLancado(const QString& fornecedor, const QString& documento);
 // Posts every line: a cash-book debit of today for "CAIXA", an open payable due on the line's day
 // for "CONTAS A PAGAR"; all of them or none. Unless `deNovo` (the user was told and said yes),
 // whether the document is already posted (jaLancado) is looked up inside the unit of work that
-// posts: then nothing is written and nullopt comes back. Returns how many records were written.
-// Throws DbError.
+// posts: then nothing is written and nullopt comes back. A payment of a stored document (the
+// editor's stamp `carregado`; null for a document never saved) posts only while that document is
+// still stored as stamped (RegistroMudou otherwise, nothing posted). Returns how many records were
+// written. Throws DbError.
 std::optional<int> lancaPagamento(const QString& fornecedor, const QString& documento,
-                                  const std::vector<LinhaPagamento>& linhas, bool deNovo = false);
+                                  const std::vector<LinhaPagamento>& linhas, bool deNovo = false,
+                                  const Carimbo* carregado = nullptr);
 
 }  // namespace cavoro::estoque

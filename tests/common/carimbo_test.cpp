@@ -28,19 +28,39 @@ const FileLayout& caderno() {
     return f;
 }
 
-// Whether writing `cd` under the stamp goes ahead: "" when it does, else "apagado"/"alterado".
-QString confere(const Carimbo& c, const QString& cd) {
+// Whether writing `cd` under the stamp goes ahead: "" when it does, else "apagado"/"alterado";
+// `parte`: the stamp of a part of a record that may hold no rows.
+QString confere(const Carimbo& c, const QString& cd, bool parte = false) {
     Db db = Db::open(caderno());
     Transaction t(db);
     try {
-        c.confere(db, cd);
+        parte ? c.confereParte(db, cd) : c.confere(db, cd);
         return {};
     } catch (const RegistroMudou& e) {
         return e.apagado ? "apagado" : "alterado";
     }
 }
 
+QString confereParte(const Carimbo& c, const QString& cd) { return confere(c, cd, true); }
+
 }  // namespace
+
+// A payment schedule or an order's payments: no rows is a state of its own, and any change of the
+// rows, to none or from none, is a change.
+TEST(Carimbo, APartMayHoldNoRows) {
+    test::Ambiente amb;
+    Db db = Db::open(caderno());
+    const Carimbo vazia = Carimbo::le(db, "cada", "cd", "000001");
+    EXPECT_EQ(confereParte(vazia, "000001"), "");
+    EXPECT_EQ(confereParte(vazia, "000002"), "apagado");  // another record's part
+    EXPECT_EQ(confereParte(Carimbo(), "000001"), "apagado");
+    db.insert("cada", {{"cd", "000001"}, {"A1", "Sinal"}});
+    EXPECT_EQ(confereParte(vazia, "000001"), "alterado");
+    const Carimbo uma = Carimbo::le(db, "cada", "cd", "000001");
+    EXPECT_EQ(confereParte(uma, "000001"), "");
+    db.exec("DELETE FROM cada");
+    EXPECT_EQ(confereParte(uma, "000001"), "alterado");
+}
 
 TEST(Carimbo, FindsTheRecordChangedDeletedOrMadeAgainAndIsRenewedByTheOwnWrite) {
     test::Ambiente amb;

@@ -189,8 +189,17 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     EXPECT_EQ(c->parcelas[0].data, "20/12/2026");
     EXPECT_EQ(c->parcelas[0].lancar, kReceber);
     EXPECT_FALSE(carrega("000009"));
+    // Saved by another window since this one loaded it: this one writes nothing.
+    Pedido outraJanela = *c;
+    outraJanela.OO[17] = "Entregar à tarde";
+    grava(outraJanela);
+    Pedido tela = *c;
+    tela.OO[3] = "Outro";
+    EXPECT_THROW(grava(tela), RegistroMudou);
+    EXPECT_EQ(carrega("000001")->OO[3], "Ana D'Ávila");
 
     apaga("000001", false);
+    EXPECT_THROW(apaga("000001", false), RegistroMudou);  // already gone: nothing to delete
     EXPECT_EQ(conta(arq::cavoro70x()) + conta(arq::cavoro74()) + conta(arq::cavoro75()), 0);
     EXPECT_EQ(contas("000001").size(), 1u);
     // The kept receivable holds number 000001: the next order is 000002.

@@ -107,15 +107,30 @@ TEST(VendaGrava, AReSaveKeepsTheNumberAndLeavesOnlyTheNewPostings) {
     test::Ambiente amb;
     cadastraFormas();
     Venda v = vendaDeTeste();
-    gravaVenda(v, pagamento(v, {{"Boleto", "40,00"}, {"Dinheiro", "60,00"}}));
+    const VendaGravada primeira = gravaVenda(v, pagamento(v, {{"Boleto", "40,00"}, {"Dinheiro", "60,00"}}));
     Venda outra = vendaDeTeste(QStringLiteral("Pedro"));
     EXPECT_EQ(gravaVenda(outra, pagamento(outra, {{"Dinheiro", "100,00"}})).numero, "000002");
 
     // Reopened: another method, another client, two "Receber" methods.
     v.orca = QStringLiteral("000001");
+    v.carimbo = primeira.carimbo;
     v.cli = QStringLiteral("Maria D'Ávila");
     const VendaGravada g = gravaVenda(v, pagamento(v, {{"Boleto", "30,00"}, {"Cartão", "50,00"}, {"FIADO", "20,00"}}));
     EXPECT_EQ(g.numero, "000001");
+    // A screen still holding the sale as first saved (another window saved it since), or none,
+    // writes nothing.
+    Venda velha = v;
+    velha.cli = QStringLiteral("Outro");
+    EXPECT_THROW(gravaVenda(velha, pagamento(velha, {{"Dinheiro", "100,00"}})), RegistroMudou);
+    velha.carimbo = {};
+    EXPECT_THROW(gravaVenda(velha, pagamento(velha, {{"Dinheiro", "100,00"}})), RegistroMudou);
+    v.carimbo = g.carimbo;
+    EXPECT_EQ(v.carimbo.itens, [] {
+        Venda lida;
+        lida.orca = QStringLiteral("000001");
+        buscaVenda(lida);
+        return lida.carimbo.itens;
+    }());
     const Db it = Db::open(arq::cavoro13());
     EXPECT_EQ(it.scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001'").toInt(), 2);
     EXPECT_EQ(linhas(arq::cavoro24(), "SELECT forma, valor FROM cada WHERE nrvenda = ? ORDER BY rowid", {"forma", "valor"},
@@ -149,6 +164,7 @@ TEST(VendaGrava, AReSaveKeepsSettledReceivablesAndTheCreditDueDate) {
 
     Db::open(arq::cavoro7()).exec("UPDATE cada SET A2 = 'Recebido', A9 = '100,00' WHERE A3 = '000001'");
     v.orca = QStringLiteral("000001");
+    v.carimbo = primeira.carimbo;
     struct Caso {
         std::vector<LinhaPagamento> grade;
         std::vector<QStringList> abertas;  // the open receivables of the sale after the re-save
@@ -160,6 +176,7 @@ TEST(VendaGrava, AReSaveKeepsSettledReceivablesAndTheCreditDueDate) {
     };
     for (const Caso& c : casos) {
         const VendaGravada g = gravaVenda(v, pagamento(v, c.grade));
+        v.carimbo = g.carimbo;
         EXPECT_EQ(g.postagem.quitadas, 1);
         EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A4 FROM cada WHERE A3 = '000001' AND A2 = 'Receber' ORDER BY cd", {"A4"}),
                   c.abertas);
@@ -171,7 +188,7 @@ TEST(VendaGrava, AReSaveKeepsSettledReceivablesAndTheCreditDueDate) {
 TEST(VendaGrava, AFailedPostingLeavesNothingWritten) {
     test::Ambiente amb;
     Venda v = vendaDeTeste();
-    gravaVenda(v, pagamento(v, {{"Dinheiro", "100,00"}}));
+    v.carimbo = gravaVenda(v, pagamento(v, {{"Dinheiro", "100,00"}})).carimbo;
     {
         Db contas = Db::open(arq::cavoro7());
         contas.exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");

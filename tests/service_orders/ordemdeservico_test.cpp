@@ -59,15 +59,23 @@ TEST(OrdemServico, SavedReloadedChangedAndSavedAgainUnderItsNumber) {
 
     // Changed: one line less, another status; the number stays and the old rows go.
     std::vector<LinhaOS> uma{o->linhas[1]};
-    EXPECT_EQ(gravaOrdem(cd, cabecalho("Maria", "Fechada"), uma), cd);
+    Carimbo carimbo = o->carimbo;
+    EXPECT_EQ(gravaOrdem(cd, cabecalho("Maria", "Fechada"), uma, &carimbo), cd);
     EXPECT_EQ(linhasDe(cd), 1);
     EXPECT_EQ(leOrdem(cd)->cabecalho.text("s23"), "Fechada");
+    EXPECT_EQ(carimbo, leOrdem(cd)->carimbo);  // what the editor keeps for its next save
 
     // Without lines: one header-only row, loaded with no line.
-    EXPECT_EQ(gravaOrdem(cd, cabecalho("Maria", "Fechada"), {}), cd);
+    EXPECT_EQ(gravaOrdem(cd, cabecalho("Maria", "Fechada"), {}, &carimbo), cd);
     EXPECT_EQ(linhasDe(cd), 1);
     EXPECT_TRUE(leOrdem(cd)->linhas.empty());
     EXPECT_FALSE(leOrdem("000999"));
+    // A stamp older than the stored order (another window saved since), or none, writes nothing.
+    Carimbo velho = o->carimbo;
+    EXPECT_THROW(gravaOrdem(cd, cabecalho("Outro", "Aberta"), uma, &velho), RegistroMudou);
+    EXPECT_THROW(gravaOrdem(cd, cabecalho("Outro", "Aberta"), uma), RegistroMudou);
+    EXPECT_EQ(leOrdem(cd)->cabecalho.text("a1"), "Maria");
+    EXPECT_EQ(linhasDe(cd), 1);
     // A load shows ",50" and ",00": no zero before the comma.
     gravaOrdem({}, cabecalho("Ana", "Aberta", "17/12/2026", "0,00", "0,00", "0,00"),
                {*novaLinha("1", "1", "Parafuso", "0,5", kProduto)});
@@ -95,7 +103,8 @@ TEST(OrdemServico, FailedSaveLeavesTheOldRows) {
         "CREATE TRIGGER falha BEFORE INSERT ON cada WHEN NEW.descricao = 'Quebra' BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
     std::vector<LinhaOS> l = duasLinhas();
     l.push_back(*novaLinha("1", "9", "Quebra", "1", kProduto));
-    EXPECT_THROW(gravaOrdem(cd, cabecalho("Outro", "Fechada"), l), DbError);
+    Carimbo carimbo = leOrdem(cd)->carimbo;
+    EXPECT_THROW(gravaOrdem(cd, cabecalho("Outro", "Fechada"), l, &carimbo), DbError);
     EXPECT_EQ(linhasDe(cd), 2);
     EXPECT_EQ(leOrdem(cd)->cabecalho.text("a1"), "Maria");
     // A new order that fails takes no number.
@@ -243,7 +252,8 @@ TEST(OrdemServico, StockCountsClosedOrdersProductLinesOnly) {
                                  *novaLinha("5", "000007", "Serviço com o número do produto", "1", kServico)};
     const QString cd = gravaOrdem({}, cabecalho("Maria", "Aberta"), l);
     EXPECT_EQ(termosEstoque("000007").ordensServico, Money());
-    gravaOrdem(cd, cabecalho("Maria", "Fechada"), l);
+    Carimbo carimbo = leOrdem(cd)->carimbo;
+    gravaOrdem(cd, cabecalho("Maria", "Fechada"), l, &carimbo);
     EXPECT_EQ(termosEstoque("000007").ordensServico, Money::fromInt(2));
     EXPECT_EQ(estoqueAtual("000007"), Money::fromInt(-2));
     EXPECT_EQ(estoqueAtual("000007", FormaEstoque::SemOrdensServico), Money());

@@ -70,8 +70,8 @@ void empresa() {
                   {"x9", "loja@exemplo.com.br"}, {"x20", "Garantia de 90 dias"}, {"x21", ""}, {"x22", "Volte sempre"}});
 }
 
-// An order on the editor: two lines, saved under 000001.
-ordemdeservico_grava& ordemNaTela() {
+// An order on the editor: two lines, saved there under 000001 (the editor kept, not cleared).
+ordemdeservico_grava& ordemNaTela(test::Ambiente& amb) {
     ordemdeservico_grava& g = form<ordemdeservico_grava>();
     g.A1->setText("Maria Souza");
     g.A3->setText("1999-0000");
@@ -89,8 +89,20 @@ ordemdeservico_grava& ordemNaTela() {
     g.VV2->setText("80,00");
     g.VV3->setText("100,00");
     g.VV5->setText("100,00");
-    g.NR->setText(os::gravaOrdem({}, {{"A1", "Maria Souza"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, g.linhas()));
+    amb.dialogos().respostas = {false};
+    g.gravaOrdem();
+    EXPECT_EQ(g.NR->text(), "000001");
+    amb.dialogos().mensagens.clear();
     return g;
+}
+
+// The order `nr` (its row made as an earlier version's when missing) and its payment rows, stamped as
+// a payment window opened now holds them.
+os::OrdemCarregada carregada(const QString& nr) {
+    if (!os::leOrdem(nr)) Db::open(arq::cavoro14()).insert("cada", {{"cd", nr}, {"a1", "Maria"}});
+    Carimbo pagamentos;
+    os::pagamentoDaOrdem(nr, "0,00", {}, &pagamentos);
+    return {os::leOrdem(nr)->carimbo, pagamentos};
 }
 
 struct Tela {
@@ -113,7 +125,7 @@ TEST(OrdemServicoPagamento, TwoMethodsGiveOneCreditAndOneReceivableOfTheClient) 
     test::Ambiente amb;
     cadastraFormas();
     const os::Recebimento r = os::confirmaPagamento(
-        "000045", "Maria Souza", {{"Boleto", "70,00"}, {"Cartão", "30,00"}, {"Dinheiro", ""}, {"Permuta", "5,00"}});
+        "000045", "Maria Souza", {{"Boleto", "70,00"}, {"Cartão", "30,00"}, {"Dinheiro", ""}, {"Permuta", "5,00"}}, carregada("000045"));
     EXPECT_EQ(r.postagem.caixa.size(), 1);
     EXPECT_EQ(r.postagem.receber.size(), 1);
     EXPECT_EQ(linhas(arq::cavoro18(), "SELECT tp, DESCRITIVO, DOCUMENTO, FORMA, valor, data FROM cada"),
@@ -137,7 +149,7 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
     // Yesterday: 40,00 by card, 60,00 on a slip; the slip's receivable settled with its credit; a
     // sale that shares the number.
     fixaRelogio(QDateTime(QDate(2026, 12, 16), QTime(18, 0)));
-    os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}});
+    os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}}, carregada("000045"));
     {
         Db contas = Db::open(arq::cavoro7());
         contas.exec("UPDATE cada SET A2 = 'Recebido', A9 = '60,00' WHERE A3 = '000045'");
@@ -153,7 +165,7 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
 
     // Confirmed again as it was: the settled slip counts as paid, yesterday's credits stay on
     // yesterday, and nothing is posted.
-    os::Recebimento r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}});
+    os::Recebimento r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "60,00"}, {"Cartão", "40,00"}}, carregada("000045"));
     EXPECT_EQ(r.quitadas, 1);
     EXPECT_TRUE(r.postagem.caixa.isEmpty());
     EXPECT_TRUE(r.postagem.receber.isEmpty());
@@ -161,7 +173,7 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
     EXPECT_EQ(contas(), contasDeOntem);
 
     // More by card and on a slip: only the differences are posted today.
-    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "50,00"}});
+    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "50,00"}}, carregada("000045"));
     Linhas esperado = ontem;
     esperado.push_back({"CRÉDITO", "Cartão", "10,00", "17/12/2026"});
     EXPECT_EQ(livro(), esperado);
@@ -171,7 +183,7 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
 
     // Less by card later the same day: today's credit is replaced by a debit of what was given
     // back; the open receivable that still stands is kept under its code.
-    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "30,00"}});
+    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "30,00"}}, carregada("000045"));
     EXPECT_EQ(r.postagem.removidosCaixa, 1);
     EXPECT_EQ(r.postagem.removidosReceber, 0);
     esperado.back() = {"DÉBITO", "Cartão", "10,00", "17/12/2026"};
@@ -180,7 +192,7 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
     EXPECT_EQ(caixa::saldoCaixa().format(), "90,00");  // 30,00 by card and the 60,00 slip
 
     // The slip paid in cash instead: its open receivable goes, the settled one stays.
-    r = os::confirmaPagamento("000045", "Maria", {{"Cartão", "30,00"}, {"Dinheiro", "20,00"}});
+    r = os::confirmaPagamento("000045", "Maria", {{"Cartão", "30,00"}, {"Dinheiro", "20,00"}}, carregada("000045"));
     EXPECT_EQ(r.postagem.removidosReceber, 1);
     EXPECT_EQ(contas(), contasDeOntem);
     esperado.push_back({"CRÉDITO", "Dinheiro", "20,00", "17/12/2026"});
@@ -188,19 +200,41 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
     EXPECT_EQ(Db::open(arq::cavoro24x()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
 }
 
+// Two windows (or copies) holding the same order: the second confirmation meets the first one's
+// payment, and an order changed or deleted since meets its own change; neither posts anything.
+TEST(OrdemServicoPagamento, AConfirmationActsOnlyOnTheOrderAndPaymentItsWindowRead) {
+    test::Ambiente amb;
+    cadastraFormas();
+    const os::OrdemCarregada a = carregada("000045");
+    const os::OrdemCarregada b = carregada("000045");
+    os::confirmaPagamento("000045", "Maria", {{"Cartão", "25,00"}}, a);
+    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Cartão", "15,00"}}, b), RegistroMudou);
+    EXPECT_EQ(linhas(arq::cavoro18(), "SELECT FORMA, valor FROM cada"), Linhas({{"Cartão", "25,00"}}));
+    EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "25,00"}}));
+
+    const os::OrdemCarregada c = carregada("000045");
+    Db::open(arq::cavoro14()).update("cada", {{"vv5", "80,00"}}, "cd = ?", {"000045"});
+    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "55,00"}}, c), RegistroMudou);
+    const os::OrdemCarregada d = carregada("000045");
+    os::apagaOrdem("000045");
+    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "55,00"}}, d), RegistroMudou);
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "25,00"}}));
+}
+
 TEST(OrdemServicoPagamento, FailedConfirmationWritesNothing) {
     test::Ambiente amb;
     cadastraFormas();
-    os::confirmaPagamento("000045", "Maria", {{"Cartão", "40,00"}});
+    os::confirmaPagamento("000045", "Maria", {{"Cartão", "40,00"}}, carregada("000045"));
     Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
-    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Cartão", "10,00"}}), DbError);
+    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Cartão", "10,00"}}, carregada("000045")), DbError);
     EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "40,00"}}));
     EXPECT_EQ(linhas(arq::cavoro18(), "SELECT FORMA, valor FROM cada"), Linhas({{"Cartão", "40,00"}}));
 }
 
 TEST(OrdemServicoPagamento, TheWindowSplitsConfirmsAndRefusesAnotherOrder) {
     Tela t;
-    ordemdeservico_grava& g = ordemNaTela();
+    ordemdeservico_grava& g = ordemNaTela(t.amb);
     g.recebe();
     ASSERT_TRUE(carregado<ordemdeservico_fecha>());
     ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
@@ -245,7 +279,7 @@ TEST(OrdemServicoSaidas, BothLayoutsToPdf) {
     if (QStandardPaths::findExecutable("pdftotext").isEmpty()) GTEST_SKIP() << "pdftotext is missing";
     instalaLayouts(t.amb);
     empresa();
-    ordemdeservico_grava& g = ordemNaTela();
+    ordemdeservico_grava& g = ordemNaTela(t.amb);
     ordemdeservico_impe& impe = form<ordemdeservico_impe>();
     impe.defineEditor(&g);
     EXPECT_EQ(impe.doc->text(), "000001");
@@ -268,7 +302,7 @@ TEST(OrdemServicoSaidas, BothLayoutsToPdf) {
 TEST(OrdemServicoSaidas, ReceiptBytesThroughAPrivatePrintServer) {
     Tela t;
     empresa();
-    ordemdeservico_grava& g = ordemNaTela();
+    ordemdeservico_grava& g = ordemNaTela(t.amb);
     g.nome->setText("Assistência Zé");
     g.x2->setText("(19) 3333-4444");
     ordemdeservico_impe& impe = form<ordemdeservico_impe>();
@@ -310,7 +344,7 @@ TEST(OrdemServicoSaidas, ReceiptBytesThroughAPrivatePrintServer) {
 TEST(OrdemServicoSaidas, EmailText) {
     Tela t;
     empresa();
-    ordemdeservico_grava& g = ordemNaTela();
+    ordemdeservico_grava& g = ordemNaTela(t.amb);
     g.VV4->setText("0,00");
     ordemdeservico_impe& impe = form<ordemdeservico_impe>();
     impe.defineEditor(&g);

@@ -294,8 +294,9 @@ TEST(OrdemServicoTelas, DeletionAsksAboutTheOrdersOpenReceivables) {
     EXPECT_EQ(t.amb.dialogos().ultima(), os::kPerguntaContasAbertas);
     EXPECT_EQ(Db::open(arq::cavoro14()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     EXPECT_EQ(contas(), "Receber,Recebido");
-    // Yes takes the open ones with the order; the settled one stays.
-    os::gravaOrdem(comContas, {{"A1", "Bia"}, {"s23", "Aberta"}, {"data", "17/12/2026"}}, {});
+    // Yes takes the open ones with the order; the settled one stays. (The order's row made again
+    // by hand: the program never saves under a deleted order's number.)
+    Db::open(arq::cavoro14()).insert("cada", {{"cd", comContas}, {"a1", "Bia"}, {"s23", "Aberta"}, {"data", "17/12/2026"}});
     lista.periodo();
     t.amb.dialogos().respostas = {true, true};
     lista.duploClique(0, 1);

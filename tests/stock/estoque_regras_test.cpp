@@ -117,6 +117,8 @@ TEST(EstoqueGrava, PricesLinesOfOneNameAndSavingAgain) {
 
     // Saved again two days later with one line less: same code, only the last grid, the new date.
     d.cd = g.cd;
+    d.carimbo = g.carimbo;
+    const Carimbo primeiro = g.carimbo;
     d.linhas.pop_back();
     g = grava(d, "12,5", kHoje.addDays(2));
     EXPECT_EQ(g.cd, "000001");
@@ -124,6 +126,15 @@ TEST(EstoqueGrava, PricesLinesOfOneNameAndSavingAgain) {
     const auto rows = linhasDe("000001");
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].date("data"), kHoje.addDays(2));
+    EXPECT_EQ(g.carimbo, leDocumento("000001")->carimbo);
+    // The stamp of the first save is old now (as in a second window), and no stamp is nothing
+    // loaded: neither writes.
+    d.carimbo = primeiro;
+    d.linhas.push_back({"9", "", "Cola", "10,00", "", "", ""});
+    EXPECT_THROW(grava(d, "12,5", kHoje), RegistroMudou);
+    d.carimbo = {};
+    EXPECT_THROW(grava(d, "12,5", kHoje), RegistroMudou);
+    EXPECT_EQ(linhasDe("000001").size(), 1u);
 }
 
 TEST(EstoqueGrava, RefusesWhatIsNoNumberBeforeWriting) {

@@ -28,6 +28,13 @@ std::pair<Venda, Fechamento> vendaDeVinteLinhas(unsigned semente, const QString&
         v.adicionaLinha(seis(l), QStringLiteral("Produto %1").arg(l), seis(l), QString::number(1 + (semente + unsigned(l)) % 5),
                         Money::fromText(u"2,50"));
     v.orca = numero;
+    if (!numero.isEmpty()) {
+        // A saved sale reopened and its lines replaced: saved over it as it is stored now.
+        Venda lida;
+        lida.orca = numero;
+        buscaVenda(lida);
+        v.carimbo = lida.carimbo;
+    }
     // At least 20 lines of 2,50: the cash part (1 to 40) always leaves a part on credit.
     const Money total = Money::fromText(v.vlr);
     const Money dinheiro = Money::fromText(QString::number(1 + semente % 40));
