@@ -15,6 +15,9 @@
 #include <QSet>
 #include <atomic>
 #include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -811,6 +814,45 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         } else if (interno::perdidoDoConjunto(path)) {
             throw DbError(interno::textoArquivoPerdido(path));
         }
+        // A new file is built whole under a name of its own and only then put in place: a process
+        // that dies meanwhile, or a full disk, leaves no file a later start would call damaged.
+        const QFileInfo fi(path);
+        static std::atomic<int> seq{0};
+        const QString temporario = fi.absolutePath() + u'/' +
+                                   interno::nomeTemporario(fi.fileName(), ::getpid(), seq++);
+        const auto limpa = qScopeGuard([&] {
+            QFile::remove(temporario);
+            QFile::remove(temporario + QStringLiteral("-journal"));
+        });
+        try {
+            QFile::remove(temporario + QStringLiteral("-journal"));
+            Db novo(openHandle(temporario, true, interno::kEsperaDiarioMs, &layout), temporario, &layout);
+            applyLayout(novo, layout);
+        } catch (const DbError& e) {
+            throw DbError(QString(e.mensagem).replace(QFileInfo(temporario).fileName(), fi.fileName()));
+        }
+        const QByteArray origem = QFile::encodeName(temporario), destino = QFile::encodeName(path);
+        const auto falha = [&](int erro) {
+            return DbError(QStringLiteral("Não foi possível criar o arquivo de dados %1: %2.")
+                               .arg(fi.fileName(), QString::fromLocal8Bit(strerror(erro))));
+        };
+        const int fd = ::open(origem.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw falha(errno);
+        const int sincronizado = ::fsync(fd);
+        const int erroSync = errno;
+        ::close(fd);
+        if (sincronizado != 0) throw falha(erroSync);
+        // Never over a file another copy of the program made meanwhile: that one stays.
+        if (::link(origem.constData(), destino.constData()) != 0) {
+            const int erro = errno;
+            if (erro != EEXIST) {
+                // A file system without hard links: a rename, which does not look before it goes.
+                if (erro != EPERM && erro != ENOTSUP && erro != EOPNOTSUPP) throw falha(erro);
+                if (!QFileInfo::exists(path) && ::rename(origem.constData(), destino.constData()) != 0) throw falha(errno);
+            }
+        }
+        sincronizaPastaDe(path);
+        if (!identidade(path, &dispositivo, &inode)) throw falha(ENOENT);
     }
     return abre(path, layout, existe, dispositivo, inode);
 }
@@ -847,7 +889,8 @@ Db Db::abre(const QString& path, const FileLayout& layout, bool exists, quint64 
         }
     }
     // The first opening in the process waits for a file to leave write-ahead mode; later ones try once.
-    Db db(openHandle(path, true, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
+    // Never made here (see openPath): a file gone since is an error, not a new empty file.
+    Db db(openHandle(path, false, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
     if (check) {
         applyLayout(db, layout);
         QMutexLocker lock(&layoutMutex());

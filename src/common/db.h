@@ -366,6 +366,10 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
 // 0 bytes: one sentence per file, naming it (the backup refuses to go on without them).
 QStringList arquivosDadosPerdidos(const QString& pasta);
 
+// The data files of a folder that this user may not write (read-only, or another user's), in the
+// order of their names: a start names them as such, never as damaged files.
+QStringList arquivosSemGravacao(const QString& pasta);
+
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).
 QVariant paramData(const QString& ddmmyyyy);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QtEndian>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,7 +24,10 @@
 #include <thread>
 #include <chrono>
 #include <sqlite3.h>
+#include <cerrno>
+#include <signal.h>
 #include <unistd.h>
+#include <map>
 #include <unordered_map>
 
 namespace cavoro {
@@ -687,6 +691,36 @@ QString interno::textoArquivoPerdido(const QString& caminho) {
         .arg(nome(caminho));
 }
 
+namespace {
+
+QString estaMaquina() {
+    QString m = QSysInfo::machineHostName();
+    for (QChar& c : m)
+        if (!(c.isLetterOrNumber() || c == u'-')) c = u'_';
+    return m.isEmpty() ? QStringLiteral("local") : m;
+}
+
+const QString kSufixoTemporario = QStringLiteral(".novo");
+
+}  // namespace
+
+QString interno::nomeTemporario(const QString& nomeArquivo, qint64 processo, int seq) {
+    return QStringLiteral(".%1.%2.%3.%4%5").arg(nomeArquivo, estaMaquina()).arg(processo).arg(seq).arg(kSufixoTemporario);
+}
+
+void interno::removeConstrucoesInterrompidas(const QString& pasta) {
+    const QDir dir(pasta);
+    static const QRegularExpression nome(QStringLiteral("^\\..+\\.([^.]+)\\.(\\d+)\\.\\d+\\.novo(-journal)?$"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral(".*.novo"), QStringLiteral(".*.novo-journal")},
+                                                 QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = nome.match(fi.fileName());
+        if (!m.hasMatch()) continue;
+        const bool morto = m.captured(1) == estaMaquina() && ::kill(pid_t(m.captured(2).toLongLong()), 0) != 0 && errno == ESRCH;
+        if (morto || fi.lastModified().secsTo(agora) > 600) QFile::remove(fi.filePath());
+    }
+}
+
 bool interno::perdidoDoConjunto(const QString& caminho) {
     const int i = posicaoNoConjunto(nome(caminho));
     return i >= 0 && i < marcaDaPasta(QFileInfo(caminho).absolutePath());
@@ -697,6 +731,13 @@ QStringList arquivosDadosPerdidos(const QString& pasta) {
     for (const QFileInfo& fi : arquivosMdb(pasta))
         if (fi.size() == 0) out << interno::textoArquivoVazio(fi.filePath());
     return out + perdidos(pasta);
+}
+
+QStringList arquivosSemGravacao(const QString& pasta) {
+    QStringList out;
+    for (const QFileInfo& fi : arquivosMdb(pasta))
+        if (!fi.isWritable()) out << fi.absoluteFilePath();
+    return out;
 }
 
 namespace {
@@ -783,6 +824,7 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
         if (!v.falha.isEmpty()) falhas << v.falha;
     // Every file read above has been rolled back where a process died in the middle of a write.
     removeSuperDiariosVelhos(pasta);
+    interno::removeConstrucoesInterrompidas(pasta);
     falhas << perdidos(pasta);
     if (!falhas.isEmpty() || conjunto().empty()) return falhas;
 
