@@ -128,6 +128,8 @@ public:
 void migra(Db& db, bool nova);
 // The layout version this program writes (the number of its last step).
 int versaoDosArquivos();
+// The sentence of a file whose layout version is above this program's.
+QString textoVersaoMaisNova(const QString& caminho, int versao);
 // Key columns that a layout declares and the file lacks are added and filled.
 void completaChaves(Db& db, const Table& t, const QSet<QString>& colunasExistentes);
 

@@ -89,10 +89,11 @@ void inicia::carrega() {
         encerraPrograma();
         return;
     }
-    // A data file that is damaged (empty, lost, a page that does not read back) or cannot be opened
-    // is named before the main window opens, the settings file among them, and none is made anew.
-    // Every page of every file is read back while the first window opens (on a big folder that
-    // takes longer than the rest of the start): a damage found there is told as soon as it is known.
+    // A data file that is empty, lost, of a newer program or that cannot be opened is named before
+    // the main window opens, the settings file among them, and none is made anew. Every page of
+    // every file is read back behind the first window (on a big folder that takes longer than the
+    // rest of the start): a damage found there is told as soon as it is known, and from then on the
+    // writes and the backup refuse that file.
     aguardaVerificacaoDaPartida();
     QStringList ilegiveis = verificaArquivosDados(pastaPrograma(), &paginasDaPartida().resultado);
     if (ilegiveis.isEmpty()) {
@@ -138,11 +139,8 @@ void inicia::carrega() {
         descarrega();
     } else if (escolha == Janela) {
         inicio& janela = form<inicio>();
-        aguardaVerificacaoDaPartida();
         if (!janela.encerrado()) janela.show();
         descarrega();
-    } else {
-        aguardaVerificacaoDaPartida();
     }
 }
 

@@ -126,9 +126,10 @@ TEST(Inicia, ArquivoVazioPaginaSobrescritaEDiarioAlheioSaoNomeadosAntesDeTudoENe
     EXPECT_FALSE(carregado<inicio>());
 }
 
-// A page that does not read back is found while the first window opens: named before the main
-// window shows, or over the sign-in as soon as it is known.
-TEST(Inicia, PaginaDanificadaEhNomeadaAntesDaJanelaPrincipal) {
+// A page that does not read back is found behind the first window: the main window or the sign-in
+// shows without waiting for the check of every page, the damaged file is named as soon as it is
+// found, and from then on a write through the unit of work and the backup's copy refuse it.
+TEST(Inicia, PaginaDanificadaEhNomeadaLogoQueEncontradaComAJanelaJaAberta) {
     for (const char* opcaoEntrada : {"0", "1"}) {
         SCOPED_TRACE(opcaoEntrada);
         test::Shell t;
@@ -139,19 +140,29 @@ TEST(Inicia, PaginaDanificadaEhNomeadaAntesDaJanelaPrincipal) {
         test::sobrescrevePagina(t.amb.arquivo("cavoro2.Mdb"), 2);
 
         form<inicia>();
-        if (QByteArray(opcaoEntrada) == "0") {
-            ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
-            EXPECT_TRUE(carregado<inicio>() && form<inicio>().isVisible());
-        } else {
-            EXPECT_TRUE(carregado<login>());
-            QElapsedTimer relogio;
-            relogio.start();
-            while (t.dialogos().mensagens.empty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-            ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
-        }
+        if (QByteArray(opcaoEntrada) == "0") EXPECT_TRUE(carregado<inicio>() && form<inicio>().isVisible());
+        else EXPECT_TRUE(carregado<login>());
+        EXPECT_TRUE(t.dialogos().mensagens.empty());  // the window did not wait for the pages
+        QElapsedTimer relogio;
+        relogio.start();
+        while (t.dialogos().mensagens.empty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
         const QString m = t.dialogos().ultima();
         EXPECT_TRUE(m.startsWith(QStringLiteral("O arquivo de dados cavoro2.Mdb está danificado."))) << m.toStdString();
         EXPECT_TRUE(m.endsWith(QStringLiteral("Restaure o arquivo de um backup ou chame o suporte."))) << m.toStdString();
+
+        try {
+            UnidadeDeTrabalho uow({&arq::cavoro2(), &arq::cavoro13()});
+            ADD_FAILURE() << "a write went into the damaged file";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.mensagem.startsWith(QStringLiteral("O arquivo de dados cavoro2.Mdb está danificado."))) << e.mensagem.toStdString();
+        }
+        const QStringList copia = copiaArquivosDados({{t.amb.arquivo("cavoro2.Mdb"), t.amb.arquivo("copia.bak")}});
+        ASSERT_EQ(copia.size(), 1);
+        EXPECT_TRUE(copia.front().contains(QStringLiteral("cavoro2.Mdb está danificado"))) << copia.front().toStdString();
+        // Never made anew, and the other files are written as ever.
+        EXPECT_GT(QFileInfo(t.amb.arquivo("cavoro2.Mdb")).size(), 0);
+        EXPECT_NO_THROW(UnidadeDeTrabalho({&arq::cavoro13()}));
     }
 }
 
