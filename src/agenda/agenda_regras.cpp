@@ -45,24 +45,6 @@ QString recusa(const Compromisso& c) {
 
 namespace {
 
-qint64 numeroDe(const QString& cd) {
-    bool ok = false;
-    const qint64 n = cd.toLongLong(&ok);
-    return ok ? n : 0;
-}
-
-qint64 maiorGuardado(const Db& db) {
-    return numeroDe(db.scalar(QStringLiteral("SELECT MAX(ultimo) FROM numeracao")).toString());
-}
-
-// The kept highest code, raised to `cd` when that is higher (its row made again if a whole-file
-// emptying took it).
-void guardaMaior(Db& db, const QString& cd) {
-    if (numeroDe(cd) <= maiorGuardado(db)) return;
-    if (db.exec(QStringLiteral("UPDATE numeracao SET ultimo = ?"), {cd}) == 0)
-        db.insert(QStringLiteral("numeracao"), {{QStringLiteral("ultimo"), cd}});
-}
-
 // What the stored row of `cd` says against the version a screen holds: "" when they are equal.
 QString confere(const Db& db, const QString& cd, const std::optional<Compromisso>& tela, const QString& apagado,
                 const QString& alterado) {
@@ -80,10 +62,7 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
     Gravacao g;
     QString cd = c.cd;
     if (cd.isEmpty()) {
-        // Above the highest stored code and above every code given before (deleted since).
-        const qint64 n = std::max(numeroDe(db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"))),
-                                  maiorGuardado(db) + 1);
-        cd = QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
+        cd = db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"));
     } else {
         g.aviso = confere(db, cd, carregado, kMsgApagado, kMsgAlterado);
         if (!g.aviso.isEmpty()) return g;
@@ -95,7 +74,6 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
                                        {QStringLiteral("cliente"), c.cliente},
                                        {QStringLiteral("fone"), c.fone},
                                        {QStringLiteral("tarefa"), c.tarefa}});
-    guardaMaior(db, cd);
     g.gravado = deLinha(*db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd}));
     t.commit();
     return g;
@@ -127,7 +105,6 @@ QString apaga(const Compromisso& listado) {
     const QString aviso = confere(db, listado.cd, listado, kMsgJaApagado, kMsgAlteradoNaLista);
     if (!aviso.isEmpty()) return aviso;
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.cd});
-    guardaMaior(db, listado.cd);
     t.commit();
     return {};
 }
