@@ -107,9 +107,9 @@ std::vector<Numerado> numerados() {
          em(arq::cavoro18(), "cd")},
         {"recibo", [] { return recibo::grava({}, {"10,00", "", "Ana", "", "", "", ""}); },
          [](const QString& cd) { apagaRegistro(arq::cavoro9(), cd); }, em(arq::cavoro9(), "cd")},
-        {"conta a receber", [] { return contas::grava(contas::receber(), {}, conta(), contas::Lancar::Nao).codigo; },
+        {"conta a receber", [] { return contas::grava(contas::receber(), {}, conta(), contas::Lancar::Nao, Carimbo()).codigo; },
          [](const QString& cd) { contas::apaga(contas::receber(), cd); }, em(arq::cavoro7(), "cd")},
-        {"conta a pagar", [] { return contas::grava(contas::pagar(), {}, conta(), contas::Lancar::Nao).codigo; },
+        {"conta a pagar", [] { return contas::grava(contas::pagar(), {}, conta(), contas::Lancar::Nao, Carimbo()).codigo; },
          [](const QString& cd) { contas::apaga(contas::pagar(), cd); }, em(contas::pagar().arquivo(), "cd")},
         {"documento de estoque",
          [] {
