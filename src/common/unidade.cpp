@@ -459,8 +459,10 @@ QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura) {
     Db& dono = *fontes.front().arquivo;
     const QString tabela = fontes.front().tabela.toLower(), coluna = fontes.front().coluna.toLower();
     // Reading the highest number and raising the mark in one write: two copies never take the
-    // same number, even when a caller runs outside a transaction of its own.
-    Transaction tx(dono);
+    // same number. Inside the caller's write (the usual case) that is the caller's; outside one,
+    // a transaction of its own.
+    std::optional<Transaction> propria;
+    if (sqlite3_get_autocommit(dono.handle())) propria.emplace(dono);
     const std::optional<Row> marca = dono.first(
         QStringLiteral("SELECT rowid, ultimo FROM numeracao WHERE tabela = ? AND coluna = ? LIMIT 1"), {tabela, coluna});
     const QString ultimo = marca ? marca->text(QStringLiteral("ultimo")) : QString();
@@ -495,7 +497,7 @@ QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura) {
         dono.insert(QStringLiteral("numeracao"), {{QStringLiteral("tabela"), tabela},
                                                   {QStringLiteral("coluna"), coluna},
                                                   {QStringLiteral("ultimo"), numero}});
-    tx.commit();
+    if (propria) propria->commit();
     return numero;
 }
 
