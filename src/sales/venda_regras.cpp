@@ -167,7 +167,10 @@ void buscaVenda(Venda& v) {
     Money soma;
     const QString numero = v.orca;
     std::vector<Row> lidas;
-    db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE doc = ? ORDER BY rowid"),
+    // The grid stands newest line first: the greatest item number first, whichever order the rows
+    // were stored in.
+    db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() +
+                   QStringLiteral(" FROM cada WHERE doc = ? ORDER BY CAST(item AS INTEGER) DESC, rowid DESC"),
                {numero}, [&](const Row& r) {
         lidas.push_back(r);
         const auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)); };
@@ -195,6 +198,8 @@ void buscaVenda(Venda& v) {
     });
     // Lines entered after a reload continue the numbering, so each item number stays unique.
     v.item = maior;
+    // The stamp takes the rows in the order they are stored.
+    std::sort(lidas.begin(), lidas.end(), [](const Row& a, const Row& b) { return a.at(0).toLongLong() < b.at(0).toLongLong(); });
     v.carimbo = {Carimbo::deLinhas(db, QStringLiteral("cada"), QStringLiteral("doc"), numero, lidas),
                  Carimbo::le(Db::open(arq::cavoro24()), QStringLiteral("cada"), QStringLiteral("nrvenda"), numero)};
 }

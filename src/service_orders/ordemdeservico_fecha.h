@@ -20,8 +20,8 @@ public:
     void abrePara(const QString& numero, const QString& total, const Carimbo& ordem);
     const QString& numero() const { return numero_; }
     // The editor's button clicked again for the same order: its total and stamp again, the lines
-    // kept.
-    void novoTotal(const QString& total, const Carimbo& ordem);
+    // kept (without a stamp: the total alone, the order as the window had it).
+    void novoTotal(const QString& total, const Carimbo* ordem = nullptr);
 
     void entraForma();            // a1 takes the focus: the rest again
     void entraValor();            // a2 takes the focus

@@ -75,11 +75,6 @@ const QStringList& colunasCabecalho();
 QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas,
                    Carimbo* carregada = nullptr);
 
-// The number a new order takes inside the caller's transaction on the order file: above every
-// number the orders, their payments and their postings use, so a deleted order's payments and
-// postings never pass to a new order.
-QString proximoNumero(Db& ordens);
-
 // A stored order: the header (its first row) and its lines as the editor shows them after a load
 // (money "###,###.00", the line total recomputed).
 struct OrdemLida {

@@ -22,7 +22,7 @@ void abrePagamentoOS(ordemdeservico_grava& editor) {
     const bool novo = !carregado<ordemdeservico_fecha>();
     ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
     if (novo) f.abrePara(editor.NR->text(), editor.VV5->text(), editor.carimbo());
-    else f.novoTotal(editor.VV5->text(), editor.carimbo());
+    else f.novoTotal(editor.VV5->text(), &editor.carimbo());
     poeNaFrente(&f);
     f.a1->setFocus(Qt::OtherFocusReason);
     f.entraForma();
