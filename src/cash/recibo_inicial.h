@@ -36,7 +36,10 @@ public:
     QLabel* NR;
 
 private:
-    void mostraLista(const recibo::Lista& l);
+    // Fills the list a page at a time from `leitor`; the count-and-total line (figure `figura`,
+    // worked out by `rotulo`) is kept per file version or worked out off the screen's thread.
+    void paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo);
+    int listagem_ = 0;  // the listing on screen: a late total of an earlier one is dropped
     CabecalhoPeriodo* cabecalho;
 };
 
