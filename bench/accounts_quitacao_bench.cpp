@@ -79,7 +79,10 @@ void BM_QuitacaoRegravadaAchaOLancamento(benchmark::State& state) {
         const int conta = 1 + (i++ * 7919) % 50000;
         contas::Conta c = quitada(conta);
         c.boleto = (conta * 10) % 2 ? "Dinheiro" : "Pix";
-        const auto g = contas::grava(contas::receber(), numero(conta), c, contas::Lancar::SeNaoLancada);
+        // As the editor does: the account loaded (its stamp kept), then saved.
+        Carimbo carregada;
+        contas::le(contas::receber(), numero(conta), &carregada);
+        const auto g = contas::grava(contas::receber(), numero(conta), c, contas::Lancar::SeNaoLancada, carregada);
         if (!g.jaLancada) state.SkipWithError("posting not found");
     }
 }
@@ -92,7 +95,7 @@ void BM_PrimeiraQuitacaoGravaELanca(benchmark::State& state) {
     for (auto _ : state) {
         contas::Conta c = quitada(1);
         c.descritivo = QStringLiteral("Nova %1").arg(i++);
-        const auto g = contas::grava(contas::receber(), {}, c, contas::Lancar::SeNaoLancada);
+        const auto g = contas::grava(contas::receber(), {}, c, contas::Lancar::SeNaoLancada, {});
         if (g.jaLancada) state.SkipWithError("a new account was taken as posted");
     }
 }

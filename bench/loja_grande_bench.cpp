@@ -1,6 +1,7 @@
 // A shop in its fifth year: 20,000 products, 1,000,000 stock movements, 500,000 sale lines,
 // 200,000 receivables and 200,000 payables, 500,000 cash-book rows, 100,000 service-order lines and
 // 100,000 order lines, dated over five years up to today. Measured, as a user meets them: the
+// program's start to its main window (from a cold page cache where the machine allows), the
 // operations and finance menus and the main window from the load to the window shown (with, as
 // `figuras_ms`, the moment every figure stands on the screen), "Ver todos" of the cash book and
 // of the receivables (with the peak memory of the program meanwhile, `rss_mb`), and the product
@@ -20,6 +21,7 @@
 #include "catalogue/arquivos.h"
 #include "catalogue/produtos_telas.h"
 #include "common/clock.h"
+#include "common/figuras.h"
 #include "common/db.h"
 #include "common/programfolder.h"
 #include "common/ui/menubase.h"
@@ -32,6 +34,7 @@
 #include "settings/configuracoes.h"
 #include "shell/avisomsn.h"
 #include "shell/financeiro.h"
+#include "shell/inicia.h"
 #include "shell/inicio.h"
 #include "shell/inicio_regras.h"
 #include "shell/operacional.h"
@@ -49,6 +52,7 @@
 #include <future>
 #include <memory>
 #include <random>
+#include <unistd.h>
 
 using namespace cavoro;
 
@@ -510,6 +514,49 @@ void BM_OrdensCincoAnos(benchmark::State& s) {
     });
 }
 BENCHMARK(BM_OrdensCincoAnos)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// Drops the system's page cache (root only, where the machine lets it): the files read from the
+// disk as at the day's first start. False when it could not.
+bool largaCache() {
+    ::sync();
+    QFile f(QStringLiteral("/proc/sys/vm/drop_caches"));
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return false;
+    return f.write("3\n") == 2;
+}
+
+// The program's start on the five-year folder, from the loader's load step to the main window
+// shown (no sign-in asked), with the system's page cache dropped before each (`cache_frio` 1; 0
+// where the machine does not let it: then with the files in the cache). What runs behind the window
+// after it shows (the page check) is waited for untimed.
+void BM_PartidaAteAJanela(benchmark::State& s) {
+    pasta();
+    gravaEmpresa({{QStringLiteral("Check2"), QStringLiteral("0")}});
+    fechaConexoesGuardadas();
+    verificaArquivosDados(pastaPrograma());  // a folder's first check may make and mark files
+    bool frio = true;
+    for (auto _ : s) {
+        s.PauseTiming();
+        descarrega<avisomsn>();
+        descarrega<inicio>();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        aguardaFiguras();
+        esqueceFiguras();
+        fechaConexoesGuardadas();
+        frio = largaCache() && frio;
+        s.ResumeTiming();
+        form<inicia>();
+        const bool mostrada = carregado<inicio>() && form<inicio>().isVisible();
+        s.PauseTiming();
+        if (!mostrada) s.SkipWithError("the main window did not show");
+        aguardaVerificacaoDaPartida();
+        s.ResumeTiming();
+    }
+    s.counters["cache_frio"] = frio ? 1 : 0;
+    descarrega<avisomsn>();
+    descarrega<inicio>();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+BENCHMARK(BM_PartidaAteAJanela)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 // The start's check of every data file of the five-year folder (every page read back), with the
 // files in the system's cache as after the day's first start. `arquivos`: how many it checked.

@@ -146,11 +146,13 @@ QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
              t.perguntaDeNovo);
 }
 
-Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar) {
+Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado) {
     std::vector<const FileLayout*> arquivos{&t.arquivo()};
     if (lancar != Lancar::Nao) arquivos.push_back(&arq::cavoro18());
     UnidadeDeTrabalho uow(arquivos);
     Db& db = uow[t.arquivo()];
+    // The account is replaced by its code: never one this editor did not load.
+    if (!codigo.isEmpty()) carregado.confere(db, codigo);
     if (lancar == Lancar::SeNaoLancada) {
         // Under the write lock: another copy of the program cannot post it between this look-up
         // and the commit. Found: the unit is left uncommitted, so nothing is written.
@@ -167,14 +169,16 @@ Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar
         l.conta = cd;
         caixa::lancacaixa(uow[arq::cavoro18()], l);
     }
+    Carimbo novo = Carimbo::le(db, kTabela, QStringLiteral("cd"), cd);
     uow.commit();
-    return {cd, std::nullopt};
+    return {cd, std::nullopt, std::move(novo)};
 }
 
-std::optional<Conta> le(const TipoConta& t, const QString& codigo) {
+std::optional<Conta> le(const TipoConta& t, const QString& codigo, Carimbo* carimbo) {
     const Db db = Db::open(t.arquivo());
-    const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ?"), {codigo});
+    const auto r = db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ?"), {codigo});
     if (!r) return std::nullopt;
+    if (carimbo) *carimbo = Carimbo::deLinhas(db, kTabela, QStringLiteral("cd"), codigo, {*r});
     const auto x = [&](const char* c) { return r->text(QString::fromLatin1(c)); };
     return Conta{x("a1"), x("a4"), x("a3"), x("a2"), x("a11"), x("a5"), x("a7"), x("a8"), x("a9"), x("a10"), x("a6")};
 }
@@ -249,8 +253,14 @@ LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte) {
 QString rotuloDoNome(const TipoConta& t, const QString& parte) { return rotulo(t, kDoNome, {contem(parte)}); }
 
 bool apaga(const TipoConta& t, const QString& codigo) {
-    Db db = Db::open(t.arquivo());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) > 0;
+    UnidadeDeTrabalho uow({&t.arquivo(), &arq::cavoro18()});
+    Db& db = uow[t.arquivo()];
+    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) == 0) return false;
+    uow[arq::cavoro18()].exec(QStringLiteral("UPDATE cada SET conta = NULL WHERE conta = ? AND origem = ?"),
+                              {codigo, t.origem});
+    uow.commit();
+    anunciaApagado(t.arquivo().fileName, kTabela, codigo);
+    return true;
 }
 
 QStringList grupos(const TipoConta& t) {

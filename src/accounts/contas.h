@@ -4,6 +4,7 @@
 // status words, the texts, the cash-book side of a settlement and the counters a change
 // recomputes. The editor's checks and save (with the optional cash-book posting in the same unit
 // of work), the list's fills and totals, the deletion and the account groups. No widget code.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/paginas.h"
@@ -71,7 +72,7 @@ Recusa confere(const TipoConta& t, const Conta& c);
 bool perguntaCaixa(const TipoConta& t, const Conta& c);
 
 // The cash-book posting that the settlement of account `codigo` already has: the book's row marked
-// with the account, or, for a row posted before the book marked them, an unmarked row of the same
+// with the account (a deleted account's posting is no longer marked), or, for a row posted before the book marked them, an unmarked row of the same
 // kind, description, document, bank-slip number and amount while the stored account is settled.
 struct Lancada {
     QString codigo;  // the cash-book row
@@ -88,6 +89,7 @@ enum class Lancar { Nao, SeNaoLancada, DeNovo };
 struct Gravacao {
     QString codigo;                   // the account's code; empty when nothing was written
     std::optional<Lancada> jaLancada; // SeNaoLancada found a posting: nothing was written
+    Carimbo carimbo;                  // the account as saved: what the editor holds next
 };
 // Saves the account under `codigo` (empty: the next code) and posts the settlement to the cash
 // book as `lancar` says (the account's description, document and bank-slip number, the amount
@@ -95,9 +97,11 @@ struct Gravacao {
 // stands settled with a lost posting nor the posting without the account. Whether the book already
 // holds the posting is looked up inside that unit, under its write lock: with SeNaoLancada and a
 // posting found, nothing is written and the posting is returned, so the user can be asked again.
-// Throws DbError.
-Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar);
-std::optional<Conta> le(const TipoConta& t, const QString& codigo);
+// An existing account is replaced only while it is still stored as `carregado` says (the editor's
+// load), else RegistroMudou and nothing written. Throws DbError.
+Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado);
+// The account of a code; `carimbo`, when given, gets the stamp of the row read.
+std::optional<Conta> le(const TipoConta& t, const QString& codigo, Carimbo* carimbo = nullptr);
 
 // The list: due date, "description / name", status, amount "###,##0.00", code.
 struct Listada {
@@ -130,7 +134,9 @@ QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte);
 QString rotuloDoNome(const TipoConta& t, const QString& parte);
 
-// Deletes the account of that code; false when it was gone.
+// Deletes the account of that code; false when it was gone. Its cash-book posting stays in the
+// book but no longer names the account (in the same unit of work), so an account given the code
+// later is never told it was posted already; this program's editor showing it is cleared.
 bool apaga(const TipoConta& t, const QString& codigo);
 
 // --- account groups: a name list, insert only, deletion by name

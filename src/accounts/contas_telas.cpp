@@ -240,8 +240,10 @@ contas::Conta EditorContas::daTela() const {
 
 void EditorContas::busca() {
     tenta([&] {
-        const auto c = contas::le(t_, NR->text());
+        Carimbo lido;
+        const auto c = contas::le(t_, NR->text(), &lido);
         if (!c) return;
+        carimbo_ = lido;
         A1->setText(c->vencimento);
         A4->setText(c->valor);
         A3->setText(c->documento);
@@ -257,6 +259,7 @@ void EditorContas::busca() {
 }
 
 void EditorContas::limpa() {
+    carimbo_ = {};
     for (QLineEdit* l : {static_cast<QLineEdit*>(A1), A3, A11, static_cast<QLineEdit*>(A8), A10}) l->clear();
     for (QComboBox* c : {a2, A5, a7}) c->setEditText(QString());
     A6->clear();
@@ -310,9 +313,10 @@ void EditorContas::grava() {
     }
     for (;;) {
         contas::Gravacao g;
-        if (!tenta(falha, [&] { g = contas::grava(t_, NR->text(), c, lancar); })) return;
+        if (!tenta(falha, [&] { g = contas::grava(t_, NR->text(), c, lancar, carimbo_); })) return;
         if (!g.jaLancada) {
             NR->setText(g.codigo);
+            carimbo_ = g.carimbo;
             break;
         }
         // Posted meanwhile by another copy of the program: asked again, knowing it.

@@ -5,6 +5,7 @@
 // proposed follow-up appointment (proposta()). The rules are in agenda_regras.h.
 #include "agenda/agenda_regras.h"
 #include "common/cadastro.h"
+#include "common/carimbo.h"
 #include "common/ui/forms.h"
 
 #include <QDate>
@@ -63,6 +64,10 @@ private:
     // The appointment as busca loaded it (or as the last save stored it): a save of its code
     // replaces the row only while it is still this.
     std::optional<agenda::Compromisso> carregado_;
+    // A deletion of the appointment shown (the list's) clears the editor.
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
+        if (carregado_ && carregado_->carimbo.eh(arquivo, tabela, cd)) limpa();
+    }};
     QDate atual_;
     int larguraCelula_ = 0;
     int alturaCelula_ = 0;

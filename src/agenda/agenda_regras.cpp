@@ -11,12 +11,19 @@
 namespace cavoro::agenda {
 namespace {
 
-const QString kCampos = QStringLiteral("SELECT cd, data, hora, cliente, fone, tarefa FROM cada");
+const QString kCampos = QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada");
+const QString kTabela = QStringLiteral("cada");
+const QString kCd = QStringLiteral("cd");
 
-Compromisso deLinha(const Row& r) {
-    return {r.text(QStringLiteral("cd")),      r.text(QStringLiteral("data")),
-            r.text(QStringLiteral("hora")),    r.text(QStringLiteral("cliente")),
-            r.text(QStringLiteral("fone")),    r.text(QStringLiteral("tarefa"))};
+Compromisso deLinha(const Db& db, const Row& r) {
+    const QString cd = r.text(kCd);
+    return {cd,
+            r.text(QStringLiteral("data")),
+            r.text(QStringLiteral("hora")),
+            r.text(QStringLiteral("cliente")),
+            r.text(QStringLiteral("fone")),
+            r.text(QStringLiteral("tarefa")),
+            Carimbo::deLinhas(db, kTabela, kCd, cd, {r})};
 }
 
 std::vector<Compromisso> lista(const QString& onde, const Params& p) {
@@ -24,7 +31,7 @@ std::vector<Compromisso> lista(const QString& onde, const Params& p) {
     std::vector<Compromisso> out;
     db.forEach(kCampos + (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
                    QStringLiteral(" ORDER BY data, cd"),
-               p, [&](const Row& r) { out.push_back(deLinha(r)); });
+               p, [&](const Row& r) { out.push_back(deLinha(db, r)); });
     return out;
 }
 
@@ -63,15 +70,6 @@ void guardaMaior(Db& db, const QString& cd) {
         db.insert(QStringLiteral("numeracao"), {{QStringLiteral("ultimo"), cd}});
 }
 
-// What the stored row of `cd` says against the version a screen holds: "" when they are equal.
-QString confere(const Db& db, const QString& cd, const std::optional<Compromisso>& tela, const QString& apagado,
-                const QString& alterado) {
-    const auto r = db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd});
-    if (!r) return apagado;
-    if (!tela || tela->cd != cd || deLinha(*r) != *tela) return alterado;
-    return {};
-}
-
 }  // namespace
 
 Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado) {
@@ -85,8 +83,12 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
                                   maiorGuardado(db) + 1);
         cd = QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
     } else {
-        g.aviso = confere(db, cd, carregado, kMsgApagado, kMsgAlterado);
-        if (!g.aviso.isEmpty()) return g;
+        try {
+            (carregado ? carregado->carimbo : Carimbo()).confere(db, cd);
+        } catch (const RegistroMudou& e) {
+            g.aviso = e.mensagem;
+            return g;
+        }
         db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
     }
     db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), cd},
@@ -96,15 +98,16 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
                                        {QStringLiteral("fone"), c.fone},
                                        {QStringLiteral("tarefa"), c.tarefa}});
     guardaMaior(db, cd);
-    g.gravado = deLinha(*db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd}));
+    g.gravado = deLinha(db, *db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd}));
     t.commit();
     return g;
 }
 
 std::optional<Compromisso> busca(const QString& cd) {
-    const auto r = Db::open(arq::cavoro16()).first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd});
+    const Db db = Db::open(arq::cavoro16());
+    const auto r = db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd});
     if (!r) return std::nullopt;
-    return deLinha(*r);
+    return deLinha(db, *r);
 }
 
 
@@ -124,11 +127,15 @@ QString textoQuantidade(size_t n) { return QString::number(n) + QStringLiteral("
 QString apaga(const Compromisso& listado) {
     Db db = Db::open(arq::cavoro16());
     Transaction t(db);
-    const QString aviso = confere(db, listado.cd, listado, kMsgJaApagado, kMsgAlteradoNaLista);
-    if (!aviso.isEmpty()) return aviso;
+    try {
+        listado.carimbo.confere(db, listado.cd);
+    } catch (const RegistroMudou& e) {
+        return e.mensagem;
+    }
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.cd});
     guardaMaior(db, listado.cd);
     t.commit();
+    anunciaApagado(listado.carimbo);
     return {};
 }
 

@@ -97,7 +97,9 @@ Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDa
 }
 
 bool apagaLancamento(Db& livro, const QString& codigo) {
-    return livro.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) > 0;
+    const bool apagou = livro.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) > 0;
+    if (apagou) anunciaApagado(livro.path(), QStringLiteral("cada"), codigo);
+    return apagou;
 }
 
 QString normalizaOperacao(const QString& texto) {
@@ -113,21 +115,31 @@ Recusa confereEntrada(const Entrada& e) {
     return Recusa::Nenhuma;
 }
 
-QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e) {
+QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e, Carimbo& carimbo) {
     const Lancamento l{normalizaOperacao(e.operacao), e.descritivo, e.documento, e.forma, e.valor};
-    if (codigo.isEmpty()) return lancacaixa(livro, l);
-    regravaLancamento(livro, codigo, l);
-    return codigo;
+    Transaction t(livro);
+    QString cd = codigo;
+    if (cd.isEmpty()) {
+        cd = lancacaixa(livro, l);
+    } else {
+        carimbo.confere(livro, cd);
+        regravaLancamento(livro, cd, l);
+    }
+    Carimbo novo = Carimbo::le(livro, QStringLiteral("cada"), QStringLiteral("cd"), cd);
+    t.commit();
+    carimbo = std::move(novo);
+    return cd;
 }
 
 std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo) {
-    const auto r = livro.first(QStringLiteral("SELECT * FROM cada WHERE cd = ?"), {codigo});
+    const auto r = livro.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ?"), {codigo});
     if (!r) return std::nullopt;
     return EntradaGravada{{r->text(QStringLiteral("tp")), r->text(QStringLiteral("DESCRITIVO")),
                            r->text(QStringLiteral("DOCUMENTO")), r->text(QStringLiteral("FORMA")),
                            r->text(QStringLiteral("valor"))},
                           r->text(QStringLiteral("cd")),
-                          r->date(QStringLiteral("data"))};
+                          r->date(QStringLiteral("data")),
+                          Carimbo::deLinhas(livro, QStringLiteral("cada"), QStringLiteral("cd"), codigo, {*r})};
 }
 
 QStringList linhasResumo(const ResumoDia& r) {

@@ -3,6 +3,7 @@
 // cells, the credit, debit and balance totals, the sale takings per payment method with the sales
 // and discount totals, the deletion of an entry, the entry editor's save and stepping, and the
 // lines of the day's summary on the text printer. No widget code: the forms and the tests call it.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/paginas.h"
@@ -59,7 +60,8 @@ struct Recebimentos {
 };
 Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDate& dia);
 
-// Deletes the entry of that code; false when no row had it (deleted meanwhile elsewhere).
+// Deletes the entry of that code; false when no row had it (deleted meanwhile elsewhere). This
+// program's editor showing it is cleared.
 bool apagaLancamento(Db& livro, const QString& codigo);
 
 // --- the entry editor ("Caixa Lançamento")
@@ -84,15 +86,18 @@ enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Descritivo };
 Recusa confereEntrada(const Entrada& e);
 
 // Saves an entry: a new one (empty `codigo`) under the next code dated today, an existing one
-// rewritten under its code on its own day, keeping the columns the editor does not carry. One transaction; a
-// failure leaves the file as it was and throws DbError. Returns the code.
-QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e);
+// rewritten under its code on its own day, keeping the columns the editor does not carry, only
+// while it is still stored as `carimbo` (the editor's load) says, else RegistroMudou. One
+// transaction; a failure leaves the file as it was and throws DbError. Returns the code;
+// `carimbo` becomes the stamp of the entry as saved.
+QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e, Carimbo& carimbo);
 
 // What the editor loads for a code; nullopt when no row has it.
 struct EntradaGravada {
     Entrada entrada;
     QString codigo;
     QDate data;
+    Carimbo carimbo;  // the entry's row as read
 };
 std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo);
 

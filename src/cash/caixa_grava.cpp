@@ -106,6 +106,7 @@ void caixa_grava::busca() {
         const Db livro = Db::open(arq::cavoro18());
         const auto e = caixa::leEntrada(livro, NR->text());
         if (!e) return;
+        carimbo_ = e->carimbo;
         NR->setText(e->codigo);
         A1->setEditText(e->entrada.operacao);
         a2->setText(e->entrada.descritivo);
@@ -117,6 +118,7 @@ void caixa_grava::busca() {
 }
 
 void caixa_grava::limpa() {
+    carimbo_ = {};
     A1->setEditText(caixa::kCredito);
     a2->clear();
     A3->clear();
@@ -151,7 +153,7 @@ void caixa_grava::grava() {
     const bool nova = NR->text().isEmpty();
     if (!tenta(QStringLiteral("Não foi possível gravar o lançamento; nada foi alterado."), [&] {
         Db livro = Db::open(arq::cavoro18());
-        NR->setText(caixa::gravaEntrada(livro, NR->text(), e));
+        NR->setText(caixa::gravaEntrada(livro, NR->text(), e, carimbo_));
     })) return;
     if (nova) dt->setText(hoje().toString(kFmtData));  // an entry rewritten keeps its day
     msg(QStringLiteral("Operação realizada com sucesso."));

@@ -47,6 +47,12 @@ public:
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    // The entry shown as it was loaded or last saved: a save rewrites it only while it is still so.
+    Carimbo carimbo_;
+    // A deletion of the entry shown (the day view's) clears the editor.
+    ObservacaoApagados apagados_{carimbo_, [this] { limpa(); }};
 };
 
 }  // namespace cavoro

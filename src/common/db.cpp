@@ -15,6 +15,9 @@
 #include <QSet>
 #include <atomic>
 #include <sqlite3.h>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -291,12 +294,64 @@ bool identidade(const QString& path, quint64* dispositivo, quint64* inode) {
     return true;
 }
 
+// ---- Kept counts (ContagemMantida)
+
+const QString kTabelaContagens = QStringLiteral("contagens_mantidas");
+
+QString chaveContagem(const Table& t, const ContagemMantida& c) { return t.name + u'.' + c.nome; }
+
+QString gatilho(const Table& t, const ContagemMantida& c, const char* qual) {
+    return QStringLiteral("tg_%1_%2_%3").arg(t.name, c.nome, QLatin1String(qual));
+}
+
+// The rows of the table that share the group of a row (`lado` NEW or OLD), at most two of them.
+QString doMesmoGrupo(const Table& t, const ContagemMantida& c, const char* lado) {
+    QStringList cond;
+    for (const QString& col : c.colunas) cond << QStringLiteral("%1 IS %2.%1").arg(quoted(col), QLatin1String(lado));
+    if (cond.isEmpty()) cond << QStringLiteral("1");
+    return QStringLiteral("(SELECT COUNT(*) FROM (SELECT 1 FROM %1 WHERE %2 LIMIT 2))").arg(quoted(t.name), cond.join(QStringLiteral(" AND ")));
+}
+
+QString contagemCompleta(const Table& t, const ContagemMantida& c) {
+    QStringList grupo;
+    for (const QString& col : c.colunas) grupo << quoted(col);
+    if (grupo.isEmpty()) return QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(t.name));
+    return QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM %1 GROUP BY %2)").arg(quoted(t.name), grupo.join(u", "));
+}
+
+// The count's triggers: a row that comes alone into its group adds one, the last row that leaves
+// it takes one away. An update of the grouped columns leaves its group (before) and joins the new
+// one (after): a row that stays in its group, alone or not, changes nothing.
+void criaContagem(Db& db, const Table& t, const ContagemMantida& c) {
+    const QString tab = quoted(t.name);
+    const QString soma = QStringLiteral("UPDATE %1 SET n = n %2 1 WHERE nome = '%3' AND %4 = %5;")
+                             .arg(kTabelaContagens);
+    const QString chave = chaveContagem(t, c);
+    QStringList colunas;
+    for (const QString& col : c.colunas) colunas << quoted(col);
+    const QString de = colunas.isEmpty() ? QString() : QStringLiteral(" OF ") + colunas.join(u", ");
+    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER INSERT ON %2 BEGIN %3 END")
+                .arg(quoted(gatilho(t, c, "i")), tab, QString(soma).arg(QStringLiteral("+")).arg(chave, doMesmoGrupo(t, c, "NEW")).arg(1)));
+    db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER DELETE ON %2 BEGIN %3 END")
+                .arg(quoted(gatilho(t, c, "d")), tab, QString(soma).arg(QStringLiteral("-")).arg(chave, doMesmoGrupo(t, c, "OLD")).arg(0)));
+    if (!colunas.isEmpty()) {
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 BEFORE UPDATE%2 ON %3 BEGIN %4 END")
+                    .arg(quoted(gatilho(t, c, "ua")), de, tab,
+                         QString(soma).arg(QStringLiteral("-")).arg(chave, doMesmoGrupo(t, c, "OLD")).arg(1)));
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 AFTER UPDATE%2 ON %3 BEGIN %4 END")
+                    .arg(quoted(gatilho(t, c, "ub")), de, tab,
+                         QString(soma).arg(QStringLiteral("+")).arg(chave, doMesmoGrupo(t, c, "NEW")).arg(1)));
+    }
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome, n) SELECT ?, (%2)").arg(kTabelaContagens, contagemCompleta(t, c)),
+            {chave});
+}
+
 // Whether the file already has everything the layout declares, read without a write lock: its
 // version, every table with its columns and key columns, every index, the one-row tables' row.
 bool layoutEmDia(Db& db, const FileLayout& layout) {
     if (db.scalar(QStringLiteral("PRAGMA user_version")).toInt() != interno::versaoDosArquivos()) return false;
     QSet<QString> objetos;
-    for (const Row& r : db.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index')")))
+    for (const Row& r : db.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')")))
         objetos.insert(r.text(QStringLiteral("type")) + u':' + r.text(QStringLiteral("name")).toLower());
     for (const Table& t : layout.tables) {
         if (!objetos.contains(QStringLiteral("table:") + t.name.toLower())) return false;
@@ -310,6 +365,12 @@ bool layoutEmDia(Db& db, const FileLayout& layout) {
         for (const QStringList& idx : t.indexes)
             if (!objetos.contains(QStringLiteral("index:ix_%1_%2").arg(t.name, idx.join(u'_')).toLower())) return false;
         if (t.oneRow && !db.first(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(t.name)))) return false;
+        for (const ContagemMantida& c : t.contagens) {
+            if (!objetos.contains(QStringLiteral("table:") + kTabelaContagens)) return false;
+            for (const char* qual : {"i", "d", "ua", "ub"})
+                if ((!c.colunas.isEmpty() || qual[0] != 'u') && !objetos.contains(QStringLiteral("trigger:") + gatilho(t, c, qual).toLower()))
+                    return false;
+        }
     }
     return true;
 }
@@ -348,6 +409,9 @@ void applyLayout(Db& db, const FileLayout& layout) {
         if (t.oneRow && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(t.name))).toLongLong() == 0) {
             db.insert(t.name, t.firstRow);
         }
+        if (!t.contagens.empty())
+            db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT PRIMARY KEY, n INTEGER NOT NULL)").arg(kTabelaContagens));
+        for (const ContagemMantida& c : t.contagens) criaContagem(db, t, c);
     }
     tx.commit();
 }
@@ -811,6 +875,45 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
         } else if (interno::perdidoDoConjunto(path)) {
             throw DbError(interno::textoArquivoPerdido(path));
         }
+        // A new file is built whole under a name of its own and only then put in place: a process
+        // that dies meanwhile, or a full disk, leaves no file a later start would call damaged.
+        const QFileInfo fi(path);
+        static std::atomic<int> seq{0};
+        const QString temporario = fi.absolutePath() + u'/' +
+                                   interno::nomeTemporario(fi.fileName(), ::getpid(), seq++);
+        const auto limpa = qScopeGuard([&] {
+            QFile::remove(temporario);
+            QFile::remove(temporario + QStringLiteral("-journal"));
+        });
+        try {
+            QFile::remove(temporario + QStringLiteral("-journal"));
+            Db novo(openHandle(temporario, true, interno::kEsperaDiarioMs, &layout), temporario, &layout);
+            applyLayout(novo, layout);
+        } catch (const DbError& e) {
+            throw DbError(QString(e.mensagem).replace(QFileInfo(temporario).fileName(), fi.fileName()));
+        }
+        const QByteArray origem = QFile::encodeName(temporario), destino = QFile::encodeName(path);
+        const auto falha = [&](int erro) {
+            return DbError(QStringLiteral("Não foi possível criar o arquivo de dados %1: %2.")
+                               .arg(fi.fileName(), QString::fromLocal8Bit(strerror(erro))));
+        };
+        const int fd = ::open(origem.constData(), O_RDONLY | O_CLOEXEC);
+        if (fd < 0) throw falha(errno);
+        const int sincronizado = ::fsync(fd);
+        const int erroSync = errno;
+        ::close(fd);
+        if (sincronizado != 0) throw falha(erroSync);
+        // Never over a file another copy of the program made meanwhile: that one stays.
+        if (::link(origem.constData(), destino.constData()) != 0) {
+            const int erro = errno;
+            if (erro != EEXIST) {
+                // A file system without hard links: a rename, which does not look before it goes.
+                if (erro != EPERM && erro != ENOTSUP && erro != EOPNOTSUPP) throw falha(erro);
+                if (!QFileInfo::exists(path) && ::rename(origem.constData(), destino.constData()) != 0) throw falha(errno);
+            }
+        }
+        sincronizaPastaDe(path);
+        if (!identidade(path, &dispositivo, &inode)) throw falha(ENOENT);
     }
     return abre(path, layout, existe, dispositivo, inode);
 }
@@ -847,7 +950,8 @@ Db Db::abre(const QString& path, const FileLayout& layout, bool exists, quint64 
         }
     }
     // The first opening in the process waits for a file to leave write-ahead mode; later ones try once.
-    Db db(openHandle(path, true, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
+    // Never made here (see openPath): a file gone since is an error, not a new empty file.
+    Db db(openHandle(path, false, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
     if (check) {
         applyLayout(db, layout);
         QMutexLocker lock(&layoutMutex());
@@ -1131,6 +1235,26 @@ qint64 Db::update(const QString& table, const Fields& given, const QString& wher
 
 QString Db::nextCode(const QString& table, const QString& column, int width) {
     return proximoNumero({{this, table, column}}, width);
+}
+
+qint64 Db::contagemMantida(const QString& table, const QString& nome) {
+    const Table* t = layout_ ? layout_->table(table) : nullptr;
+    const ContagemMantida* c = nullptr;
+    if (t)
+        for (const ContagemMantida& x : t->contagens)
+            if (x.nome == nome) c = &x;
+    if (!c) throw DbError(QStringLiteral("Contagem desconhecida em %1: %2.%3").arg(QFileInfo(path_).fileName(), table, nome));
+    const QString sql = QStringLiteral("SELECT n FROM %1 WHERE nome = ?").arg(kTabelaContagens);
+    const QVariant n = scalar(sql, {chaveContagem(*t, *c)});
+    if (n.isValid()) return n.toLongLong();
+    // Lost (the file emptied whole): counted once, under the write lock so that no write comes
+    // between the count and its keeping.
+    Transaction tx(*this);
+    exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome, n) SELECT ?, (%2)").arg(kTabelaContagens, contagemCompleta(*t, *c)),
+         {chaveContagem(*t, *c)});
+    const qint64 contada = scalar(sql, {chaveContagem(*t, *c)}).toLongLong();
+    tx.commit();
+    return contada;
 }
 
 void Db::emptyAll() {

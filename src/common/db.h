@@ -44,6 +44,15 @@ struct Column {
     Kind kind = Kind::Text;
 };
 
+// A count a file keeps of its own rows: how many distinct groups of `colunas` a table holds (rows
+// that agree on every one of them, as GROUP BY groups them, count once). Triggers in the file keep
+// it in the same transaction as every insert, delete and update of the table, whoever writes it,
+// so it is read in constant time however long the history (Db::contagemMantida).
+struct ContagemMantida {
+    QString nome;
+    QStringList colunas;
+};
+
 struct Table {
     QString name;
     std::vector<Column> columns;
@@ -55,6 +64,9 @@ struct Table {
     // Rows a table starts with when it is created (a fresh folder's payment methods); unlike
     // a one-row table, rows the users delete later stay deleted.
     std::vector<std::vector<std::pair<QString, QVariant>>> startRows = {};
+
+    // Counts the file keeps of this table's rows (see ContagemMantida).
+    std::vector<ContagemMantida> contagens = {};
 
     const Column* column(const QString& name) const;
 
@@ -167,6 +179,10 @@ public:
 
     // Empties every table of the file.
     void emptyAll();
+
+    // A count the file keeps (ContagemMantida of a table of its layout). A file that lacks it (a
+    // row of it lost) is counted once in full and keeps it from then on.
+    qint64 contagemMantida(const QString& table, const QString& nome);
 
     // A text that changes with every committed change of the file by any connection or copy of
     // the program, and when the file is replaced: its identity on disk and SQLite's change
@@ -368,6 +384,10 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
 // The files of the program's set that a folder marked as holding it has lost, and the data files of
 // 0 bytes: one sentence per file, naming it (the backup refuses to go on without them).
 QStringList arquivosDadosPerdidos(const QString& pasta);
+
+// The data files of a folder that this user may not write (read-only, or another user's), in the
+// order of their names: a start names them as such, never as damaged files.
+QStringList arquivosSemGravacao(const QString& pasta);
 
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).

@@ -75,6 +75,21 @@ QString erroDoArquivo(sqlite3* db, const QString& caminho);
 // a folder marked as holding the set has lost.
 QString textoArquivoVazio(const QString& caminho);
 QString textoArquivoPerdido(const QString& caminho);
+// The name a new data file is built under before it goes in place, beside it in its folder: hidden,
+// never ending in ".Mdb", telling the machine and the process that build it (so that one left by a
+// process that died can be told from one being built). `seq` tells apart builds of one process.
+QString nomeTemporario(const QString& nomeArquivo, qint64 processo, int seq);
+// Removes from a folder what a process of this machine that died while building a new data file
+// left behind, and what any process left more than ten minutes ago.
+void removeConstrucoesInterrompidas(const QString& pasta);
+
+// A file whose pages did not all read back (the start's page check): noted with its sentence, so
+// that a write through the unit of work and the backup refuse it while it is the same file on disk
+// (a file put in its place, such as a restored backup, is not refused). `danificadoConhecido` gives
+// the sentence, or empty.
+void anotaDanificado(const QString& caminho, const QString& texto);
+QString danificadoConhecido(const QString& caminho);
+
 // Whether a missing file is one of the program's set in a folder marked as holding it (a damaged
 // file: never created anew).
 bool perdidoDoConjunto(const QString& caminho);
@@ -115,6 +130,8 @@ public:
 void migra(Db& db, bool nova);
 // The layout version this program writes (the number of its last step).
 int versaoDosArquivos();
+// The sentence of a file whose layout version is above this program's.
+QString textoVersaoMaisNova(const QString& caminho, int versao);
 // Key columns that a layout declares and the file lacks are added and filled.
 void completaChaves(Db& db, const Table& t, const QSet<QString>& colunasExistentes);
 

@@ -47,16 +47,19 @@ const Passo kPassos[] = {
 
 int versaoDosArquivos() { return kPassos[std::size(kPassos) - 1].versao; }
 
+QString textoVersaoMaisNova(const QString& caminho, int versao) {
+    return QStringLiteral("O arquivo de dados %1 foi gravado por uma versão mais nova do programa "
+                          "(versão %2 do arquivo; este programa conhece até a versão %3). "
+                          "Atualize o programa antes de abri-lo.")
+        .arg(QFileInfo(caminho).fileName())
+        .arg(versao)
+        .arg(versaoDosArquivos());
+}
+
 void migra(Db& db, bool nova) {
     const int atual = versaoDosArquivos();
     const int versao = nova ? atual : db.scalar(QStringLiteral("PRAGMA user_version")).toInt();
-    if (versao > atual)
-        throw DbError(QStringLiteral("O arquivo de dados %1 foi gravado por uma versão mais nova do programa "
-                                     "(versão %2 do arquivo; este programa conhece até a versão %3). "
-                                     "Atualize o programa antes de abri-lo.")
-                          .arg(QFileInfo(db.path()).fileName())
-                          .arg(versao)
-                          .arg(atual));
+    if (versao > atual) throw DbError(textoVersaoMaisNova(db.path(), versao));
     for (const Passo& p : kPassos)
         if (p.versao > versao) p.aplica(db);
     if (nova || versao != atual) db.exec(QStringLiteral("PRAGMA user_version = %1").arg(atual));

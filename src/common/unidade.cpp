@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSysInfo>
 #include <QtEndian>
 #include <QElapsedTimer>
 #include <QFile>
@@ -23,7 +24,10 @@
 #include <thread>
 #include <chrono>
 #include <sqlite3.h>
+#include <cerrno>
+#include <signal.h>
 #include <unistd.h>
+#include <map>
 #include <unordered_map>
 
 namespace cavoro {
@@ -260,6 +264,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
             throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + nome(e.caminho));
         else if (QFileInfo(e.caminho).size() == 0)
             throw DbError(interno::textoArquivoVazio(e.caminho));
+        if (const QString d = interno::danificadoConhecido(e.caminho); !d.isEmpty()) throw DbError(d);
     }
 
     // The connection this set of files had last time, when every file is still the one it was
@@ -518,6 +523,10 @@ QStringList copiaArquivosDados(const std::vector<std::pair<QString, QString>>& p
             c.falha = interno::textoArquivoVazio(c.origem);
             continue;
         }
+        if (const QString d = interno::danificadoConhecido(c.origem); !d.isEmpty()) {
+            c.falha = d;
+            continue;
+        }
         int rc = sqlite3_open_v2(c.origem.toUtf8().constData(), &c.fonte, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
         if (rc == SQLITE_OK) {
             sqlite3_busy_timeout(c.fonte, esperaMs);
@@ -687,6 +696,77 @@ QString interno::textoArquivoPerdido(const QString& caminho) {
         .arg(nome(caminho));
 }
 
+namespace {
+
+QString estaMaquina() {
+    QString m = QSysInfo::machineHostName();
+    for (QChar& c : m)
+        if (!(c.isLetterOrNumber() || c == u'-')) c = u'_';
+    return m.isEmpty() ? QStringLiteral("local") : m;
+}
+
+const QString kSufixoTemporario = QStringLiteral(".novo");
+
+}  // namespace
+
+namespace {
+
+struct Danificado {
+    quint64 dispositivo = 0, inode = 0;
+    QString texto;
+};
+// The files known damaged, by path.
+struct Danificados {
+    QMutex m;
+    std::map<QString, Danificado> porCaminho;
+};
+Danificados& danificados() {
+    static Danificados d;
+    return d;
+}
+
+}  // namespace
+
+void interno::anotaDanificado(const QString& caminho, const QString& texto) {
+    Danificado d;
+    interno::identidadeArquivo(caminho, &d.dispositivo, &d.inode);
+    d.texto = texto;
+    QMutexLocker l(&danificados().m);
+    danificados().porCaminho[QDir::cleanPath(QFileInfo(caminho).absoluteFilePath())] = std::move(d);
+}
+
+QString interno::danificadoConhecido(const QString& caminho) {
+    const QString chave = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
+    Danificado d;
+    {
+        QMutexLocker l(&danificados().m);
+        auto it = danificados().porCaminho.find(chave);
+        if (it == danificados().porCaminho.end()) return {};
+        d = it->second;
+    }
+    quint64 dispositivo = 0, inode = 0;
+    if (!interno::identidadeArquivo(caminho, &dispositivo, &inode) || dispositivo != d.dispositivo || inode != d.inode)
+        return {};
+    return d.texto;
+}
+
+QString interno::nomeTemporario(const QString& nomeArquivo, qint64 processo, int seq) {
+    return QStringLiteral(".%1.%2.%3.%4%5").arg(nomeArquivo, estaMaquina()).arg(processo).arg(seq).arg(kSufixoTemporario);
+}
+
+void interno::removeConstrucoesInterrompidas(const QString& pasta) {
+    const QDir dir(pasta);
+    static const QRegularExpression nome(QStringLiteral("^\\..+\\.([^.]+)\\.(\\d+)\\.\\d+\\.novo(-journal)?$"));
+    const QDateTime agora = QDateTime::currentDateTime();
+    for (const QFileInfo& fi : dir.entryInfoList({QStringLiteral(".*.novo"), QStringLiteral(".*.novo-journal")},
+                                                 QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch m = nome.match(fi.fileName());
+        if (!m.hasMatch()) continue;
+        const bool morto = m.captured(1) == estaMaquina() && ::kill(pid_t(m.captured(2).toLongLong()), 0) != 0 && errno == ESRCH;
+        if (morto || fi.lastModified().secsTo(agora) > 600) QFile::remove(fi.filePath());
+    }
+}
+
 bool interno::perdidoDoConjunto(const QString& caminho) {
     const int i = posicaoNoConjunto(nome(caminho));
     return i >= 0 && i < marcaDaPasta(QFileInfo(caminho).absolutePath());
@@ -697,6 +777,13 @@ QStringList arquivosDadosPerdidos(const QString& pasta) {
     for (const QFileInfo& fi : arquivosMdb(pasta))
         if (fi.size() == 0) out << interno::textoArquivoVazio(fi.filePath());
     return out + perdidos(pasta);
+}
+
+QStringList arquivosSemGravacao(const QString& pasta) {
+    QStringList out;
+    for (const QFileInfo& fi : arquivosMdb(pasta))
+        if (!fi.isWritable()) out << fi.absoluteFilePath();
+    return out;
 }
 
 namespace {
@@ -727,6 +814,7 @@ QStringList verificaPaginas(const QStringList& caminhos) {
             falha = e.mensagem;
         }
         sqlite3_close_v2(db);
+        if (!falha.isEmpty()) interno::anotaDanificado(caminho, falha);
     });
     QStringList out;
     for (QString& f : falhas)
@@ -766,6 +854,10 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
         try {
             db = interno::abreConexao(v.caminho, false);
             interno::ajustaDiario(db, v.caminho, QByteArrayLiteral("main"), 0);
+            // A file of a newer program is told now too: it reads only its header.
+            QString versao;
+            if (umTexto(db, "PRAGMA user_version", &versao) == SQLITE_OK && versao.toInt() > interno::versaoDosArquivos())
+                throw DbError(interno::textoVersaoMaisNova(v.caminho, versao.toInt()));
             legiveis << v.caminho;
         } catch (const DbError& e) {
             v.falha = e.mensagem;
@@ -783,6 +875,7 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
         if (!v.falha.isEmpty()) falhas << v.falha;
     // Every file read above has been rolled back where a process died in the middle of a write.
     removeSuperDiariosVelhos(pasta);
+    interno::removeConstrucoesInterrompidas(pasta);
     falhas << perdidos(pasta);
     if (!falhas.isEmpty() || conjunto().empty()) return falhas;
 

@@ -28,22 +28,28 @@ namespace {
 // file) that may not be written; empty when it can.
 QString semGravacao() {
     const QFileInfo pasta(pastaPrograma());
-    const QFileInfo arquivo(caminho(QStringLiteral("cavoro1.Mdb")));
-    const QString dica = QStringLiteral(
-        "\r\nDê ao usuário deste computador permissão de gravação nela e abra o programa de novo.");
     if (!pasta.isWritable())
         return QStringLiteral("A pasta do programa %1 não permite gravação: os dados da loja não podem ser guardados.")
-                   .arg(QDir::toNativeSeparators(pasta.absoluteFilePath())) + dica;
-    if (arquivo.exists() && !arquivo.isWritable())
-        return QStringLiteral("O arquivo de dados %1 não permite gravação: os dados da loja não podem ser guardados.")
-                   .arg(QDir::toNativeSeparators(arquivo.absoluteFilePath())) + dica;
-    return {};
+                   .arg(QDir::toNativeSeparators(pasta.absoluteFilePath())) +
+               QStringLiteral("\r\nDê ao usuário deste computador permissão de gravação nela e abra o programa de novo.");
+    // A file left read-only (copied from a disc, or by another user of an earlier version) is
+    // sound: it is named for what it is, never sent to a backup.
+    const QStringList arquivos = arquivosSemGravacao(pasta.absoluteFilePath());
+    if (arquivos.isEmpty()) return {};
+    QStringList frases;
+    for (const QString& a : arquivos)
+        frases << QStringLiteral("O arquivo de dados %1 não permite gravação: os dados da loja não podem ser guardados.")
+                      .arg(QDir::toNativeSeparators(a));
+    return frases.join(QStringLiteral("\r\n")) +
+           (arquivos.size() == 1
+                ? QStringLiteral("\r\nDê ao usuário deste computador permissão de gravação nele e abra o programa de novo.")
+                : QStringLiteral("\r\nDê ao usuário deste computador permissão de gravação neles e abra o programa de novo."));
 }
 
 const QString kRestaure = QStringLiteral("\r\nRestaure o arquivo de um backup ou chame o suporte.");
 
-// The page check of the start, running while the first window opens: shown the moment it is known,
-// and before the main window shows.
+// The page check of the start, running behind the first window: what it finds is shown the moment
+// it is known.
 struct PaginasDaPartida {
     std::future<QStringList> resultado;
     QTimer* espera = nullptr;
@@ -83,10 +89,11 @@ void inicia::carrega() {
         encerraPrograma();
         return;
     }
-    // A data file that is damaged (empty, lost, a page that does not read back) or cannot be opened
-    // is named before the main window opens, the settings file among them, and none is made anew.
-    // Every page of every file is read back while the first window opens (on a big folder that
-    // takes longer than the rest of the start): a damage found there is told as soon as it is known.
+    // A data file that is empty, lost, of a newer program or that cannot be opened is named before
+    // the main window opens, the settings file among them, and none is made anew. Every page of
+    // every file is read back behind the first window (on a big folder that takes longer than the
+    // rest of the start): a damage found there is told as soon as it is known, and from then on the
+    // writes and the backup refuse that file.
     aguardaVerificacaoDaPartida();
     QStringList ilegiveis = verificaArquivosDados(pastaPrograma(), &paginasDaPartida().resultado);
     if (ilegiveis.isEmpty()) {
@@ -132,11 +139,8 @@ void inicia::carrega() {
         descarrega();
     } else if (escolha == Janela) {
         inicio& janela = form<inicio>();
-        aguardaVerificacaoDaPartida();
         if (!janela.encerrado()) janela.show();
         descarrega();
-    } else {
-        aguardaVerificacaoDaPartida();
     }
 }
 

@@ -17,9 +17,9 @@ public:
 // Starts the program: the loader decides between the sign-in and the main window.
 int iniciaPrograma(QApplication& app);
 
-// Waits for the start's page check of the data files (it runs while the first window opens) and
-// names the damaged files it found; nothing when it was told already. The sign-in calls it before
-// the main window shows; tests, before their folder goes.
+// Waits for the start's page check of the data files (it runs behind the first window) and names
+// the damaged files it found; nothing when it was told already. Tests call it before their folder
+// goes.
 void aguardaVerificacaoDaPartida();
 
 }  // namespace cavoro

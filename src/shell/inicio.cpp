@@ -7,6 +7,7 @@
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/ui/icones.h"
+#include "common/ui/menubase.h"
 #include "common/ui/estilo.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
@@ -80,6 +81,7 @@ Figura* tile(const QString& nomeObj, const QString& titulo, Rotulo*& contador, c
     contador->setText(QStringLiteral("000"));
     contador->setFont(verdana(20, true));
     contador->setCursor(Qt::PointingHandCursor);
+    cabeSempreNoRotulo(contador);
     auto* h = new QLabel(QStringLiteral("hoje"), b);
     h->setFont(verdana(9, false));
     for (QLabel* x : {t, h}) x->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -389,6 +391,7 @@ void inicio::recalcula(const QString& rotulo) {
         else if (r == u"n3") alvo->setText(textoTotal(servicosDoDia(dia)));
         else alvo->setText(textoTotal(vendasDoDia(dia)));
     });
+    cabeNoRotulo(alvo);
 }
 
 void inicio::avisos() {

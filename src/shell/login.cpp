@@ -184,10 +184,8 @@ void login::entra() {
     s.defineUsuario(nome);
     s.defineCodigo(e.cd);
     s.preencheGrade(std::move(e.direitos));
-    // Only now is anything of the shop's day loaded and shown, once the start's check of the data
-    // files has told what it found.
+    // Only now is anything of the shop's day loaded and shown.
     inicio& janela = form<inicio>();
-    aguardaVerificacaoDaPartida();
     if (janela.encerrado()) return;
     janela.mostraUsuario();
     janela.show();

@@ -51,10 +51,10 @@ operacional::operacional()
              QStringLiteral("todos")},
         });
     // The appointments stay current while the menu is loaded; the stock documents are counted at
-    // the load step, over every movement: off the screen's thread unless kept.
+    // the load step, from the count their file keeps.
     montaContadores({
         {QStringLiteral("n1"), {arq::cavoro16().fileName}, [] { return textoContagem(contaAgenda()); }},
-        {QStringLiteral("n2"), {}, [] { return textoContagem(contaDocumentosEstoque()); }, {&arq::cavoro17()}},
+        {QStringLiteral("n2"), {}, [] { return textoContagem(contaDocumentosEstoque()); }},
     });
     Image4 = figuraDe(QStringLiteral("Image4"));
     Image3 = figuraDe(QStringLiteral("Image3"));

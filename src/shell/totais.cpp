@@ -36,12 +36,7 @@ Money totalVendas() {
 
 qint64 contaAgenda() { return linhas(arq::cavoro16()); }
 
-qint64 contaDocumentosEstoque() {
-    return Db::open(arq::cavoro17())
-        .scalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT 1 FROM cada "
-                               "GROUP BY data, operacao, fornecedor, documento, cd)"))
-        .toLongLong();
-}
+qint64 contaDocumentosEstoque() { return Db::open(arq::cavoro17()).contagemMantida(QStringLiteral("cada"), QStringLiteral("documentos")); }
 
 QString textoContagem(qint64 n) { return QString::number(n); }
 

@@ -26,7 +26,7 @@ Money totalVendas();
 
 // --- operations menu
 qint64 contaAgenda();             // cavoro16.Mdb: every appointment
-qint64 contaDocumentosEstoque();  // cavoro17.Mdb: one per (data, operacao, fornecedor, documento, cd)
+qint64 contaDocumentosEstoque();  // cavoro17.Mdb: one per (data, operacao, fornecedor, documento, cd), kept by the file
 
 // The counter texts.
 QString textoContagem(qint64 n);

@@ -39,12 +39,18 @@ std::vector<Usuario> listaUsuarios(Conexao& c, const QString& idage) {
     return us;
 }
 
+// A single write runs in a transaction of its own: one the server takes only with warnings is
+// undone, so "not saved" is what the app holds and saving again makes no second user.
 void adicionaUsuario(Conexao& c, const QString& idage, const QString& nome, const QString& senha) {
-    c.executa(QStringLiteral("INSERT INTO colaborador SET IDAGE = ?, c3 = ?, c4 = ?, c1 = ?"), {idage, nome, senha, nome});
+    c.escreveInteiro([&] {
+        c.executa(QStringLiteral("INSERT INTO colaborador SET IDAGE = ?, c3 = ?, c4 = ?, c1 = ?"), {idage, nome, senha, nome});
+    });
 }
 
 quint64 apagaUsuario(Conexao& c, const QString& idage, const QString& id) {
-    return c.executa(QStringLiteral("DELETE FROM colaborador WHERE IDAGE = ? AND id = ?"), {idage, id});
+    quint64 n = 0;
+    c.escreveInteiro([&] { n = c.executa(QStringLiteral("DELETE FROM colaborador WHERE IDAGE = ? AND id = ?"), {idage, id}); });
+    return n;
 }
 
 std::vector<Produto> listaProdutos() {
@@ -84,8 +90,10 @@ template <class T, class Nome, class Valores>
 void substitui(Conexao& c, const QString& tabela, const QString& insert, const QString& idage, const std::vector<T>& linhas,
                Nome nome, Valores valores) {
     bool transacional = true;
+    remoto::Colunas colunas;
     try {
         transacional = c.transacionais({tabela});
+        colunas = remoto::Colunas::de(c, tabela);
     } catch (const remoto::ErroRemoto& e) {
         throw ErroEnvio(e, {}, true);  // nothing was sent yet
     }
@@ -95,7 +103,7 @@ void substitui(Conexao& c, const QString& tabela, const QString& insert, const Q
             c.executa(QStringLiteral("DELETE FROM ") + tabela + QStringLiteral(" WHERE IDAGE = ?"), {idage});
             for (const T& t : linhas) {
                 linha = nome(t);
-                c.executa(insert, valores(t));
+                c.executa(insert, valores(t, colunas));
             }
             linha.clear();
         });
@@ -122,9 +130,13 @@ void enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>&
               [](const Produto& p) {
                   return QStringLiteral("Produto ") + p.codigo + QStringLiteral(" \"") + remoto::nomeCurto(p.produto) + u'"';
               },
-              [&](const Produto& p) {
-                  return remoto::Parametros{idage, p.codigo, p.codigo, p.produto, loja::formaPonto(p.valor1), p.estoque,
-                                            loja::formaPonto(p.valor2)};
+              [&](const Produto& p, const remoto::Colunas& k) {
+                  // The prices and the stock in their columns' forms: a number column takes the
+                  // number with a point and its own decimals, a text column the grid's text.
+                  return remoto::Parametros{idage, p.codigo, p.codigo, p.produto,
+                                            k.valor(QStringLiteral("v2"), loja::formaPonto(p.valor1), loja::numeroDaTela(p.valor1)),
+                                            k.valor(QStringLiteral("esto"), p.estoque, loja::numeroDaTela(p.estoque)),
+                                            k.valor(QStringLiteral("T2"), loja::formaPonto(p.valor2), loja::numeroDaTela(p.valor2))};
               });
 }
 
@@ -136,7 +148,7 @@ void enviaClientes(Conexao& c, const QString& idage, const std::vector<Cliente>&
               [](const Cliente& k) {
                   return QStringLiteral("Cliente ") + k.codigo + QStringLiteral(" \"") + remoto::nomeCurto(k.nome) + u'"';
               },
-              [&](const Cliente& k) {
+              [&](const Cliente& k, const remoto::Colunas&) {
                   return remoto::Parametros{idage, k.nome, k.telefone, k.endereco, k.codigo, k.codigo, k.documento};
               });
 }

@@ -8,6 +8,7 @@
 
 #include <QRegularExpression>
 #include <QHash>
+#include <algorithm>
 
 namespace cavoro::loja {
 
@@ -37,6 +38,13 @@ bool tenta(Resultado& r, const QString& oque, F&& f) {
         r.falhas << oque + QStringLiteral(": ") + remoto::descreve(e);
         return false;
     }
+}
+
+// One record's writes (`oque` names it): whole or not at all (a savepoint within a step, a
+// transaction of their own outside one); a refusal is named and the run goes on.
+template <class F>
+bool escreve(Conexao& c, Resultado& r, const QString& oque, F&& f) {
+    return tenta(r, oque, [&] { c.escreveInteiro(f); });
 }
 
 // A run: the step in course, whose transaction an error may end, and whether the store's tables
@@ -150,13 +158,44 @@ void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::v
     }
 }
 
-Parametros valoresItem(const LinhaProduto& p) {
-    return {p.produto, p.categoriaId, p.produto, urlItem(p.produto),
-            QStringLiteral("<p><b>") + p.produto + QStringLiteral("</b></p>"), p.subId,
-            QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("12"),
-            QStringLiteral("4"), QStringLiteral("16"), QStringLiteral("0.5"), QStringLiteral("1"),
-            QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"),
-            QStringLiteral("1"), p.estoque, formaPonto(p.valor)};
+// The item row's 21 columns in the order of kColunasItem.
+const QStringList kNomesItem{
+    QStringLiteral("item_title"), QStringLiteral("item_categoria"), QStringLiteral("item_keywords"),
+    QStringLiteral("item_url"), QStringLiteral("item_desc"), QStringLiteral("item_sub"), QStringLiteral("item_show"),
+    QStringLiteral("item_oferta"), QStringLiteral("item_views"), QStringLiteral("item_largura"),
+    QStringLiteral("item_altura"), QStringLiteral("item_comprimento"), QStringLiteral("item_peso"),
+    QStringLiteral("item_parc"), QStringLiteral("item_desconto"), QStringLiteral("item_calcula_frete"),
+    QStringLiteral("item_slide"), QStringLiteral("item_zoom"), QStringLiteral("item_destaque"),
+    QStringLiteral("item_estoque"), QStringLiteral("item_preco")};
+
+// A value as a number: a screen amount ("2,5", "1.234,50") or a point text ("0.5", an id). None
+// for an empty cell, which a number column refuses rather than taking it for zero, and for a
+// text that is no number the program can hold (the column then takes the text as it is).
+std::optional<Money> numeroDe(const QString& t, bool daTela) {
+    if (t.trimmed().isEmpty()) return std::nullopt;
+    try {
+        return daTela ? Money::parse(t) : Money::parsePoint(t);
+    } catch (const ValorForaDoLimite&) {
+        return std::nullopt;
+    }
+}
+
+// The item row's values, each in the form of its column in the store: a text column takes the
+// text the screen sends (the stock as shown, "2,5"), a number column the number in point form
+// with its own decimals.
+Parametros valoresItem(const LinhaProduto& p, const remoto::Colunas& cols) {
+    const QString textos[] = {p.produto, p.categoriaId, p.produto, urlItem(p.produto),
+                              QStringLiteral("<p><b>") + p.produto + QStringLiteral("</b></p>"), p.subId,
+                              QStringLiteral("1"), QStringLiteral("1"), QStringLiteral("0"), QStringLiteral("12"),
+                              QStringLiteral("4"), QStringLiteral("16"), QStringLiteral("0.5"), QStringLiteral("1"),
+                              QStringLiteral("0"), QStringLiteral("2"), QStringLiteral("0"), QStringLiteral("1"),
+                              QStringLiteral("1"), p.estoque, formaPonto(p.valor)};
+    Parametros v;
+    for (int i = 0; i < kNomesItem.size(); ++i) {
+        const bool daTela = i == 19 || i == 20;  // the stock and the price as the grid shows them
+        v << cols.valor(kNomesItem[i], textos[i], numeroDe(daTela ? (i == 19 ? p.estoque : p.valor) : textos[i], daTela));
+    }
+    return v;
 }
 
 const QString kColunasItem = QStringLiteral(
@@ -170,7 +209,15 @@ const QString kColunasItem = QStringLiteral(
 void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atualizados = nullptr) {
     Conexao& c = x.c;
     Resultado& r = x.r;
-    marcaConflitos(l.produtos, r);
+    if (atualizados) atualizados->assign(l.produtos.size(), false);
+    // The item's columns (their forms, the titles' comparison) and the names the store takes for
+    // one: without them no item is written.
+    remoto::Colunas colunas;
+    if (!tenta(r, QStringLiteral("Produtos"), [&] {
+            colunas = remoto::Colunas::de(c, QStringLiteral("item"));
+            marcaConflitos(c, colunas, l.produtos, r);
+        }))
+        return;
     publicaCategorias(c, l, r);
     idsPorNome(c, r, l.produtos, &LinhaProduto::categoria, &LinhaProduto::categoriaId, kSelCategoria,
                QStringLiteral("categoria_id"), QStringLiteral("Categoria"));
@@ -178,7 +225,6 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                QStringLiteral("Subcategoria"));
     std::vector<bool> falhou;
     idsDosItens(c, r, l.produtos, falhou);
-    if (atualizados) atualizados->assign(l.produtos.size(), false);
 
     x.etapaNumaTransacao(QStringLiteral("dos produtos"), [&] {
         for (size_t i = 0; i < l.produtos.size(); ++i) {
@@ -192,15 +238,15 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                 }))
                 continue;  // not known whether it exists: neither insert nor update
             if (existe) {
-                Parametros v = valoresItem(p);
+                Parametros v = valoresItem(p, colunas);
                 v << p.itemId;
-                const bool foi = tenta(r, oque, [&] {
+                const bool foi = escreve(c, r, oque, [&] {
                     if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
                         throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
                 });
                 if (atualizados) (*atualizados)[i] = foi;
             } else if (insere) {
-                tenta(r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p)); });
+                escreve(c, r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p, colunas)); });
             }
         }
     });
@@ -214,6 +260,8 @@ const QStringList kTabelasCatalogo{QStringLiteral("categoria"), QStringLiteral("
 QString titulo(const QString& nome) { return nome.toLower(); }
 QString urlCategoria(const QString& nome) { return tiraacento(nome.toLower()); }
 QString urlItem(const QString& nome) { return urlCategoria(nome).replace(u' ', u'-'); }
+
+std::optional<Money> numeroDaTela(const QString& valor) { return numeroDe(valor, true); }
 
 QString formaPonto(const QString& valor) {
     QString v = valor;
@@ -268,7 +316,7 @@ void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
             }))
             continue;  // never insert on a failed look-up
         if (!achado)
-            tenta(r, QStringLiteral("Categoria \"") + cat + u'"', [&] {
+            escreve(c, r, QStringLiteral("Categoria \"") + cat + u'"', [&] {
                 c.executa(QStringLiteral("INSERT INTO categoria SET categoria_title = ?, categoria_url = ?"),
                           {titulo(cat), url});
             });
@@ -290,30 +338,43 @@ void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
         std::optional<QString> achado;
         if (!tenta(r, oque, [&] { achado = id(c, kSelSub, titulo(s.sub), QStringLiteral("sub_id")); })) continue;
         if (!achado)
-            tenta(r, oque, [&] {
+            escreve(c, r, oque, [&] {
                 c.executa(QStringLiteral("INSERT INTO sub SET sub_title = ?, sub_url = ?, sub_categoria = ?"),
                           {titulo(s.sub), urlCategoria(s.sub), s.categoriaId});
             });
     }
 }
 
-QString chaveTitulo(const QString& nome) {
-    QString k = tiraacento(nome).toLower();
-    while (k.endsWith(u' ')) k.chop(1);
-    return k;
-}
-
-void marcaConflitos(std::vector<LinhaProduto>& ps, Resultado& r) {
-    QHash<QString, std::vector<size_t>> grupos;
-    QStringList ordem;
-    for (size_t i = 0; i < ps.size(); ++i) {
-        const QString k = chaveTitulo(ps[i].produto);
-        if (!grupos.contains(k)) ordem << k;
-        grupos[k].push_back(i);
+void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r) {
+    if (ps.empty()) return;
+    // One statement: the server groups the names (each with its place in the grid) by the
+    // comparison of `item_title`. The list is padded with empty rows to a multiple of 64, so a
+    // connection keeps few forms of the statement whatever the number of products.
+    const size_t linhas = (ps.size() + 63) / 64 * 64;
+    QString valores;
+    Parametros v;
+    for (size_t i = 0; i < linhas; ++i) {
+        valores += i ? QStringLiteral(" UNION ALL SELECT ?, ?") : QStringLiteral("SELECT ? AS i, ? AS n");
+        if (i < ps.size()) v << QString::number(i) << ps[i].produto;
+        else v << QVariant() << QVariant();
     }
-    for (const QString& k : ordem) {
-        const auto& g = grupos[k];
-        if (g.size() < 2) continue;
+    const QString sql = QStringLiteral("SELECT GROUP_CONCAT(t.i) AS membros FROM (") + valores +
+                        QStringLiteral(") t WHERE t.n IS NOT NULL GROUP BY ") +
+                        item.comparadoComo(QStringLiteral("item_title"), QStringLiteral("t.n")) +
+                        QStringLiteral(" HAVING COUNT(*) > 1");
+    std::vector<std::vector<size_t>> grupos;
+    for (const auto& l : c.consulta(sql, v)) {
+        std::vector<size_t> g;
+        for (const QString& m : l.texto(QStringLiteral("membros")).split(u',', Qt::SkipEmptyParts)) {
+            bool ok = false;
+            const qulonglong i = m.toULongLong(&ok);
+            if (ok && i < ps.size()) g.push_back(size_t(i));
+        }
+        std::sort(g.begin(), g.end());
+        if (g.size() > 1) grupos.push_back(std::move(g));
+    }
+    std::sort(grupos.begin(), grupos.end());  // in grid order
+    for (const auto& g : grupos) {
         QStringList nomes;
         for (size_t i : g) {
             ps[i].conflito = true;
@@ -378,16 +439,16 @@ Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& e
                 const QString oque = QStringLiteral("Foto de \"") + p.produto + u'"';
                 if (f.enviar && !f.enviada) {
                     if (f.temLinha) continue;  // keeps its old name: sent again next run
-                    tenta(r, oque, [&] {
+                    escreve(c, r, oque, [&] {
                         c.executa(QStringLiteral("INSERT INTO foto SET foto_url = ?, foto_item = ?"),
                                   {QStringLiteral("semfoto.jpg"), p.itemId});
                     });
                 } else if (!f.temLinha) {
-                    tenta(r, oque, [&] {
+                    escreve(c, r, oque, [&] {
                         c.executa(QStringLiteral("INSERT INTO foto SET foto_url = ?, foto_item = ?"), {f.nome, p.itemId});
                     });
                 } else {
-                    tenta(r, oque, [&] {
+                    escreve(c, r, oque, [&] {
                         if (c.executa(QStringLiteral("UPDATE foto SET foto_url = ? WHERE foto_item = ?"), {f.nome, p.itemId}) == 0)
                             throw ErroRemoto(QStringLiteral("nenhuma linha da foto foi alterada"), 0, false);
                     });
@@ -405,7 +466,7 @@ Resultado limpaLoja(Conexao& c) {
     return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
         x.etapaNumaTransacao(QStringLiteral("da limpeza da loja"), [&] {
             for (const char* t : {"sub", "categoria", "item", "foto"})
-                tenta(x.r, QStringLiteral("Tabela ") + QLatin1String(t),
+                escreve(c, x.r, QStringLiteral("Tabela ") + QLatin1String(t),
                       [&] { c.executa(QStringLiteral("DELETE FROM ") + QLatin1String(t)); });
         });
     });
@@ -426,7 +487,9 @@ void gravaDadosSiteLocal(const DadosSite& d) {
 
 Resultado gravaDadosSiteRemoto(Conexao& c, const DadosSite& d) {
     return executaRun(c, {}, [&](Execucao& x) {
-        tenta(x.r, QStringLiteral("Dados do site"), [&] {
+        // In a transaction of its own: a write the server takes only with warnings is undone, so
+        // the failure the user is told leaves the store's row as it was.
+        escreve(c, x.r, QStringLiteral("Dados do site"), [&] {
             const quint64 n = c.executa(
                 QStringLiteral("UPDATE config SET config_site_title = ?, config_site_description = ?, "
                                "config_site_fone1 = ?, config_site_fone2 = ?, config_site_email = ?, config_site_rua = ?, "

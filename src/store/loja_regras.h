@@ -8,10 +8,15 @@
 // row is passed by, nothing inserted twice); an update that matched no row is a failure; a lost
 // connection stops the run (`interrompido`, ErroRemoto kept) and the caller applies the
 // lost-connection rule. Each write step runs in one remote transaction, so a stopped run leaves
-// whole steps and a rerun completes it without duplicates; an error that ends that transaction (a
-// deadlock) stops the run and says that the step was undone (`desfeita`). Products whose names the
-// store cannot tell apart (case, accents) are named and not published over each other. A photo
-// row takes a photo's name only once its upload went; a failed upload is tried again next run.
+// whole steps and a rerun completes it without duplicates; each product is written under a
+// savepoint of its own, so a product the store refuses (or takes only with warnings) is undone
+// alone and named while the others go; an error that ends the step's transaction (a deadlock)
+// stops the run and says that the step was undone (`desfeita`). A write outside a step (a
+// missing category, the site data) runs in a transaction of its own. Values go in the form of
+// their column in the store (numbers with a point and the column's decimals). Products whose
+// names the store's server takes for one title (its comparison of `item_title`) are named and
+// not published over each other. A photo row takes a photo's name only once its upload went; a
+// failed upload is tried again next run.
 #include "common/money.h"
 #include "store/remoto.h"
 
@@ -66,11 +71,11 @@ struct Resultado {
     bool ok() const { return falhas.isEmpty() && !interrompido && desfeita.isEmpty(); }
 };
 
-// The key under which the store takes two titles for the same: lower case, accents off, trailing
-// blanks off (the store's text comparison).
-QString chaveTitulo(const QString& nome);
-// Marks the products whose names collide (`conflito`) and names each group in `r`.
-void marcaConflitos(std::vector<LinhaProduto>& ps, Resultado& r);
+// Marks the products whose names collide (`conflito`) and names each group in `r`: the store's
+// server groups the names as the column `item_title` (`item`, its columns) compares them, so
+// "Pimenta Jalapeño" and "Pimenta Jalapeno" collide where that comparison ignores accents.
+// Throws ErroRemoto.
+void marcaConflitos(remoto::Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r);
 
 // Lower case, accents kept, as the store's titles.
 QString titulo(const QString& nome);
@@ -80,6 +85,9 @@ QString urlCategoria(const QString& nome);
 QString urlItem(const QString& nome);
 // An amount in point form: "." removed, "," made ".".
 QString formaPonto(const QString& valor);
+// A grid's amount ("2,5", "1.234,50") as a number, for a number column; none for an empty cell
+// (which such a column refuses rather than taking it for zero) or a text that is no number.
+std::optional<Money> numeroDaTela(const QString& valor);
 
 // Inserts the categories and subcategories the store lacks and writes the category ids into the
 // subcategory list. Adds to `r`; throws nothing.

@@ -44,8 +44,11 @@ QString& autoridades() {
 
 // The session's SQL mode: the server's own, with every table strict (a text too long for its
 // column, or a value its column cannot take, is refused instead of being cut or replaced).
+// The lists that grouping gathers into one text are never cut (the collision check of the
+// store's titles gathers a product's position per title).
 const char* const kModoEstrito =
-    "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_ALL_TABLES')";
+    "SET SESSION sql_mode = CONCAT_WS(',', NULLIF(@@SESSION.sql_mode, ''), 'STRICT_ALL_TABLES'), "
+    "group_concat_max_len = 16777216";
 
 // Errors after which the connection cannot be used any more.
 bool perdeConexao(unsigned codigo) {
@@ -95,7 +98,11 @@ QString descreve(const ErroRemoto& e) {
     case ER_BAD_FIELD_ERROR: frase = QStringLiteral("a coluna não existe no banco remoto"); break;
     default: break;
     }
-    return frase.isEmpty() ? e.mensagem : frase + QStringLiteral(" (") + e.mensagem + u')';
+    QString texto = frase.isEmpty() ? e.mensagem : frase + QStringLiteral(" (") + e.mensagem + u')';
+    if (e.ficouGravado)
+        texto += QStringLiteral(". O servidor gravou assim mesmo e a gravação permaneceu: as tabelas do banco remoto não "
+                                "guardam transações");
+    return texto;
 }
 
 QString nomeCurto(const QString& nome) { return nome.size() > 60 ? nome.left(57) + QStringLiteral("...") : nome; }
@@ -155,6 +162,45 @@ QDateTime Linha::dataHora(const QString& coluna) const {
     return dt;
 }
 
+// ---- Colunas ----
+
+Colunas Colunas::de(Conexao& c, const QString& tabela) {
+    Colunas cs;
+    for (const Linha& l : c.consulta(QStringLiteral(
+             "SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_SCALE, CHARACTER_SET_NAME, COLLATION_NAME "
+             "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"), {tabela})) {
+        static const QSet<QString> numeros{
+            QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"), QStringLiteral("int"),
+            QStringLiteral("integer"), QStringLiteral("bigint"), QStringLiteral("decimal"), QStringLiteral("numeric"),
+            QStringLiteral("float"), QStringLiteral("double"), QStringLiteral("real")};
+        Coluna k;
+        k.numero = numeros.contains(l.texto(QStringLiteral("DATA_TYPE")).toLower());
+        bool ok = false;
+        const int escala = l.texto(QStringLiteral("NUMERIC_SCALE")).toInt(&ok);
+        k.escala = ok && escala >= 0 ? escala : -1;
+        k.conjunto = l.texto(QStringLiteral("CHARACTER_SET_NAME"));
+        k.comparacao = l.texto(QStringLiteral("COLLATION_NAME"));
+        cs.colunas_.insert(l.texto(QStringLiteral("COLUMN_NAME")).toLower(), k);
+    }
+    return cs;
+}
+
+QVariant Colunas::valor(const QString& coluna, const QString& texto, const std::optional<Money>& numero) const {
+    const auto it = colunas_.constFind(coluna.toLower());
+    if (it == colunas_.cend() || !it->numero || !numero) return texto;
+    return it->escala >= 0 ? numero->toPoint(it->escala) : numero->toPointTrim(0, 4);
+}
+
+QString Colunas::comparadoComo(const QString& coluna, const QString& expressao) const {
+    // The names go into the statement's text: only a name of letters, digits and "_" does.
+    static const QRegularExpression nome(QStringLiteral("^[A-Za-z0-9_]+$"));
+    const auto it = colunas_.constFind(coluna.toLower());
+    if (it == colunas_.cend() || !nome.match(it->conjunto).hasMatch() || !nome.match(it->comparacao).hasMatch())
+        return expressao;
+    return QStringLiteral("CONVERT(") + expressao + QStringLiteral(" USING ") + it->conjunto + QStringLiteral(") COLLATE ") +
+           it->comparacao;
+}
+
 // ---- Conexao ----
 
 struct Conexao::Preparado {
@@ -182,23 +228,85 @@ void Conexao::falha(unsigned codigo, const char* texto) {
     const QString msg = QString::fromUtf8(texto);
     if (perdida) fecha();
     bool encerra = false;
-    if (!perdida && emTransacao_) {
-        // Some errors end the transaction on the server (a deadlock rolls it back whole): asked
-        // rather than guessed, so no later statement of the step runs in autocommit unawares.
-        bool viva = false;
-        if (mysql_query(mysql_, "SELECT @@in_transaction") == 0) {
-            if (MYSQL_RES* r = mysql_store_result(mysql_)) {
-                if (MYSQL_ROW row = mysql_fetch_row(r)) viva = row[0] && std::strcmp(row[0], "1") == 0;
-                mysql_free_result(r);
-            }
-        }
-        if (!viva) {
-            mysql_rollback(mysql_);
-            emTransacao_ = false;
-            encerra = true;
-        }
+    if (!perdida && emTransacao_ && !transacaoAberta()) {
+        // Some errors end the transaction on the server (a deadlock rolls it back whole): the
+        // server's word, so no later statement of the step runs in autocommit unawares.
+        mysql_rollback(mysql_);
+        emTransacao_ = false;
+        encerra = true;
     }
     throw ErroRemoto(msg, codigo, perdida, encerra);
+}
+
+bool Conexao::transacaoAberta() {
+    // An error reply carries no server status, so the status kept is that of the reply before
+    // the error; a statement that does nothing brings the server's status as it is now.
+    if (!mysql_ || mysql_query(mysql_, "DO 0") != 0) return false;
+    unsigned status = 0;
+    if (mariadb_get_infov(mysql_, MARIADB_CONNECTION_SERVER_STATUS, &status)) return false;
+    return (status & SERVER_STATUS_IN_TRANS) != 0;
+}
+
+void Conexao::comando(const char* sql) {
+    if (!mysql_) throw ErroRemoto(QStringLiteral("A conexão com o banco de dados remoto não está aberta."),
+                                  CR_SERVER_GONE_ERROR, true);
+    ++comandos_;
+    if (mysql_query(mysql_, sql)) falha(mysql_errno(mysql_), mysql_error(mysql_));
+}
+
+bool Conexao::volta(const char* ponto) {
+    if (!ponto) {
+        emTransacao_ = false;
+        if (!mysql_) return true;
+        ++comandos_;
+        // A warning of the rollback: tables without transactions kept their changes.
+        return mysql_rollback(mysql_) == 0 && mysql_warning_count(mysql_) == 0;
+    }
+    const QByteArray sql = QByteArrayLiteral("ROLLBACK TO SAVEPOINT ") + ponto;
+    comando(sql.constData());
+    return mysql_warning_count(mysql_) == 0;
+}
+
+void Conexao::escreveInteiro(const std::function<void()>& escritas) {
+    const bool propria = !emTransacao_;
+    if (propria) iniciaTransacao();
+    // Savepoints are named by depth, so a record's writes may hold whole records of their own.
+    const QByteArray ponto = QByteArrayLiteral("cavoro_escrita_") + QByteArray::number(pontos_);
+    if (!propria) comando((QByteArrayLiteral("SAVEPOINT ") + ponto).constData());
+    ++pontos_;
+    try {
+        escritas();
+    } catch (const ErroRemoto& e) {
+        --pontos_;
+        if (e.conexaoPerdida || e.encerraTransacao) {
+            if (propria && !e.conexaoPerdida) {
+                // The transaction that ended was this write's own: for the caller a refusal.
+                ErroRemoto f = e;
+                f.encerraTransacao = false;
+                throw f;
+            }
+            throw;
+        }
+        ErroRemoto f = e;
+        const bool desfeito = volta(propria ? nullptr : ponto.constData());
+        f.ficouGravado = e.comAvisos && !desfeito;
+        throw f;
+    } catch (...) {
+        --pontos_;
+        if (propria) desfaz();
+        else if (emTransacao_) volta(ponto.constData());
+        throw;
+    }
+    --pontos_;
+    if (!propria) return;
+    try {
+        confirma();
+    } catch (const ErroRemoto& e) {
+        if (e.conexaoPerdida) throw;
+        ErroRemoto f = e;  // its own transaction: for the caller a refusal
+        f.encerraTransacao = false;
+        throw f;
+    }
 }
 
 QString Conexao::avisos(unsigned* codigo) {
@@ -339,13 +447,18 @@ quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
     const my_ulonglong n = mysql_stmt_affected_rows(p.stmt);
     mysql_stmt_free_result(p.stmt);
     if (mysql_warning_count(mysql_) > 0) {
-        // A write the server took with warnings did not write what was sent: a failure. Inside a
-        // transaction the transaction is undone, so nothing of it stays.
+        // A write the server took with warnings did not write what was sent: a failure. Within
+        // `escreveInteiro` that write alone is undone there; else a transaction is undone whole,
+        // so nothing of it stays.
         unsigned codigo = 0;
         const QString texto = avisos(&codigo);
-        const bool dentro = emTransacao_;
-        if (dentro) desfaz();
-        throw ErroRemoto(texto, codigo, false, dentro);
+        const bool dentro = emTransacao_ && pontos_ == 0;
+        bool desfeito = true;
+        if (dentro) desfeito = volta(nullptr);
+        ErroRemoto e(texto, codigo, false, dentro);
+        e.comAvisos = true;
+        e.ficouGravado = dentro && !desfeito;
+        throw e;
     }
     return n == (my_ulonglong)-1 ? 0 : quint64(n);
 }
@@ -448,10 +561,7 @@ void Conexao::confirma() {
     }
 }
 
-void Conexao::desfaz() {
-    emTransacao_ = false;
-    if (mysql_) mysql_rollback(mysql_);
-}
+void Conexao::desfaz() { volta(nullptr); }
 
 bool Conexao::transacionais(const QStringList& tabelas) {
     if (tabelas.isEmpty()) return true;

@@ -7,7 +7,10 @@
 // caller stops the action, reopens and says so) from a statement the server refused.
 // The session runs in strict SQL mode (a value that does not fit is refused, never cut), and a
 // write that leaves warnings is a failure; `encerraTransacao` tells an error after which the
-// remote transaction is gone (a deadlock, a lost connection), so the caller stops its step.
+// remote transaction is gone (a deadlock, a lost connection), so the caller stops its step. The
+// server says so itself: the transaction flag of the status every reply carries (the same on
+// MySQL and MariaDB). `escreveInteiro` runs one record's writes whole: under a savepoint of the
+// open transaction, or in a transaction of their own.
 #include "common/money.h"
 
 #include <QDate>
@@ -16,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -46,10 +50,14 @@ public:
     unsigned codigo;         // the server's or the connector's error number
     bool conexaoPerdida;     // the connection is closed, lost or could not be opened
     bool encerraTransacao;   // the open transaction ended with it (deadlock, lost connection...)
+    bool comAvisos = false;  // the write ran, but the server left warnings
+    // Undoing that write left it stored: its tables keep no transactions (MyISAM).
+    bool ficouGravado = false;
 };
 
 // A refused statement for the user: a Portuguese phrase where the error is a known one, the
-// server's own text in parentheses ("texto longo demais para a coluna (Data too long ...)").
+// server's own text in parentheses ("texto longo demais para a coluna (Data too long ...)"), and
+// that the write stayed stored where undoing it could not (`ficouGravado`).
 QString descreve(const ErroRemoto& e);
 // A name as messages show it: cut to 60 characters ("..." at the end) when longer.
 QString nomeCurto(const QString& nome);
@@ -80,6 +88,32 @@ private:
 // Parameters: every value is sent as text (an invalid QVariant as NULL).
 using Parametros = QList<QVariant>;
 
+class Conexao;
+
+// The columns of one table of the connection's database, as the server declares them, so that a
+// value goes in the column's own form and titles are compared as the column compares them.
+class Colunas {
+public:
+    // Reads them from the server's catalogue; a table it does not show has none. Throws ErroRemoto.
+    static Colunas de(Conexao& c, const QString& tabela);
+    // The value for `coluna`: a number column (DECIMAL, INT, FLOAT...) takes `numero` in point
+    // form with exactly the column's decimals, rounded half away from zero as the server rounds
+    // ("0.5" into DECIMAL(10,0) is "1", 2,5 into DECIMAL(10,3) "2.500"); any other column, a
+    // column not known, or no number, takes `texto`.
+    QVariant valor(const QString& coluna, const QString& texto, const std::optional<Money>& numero) const;
+    // An expression that compares `expressao` as the text column `coluna` compares its values (its
+    // character set and collation); `expressao` itself when the column is no known text column.
+    QString comparadoComo(const QString& coluna, const QString& expressao) const;
+
+private:
+    struct Coluna {
+        bool numero = false;
+        int escala = -1;  // decimals; -1: as many as the value has (FLOAT, DOUBLE)
+        QString conjunto, comparacao;
+    };
+    QHash<QString, Coluna> colunas_;
+};
+
 class Conexao {
 public:
     Conexao();
@@ -106,6 +140,14 @@ public:
     void desfaz();  // never throws
     bool emTransacao() const { return emTransacao_; }
 
+    // Runs the writes of `escritas` as one whole. Inside an open transaction they run under a
+    // savepoint of their own: when they fail (a refusal, warnings) only they are undone and the
+    // transaction goes on. Outside one they run in a transaction of their own, so a failure
+    // leaves nothing of them. The error passes on; an error that ended the open transaction
+    // passes on as it is. Where the tables keep no transactions nothing can be undone: the
+    // error then says what stayed (`ficouGravado`).
+    void escreveInteiro(const std::function<void()>& escritas);
+
     // Whether every one of these tables of the connection's database keeps its changes in
     // transactions (InnoDB and the like; MyISAM does not): only then does an undone step leave
     // the tables as they were. A table that is not found counts as not transactional.
@@ -120,10 +162,19 @@ private:
     // Prepares (or reuses), binds and runs one statement.
     Preparado& roda(const QString& sql, const Parametros& parametros);
     [[noreturn]] void falha(unsigned codigo, const char* texto);
+    // Whether the server still holds an open transaction for this session: the transaction flag
+    // of the server status of a fresh reply (an error reply carries no status).
+    bool transacaoAberta();
+    // A statement without parameters or rows; a failure goes through `falha`.
+    void comando(const char* sql);
+    // Rolls back (to the savepoint `ponto`, or the whole transaction when null); false when the
+    // server said that tables without transactions kept their changes.
+    bool volta(const char* ponto);
     // A write's warnings as one text, the first one's number in `codigo`.
     QString avisos(unsigned* codigo);
 
     bool emTransacao_ = false;
+    int pontos_ = 0;  // `escreveInteiro` calls in course
 
     st_mysql* mysql_ = nullptr;
     std::optional<Destino> destino_;

@@ -255,7 +255,18 @@ void sms::gravaUsuario() {
     try {
         app::adicionaUsuario(conexao, idage->text(), A1->text(), a2->text());
     } catch (const remoto::ErroRemoto& e) {
-        falhaRemota(QStringLiteral("O usuário não foi cadastrado."), e);
+        if (!e.ficouGravado) {
+            falhaRemota(QStringLiteral("O usuário não foi cadastrado."), e);
+            return;
+        }
+        // Tables without transactions kept the user the server took with warnings: say so, and
+        // list it, so that it is not saved a second time.
+        cursorNormal();
+        mostraErro(QStringLiteral("O usuário foi cadastrado com avisos do servidor do aplicativo (as tabelas do "
+                                  "aplicativo não guardam transações); confira-o na lista."),
+                   e.mensagem);
+        a2->clear();
+        carrega();
         return;
     }
     a2->clear();  // the password is not left on the screen

@@ -205,7 +205,7 @@ TEST_F(ContasTelas, NovaContaComecaVaziaENuncaGravaSobreAContaMostrada) {
         const QString velha = contas::grava(c.tipo, {},
                                             {"17/12/2026", "500,00", "NF 1", c.tipo.quitada, "Geladeira", "Ana", "",
                                              "17/12/2026", "500,00", "", ""},
-                                            contas::Lancar::Nao)
+                                            contas::Lancar::Nao, {})
                                   .codigo;
         ListaContas& l = c.lista();
         ASSERT_EQ(l.Grid1->rowCount(), 1);

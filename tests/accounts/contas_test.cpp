@@ -52,7 +52,7 @@ TEST(Contas, ASettlementIsPostedOnceUnlessTheUserSaysAgain) {
     for (const TipoConta* t : {&receber(), &pagar()}) {
         Db::open(arq::cavoro18()).exec("DELETE FROM cada");
         const Conta c = quitada(*t);
-        const Gravacao g = grava(*t, {}, c, Lancar::SeNaoLancada);
+        const Gravacao g = grava(*t, {}, c, Lancar::SeNaoLancada, {});
         ASSERT_FALSE(g.jaLancada);
         EXPECT_EQ(lancamentos(), 1);
         const Db livro = Db::open(arq::cavoro18());
@@ -68,19 +68,20 @@ TEST(Contas, ASettlementIsPostedOnceUnlessTheUserSaysAgain) {
                              : "O caixa já tem o débito desta conta: R$ 150,00 em 17/12/2026. Deseja debitar o caixa de novo?");
         Conta mudada = c;
         mudada.descritivo = "Parcela 1 de 3";
-        const Gravacao outra = grava(*t, g.codigo, mudada, Lancar::SeNaoLancada);
+        const Gravacao outra = grava(*t, g.codigo, mudada, Lancar::SeNaoLancada, g.carimbo);
         ASSERT_TRUE(outra.jaLancada);
         EXPECT_EQ(outra.jaLancada->codigo, ja->codigo);
         EXPECT_EQ(lancamentos(), 1);
         EXPECT_EQ(le(*t, g.codigo)->descritivo, "Parcela 1");
         // Without posting the account is saved; told and answering yes, a second posting.
-        EXPECT_EQ(grava(*t, g.codigo, mudada, Lancar::Nao).codigo, g.codigo);
+        const Gravacao g2 = grava(*t, g.codigo, mudada, Lancar::Nao, g.carimbo);
+        EXPECT_EQ(g2.codigo, g.codigo);
         EXPECT_EQ(le(*t, g.codigo)->descritivo, "Parcela 1 de 3");
-        grava(*t, g.codigo, mudada, Lancar::DeNovo);
+        grava(*t, g.codigo, mudada, Lancar::DeNovo, g2.carimbo);
         EXPECT_EQ(lancamentos(), 2);
         // Another account of the same texts is not taken for this one.
         EXPECT_FALSE(lancada(*t, {}, c));
-        EXPECT_FALSE(grava(*t, {}, c, Lancar::SeNaoLancada).jaLancada);
+        EXPECT_FALSE(grava(*t, {}, c, Lancar::SeNaoLancada, {}).jaLancada);
         EXPECT_EQ(lancamentos(), 3);
     }
 }
@@ -89,16 +90,45 @@ TEST(Contas, APostingMadeBeforeTheBookMarkedThemIsFoundForASettledAccount) {
     test::Ambiente amb;
     const TipoConta& t = receber();
     const Conta c = quitada(t);
-    const QString cd = grava(t, {}, c, Lancar::Nao).codigo;
+    const Gravacao g = grava(t, {}, c, Lancar::Nao, {});
+    const QString cd = g.codigo;
     // The credit as an earlier version wrote it: no mark, no account code.
     caixa::lancacaixa(caixa::lancamentoQuitacao("Parcela 1", "NF 12", "778899", "150,00"));
     ASSERT_TRUE(lancada(t, cd, c));
-    EXPECT_TRUE(grava(t, cd, c, Lancar::SeNaoLancada).jaLancada);
+    EXPECT_TRUE(grava(t, cd, c, Lancar::SeNaoLancada, g.carimbo).jaLancada);
     // The same texts while the stored account is still open: this is its first settlement.
     Conta aberta = c;
     aberta.status = t.aberta;
-    grava(t, cd, aberta, Lancar::Nao);
+    const Gravacao g2 = grava(t, cd, aberta, Lancar::Nao, g.carimbo);
     EXPECT_FALSE(lancada(t, cd, c));
-    EXPECT_FALSE(grava(t, cd, c, Lancar::SeNaoLancada).jaLancada);
+    EXPECT_FALSE(grava(t, cd, c, Lancar::SeNaoLancada, g2.carimbo).jaLancada);
     EXPECT_EQ(lancamentos(), 2);
+}
+
+// A settled and posted account deleted, and another account stored under its code: settling the
+// new one finds no posting of its own and posts it; the deleted account's posting stays in the book.
+TEST(Contas, ADeletedAccountsPostingIsNeverTakenForTheNextAccountOfItsCode) {
+    test::Ambiente amb;
+    for (const TipoConta* t : {&receber(), &pagar()}) {
+        Db::open(arq::cavoro18()).exec("DELETE FROM cada");
+        const Gravacao velha = grava(*t, {}, quitada(*t), Lancar::SeNaoLancada, {});
+        ASSERT_EQ(lancamentos(), 1);
+        ASSERT_TRUE(apaga(*t, velha.codigo));
+        // The new account under the same code (by the numbering of old, or by hand), still open.
+        Conta nova{"22/12/2026", "150,00", "NF 30", t->aberta, "Parcela 1", "Maria", "", "", "0,00", "", ""};
+        Db::open(t->arquivo()).insert("cada", {{"cd", velha.codigo}, {"A1", "22/12/2026"}, {"A4", "150,00"},
+                                               {"A3", "NF 30"}, {"A2", t->aberta}, {"A5", "Maria"},
+                                               {"A11", "Parcela 1"}, {"A9", "0,00"}});
+        Carimbo carregada;
+        ASSERT_TRUE(le(*t, velha.codigo, &carregada));
+        nova.status = t->quitada;
+        nova.quitadoEm = "17/12/2026";
+        nova.valorQuitado = "150,00";
+        EXPECT_FALSE(lancada(*t, velha.codigo, nova));
+        const Gravacao g = grava(*t, velha.codigo, nova, Lancar::SeNaoLancada, carregada);
+        EXPECT_FALSE(g.jaLancada);
+        EXPECT_EQ(lancamentos(), 2);
+        EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada WHERE conta = ?", {velha.codigo}).toInt(), 1);
+        EXPECT_TRUE(lancada(*t, velha.codigo, nova));  // now its own posting
+    }
 }

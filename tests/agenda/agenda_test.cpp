@@ -124,8 +124,8 @@ TEST(Agenda, AStaleScreenNeverSavesOverNorDeletesAnotherAppointment) {
     // The stale editor's save and the stale list's deletion say so and change nothing.
     Compromisso editado = *carregado;
     editado.tarefa = "Remarcar";
-    EXPECT_EQ(agenda::grava(editado, carregado).aviso, agenda::kMsgApagado);
-    EXPECT_EQ(agenda::apaga(lista.back()), agenda::kMsgJaApagado);
+    EXPECT_EQ(agenda::grava(editado, carregado).aviso, kMsgRegistroApagado);
+    EXPECT_EQ(agenda::apaga(lista.back()), kMsgRegistroApagado);
     EXPECT_EQ(codigos(agenda::todos()), (QStringList{"000001", "000003"}));
     EXPECT_EQ(agenda::busca("000003")->cliente, "Caio da outra cópia");
 
@@ -136,8 +136,8 @@ TEST(Agenda, AStaleScreenNeverSavesOverNorDeletesAnotherAppointment) {
     ASSERT_EQ(agenda::grava(outraVersao, ana).aviso, "");
     Compromisso minha = *ana;
     minha.tarefa = "Minha versão";
-    EXPECT_EQ(agenda::grava(minha, ana).aviso, agenda::kMsgAlterado);
-    EXPECT_EQ(agenda::apaga(lista.front()), agenda::kMsgAlteradoNaLista);
+    EXPECT_EQ(agenda::grava(minha, ana).aviso, kMsgRegistroAlterado);
+    EXPECT_EQ(agenda::apaga(lista.front()), kMsgRegistroAlterado);
     EXPECT_EQ(agenda::busca("000001")->hora, "11:00");
     EXPECT_EQ(agenda::busca("000001")->tarefa, ana->tarefa);
     EXPECT_EQ(agenda::total(), 2);

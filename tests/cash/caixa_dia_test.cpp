@@ -465,7 +465,8 @@ TEST(CaixaProcessos, DISABLED_Filho) {
     const QString forma = qEnvironmentVariable("CAVORO_TESTE_FORMA");
     for (int i = 0; i < 150; ++i) {
         Db livro = Db::open(arq::cavoro18());
-        gravaEntrada(livro, {}, Entrada{kCredito, "Entrada", QString::number(i), forma, "1,00"});
+        Carimbo c;
+        gravaEntrada(livro, {}, Entrada{kCredito, "Entrada", QString::number(i), forma, "1,00"}, c);
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <deque>
+#include <random>
 #include <gtest/gtest.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -383,4 +384,91 @@ TEST(Db, ValorReadsEveryTextAsMoneyDoes) {
         EXPECT_EQ(moneyOf(db.scalar("SELECT valor(?)", {t})), Money::fromText(t));
     }
     EXPECT_THROW(db.scalar("SELECT valor(?)", {QStringLiteral("9999999999999999999")}), DbError);
+}
+
+namespace {
+
+// Movements grouped into documents by date, operation (a text: case does not make another one),
+// supplier and code, as the stock documents are counted.
+const FileLayout& movimentos() {
+    static const FileLayout f{"movimentos.Mdb",
+                              {Table{.name = "cada",
+                                     .columns = {{"cd", Kind::Code}, {"data", Kind::Date}, {"operacao"}, {"fornecedor"}, {"qtda"}},
+                                     .indexes = {{"cd"}},
+                                     .contagens = {{"documentos", {"cd", "data", "operacao", "fornecedor"}}}}}};
+    return f;
+}
+
+qint64 contaTudo(Db& db) {
+    return db.scalar("SELECT COUNT(*) FROM (SELECT 1 FROM cada GROUP BY cd, data, operacao, fornecedor)").toLongLong();
+}
+
+}  // namespace
+
+// A count the file keeps equals the full count after any mix of inserts, deletions and updates
+// (of the grouped columns or not, one row or many, Nulls among them, inside a unit of work too),
+// in a file put in its place and in an emptied one, and a file without it counts once at opening.
+TEST(Db, KeptCountEqualsTheFullCountAfterAnyWrite) {
+    test::Ambiente amb;
+    std::mt19937 rng(11);
+    const QStringList ops{"Entrada", "ENTRADA", "Saída", QString()};
+    const auto valor = [&](int n) { return QString::number(1 + rng() % n).rightJustified(6, u'0'); };
+    const auto dia = [&]() -> QVariant { return rng() % 9 ? QVariant(QDate(2026, 1, 1 + int(rng() % 3))) : QVariant(); };
+    for (int i = 0; i < 200; ++i) {
+        if (i % 40 == 39) {
+            UnidadeDeTrabalho uow({&movimentos()});
+            uow[movimentos()].insert("cada", {{"cd", valor(8)}, {"data", dia()}, {"operacao", ops[int(rng() % 4)]}});
+            uow[movimentos()].exec("DELETE FROM cada WHERE cd = ? AND rowid % 2 = 0", {valor(8)});
+            uow.commit();
+        } else {
+            Db db = Db::open(movimentos());
+            switch (rng() % 5) {
+            case 0:
+            case 1:
+                db.insert("cada", {{"cd", valor(8)}, {"data", dia()}, {"operacao", ops[int(rng() % 4)]},
+                                   {"fornecedor", rng() % 2 ? QVariant("ACME") : QVariant()}, {"qtda", "1"}});
+                break;
+            case 2: db.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada ORDER BY random() LIMIT 2)"); break;
+            case 3: db.update("cada", {{"operacao", ops[int(rng() % 4)]}}, "cd = ?", {valor(8)}); break;
+            case 4: db.update("cada", {{"qtda", "2"}, {"data", dia()}}, "rowid = (SELECT MIN(rowid) FROM cada WHERE cd = ?)", {valor(8)}); break;
+            }
+        }
+        Db db = Db::open(movimentos());
+        ASSERT_EQ(db.contagemMantida("cada", "documentos"), contaTudo(db)) << "after write " << i;
+    }
+    {
+        Db db = Db::open(movimentos());
+        EXPECT_GT(contaTudo(db), 5);  // the writes left documents to count
+    }
+
+    // Another file put in its place (a restored backup) brings its own count.
+    const QString outro = amb.arquivo("outro.Mdb");
+    {
+        Db db = Db::openPath(outro, movimentos());
+        db.insert("cada", {{"cd", "000009"}, {"operacao", "Entrada"}});
+        db.insert("cada", {{"cd", "000009"}, {"operacao", "entrada"}});
+    }
+    fechaConexoesGuardadas();
+    ASSERT_TRUE(QFile::remove(amb.arquivo("movimentos.Mdb")));
+    ASSERT_TRUE(QFile::copy(outro, amb.arquivo("movimentos.Mdb")));
+    EXPECT_EQ(Db::open(movimentos()).contagemMantida("cada", "documentos"), 1);
+
+    // Emptied whole (the count's own row with it): counted again, then kept.
+    Db::open(movimentos()).emptyAll();
+    EXPECT_EQ(Db::open(movimentos()).contagemMantida("cada", "documentos"), 0);
+    Db::open(movimentos()).insert("cada", {{"cd", "000001"}});
+    EXPECT_EQ(Db::open(movimentos()).contagemMantida("cada", "documentos"), 1);
+
+    // A file of a version that kept no count: counted once at its first opening, kept from then on.
+    {
+        Db db = Db::openExisting(amb.arquivo("movimentos.Mdb"));
+        for (const Row& r : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+            db.exec("DROP TRIGGER \"" + r.text("name") + "\"");
+        db.exec("DROP TABLE contagens_mantidas");
+        db.exec("INSERT INTO cada (cd) VALUES ('000002'), ('000002')");
+    }
+    // A layout opened anew is checked again, as in a new process.
+    static const FileLayout outraVez = movimentos();
+    Db::open(outraVez).insert("cada", {{"cd", "000003"}});
+    EXPECT_EQ(Db::open(outraVez).contagemMantida("cada", "documentos"), 3);
 }

@@ -386,3 +386,29 @@ TEST(Avisomsn, NeverCoversTheWindowInFront) {
         EXPECT_FALSE(carregado<avisomsn>());
     }
 }
+
+// Totals of millions keep every digit on the main window's tiles, at the window's first size and
+// at its smallest: the counter's font gets smaller until the text fits; a small figure keeps the
+// design's size.
+TEST(Inicio, MillionsKeepEveryDigitOnTheTiles) {
+    test::Shell t;
+    test::venda(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("9.876.543,21"), 3);
+    test::ordem(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("112322,80"), 2);
+    test::conta(QDate(2026, 12, 17), QStringLiteral("Pagar"), QStringLiteral("5.333.320,00"));
+    inicio& w = form<inicio>();
+    w.show();
+    for (const QSize tamanho : {w.size(), w.minimumSizeHint()}) {
+        w.resize(tamanho);
+        QApplication::processEvents();
+        EXPECT_EQ(w.n4->text(), QStringLiteral("9.876.543,21"));
+        EXPECT_EQ(w.n3->text(), QStringLiteral("112.322,80"));
+        EXPECT_EQ(w.n2->text(), QStringLiteral("5.333.320,00"));
+        for (QLabel* l : {w.n2, w.n3, w.n4}) {
+            l->ensurePolished();
+            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
+                << l->text().toStdString() << " at " << w.width();
+        }
+    }
+    EXPECT_EQ(w.n1->font().pointSize(), 20);
+    EXPECT_LT(w.n4->font().pointSize(), 20);
+}

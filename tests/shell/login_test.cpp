@@ -1,5 +1,6 @@
 #include "apoio_inicio.h"
 #include "common/db.h"
+#include "common/programfolder.h"
 #include "common/secrets.h"
 #include "registers/arquivos.h"
 #include "sales/arquivos.h"
@@ -22,6 +23,8 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QProcess>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -123,9 +126,10 @@ TEST(Inicia, ArquivoVazioPaginaSobrescritaEDiarioAlheioSaoNomeadosAntesDeTudoENe
     EXPECT_FALSE(carregado<inicio>());
 }
 
-// A page that does not read back is found while the first window opens: named before the main
-// window shows, or over the sign-in as soon as it is known.
-TEST(Inicia, PaginaDanificadaEhNomeadaAntesDaJanelaPrincipal) {
+// A page that does not read back is found behind the first window: the main window or the sign-in
+// shows without waiting for the check of every page, the damaged file is named as soon as it is
+// found, and from then on a write through the unit of work and the backup's copy refuse it.
+TEST(Inicia, PaginaDanificadaEhNomeadaLogoQueEncontradaComAJanelaJaAberta) {
     for (const char* opcaoEntrada : {"0", "1"}) {
         SCOPED_TRACE(opcaoEntrada);
         test::Shell t;
@@ -136,19 +140,29 @@ TEST(Inicia, PaginaDanificadaEhNomeadaAntesDaJanelaPrincipal) {
         test::sobrescrevePagina(t.amb.arquivo("cavoro2.Mdb"), 2);
 
         form<inicia>();
-        if (QByteArray(opcaoEntrada) == "0") {
-            ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
-            EXPECT_TRUE(carregado<inicio>() && form<inicio>().isVisible());
-        } else {
-            EXPECT_TRUE(carregado<login>());
-            QElapsedTimer relogio;
-            relogio.start();
-            while (t.dialogos().mensagens.empty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
-            ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
-        }
+        if (QByteArray(opcaoEntrada) == "0") EXPECT_TRUE(carregado<inicio>() && form<inicio>().isVisible());
+        else EXPECT_TRUE(carregado<login>());
+        EXPECT_TRUE(t.dialogos().mensagens.empty());  // the window did not wait for the pages
+        QElapsedTimer relogio;
+        relogio.start();
+        while (t.dialogos().mensagens.empty() && relogio.elapsed() < 10000) QApplication::processEvents(QEventLoop::AllEvents, 20);
+        ASSERT_EQ(t.dialogos().mensagens.size(), size_t(1));
         const QString m = t.dialogos().ultima();
         EXPECT_TRUE(m.startsWith(QStringLiteral("O arquivo de dados cavoro2.Mdb está danificado."))) << m.toStdString();
         EXPECT_TRUE(m.endsWith(QStringLiteral("Restaure o arquivo de um backup ou chame o suporte."))) << m.toStdString();
+
+        try {
+            UnidadeDeTrabalho uow({&arq::cavoro2(), &arq::cavoro13()});
+            ADD_FAILURE() << "a write went into the damaged file";
+        } catch (const DbError& e) {
+            EXPECT_TRUE(e.mensagem.startsWith(QStringLiteral("O arquivo de dados cavoro2.Mdb está danificado."))) << e.mensagem.toStdString();
+        }
+        const QStringList copia = copiaArquivosDados({{t.amb.arquivo("cavoro2.Mdb"), t.amb.arquivo("copia.bak")}});
+        ASSERT_EQ(copia.size(), 1);
+        EXPECT_TRUE(copia.front().contains(QStringLiteral("cavoro2.Mdb está danificado"))) << copia.front().toStdString();
+        // Never made anew, and the other files are written as ever.
+        EXPECT_GT(QFileInfo(t.amb.arquivo("cavoro2.Mdb")).size(), 0);
+        EXPECT_NO_THROW(UnidadeDeTrabalho({&arq::cavoro13()}));
     }
 }
 
@@ -184,6 +198,59 @@ TEST(Inicia, PastaSemGravacaoEhNomeada) {
                                                      .arg(QDir::toNativeSeparators(t.amb.pasta()))))
         << t.dialogos().ultima().toStdString();
     EXPECT_EQ(t.encerramentos, 1);
+}
+
+// A data file this user may not write (left read-only, or another user's from an earlier version)
+// is sound: named as a file that does not permit writing, with the permission to give, never as a
+// damaged one. Root writes any file, so as root the start runs as another user in a child.
+TEST(Inicia, ArquivoSemGravacaoEhNomeadoComoTalENaoComoDanificado) {
+    const QString pastaDoFilho = qEnvironmentVariable("CAVORO_TESTE_PASTA_SO_LEITURA");
+    if (!pastaDoFilho.isEmpty()) {
+        test::Shell t;
+        definePastaPrograma(pastaDoFilho);
+        form<inicia>();
+        for (const auto& m : t.dialogos().mensagens) printf("%s\n", m.texto.toUtf8().constData());
+        fflush(stdout);
+        return;
+    }
+    test::Shell t;
+    ASSERT_EQ(verificaArquivosDados(t.amb.pasta()), QStringList());  // an earlier start made the folder whole
+    fechaConexoesGuardadas(t.amb.pasta());
+    const QString soLeitura = t.amb.arquivo("cavoro13.Mdb");
+    QString mensagens;
+    if (::geteuid() != 0) {
+        ASSERT_TRUE(QFile::setPermissions(soLeitura, QFileDevice::ReadOwner));
+        form<inicia>();
+        for (const auto& m : t.dialogos().mensagens) mensagens += m.texto + u'\n';
+        QFile::setPermissions(soLeitura, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    } else {
+        const auto todos = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                           QFileDevice::WriteGroup | QFileDevice::ReadOther | QFileDevice::WriteOther;
+        for (const QFileInfo& fi : QDir(t.amb.pasta()).entryInfoList(QDir::Files)) QFile::setPermissions(fi.filePath(), todos);
+        QFile::setPermissions(t.amb.pasta(), todos | QFileDevice::ExeOwner | QFileDevice::ExeGroup | QFileDevice::ExeOther);
+        QFile::setPermissions(soLeitura, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther);
+        QProcess outro;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("CAVORO_TESTE_PASTA_SO_LEITURA", t.amb.pasta());
+        env.insert("HOME", QDir::tempPath());
+        env.remove("XDG_RUNTIME_DIR");
+        outro.setProcessEnvironment(env);
+        outro.setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        });
+        outro.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=Inicia.ArquivoSemGravacaoEhNomeadoComoTalENaoComoDanificado"});
+        ASSERT_TRUE(outro.waitForFinished(60000));
+        ASSERT_EQ(outro.exitCode(), 0) << outro.readAllStandardError().toStdString();
+        mensagens = QString::fromUtf8(outro.readAllStandardOutput());
+    }
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("O arquivo de dados %1 não permite gravação")
+                                       .arg(QDir::toNativeSeparators(QFileInfo(soLeitura).absoluteFilePath()))))
+        << mensagens.toStdString();
+    EXPECT_TRUE(mensagens.contains(QStringLiteral("permissão de gravação nele"))) << mensagens.toStdString();
+    EXPECT_FALSE(mensagens.contains(QStringLiteral("danificado"))) << mensagens.toStdString();
+    EXPECT_FALSE(mensagens.contains(QStringLiteral("Restaure"))) << mensagens.toStdString();
+    EXPECT_FALSE(mensagens.contains(QStringLiteral("cavoro1.Mdb"))) << mensagens.toStdString();
 }
 
 TEST(Login, ListsEveryUserAndChecksTheBoxes) {

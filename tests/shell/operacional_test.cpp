@@ -46,12 +46,9 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     item("000001", "11/12/2026", "Entrada", "ACME", "123", "000001");
     item("000002", "10/12/2026", "Saída", "", "", "000001");
     EXPECT_EQ(contaDocumentosEstoque(), 4);
-    // The stock documents are counted over every movement off the screen's thread: the menu is
-    // there at once and the count comes when ready.
+    // The stock documents' count is kept by their file: it stands with the menu.
     operacional& o = form<operacional>();
     EXPECT_EQ(o.n1->text(), "2");
-    EXPECT_EQ(o.n2->text(), "…");
-    aguardaFiguras();
     EXPECT_EQ(o.n2->text(), "4");
 
     // A saved appointment shows at once while the menu is loaded; the stock count waits for the
@@ -65,10 +62,6 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     ag.insert(QStringLiteral("cada"), {{"data", "19/12/2026"}});
     EXPECT_FALSE(carregado<operacional>());
     EXPECT_EQ(form<operacional>().n1->text(), "4");
-    aguardaFiguras();
-    EXPECT_EQ(form<operacional>().n2->text(), "5");
-    // Kept while the movements stay the same: the next load shows it at once.
-    descarrega<operacional>();
     EXPECT_EQ(form<operacional>().n2->text(), "5");
 }
 

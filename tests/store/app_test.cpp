@@ -330,6 +330,46 @@ TEST_F(App, EnvioQueFalhaNomeiaOProdutoEPrometeSoComTransacao) {
     }
 }
 
+// Adding a user is one write in a transaction of its own: one the server takes only with a
+// warning (a name whose blanks pass the column's size) is undone and said to be not saved, so
+// saving again makes no second user. Where the table keeps no transactions (MyISAM) the user
+// stays: the message says it was saved with warnings and the list shows it.
+TEST_F(App, UsuarioGravadoComAvisoNaoFicaOuEDito) {
+    const struct {
+        const char* motor;
+        const char* mensagem;
+        int usuarios;  // after two clicks
+    } casos[] = {{"InnoDB", "O usuário não foi cadastrado.", 0},
+                 {"MyISAM", "O usuário foi cadastrado com avisos do servidor do aplicativo", 1}};
+    for (const auto& k : casos) {
+        sql(QStringLiteral("DELETE FROM app.colaborador"));
+        sql(QStringLiteral("ALTER TABLE app.colaborador ENGINE = ") + QLatin1String(k.motor));
+        sms& s = form<sms>();
+        s.A1->setText(QStringLiteral("Ana") + QString(150, u' '));
+        s.a2->setText(QStringLiteral("1"));
+        s.Command10->click();
+        EXPECT_TRUE(amb.dialogos().ultima().startsWith(QString::fromUtf8(k.mensagem)))
+            << k.motor << ": " << amb.dialogos().ultima().toStdString();
+        EXPECT_EQ(s.Grid6->rowCount(), k.usuarios) << k.motor;
+        if (k.usuarios == 0) {  // saved again: still none
+            s.Command10->click();
+            EXPECT_TRUE(amb.dialogos().ultima().startsWith(QString::fromUtf8(k.mensagem))) << k.motor;
+        }
+        EXPECT_EQ(q("SELECT COUNT(*) FROM app.colaborador")[0][0], QString::number(k.usuarios)) << k.motor;
+        descarrega<sms>();
+    }
+}
+
+// The upload sends prices and stock in their columns' forms: number columns get a point and
+// their own decimals (the stock 2,5 into DECIMAL(10,3) is 2.500, into INT 3).
+TEST_F(App, CatalogoEmColunasNumericas) {
+    sql(QStringLiteral("ALTER TABLE app.produto MODIFY v2 DECIMAL(10,2), MODIFY esto DECIMAL(10,3), MODIFY T2 INT"));
+    app::enviaProdutos(c, QStringLiteral("AG1"), {{"000001", "Arroz", "2,5", "1.234,50", "8,50"},
+                                                  {"000002", "Sal", "-1,25", "7,00", "0,00"}});
+    EXPECT_EQ(q("SELECT v2, esto, T2 FROM app.produto WHERE IDAGE = 'AG1' ORDER BY nros"),
+              (std::vector<QStringList>{{"1234.50", "2.500", "9"}, {"7.00", "-1.250", "0"}}));
+}
+
 TEST(AppForm, SemBancoDoAplicativoNaoAbre) {
     test::Ambiente amb;
     gravaEmpresa({{QStringLiteral("x10"), QStringLiteral("AG1")}});

@@ -188,22 +188,143 @@ TEST_F(Loja, FotoSoDepoisDoEnvioQueDeuCerto) {
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto")[0][0], "2");
 }
 
-// Names the store takes for one (case, accents, trailing blanks) are named and none of them is
-// published over another; the others go.
+// Names the store's server takes for one title (as the title column compares them: case,
+// accents, trailing blanks, "ñ" and "n" under utf8mb4_general_ci) are named and none of them is
+// published over another; the others go. A column that tells them apart takes them all.
 TEST_F(Loja, NomesQueALojaNaoDistingueNaoSaoPublicados) {
     produto("000005", "A5", "PÃO DE  QUEIJO ", "Bebidas", "Refrigerante", "Sim", "10,00");
-    loja::Listas l = loja::carregaListas(true);
-    const loja::Resultado r = loja::publica(c, l, false, enviaOk);
-    EXPECT_FALSE(r.ok());
-    ASSERT_EQ(r.falhas.size(), 1) << r.falhas.join(u'\n').toStdString();
-    EXPECT_TRUE(r.falhas[0].contains(QStringLiteral("\"Pão de  Queijo\"")) && r.falhas[0].contains(QStringLiteral("\"PÃO DE  QUEIJO \"")))
-        << r.falhas[0].toStdString();
-    EXPECT_EQ(q("SELECT item_title FROM loja.item"), (std::vector<QStringList>{{"Tênis D'Ávila Rosa"}}));
-    EXPECT_EQ(loja::mensagemFalhas(QStringLiteral("A operação terminou"), r).contains(loja::kLojaAtualizada), false);
-    // The sync leaves them alone as well.
-    l = loja::carregaListas(false);
+    produto("000008", "A8", "Pimenta Jalapeño", "Bebidas", "Refrigerante", "Sim", "11,00");
+    produto("000009", "A9", "Pimenta Jalapeno", "Bebidas", "Refrigerante", "Sim", "2,00");
+    const struct {
+        const char* comparacao;
+        int falhas;
+        const char* itens;  // by item_id
+    } casos[] = {
+        {"utf8mb4_bin", 0, "Tênis D'Ávila Rosa|Pão de  Queijo|PÃO DE  QUEIJO |Pimenta Jalapeño|Pimenta Jalapeno"},
+        {"utf8mb4_general_ci", 2, "Tênis D'Ávila Rosa"},
+    };
+    auto& srv = ServidorMariaDb::compartilhado();
+    for (const auto& k : casos) {
+        srv.sql(QStringLiteral("DELETE FROM loja.item"));
+        srv.sql(QStringLiteral("DELETE FROM loja.foto"));
+        srv.sql(QStringLiteral("ALTER TABLE loja.item MODIFY item_title VARCHAR(255) COLLATE ") + QLatin1String(k.comparacao));
+        loja::Listas l = loja::carregaListas(true);
+        const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+        EXPECT_EQ(r.ok(), k.falhas == 0) << k.comparacao;
+        ASSERT_EQ(r.falhas.size(), k.falhas) << k.comparacao << ": " << r.falhas.join(u'\n').toStdString();
+        if (k.falhas) {
+            EXPECT_TRUE(r.falhas[0].contains(QStringLiteral("\"Pão de  Queijo\"")) &&
+                        r.falhas[0].contains(QStringLiteral("\"PÃO DE  QUEIJO \"")))
+                << r.falhas[0].toStdString();
+            EXPECT_TRUE(r.falhas[1].contains(QStringLiteral("\"Pimenta Jalapeño\", \"Pimenta Jalapeno\"")))
+                << r.falhas[1].toStdString();
+            EXPECT_FALSE(loja::mensagemFalhas(QStringLiteral("A operação terminou"), r).contains(loja::kLojaAtualizada));
+        }
+        EXPECT_EQ(q("SELECT GROUP_CONCAT(item_title ORDER BY item_id SEPARATOR '|') FROM loja.item")[0][0],
+                  QString::fromUtf8(k.itens)) << k.comparacao;
+    }
+    // The sync leaves them alone as well, also when the store already has one of them.
+    srv.sql(QStringLiteral("INSERT INTO loja.item SET item_title = 'Pimenta Jalapeno', item_preco = '2.00'"));
+    loja::Listas l = loja::carregaListas(false);
     EXPECT_FALSE(loja::sincroniza(c, l).ok());
-    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "1");
+    EXPECT_EQ(q("SELECT item_title, item_preco FROM loja.item ORDER BY item_id"),
+              (std::vector<QStringList>{{"Tênis D'Ávila Rosa", "1234.50"}, {"Pimenta Jalapeno", "2.00"}}));
+}
+
+// Stock, weight and price go to the store in the form of their columns: a number column gets a
+// point and its own decimals (DECIMAL(10,0) takes the weight 0.5 as 1, an INT the stock 2,5 as 3),
+// so no product is refused or taken with a warning; a text column keeps the grid's text.
+TEST_F(Loja, ColunasNumericasDaLojaRecebemSeuFormato) {
+    movimento("000007", "1,25", "Saída");
+    produto("000007", "A7", "Sal", "Bebidas", "Refrigerante", "Sim", "2,00");
+    const struct {
+        const char* colunas;  // the store's types for stock, weight and price
+        const char* tenis;    // stock 5, price 1.234,50
+        const char* pao;      // stock 2,5, price 0,00
+        const char* sal;      // stock -1,25, price 2,00
+        const char* peso;
+    } casos[] = {
+        {"item_estoque DECIMAL(10,2), MODIFY item_peso DECIMAL(10,0), MODIFY item_preco DECIMAL(10,2)",
+         "5.00|1234.50", "2.50|0.00", "-1.25|2.00", "1"},
+        {"item_estoque INT, MODIFY item_peso INT, MODIFY item_preco DECIMAL(12,4)", "5|1234.5000", "3|0.0000", "-1|2.0000", "1"},
+        {"item_estoque DECIMAL(10,1), MODIFY item_peso DECIMAL(6,3), MODIFY item_preco DOUBLE", "5.0|1234.5", "2.5|0",
+         "-1.3|2", "0.500"},
+    };
+    auto& srv = ServidorMariaDb::compartilhado();
+    for (const auto& k : casos) {
+        srv.sql(QStringLiteral("DELETE FROM loja.item"));
+        srv.sql(QStringLiteral("ALTER TABLE loja.item MODIFY ") + QString::fromUtf8(k.colunas));
+        c.abre(*destinoLoja(nullptr));
+        loja::Listas l = loja::carregaListas(true);
+        loja::Resultado r = loja::publica(c, l, false, enviaOk);
+        EXPECT_TRUE(r.ok()) << k.colunas << ": " << r.falhas.join(u'\n').toStdString() << r.desfeita.toStdString();
+        // The sync rewrites them in the same forms.
+        l = loja::carregaListas(false);
+        r = loja::sincroniza(c, l);
+        EXPECT_TRUE(r.ok()) << k.colunas << ": " << r.falhas.join(u'\n').toStdString() << r.desfeita.toStdString();
+        EXPECT_EQ(q("SELECT CONCAT(item_estoque, '|', item_preco), item_peso FROM loja.item ORDER BY item_title"),
+                  (std::vector<QStringList>{{QString::fromUtf8(k.pao), QString::fromUtf8(k.peso)},
+                                            {QString::fromUtf8(k.sal), QString::fromUtf8(k.peso)},
+                                            {QString::fromUtf8(k.tenis), QString::fromUtf8(k.peso)}}))
+            << k.colunas;
+    }
+}
+
+// Each product is written under a savepoint of its own: a product the store refuses (a name too
+// long) or takes only with a warning (a name whose blanks pass the column's size) is undone alone
+// and named, and the others are published. Where the items' table keeps no transactions (MyISAM)
+// the warned one stays as the server wrote it, and its line says so.
+TEST_F(Loja, ProdutoRecusadoDesfeitoSozinhoOsOutrosPublicados) {
+    const QString longo = QStringLiteral("Produto ") + QString(292, u'x');
+    const QString brancos = QStringLiteral("Sal grosso") + QString(300, u' ');
+    produto("000006", "A6", longo, "Bebidas", "Refrigerante", "Sim", "1,00");
+    produto("000007", "A7", brancos, "Bebidas", "Refrigerante", "Sim", "1,00");
+    const struct {
+        const char* motor;  // MyISAM keys hold at most 1000 bytes: the title's index goes
+        const char* itens;
+        bool ficou;  // the warned one stayed in the store
+    } casos[] = {{"ENGINE = InnoDB", "Pão de  Queijo|Tênis D'Ávila Rosa", false},
+                 {"DROP KEY item_title, ENGINE = MyISAM", "Pão de  Queijo|Sal grosso|Tênis D'Ávila Rosa", true}};
+    auto& srv = ServidorMariaDb::compartilhado();
+    // The address text (each blank a "-") fits: only the title's blanks pass its size.
+    srv.sql(QStringLiteral("ALTER TABLE loja.item MODIFY item_url TEXT"));
+    for (const auto& k : casos) {
+        srv.sql(QStringLiteral("DELETE FROM loja.item"));
+        srv.sql(QStringLiteral("DELETE FROM loja.foto"));
+        srv.sql(QStringLiteral("ALTER TABLE loja.item ") + QLatin1String(k.motor));
+        loja::Listas l = loja::carregaListas(true);
+        const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+        const QString falhas = r.falhas.join(u'\n');
+        EXPECT_TRUE(r.desfeita.isEmpty()) << k.motor << ": " << r.desfeita.toStdString();
+        EXPECT_FALSE(r.interrompido) << k.motor;
+        ASSERT_EQ(r.falhas.size(), 2) << k.motor << ": " << falhas.toStdString();
+        EXPECT_TRUE(falhas.contains(QStringLiteral("Produto \"") + longo.left(57) + QStringLiteral("...\": texto longo demais")))
+            << k.motor << ": " << falhas.toStdString();
+        EXPECT_TRUE(falhas.contains(QStringLiteral("Produto \"Sal grosso ")) &&
+                    falhas.contains(QStringLiteral("Data truncated for column 'item_title'")))
+            << k.motor << ": " << falhas.toStdString();
+        EXPECT_EQ(falhas.contains(QStringLiteral("O servidor gravou assim mesmo")), k.ficou) << k.motor << ": " << falhas.toStdString();
+        EXPECT_EQ(q("SELECT GROUP_CONCAT(TRIM(item_title) ORDER BY item_title SEPARATOR '|') FROM loja.item")[0][0],
+                  QString::fromUtf8(k.itens)) << k.motor;
+        // The published ones have their photo rows.
+        EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto f JOIN loja.item i ON i.item_id = f.foto_item "
+                    "WHERE i.item_title IN ('Tênis D''Ávila Rosa', 'Pão de  Queijo')")[0][0], "2") << k.motor;
+    }
+}
+
+// A single write outside a step runs in a transaction of its own: the site data that the server
+// takes only with a warning (a number whose blanks pass the column's size) is undone, so the
+// failure named leaves the store's row as it was.
+TEST_F(Loja, DadosDoSiteComAvisoNaoFicamGravados) {
+    loja::DadosSite d{QStringLiteral("Loja Nova"), {}, {}, {}, {}, QStringLiteral("12") + QString(30, u' '), {}, {}, {}, {}, {}};
+    const loja::Resultado r = loja::gravaDadosSiteRemoto(c, d);
+    ASSERT_EQ(r.falhas.size(), 1) << r.desfeita.toStdString();
+    EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("Dados do site: "))) << r.falhas[0].toStdString();
+    EXPECT_TRUE(r.desfeita.isEmpty()) << r.desfeita.toStdString();
+    EXPECT_EQ(q("SELECT config_site_title, config_site_num FROM loja.config"), (std::vector<QStringList>{{"NULL", "NULL"}}));
+    d.A6 = QStringLiteral("12");
+    EXPECT_TRUE(loja::gravaDadosSiteRemoto(c, d).ok());
+    EXPECT_EQ(q("SELECT config_site_title, config_site_num FROM loja.config"), (std::vector<QStringList>{{"Loja Nova", "12"}}));
 }
 
 // A server in non-strict mode would cut a 300-character name to 255, never find it again and add

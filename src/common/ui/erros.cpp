@@ -1,5 +1,6 @@
 #include "common/ui/erros.h"
 
+#include "common/carimbo.h"
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -29,6 +30,10 @@ bool tenta(const QString& falha, const std::function<void()>& corpo) {
     try {
         corpo();
         return true;
+    } catch (const RegistroMudou& e) {
+        // Says already that nothing was written and what to do: shown alone.
+        mostraErro(QString(), e.mensagem);
+        return false;
     } catch (const std::system_error& e) {
         // The system's own text (a thread, a lock or a file call refused): never alone on the form.
         mostraErro(falha.isEmpty() ? kErroDoSistema : falha, QString::fromLocal8Bit(e.what()));

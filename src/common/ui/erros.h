@@ -20,7 +20,8 @@ QString textoDoErro(const std::exception& e);
 
 // Runs `corpo`; a data or file error it throws (DbError and every other std::runtime_error) puts
 // the normal pointer back and is shown through mostraErro(falha, ...), a system error under
-// kErroDoSistema when `falha` is empty. True when `corpo` ended without one.
+// kErroDoSistema when `falha` is empty; a record changed or deleted since its window loaded it
+// (RegistroMudou) is shown by its own message alone. True when `corpo` ended without one.
 bool tenta(const QString& falha, const std::function<void()>& corpo);
 inline bool tenta(const std::function<void()>& corpo) { return tenta(QString(), corpo); }
 // tenta with the hourglass while `corpo` runs; the normal pointer comes back in every case.

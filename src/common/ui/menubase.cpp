@@ -28,10 +28,12 @@ void cabeNoRotulo(QLabel* l) {
     static const QRegularExpression tamanho(QStringLiteral("(\\d+)pt"));
     const QString estilo = l->styleSheet();
     const QRegularExpressionMatch m = tamanho.match(estilo);
-    if (!m.hasMatch()) return;
+    // The size of the style sheet, or else of the label's own font.
+    const int atual = m.hasMatch() ? m.captured(1).toInt() : l->font().pointSize();
+    if (atual <= 0) return;
     int maximo = l->property("ptDoDesenho").toInt();
     if (maximo == 0) {
-        maximo = m.captured(1).toInt();
+        maximo = atual;
         l->setProperty("ptDoDesenho", maximo);
     }
     l->ensurePolished();
@@ -42,10 +44,33 @@ void cabeNoRotulo(QLabel* l) {
         f.setPointSize(pt);
         if (QFontMetrics(f).horizontalAdvance(l->text()) <= largura) break;
     }
-    if (pt == m.captured(1).toInt()) return;
+    if (pt == atual) return;
+    if (!m.hasMatch()) {
+        l->setFont(f);
+        return;
+    }
     QString novo = estilo;
     novo.replace(m.capturedStart(1), m.capturedLength(1), QString::number(pt));
     l->setStyleSheet(novo);
+}
+
+namespace {
+
+// Fits its label's text again whenever the label's width changes (a window laid out, maximised).
+class CabeAoRedimensionar : public QObject {
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Resize) cabeNoRotulo(static_cast<QLabel*>(o));
+        return false;
+    }
+};
+
+}  // namespace
+
+void cabeSempreNoRotulo(QLabel* rotulo) {
+    rotulo->installEventFilter(new CabeAoRedimensionar(rotulo));
+    cabeNoRotulo(rotulo);
 }
 
 namespace {

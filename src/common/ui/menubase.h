@@ -28,9 +28,13 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 };
 
-// Makes a counter's text fit its label: its font (of the label's style sheet) gets smaller than
-// the design's size as far as the text needs, so "5.333.320,00" never loses its leading digits.
+// Makes a counter's text fit its label: its font (of the label's style sheet, or its own font)
+// gets smaller than the design's size as far as the text needs, so "5.333.320,00" never loses a
+// digit. Call it after each change of the text.
 void cabeNoRotulo(QLabel* rotulo);
+// The same now and again whenever the label's width changes: a label whose width comes from a
+// layout (the main window's tiles).
+void cabeSempreNoRotulo(QLabel* rotulo);
 
 // A tile of the row right of the side column (left to right in table order): its counter label and
 // the command it runs, the command whose `contador` names that label.

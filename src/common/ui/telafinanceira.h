@@ -4,6 +4,7 @@
 // closes the form), the finance side menu `lado` (common/ui/menufinanceiro.h) on the left with
 // its keys F1 to F7 and Esc acting wherever the focus is, and the area right of it that the form
 // fills. Also the finance forms' date box and the frame of the finance editors.
+#include "common/carimbo.h"
 #include "common/ui/forms.h"
 #include "common/ui/menufinanceiro.h"
 #include "common/ui/navegacao.h"
@@ -89,6 +90,13 @@ protected:
     EditorFinanceiro(const QString& nomeForm, const QString& titulo, const MenuFinanceiro::Variante& v,
                      int larguraTwips = 19800, int alturaTwips = 10755);
     virtual const FileLayout& arquivo() const = 0;
+    // The record shown as busca() loaded it or the last save stored it: a save or deletion acts on
+    // it only while it is still stored so. limpa() forgets it.
+    Carimbo carimbo_;
+
+private:
+    // A deletion of the record shown (from a list of this program) clears the editor.
+    ObservacaoApagados apagados_{carimbo_, [this] { limpa(); }};
 };
 
 }  // namespace cavoro

@@ -1,0 +1,290 @@
+// A window acts only on the record it loaded: the stamp itself, then every editor's save over a
+// table (a record changed by another window, deleted, deleted and made again by hand or by another
+// copy of the program under the same code), and the deletion that clears this program's editor.
+#include "accounts/contas.h"
+#include "agenda/agenda_regras.h"
+#include "agenda/arquivos.h"
+#include "accounts/arquivos.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_dia.h"
+#include "cash/caixa_regras.h"
+#include "common/carimbo.h"
+#include "common/db.h"
+#include "common/programfolder.h"
+#include "testkit/testkit.h"
+
+#include <QCoreApplication>
+#include <QProcess>
+#include <gtest/gtest.h>
+#include <functional>
+#include <memory>
+
+using namespace cavoro;
+
+namespace {
+
+const FileLayout& caderno() {
+    static const FileLayout f{"Caderno.Mdb", {Table{"cada", {{"cd", Kind::Code}, {"A1"}, {"A2"}}}}};
+    return f;
+}
+
+// Whether writing `cd` under the stamp goes ahead: "" when it does, else "apagado"/"alterado".
+QString confere(const Carimbo& c, const QString& cd) {
+    Db db = Db::open(caderno());
+    Transaction t(db);
+    try {
+        c.confere(db, cd);
+        return {};
+    } catch (const RegistroMudou& e) {
+        return e.apagado ? "apagado" : "alterado";
+    }
+}
+
+}  // namespace
+
+TEST(Carimbo, FindsTheRecordChangedDeletedOrMadeAgainAndIsRenewedByTheOwnWrite) {
+    test::Ambiente amb;
+    Db db = Db::open(caderno());
+    db.insert("cada", {{"cd", "000001"}, {"A1", "Ana"}, {"A2", "x"}});
+    db.insert("cada", {{"cd", "000002"}, {"A1", "Bia"}});
+    const Carimbo ana = Carimbo::le(db, "cada", "cd", "000001");
+    EXPECT_EQ(confere(ana, "000001"), "");
+    EXPECT_EQ(confere(ana, "000002"), "apagado");  // a code whose record the window did not load
+    EXPECT_EQ(confere(Carimbo(), "000001"), "apagado");
+    EXPECT_EQ(confere(Carimbo::le(db, "cada", "cd", "000009"), "000009"), "apagado");
+
+    // The same values written again by another window are no change; any column's is.
+    db.exec("UPDATE cada SET A2 = 'x' WHERE cd = '000001'");
+    EXPECT_EQ(confere(ana, "000001"), "");
+    db.exec("UPDATE cada SET A2 = 'y' WHERE cd = '000001'");
+    EXPECT_EQ(confere(ana, "000001"), "alterado");
+
+    // Deleted; then made again by hand under the same code with other values.
+    const Carimbo bia = Carimbo::le(db, "cada", "cd", "000002");
+    db.exec("DELETE FROM cada WHERE cd = '000002'");
+    EXPECT_EQ(confere(bia, "000002"), "apagado");
+    db.insert("cada", {{"cd", "000002"}, {"A1", "Caio"}});
+    EXPECT_EQ(confere(bia, "000002"), "alterado");
+
+    // A record of many rows: one more row is a change. The stamp of a list's row is the same.
+    const Carimbo caio = Carimbo::le(db, "cada", "cd", "000002");
+    EXPECT_EQ(caio, Carimbo::deLinhas(db, "cada", "cd", "000002",
+                                      db.query("SELECT " + Carimbo::colunas() + " FROM cada WHERE cd = '000002'")));
+    db.insert("cada", {{"cd", "000002"}, {"A1", "Caio"}});
+    EXPECT_EQ(confere(caio, "000002"), "alterado");
+
+    // The window's own write renews the stamp inside the transaction: its next write goes ahead.
+    Carimbo minha = Carimbo::le(db, "cada", "cd", "000001");
+    for (const char* valor : {"1", "2"}) {
+        Transaction t(db);
+        minha.confere(db, "000001");
+        db.exec("UPDATE cada SET A2 = ? WHERE cd = '000001'", {valor});
+        minha.renova(db);
+        t.commit();
+    }
+    EXPECT_EQ(confere(minha, "000001"), "");
+
+    // Outside the write's transaction the answer could be old by the write: a program fault.
+    EXPECT_THROW(minha.confere(db, "000001"), std::logic_error);
+}
+
+TEST(Carimbo, ADeletionReachesTheWindowsShowingThatRecordOnly) {
+    Carimbo mostrado;
+    {
+        test::Ambiente amb;
+        Db db = Db::open(caderno());
+        db.insert("cada", {{"cd", "000001"}});
+        mostrado = Carimbo::le(db, "cada", "cd", "000001");
+    }
+    int limpezas = 0;
+    {
+        ObservacaoApagados obs(mostrado, [&] { ++limpezas; });
+        anunciaApagado("/outra/pasta/CADERNO.mdb", "cada", "000002");
+        anunciaApagado("Outro.Mdb", "cada", "000001");
+        EXPECT_EQ(limpezas, 0);
+        anunciaApagado("/pasta/Caderno.Mdb", "cada", "000001");
+        EXPECT_EQ(limpezas, 1);
+    }
+    anunciaApagado("Caderno.Mdb", "cada", "000001");  // the window is gone
+    EXPECT_EQ(limpezas, 1);
+}
+
+// ---- every editor over one table
+
+namespace {
+
+// An editor as its screen uses the rules: `novo` saves a new record whose text is `texto` and
+// gives its code; `abre` loads a code as the editor does and gives the editor's save of a new
+// text (the stamp kept and renewed as the screen keeps it); `texto` reads what is stored; `apaga`
+// is the program's deletion.
+struct Editor {
+    const char* nome;
+    const FileLayout& (*arquivo)();
+    std::function<QString(const QString& texto)> novo;
+    std::function<std::function<void(const QString& texto)>(const QString& cd)> abre;
+    std::function<QString(const QString& cd)> texto;
+    std::function<void(const QString& cd)> apaga;
+};
+
+Editor contas(const char* nome, const contas::TipoConta& (*tipo)(), const FileLayout& (*arquivo)()) {
+    const auto conta = [tipo](const QString& texto) {
+        return contas::Conta{"20/12/2026", "150,00", "NF", tipo().aberta, texto, "Ana", "", "", "0,00", "", ""};
+    };
+    return {nome, arquivo,
+            [=](const QString& t) { return contas::grava(tipo(), {}, conta(t), contas::Lancar::Nao, {}).codigo; },
+            [=](const QString& cd) -> std::function<void(const QString&)> {
+                auto c = std::make_shared<Carimbo>();
+                contas::le(tipo(), cd, c.get());
+                return [=](const QString& t) { *c = contas::grava(tipo(), cd, conta(t), contas::Lancar::Nao, *c).carimbo; };
+            },
+            [=](const QString& cd) {
+                const auto c = contas::le(tipo(), cd);
+                return c ? c->descritivo : QString();
+            },
+            [=](const QString& cd) { contas::apaga(tipo(), cd); }};
+}
+
+const std::vector<Editor>& editores() {
+    static const std::vector<Editor> e{
+        {"caixa", arq::cavoro18,
+         [](const QString& t) {
+             Db livro = Db::open(arq::cavoro18());
+             Carimbo c;
+             return caixa::gravaEntrada(livro, {}, {caixa::kCredito, t, "", "DINHEIRO", "3,50"}, c);
+         },
+         [](const QString& cd) -> std::function<void(const QString&)> {
+             auto c = std::make_shared<Carimbo>(caixa::leEntrada(Db::open(arq::cavoro18()), cd)->carimbo);
+             return [=](const QString& t) {
+                 Db livro = Db::open(arq::cavoro18());
+                 caixa::gravaEntrada(livro, cd, {caixa::kCredito, t, "", "DINHEIRO", "3,50"}, *c);
+             };
+         },
+         [](const QString& cd) {
+             const auto e = caixa::leEntrada(Db::open(arq::cavoro18()), cd);
+             return e ? e->entrada.descritivo : QString();
+         },
+         [](const QString& cd) {
+             Db livro = Db::open(arq::cavoro18());
+             caixa::apagaLancamento(livro, cd);
+         }},
+        contas("receber", contas::receber, arq::cavoro7),
+        contas("pagar", contas::pagar, arq::cavoro8),
+        {"agenda", arq::cavoro16,
+         [](const QString& t) {
+             return agenda::grava({QString(), "17/12/2026", "", "Ana", "", t}).gravado.cd;
+         },
+         [](const QString& cd) -> std::function<void(const QString&)> {
+             auto c = std::make_shared<std::optional<agenda::Compromisso>>(agenda::busca(cd));
+             return [=](const QString& t) {
+                 agenda::Compromisso novo = c->value_or(agenda::Compromisso{cd, "17/12/2026", "", "Ana", "", ""});
+                 novo.tarefa = t;
+                 const agenda::Gravacao g = agenda::grava(novo, *c);
+                 if (!g.aviso.isEmpty()) throw RegistroMudou(g.aviso == kMsgRegistroApagado);
+                 *c = g.gravado;
+             };
+         },
+         [](const QString& cd) {
+             const auto c = agenda::busca(cd);
+             return c ? c->tarefa : QString();
+         },
+         [](const QString& cd) { ASSERT_EQ(agenda::apaga(*agenda::busca(cd)), ""); }},
+    };
+    return e;
+}
+
+// Another record's row copied under `para` by hand (a tool, another program): the code is the
+// same, the record is not.
+void recriaAMao(const FileLayout& arquivo, const QString& de, const QString& para) {
+    Db db = Db::open(arquivo);
+    Transaction t(db);
+    db.exec("DELETE FROM cada WHERE cd = ?", {para});
+    db.exec("CREATE TEMP TABLE copia AS SELECT * FROM cada WHERE cd = ?", {de});
+    db.exec("UPDATE copia SET cd = ?", {para});
+    db.exec("INSERT INTO cada SELECT * FROM copia");
+    db.exec("DROP TABLE copia");
+    t.commit();
+}
+
+// What the stale save did: "" when it wrote, else "apagado"/"alterado".
+QString salva(const std::function<void(const QString&)>& editor, const QString& texto) {
+    try {
+        editor(texto);
+        return {};
+    } catch (const RegistroMudou& e) {
+        return e.apagado ? "apagado" : "alterado";
+    }
+}
+
+}  // namespace
+
+TEST(RegistroCarregado, EveryEditorSavesOnlyTheRecordItLoaded) {
+    for (const Editor& ed : editores()) {
+        SCOPED_TRACE(ed.nome);
+        test::Ambiente amb;
+        const QString a = ed.novo("Cafe");
+        const QString b = ed.novo("Pão");
+        const QString c = ed.novo("Leite");
+
+        // Two windows on one record: the second saves first; the first is refused.
+        auto primeira = ed.abre(a);
+        auto segunda = ed.abre(a);
+        EXPECT_EQ(salva(segunda, "Cafe 2"), "");
+        EXPECT_EQ(salva(segunda, "Cafe 3"), "");  // its own save never trips its next one
+        EXPECT_EQ(salva(primeira, "Cafe velho"), "alterado");
+        EXPECT_EQ(ed.texto(a), "Cafe 3");
+
+        // Deleted by the program while a window shows it.
+        auto naTela = ed.abre(b);
+        ed.apaga(b);
+        EXPECT_EQ(salva(naTela, "Pão velho"), "apagado");
+        EXPECT_EQ(ed.texto(b), "");
+
+        // Deleted, and another record made under the same code by hand.
+        auto outra = ed.abre(c);
+        ed.apaga(c);
+        recriaAMao(ed.arquivo(), a, c);
+        EXPECT_EQ(salva(outra, "Leite velho"), "alterado");
+        EXPECT_EQ(ed.texto(c), "Cafe 3");
+    }
+}
+
+// The child of the test below: as another copy of the program, deletes the first record of every
+// editor and saves new ones, then makes the second again by hand from the new one.
+TEST(RegistroCarregado, FilhoApagaERecria) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_CARIMBO");
+    if (pasta.isEmpty()) GTEST_SKIP() << "run by RegistroCarregado.AnotherCopyDeletingAndMakingAgainNeverIsWrittenOver";
+    definePastaPrograma(pasta);
+    for (const Editor& ed : editores()) {
+        ed.apaga("000001");
+        const QString novo = ed.novo("da outra cópia");
+        ed.apaga("000002");
+        recriaAMao(ed.arquivo(), novo, "000002");
+    }
+}
+
+TEST(RegistroCarregado, AnotherCopyDeletingAndMakingAgainNeverIsWrittenOver) {
+    test::Ambiente amb;
+    std::vector<std::pair<std::function<void(const QString&)>, std::function<void(const QString&)>>> telas;
+    for (const Editor& ed : editores()) {
+        ASSERT_EQ(ed.novo("Cafe"), "000001");
+        ASSERT_EQ(ed.novo("Pão"), "000002");
+        telas.push_back({ed.abre("000001"), ed.abre("000002")});
+    }
+    QProcess outra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CAVORO_TESTE_PASTA_CARIMBO", amb.pasta());
+    outra.setProcessEnvironment(env);
+    outra.setProcessChannelMode(QProcess::ForwardedChannels);
+    outra.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistroCarregado.FilhoApagaERecria"});
+    ASSERT_TRUE(outra.waitForFinished(60000));
+    ASSERT_EQ(outra.exitCode(), 0);
+    for (size_t i = 0; i < editores().size(); ++i) {
+        const Editor& ed = editores()[i];
+        SCOPED_TRACE(ed.nome);
+        EXPECT_NE(salva(telas[i].first, "Cafe velho"), "");
+        EXPECT_NE(salva(telas[i].second, "Pão velho"), "");
+        EXPECT_EQ(ed.texto("000002"), "da outra cópia");
+        const QString primeiro = ed.texto("000001");
+        EXPECT_TRUE(primeiro.isEmpty() || primeiro == "da outra cópia") << primeiro.toStdString();
+    }
+}
