@@ -1,5 +1,6 @@
 #include "cash/recibo_inicial.h"
 
+#include "common/ui/releitura.h"
 #include "cash/recibo_grava.h"
 #include "common/clock.h"
 #include "common/programfolder.h"
@@ -46,18 +47,28 @@ recibo_inicial::recibo_inicial()
     connect(Image12, &QPushButton::clicked, this, &recibo_inicial::verTodos);
     connect(Image14, &QPushButton::clicked, this, &recibo_inicial::novoCadastro);
     connect(Grid1, &Grade::duploClique, this, &recibo_inicial::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro9()}, [this] {
+        if (listagem_) listagem_();
+    });
 }
 
 void recibo_inicial::carrega() {
     TelaFinanceira::carrega();
     cabecalho->definePeriodo(hoje(), hoje());
     const QDate d = hoje();
-    paginado(recibo::leitorDoPeriodo(d, d), QStringLiteral(".periodo.%1.%1").arg(d.toString(Qt::ISODate)),
-             [d] { return recibo::rotuloDoPeriodo(d, d); });
+    lista([this, d] {
+        paginado(recibo::leitorDoPeriodo(d, d), QStringLiteral(".periodo.%1.%1").arg(d.toString(Qt::ISODate)),
+                 [d] { return recibo::rotuloDoPeriodo(d, d); });
+    });
+}
+
+void recibo_inicial::lista(std::function<void()> l) {
+    listagem_ = std::move(l);
+    listagem_();
 }
 
 void recibo_inicial::paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo) {
-    const int listagem = ++listagem_;
+    const int listagem = ++listagemAtual_;
     auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
     Grid1->preenchePaginado([l](int n) {
         std::vector<Grade::Linha> out;
@@ -69,16 +80,18 @@ void recibo_inicial::paginado(LeitorPaginado leitor, const QString& figura, std:
     });
     NR->setText(QStringLiteral("…"));
     mostraFiguraNosRotulos({objectName() + figura, {&arq::cavoro9()}, std::move(rotulo)}, this, {NR},
-                           [this, listagem] { return listagem_ == listagem; });
+                           [this, listagem] { return listagemAtual_ == listagem; });
 }
 
 void recibo_inicial::pesquisaData() {
     if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     comAmpulheta([&] {
-        paginado(recibo::leitorDoPeriodo(de, ate),
-                 QStringLiteral(".periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
-                 [de, ate] { return recibo::rotuloDoPeriodo(de, ate); });
+        lista([this, de, ate] {
+            paginado(recibo::leitorDoPeriodo(de, ate),
+                     QStringLiteral(".periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
+                     [de, ate] { return recibo::rotuloDoPeriodo(de, ate); });
+        });
     });
 }
 
@@ -86,13 +99,17 @@ void recibo_inicial::pesquisaNome() {
     // An empty name lists every receipt: its rows come as the list scrolls too.
     const QString parte = A1->text();
     comAmpulheta([&] {
-        paginado(recibo::leitorDoPagador(parte), QStringLiteral(".pagador.") + parte,
-                 [parte] { return recibo::rotuloDoPagador(parte); });
+        lista([this, parte] {
+            paginado(recibo::leitorDoPagador(parte), QStringLiteral(".pagador.") + parte,
+                     [parte] { return recibo::rotuloDoPagador(parte); });
+        });
     });
 }
 
 void recibo_inicial::verTodos() {
-    comAmpulheta([&] { paginado(recibo::leitorDeTodos(), QStringLiteral(".todos"), [] { return recibo::rotuloDeTodos(); }); });
+    comAmpulheta([&] {
+        lista([this] { paginado(recibo::leitorDeTodos(), QStringLiteral(".todos"), [] { return recibo::rotuloDeTodos(); }); });
+    });
 }
 
 void recibo_inicial::novoCadastro() { form<recibo_grava>().novo(); }

@@ -5,6 +5,7 @@
 #include "cash/recibo_inicial.h"
 #include "catalogue/caixavalor.h"
 #include "common/figuras.h"
+#include "common/ui/releitura.h"
 #include "common/ui/rights.h"
 #include "reports/arquivos.h"
 #include "testkit/testkit.h"
@@ -187,4 +188,13 @@ TEST_F(Recibos, VerTodosLePorPaginas) {
     aguardaFiguras();
     QCoreApplication::processEvents();
     EXPECT_EQ(l.NR->text(), "2 recibos. -  Total R$ 20,00");
+
+    // Brought back after a receipt of the period was saved elsewhere: the same search, read again.
+    Db::open(arq::cavoro9()).insert("cada", {{"cd", "000451"}, {"data", QDate(2026, 1, 2)}, {"A1", "5,00"}, {"A3", "Outro"}});
+    releSeMudou(&l);
+    ASSERT_EQ(l.Grid1->rowCount(), 3);
+    EXPECT_EQ(l.Grid1->texto(2, 6), "000451");
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), "3 recibos. -  Total R$ 25,00");
 }
