@@ -134,6 +134,12 @@ int versaoDosArquivos();
 QString textoVersaoMaisNova(const QString& caminho, int versao);
 // Key columns that a layout declares and the file lacks are added and filled.
 void completaChaves(Db& db, const Table& t, const QSet<QString>& colunasExistentes);
+// Creates a declared table, or adds the columns, key columns and indexes it lacks (the first
+// row of a one-row table, the start rows of a new one).
+void completaTabela(Db& db, const Table& t);
+// The table of the numbering's marks, which every data file has besides its layout's tables
+// (proximoNumero in unidade.cpp).
+const Table& tabelaNumeracao();
 
 }  // namespace interno
 }  // namespace cavoro

@@ -148,10 +148,17 @@ QString descontoValor(Fechamento& f) {
     return aplicaDesconto(f, desconto);
 }
 
+namespace {
+Money aPagar(const Fechamento& f) { return valor(f.tt.isEmpty() ? f.VLR : f.tt); }
+}  // namespace
+
 FaltaFinalizar podeFinalizar(const Fechamento& f) {
     if (f.a7.trimmed().isEmpty()) return FaltaFinalizar::Vendedor;
     if (f.somaLancada().isZero()) return FaltaFinalizar::Pagamento;
+    if (f.somaLancada() > aPagar(f)) return FaltaFinalizar::Excede;
     return FaltaFinalizar::Nada;
 }
+
+QString mensagemExcede(const Fechamento& f) { return troco(aPagar(f), f.somaLancada()) + u'\n' + kMsgValoresPassam; }
 
 }  // namespace cavoro

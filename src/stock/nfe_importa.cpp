@@ -276,9 +276,12 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         const Money v = numeroDaNota(it.vUnCom, noItem(it, "vUnCom", "valor unitário")).value_or(Money());
         l.qtda = textoQuantidadeNota(q);
         l.valor = textoValorNota(v);
+        // The line total from the file's own texts, rounded once: the unit value shown and stored
+        // keeps four decimals, which would move the total (1000 x 0.0333333333 is 33,33, not 33,30).
         Money total;
         try {
-            total = Money::totalLinha(q, v);
+            const auto exato = Money::totalLinhaPonto(it.qCom, it.vUnCom);
+            total = exato ? *exato : Money::totalLinha(q, v);  // more digits than any note writes
         } catch (const ValorForaDoLimite&) {
             throw Recusa{QStringLiteral("O total do item %1 da nota (quantidade × valor unitário) passa do maior valor aceito (%2).")
                              .arg(it.numero, limite()) + kNadaImportado};
