@@ -72,6 +72,9 @@ struct Table {
 
     // A text column compared by an index has a folded key column beside it, declared by naming
     // "<column>_k" in an index: {{"A1_k"}}. The data layer fills it on every insert and update.
+    // A name key "<column>_n" is kept the same way with the folded name as the register editors
+    // keep it (no quotes, no leading blank: chaveNome of common/textfold.h): "A3_n = chavenome(?)"
+    // finds a name stored before that rule by its clean spelling, and the other way round.
     // The text-comparison rule of a column as SQL, for code that picks the column at run time:
     //   igual:  "A1_k" = chave(?)  |  "A2" = ? COLLATE TEXTO  |  "cd" = ?
     //   ordem:  "A1_k"             |  "A2" COLLATE TEXTO      |  "cd"

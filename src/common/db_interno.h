@@ -102,10 +102,12 @@ void instalaFuncoes(sqlite3* db, const FileLayout* layout);
 // unit of work's authorizer asks it too.
 int guardaChaves(const FileLayout* layout, int acao, const char* tabela, const char* coluna);
 
-// A text column and the folded key column the data layer keeps beside it.
+// A text column and the folded key column the data layer keeps beside it: "<column>_k" holds
+// chave(text), a name key "<column>_n" holds chaveNome(text) (common/textfold.h).
 struct Chave {
     QString coluna;
     QString chave;
+    bool nome = false;
 };
 std::vector<Chave> chavesDe(const Table& t);
 

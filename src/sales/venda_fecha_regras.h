@@ -64,8 +64,10 @@ struct ResultadoLancamento {
 // Books the amount `a2` for the method in f.A1 (the amount box being left). `cliente` is the sale
 // screen's client; `cadastrada` says whether the method is in the payment methods table. An amount
 // above what is still due for that method books what is due and shows the change; nothing booked
-// ever adds up to more than the total.
-ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada);
+// ever adds up to more than the total. "FIADO" without a client is refused with `semCliente` (the
+// payment of another screen names its own).
+ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada,
+                               const QString& semCliente = kMsgFiadoSemCliente);
 
 // A double click on a method row: its amount leaves the grid and returns to the rest.
 void removeValor(Fechamento& f, int linha);

@@ -140,7 +140,7 @@ void ordemdeservico_fecha::saiValor() {
     })) return;
     const QString cliente = carregado<ordemdeservico_grava>() ? form<ordemdeservico_grava>().A1->text() : QString();
     QString valor = a2->text();
-    const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada);
+    const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada, os::kMsgFiadoSemClienteOrdem);
     a2->setText(valor);
     if (r.limpaForma) a1->setEditText(QString());
     mostra();

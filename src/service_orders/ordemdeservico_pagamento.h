@@ -13,6 +13,8 @@
 namespace cavoro::os {
 
 inline const QString kMsgRecebido = QStringLiteral("Recebimento registrado.");
+inline const QString kMsgFiadoSemClienteOrdem =
+    QStringLiteral("Você não pode usar a opção FIADO, sem identificar o cliente na ordem de serviço.");
 inline const QString kMsgOutraOrdem = QStringLiteral(
     "O editor não mostra mais a ordem de serviço deste recebimento. Abra o recebimento de novo pela "
     "ordem que deseja receber; nada foi lançado.");

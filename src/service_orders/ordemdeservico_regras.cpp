@@ -311,7 +311,11 @@ QStringList nomesServicos() {
 }
 
 std::optional<Preco> precoProduto(const QString& nome) {
-    return preco(arq::cavoro6(), QStringLiteral("SELECT a12, CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), nome);
+    // The product editor's name rule on both sides: a name stored with its quotes is found by the
+    // clean spelling; of products alike by the rule, the one stored exactly as asked comes first.
+    return preco(arq::cavoro6(),
+                 QStringLiteral("SELECT a12, CD FROM cada WHERE A3_n = chavenome(?1) ORDER BY A3_k = chave(?1) DESC, rowid LIMIT 1"),
+                 nome);
 }
 
 std::optional<Preco> precoServico(const QString& nome) {

@@ -6,7 +6,8 @@
 //
 // The file is outside input: it is read with libxml2 without network access, without loading a
 // DTD or substituting entities, and only up to a size limit; a document that declares a DTD, does
-// not parse, or holds no note is refused with a message, before anything on the screen changes.
+// not parse, or holds no note in the NF-e's namespace is refused with a message, before anything
+// on the screen changes.
 // Nothing of the document is checked beyond what is read (no signature, schema or authorisation).
 #include "stock/estoque_regras.h"
 

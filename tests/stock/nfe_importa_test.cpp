@@ -260,3 +260,22 @@ TEST(NfeImporta, DamagedFilesAreRefused) {
         EXPECT_TRUE(r.mensagem.contains("MB"));
     }
 }
+
+// The same names in another namespace, or in none, are another document; the NF-e's namespace
+// under a prefix is still a note.
+TEST(NfeImporta, ANoteOutsideTheNfeNamespaceIsRefused) {
+    test::Ambiente amb;
+    const QByteArray boa = nota(item("1.0000", "2.5000", "Tubo"), "<vFrete>0.00</vFrete>");
+    QByteArray semEspaco = boa, outroEspaco = boa, comPrefixo = boa;
+    semEspaco.replace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+    outroEspaco.replace("http://www.portalfiscal.inf.br/nfe", "http://example.com/pedido");
+    comPrefixo.replace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+    comPrefixo.replace("<NFe>", "<n:NFe xmlns:n=\"http://www.portalfiscal.inf.br/nfe\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+    comPrefixo.replace("</NFe>", "</n:NFe>");
+    EXPECT_EQ(recusa(boa), "");
+    EXPECT_EQ(recusa(comPrefixo), "");
+    for (const QByteArray& x : {semEspaco, outroEspaco})
+        EXPECT_EQ(recusa(x), "O arquivo escolhido não é uma NF-e: a nota não está no padrão da NF-e (espaço de nomes "
+                             "http://www.portalfiscal.inf.br/nfe). Nada foi importado.")
+            << x.toStdString();
+}
