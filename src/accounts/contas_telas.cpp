@@ -1,4 +1,5 @@
 #include "accounts/contas_telas.h"
+#include "common/ui/releitura.h"
 #include "common/ui/figuranatela.h"
 #include "common/ui/colanumero.h"
 #include "common/ui/icones.h"
@@ -58,12 +59,20 @@ ListaContas::ListaContas(const QString& nomeForm, const contas::TipoConta& t, co
     connect(Image12, &QPushButton::clicked, this, &ListaContas::verTodos);
     connect(Image14, &QPushButton::clicked, this, &ListaContas::novaConta);
     connect(Grid1, &Grade::duploClique, this, &ListaContas::duploClique);
+    acompanhaArquivos(this, {&t_.arquivo()}, [this] {
+        if (listagemAtual_) listagemAtual_();
+    });
 }
 
 void ListaContas::carrega() {
     TelaFinanceira::carrega();
     cabecalho->definePeriodo(hoje(), hoje());
-    tenta([&] { mostraLista(contas::doPeriodo(t_, hoje(), hoje())); });
+    lista([this, d = hoje()] { tenta([&] { mostraLista(contas::doPeriodo(t_, d, d)); }); });
+}
+
+void ListaContas::lista(std::function<void()> l) {
+    listagemAtual_ = std::move(l);
+    listagemAtual_();
 }
 
 void ListaContas::mostraLista(const contas::Lista& l) {
@@ -82,29 +91,35 @@ void ListaContas::pesquisaData() {
     if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
     // A period of years holds most of the history: its rows come as the list scrolls.
-    comAmpulheta([&] {
-        const contas::TipoConta& t = t_;
-        paginado(contas::leitorDoPeriodo(t_, de, ate),
-                 QStringLiteral(".periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
-                 [&t, de, ate] { return contas::rotuloDoPeriodo(t, de, ate); });
+    lista([this, de, ate] {
+        comAmpulheta([&] {
+            const contas::TipoConta& t = t_;
+            paginado(contas::leitorDoPeriodo(t_, de, ate),
+                     QStringLiteral(".periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
+                     [&t, de, ate] { return contas::rotuloDoPeriodo(t, de, ate); });
+        });
     });
 }
 
 void ListaContas::pesquisaNome() {
     // An empty name lists every account: its rows come as the list scrolls too.
     const QString parte = A1->text();
-    comAmpulheta([&] {
-        const contas::TipoConta& t = t_;
-        paginado(contas::leitorDoNome(t_, parte), QStringLiteral(".nome.") + parte,
-                 [&t, parte] { return contas::rotuloDoNome(t, parte); });
+    lista([this, parte] {
+        comAmpulheta([&] {
+            const contas::TipoConta& t = t_;
+            paginado(contas::leitorDoNome(t_, parte), QStringLiteral(".nome.") + parte,
+                     [&t, parte] { return contas::rotuloDoNome(t, parte); });
+        });
     });
 }
 
 void ListaContas::verTodos() {
     // Every account: rows as they scroll into view; the totals line from one aggregate, kept while
     // the file stays the same and otherwise worked out off the screen's thread.
-    const contas::TipoConta& t = t_;
-    paginado(contas::leitorDeTodas(t_), QStringLiteral(".todas"), [&t] { return contas::rotuloDeTodas(t); });
+    lista([this] {
+        const contas::TipoConta& t = t_;
+        paginado(contas::leitorDeTodas(t_), QStringLiteral(".todas"), [&t] { return contas::rotuloDeTodas(t); });
+    });
 }
 
 void ListaContas::paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo) {

@@ -50,6 +50,9 @@ private:
     // A list that can hold the whole history: rows as they scroll into view, the totals line from
     // the figure named by the form's name and `figura`.
     void paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo);
+    // Runs listing `l` and keeps it: brought back after the file changed, the screen lists again so.
+    void lista(std::function<void()> l);
+    std::function<void()> listagemAtual_;
     CabecalhoPeriodo* cabecalho;
     const contas::TipoConta& t_;
     // Each fill counts here: the totals of an earlier "Ver todos" arriving late never land over a

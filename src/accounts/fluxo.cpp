@@ -1,6 +1,9 @@
 #include "accounts/fluxo.h"
 
+#include "common/ui/releitura.h"
+#include "accounts/arquivos.h"
 #include "accounts/fluxo_regras.h"
+#include "cash/arquivos.h"
 #include "common/clock.h"
 #include "common/db.h"
 #include "common/ui/cadastro_telas.h"
@@ -66,11 +69,20 @@ fluxo::fluxo() : TelaFinanceira(QStringLiteral("fluxo"), QStringLiteral("Fluxo d
     corpo->addLayout(baixo);
 
     connect(Image10, &QPushButton::clicked, this, &fluxo::pesquisa);
+    acompanhaArquivos(this, {&arq::cavoro7(), &arq::cavoro8(), &arq::cavoro18()}, [this] {
+        ladrilhos();
+        listaDias(listados_.first, listados_.second);
+    });
 }
 
 void fluxo::carrega() {
     TelaFinanceira::carrega();
     cabecalho->definePeriodo(hoje(), hoje().addDays(7));
+    ladrilhos();
+    pesquisa();
+}
+
+void fluxo::ladrilhos() {
     tenta(QStringLiteral("Não foi possível ler as contas e o caixa."), [&] {
         const fluxocaixa::Ladrilhos l = fluxocaixa::ladrilhos(hoje());
         T2->setText(l.receberAtrasado.format(kFmt));
@@ -79,12 +91,15 @@ void fluxo::carrega() {
         t5->setText(l.proximosRecebimentos.format(kFmt));
         T1->setText(l.saldoCaixa.format(kFmt));
     });
-    pesquisa();
 }
 
 void fluxo::pesquisa() {
     if (!cabecalho->confere()) return;
-    const QDate de = cabecalho->de(), ate = cabecalho->ate();
+    listaDias(cabecalho->de(), cabecalho->ate());
+}
+
+void fluxo::listaDias(const QDate& de, const QDate& ate) {
+    listados_ = {de, ate};
     std::vector<QStringList> linhas;
     const bool lido = comAmpulheta(QStringLiteral("Não foi possível ler as contas do período."), [&] {
         for (const fluxocaixa::Dia& d : fluxocaixa::dias(de, ate))

@@ -27,7 +27,10 @@ public:
     Grade* Grid1;
 
 private:
+    void ladrilhos();
+    void listaDias(const QDate& de, const QDate& ate);
     CabecalhoPeriodo* cabecalho;
+    std::pair<QDate, QDate> listados_;  // the period of the day grid on screen
 };
 
 }  // namespace cavoro

@@ -1,6 +1,8 @@
 #include "agenda/agenda_inicial.h"
 
+#include "common/ui/releitura.h"
 #include "agenda/agenda_grava.h"
+#include "agenda/arquivos.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -44,12 +46,21 @@ agenda_inicial::agenda_inicial() : TelaCadastro(QStringLiteral("agenda_inicial")
     connect(Image13, &QPushButton::clicked, this, &agenda_inicial::listaNome);
     connect(Image14, &QPushButton::clicked, this, &agenda_inicial::novo);
     connect(Grid1, &Grade::duploClique, this, &agenda_inicial::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro16()}, [this] {
+        if (listagem_) tenta([&] { mostraLista(listagem_(), listrada_); });
+    });
+}
+
+void agenda_inicial::lista(std::function<std::vector<agenda::Compromisso>()> l, bool listrada) {
+    listagem_ = std::move(l);
+    listrada_ = listrada;
+    mostraLista(listagem_(), listrada);
 }
 
 void agenda_inicial::carrega() {
     TelaCadastro::carrega();
     cabecalho->definePeriodo(hoje(), hoje());
-    tenta([&] { mostraLista(agenda::doPeriodo(hoje(), hoje()), true); });
+    tenta([&] { lista([d = hoje()] { return agenda::doPeriodo(d, d); }, true); });
 }
 
 void agenda_inicial::mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada) {
@@ -66,15 +77,15 @@ void agenda_inicial::mostraLista(const std::vector<agenda::Compromisso>& l, bool
 
 void agenda_inicial::listaPeriodo() {
     if (!cabecalho->confere()) return;
-    comAmpulheta([&] { mostraLista(agenda::doPeriodo(cabecalho->de(), cabecalho->ate()), false); });
+    comAmpulheta([&] { lista([de = cabecalho->de(), ate = cabecalho->ate()] { return agenda::doPeriodo(de, ate); }, false); });
 }
 
 void agenda_inicial::listaTodos() {
-    comAmpulheta([&] { mostraLista(agenda::todos(), true); });
+    comAmpulheta([&] { lista([] { return agenda::todos(); }, true); });
 }
 
 void agenda_inicial::listaNome() {
-    comAmpulheta([&] { mostraLista(agenda::porNome(A1->text()), false); });
+    comAmpulheta([&] { lista([nome = A1->text()] { return agenda::porNome(nome); }, false); });
 }
 
 void agenda_inicial::novo() {

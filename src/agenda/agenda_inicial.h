@@ -31,6 +31,10 @@ public:
     QLabel* nr;
 
 private:
+    // Lists with `l` and keeps it: brought back after the file changed, the screen lists again so.
+    void lista(std::function<std::vector<agenda::Compromisso>()> l, bool listrada);
+    std::function<std::vector<agenda::Compromisso>()> listagem_;
+    bool listrada_ = true;
     void mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada);
     CabecalhoPeriodo* cabecalho;
     // The listed appointments by code, as read: a deletion goes ahead only while the stored row

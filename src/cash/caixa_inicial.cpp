@@ -1,4 +1,5 @@
 #include "cash/caixa_inicial.h"
+#include "common/ui/releitura.h"
 #include "common/ui/figuranatela.h"
 
 #include "common/figuras.h"
@@ -128,6 +129,7 @@ caixa_inicial::caixa_inicial()
     connect(Image14, &QPushButton::clicked, this, &caixa_inicial::novoCadastro);
     connect(Image15, &QPushButton::clicked, this, &caixa_inicial::imprime);
     connect(D1, &CaixaData::recebeuFoco, this, [] { cursorNormal(); });
+    acompanhaArquivos(this, {&arq::cavoro18(), &arq::cavoro10(), &arq::cavoro24()}, [this] { releLista(); });
 }
 
 void caixa_inicial::carrega() {
@@ -153,6 +155,19 @@ void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
 }
 
 void caixa_inicial::pesquisa() { lista(false); }
+
+void caixa_inicial::releLista() {
+    // The listing on screen, not a date typed since without a search.
+    if (!dataLista_.isValid()) {
+        verTodos();
+        return;
+    }
+    tenta([&] {
+        const Db livro = Db::open(arq::cavoro18());
+        mostraLista(caixa::lancamentosDoDia(livro, dataLista_), true);
+    });
+    recebimentos();
+}
 
 bool caixa_inicial::lista(bool listrada) {
     if (!D1->confere()) return false;

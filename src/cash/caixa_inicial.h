@@ -45,6 +45,7 @@ public:
 private:
     void mostraLista(const caixa::ListaCaixa& l, bool listrada);
     bool lista(bool listrada);  // false when the date was refused
+    void releLista();           // the listing on screen read again, with its takings
     void recebimentos();
     std::vector<std::pair<QString, Money>> recebidos_;
     QDate dataLista_;  // the day listed on screen; invalid after "Ver todos" (every day)

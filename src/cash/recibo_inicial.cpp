@@ -1,5 +1,6 @@
 #include "cash/recibo_inicial.h"
 
+#include "common/ui/releitura.h"
 #include "cash/recibo_grava.h"
 #include "common/clock.h"
 #include "common/programfolder.h"
@@ -41,12 +42,20 @@ recibo_inicial::recibo_inicial()
     connect(Image12, &QPushButton::clicked, this, &recibo_inicial::verTodos);
     connect(Image14, &QPushButton::clicked, this, &recibo_inicial::novoCadastro);
     connect(Grid1, &Grade::duploClique, this, &recibo_inicial::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro9()}, [this] {
+        if (listagem_) tenta([&] { mostraLista(listagem_()); });
+    });
 }
 
 void recibo_inicial::carrega() {
     TelaFinanceira::carrega();
     cabecalho->definePeriodo(hoje(), hoje());
-    tenta([&] { mostraLista(recibo::doPeriodo(hoje(), hoje())); });
+    lista([d = hoje()] { return recibo::doPeriodo(d, d); });
+}
+
+void recibo_inicial::lista(std::function<recibo::Lista()> l) {
+    listagem_ = std::move(l);
+    tenta([&] { mostraLista(listagem_()); });
 }
 
 void recibo_inicial::mostraLista(const recibo::Lista& l) {
@@ -64,15 +73,15 @@ void recibo_inicial::mostraLista(const recibo::Lista& l) {
 
 void recibo_inicial::pesquisaData() {
     if (!cabecalho->confere()) return;
-    comAmpulheta([&] { mostraLista(recibo::doPeriodo(cabecalho->de(), cabecalho->ate())); });
+    comAmpulheta([&] { lista([de = cabecalho->de(), ate = cabecalho->ate()] { return recibo::doPeriodo(de, ate); }); });
 }
 
 void recibo_inicial::pesquisaNome() {
-    comAmpulheta([&] { mostraLista(recibo::doPagador(A1->text())); });
+    comAmpulheta([&] { lista([nome = A1->text()] { return recibo::doPagador(nome); }); });
 }
 
 void recibo_inicial::verTodos() {
-    comAmpulheta([&] { mostraLista(recibo::todos()); });
+    comAmpulheta([&] { lista([] { return recibo::todos(); }); });
 }
 
 void recibo_inicial::novoCadastro() { form<recibo_grava>().novo(); }

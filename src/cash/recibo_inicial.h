@@ -37,7 +37,10 @@ public:
 
 private:
     void mostraLista(const recibo::Lista& l);
+    // Lists with `l` and keeps it: the screen brought back after the file changed lists again so.
+    void lista(std::function<recibo::Lista()> l);
     CabecalhoPeriodo* cabecalho;
+    std::function<recibo::Lista()> listagem_;
 };
 
 }  // namespace cavoro

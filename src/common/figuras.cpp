@@ -37,18 +37,6 @@ Estado& estado() {
     return *e;
 }
 
-// The versions of the files, or empty when one of them cannot say (then nothing is kept).
-QByteArray versoesDe(const std::vector<const FileLayout*>& arquivos) {
-    QByteArray v;
-    for (const FileLayout* l : arquivos) {
-        const Db db = Db::open(*l);
-        const QByteArray x = db.versao();
-        if (x.isEmpty()) return {};
-        v += db.path().toUtf8() + '\n' + x + '\n';
-    }
-    return v;
-}
-
 void entrega(const std::vector<Entrega>& es, bool ok, const QString& texto) {
     for (const Entrega& e : es) {
         if (e.dono.isNull()) continue;
@@ -59,13 +47,24 @@ void entrega(const std::vector<Entrega>& es, bool ok, const QString& texto) {
 
 }  // namespace
 
+QByteArray versoesDosArquivos(const std::vector<const FileLayout*>& arquivos) {
+    QByteArray v;
+    for (const FileLayout* l : arquivos) {
+        const Db db = Db::open(*l);
+        const QByteArray x = db.versao();
+        if (x.isEmpty()) return {};
+        v += db.path().toUtf8() + '\n' + x + '\n';
+    }
+    return v;
+}
+
 bool pedeFigura(const PedidoDeFigura& p, QObject* dono, std::function<void(const QString&)> pronto,
                 std::function<void(const QString&)> falha) {
     const QString chave = pastaPrograma() + u'|' + p.chave;
     // Taken before the reading: a change that comes between is read again next time.
     QByteArray versoes;
     try {
-        versoes = versoesDe(p.arquivos);
+        versoes = versoesDosArquivos(p.arquivos);
     } catch (const DbError& e) {
         if (falha) falha(e.mensagem);
         return true;

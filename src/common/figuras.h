@@ -26,6 +26,10 @@ struct PedidoDeFigura {
 bool pedeFigura(const PedidoDeFigura& p, QObject* dono, std::function<void(const QString&)> pronto,
                 std::function<void(const QString&)> falha);
 
+// The versions (Db::versao) of the files together, or empty when one of them cannot say (then
+// nothing read from them can be kept). Throws DbError when a file cannot be opened.
+QByteArray versoesDosArquivos(const std::vector<const FileLayout*>& arquivos);
+
 // Waits until no figure is being worked out and, on the main thread, hands over those that
 // finished (a test's end, a program folder about to change, the program's end).
 void aguardaFiguras();

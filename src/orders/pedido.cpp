@@ -1,4 +1,5 @@
 #include "orders/pedido.h"
+#include "common/ui/releitura.h"
 #include "common/ui/icones.h"
 
 #include "common/clock.h"
@@ -7,6 +8,7 @@
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
+#include "orders/arquivos.h"
 #include "orders/pedido_grava.h"
 
 #include <QGridLayout>
@@ -74,13 +76,18 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     connect(Image3, &QPushButton::clicked, this, &pedido::listaCliente);
     connect(Image14, &QPushButton::clicked, this, [this] { novo(true); });
     connect(Grid1, &Grade::duploClique, this, &pedido::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro70x()}, [this] {
+        if (listagem_) tenta([&] { mostraLista(listagem_(), prefixo_); });
+    });
 }
 
 void pedido::carrega() {
     TelaCadastro::carrega();
     cabecalho->definePeriodo(hoje(), hoje());
     a1->setEditText(QString());
-    tenta([&] { mostraLista(pedidos::doPeriodo(hoje(), hoje()), kTotalPedidos); });
+    listagem_ = [d = hoje()] { return pedidos::doPeriodo(d, d); };
+    prefixo_ = kTotalPedidos;
+    tenta([&] { mostraLista(listagem_(), prefixo_); });
 }
 
 bool pedido::teclaForm(QKeyEvent* e) {
@@ -103,14 +110,16 @@ void pedido::mostraLista(const std::vector<pedidos::Listado>& l, const QString& 
     nr->setText(pedidos::linhaTotal(prefixo, l));
 }
 
-void pedido::busca(const std::function<std::vector<pedidos::Listado>()>& f) {
-    comAmpulheta([&] { mostraLista(f(), kTotalObras); });
+void pedido::busca(std::function<std::vector<pedidos::Listado>()> f) {
+    listagem_ = std::move(f);
+    prefixo_ = kTotalObras;
+    comAmpulheta([&] { mostraLista(listagem_(), prefixo_); });
 }
 
 void pedido::listaPeriodo() {
     if (!cabecalho->confere()) return;
     const QDate de = cabecalho->de(), ate = cabecalho->ate();
-    busca([&] { return pedidos::doPeriodo(de, ate); });
+    busca([de, ate] { return pedidos::doPeriodo(de, ate); });
 }
 
 void pedido::listaTodos() { busca([] { return pedidos::todos(); }); }
@@ -122,7 +131,7 @@ void pedido::listaNumero() {
     }
     cdc->setText(pedidos::numeroDigitado(cdc->text()));
     const QString n = cdc->text();
-    busca([&] { return pedidos::porNumero(n); });
+    busca([n] { return pedidos::porNumero(n); });
 }
 
 void pedido::listaStatus() {
@@ -131,7 +140,7 @@ void pedido::listaStatus() {
         return;
     }
     const QString s = a1->currentText();
-    busca([&] { return pedidos::porStatus(s, hoje()); });
+    busca([s, d = hoje()] { return pedidos::porStatus(s, d); });
 }
 
 void pedido::listaCliente() {
@@ -140,7 +149,7 @@ void pedido::listaCliente() {
         return;
     }
     const QString s = a7->currentText();
-    busca([&] { return pedidos::porCliente(s, hoje()); });
+    busca([s, d = hoje()] { return pedidos::porCliente(s, d); });
 }
 
 void pedido::novo(bool fechaLista) {

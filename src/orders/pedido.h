@@ -42,8 +42,11 @@ protected:
 
 private:
     void mostraLista(const std::vector<pedidos::Listado>& l, const QString& prefixo);
-    void busca(const std::function<std::vector<pedidos::Listado>()>& f);
+    // Lists with `f` and keeps it: brought back after the file changed, the screen lists again so.
+    void busca(std::function<std::vector<pedidos::Listado>()> f);
     CabecalhoPeriodo* cabecalho;
+    std::function<std::vector<pedidos::Listado>()> listagem_;
+    QString prefixo_;
 };
 
 // Shows the list (loading it the first time) in front.

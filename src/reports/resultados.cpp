@@ -5,6 +5,9 @@
 #include "common/ui/regradata.h"
 #include "common/ui/cale.h"
 #include "common/ui/erros.h"
+#include "common/ui/releitura.h"
+#include "sales/arquivos.h"
+#include "service_orders/arquivos.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/impressao.h"
 
@@ -115,6 +118,7 @@ resultados::resultados()
     connect(Command4, &QPushButton::clicked, this, &resultados::imprimeRanking);
     connect(Command25, &QPushButton::clicked, this, [this] { calendario(DD1); });
     connect(Command3, &QPushButton::clicked, this, [this] { calendario(DD2); });
+    acompanhaArquivos(this, {&arq::cavoro13(), &arq::cavoro14()}, [this] { releArquivos(); });
 }
 
 QWidget* resultados::abaGrafico(const QString& titulo, QPushButton*& botao, const QString& nomeBotao, QLabel*& total,
@@ -202,7 +206,14 @@ void resultados::desenha(QChartView* v, const QString& titulo, const QString& se
     barras->attachAxis(eixoValores);
 }
 
+void resultados::releArquivos() {
+    if (vendasMostradas_) mostraVendas();
+    if (servicosMostrados_) mostraServicos();
+    if (listado_.de.isValid()) listaRanking(listado_.de, listado_.ate);
+}
+
 void resultados::mostraVendas() {
+    vendasMostradas_ = true;
     const int ano = anoDeHoje();
     comAmpulheta(QStringLiteral("Não foi possível ler as vendas."), [&] {
         const resultado::Ano a = resultado::vendasDoAno(ano);
@@ -215,6 +226,7 @@ void resultados::mostraVendas() {
 }
 
 void resultados::mostraServicos() {
+    servicosMostrados_ = true;
     const int ano = anoDeHoje();
     comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         const resultado::Ano a = resultado::servicosDoAno(ano);
@@ -230,10 +242,13 @@ void resultados::mostraServicos() {
 void resultados::mostraRanking() {
     // A date half typed when the button was clicked meets the date rule first.
     if (!confereDatas({DD1, DD2})) return;
+    listaRanking(leData(DD1->text()), leData(DD2->text()));
+}
+
+void resultados::listaRanking(const QDate& de, const QDate& ate) {
     Grid1->limpa();
     Grid1->verticalHeader()->setMinimumSectionSize(px(850));
     for (QLabel* l : {TL1, tl2, tl3}) l->setText(QStringLiteral("0"));
-    const QDate de = leData(DD1->text()), ate = leData(DD2->text());
     tenta(QStringLiteral("Não foi possível ler as vendas."), [&] {
         const resultado::Ranking r = resultado::ranking(de, ate);
         for (const resultado::LinhaRanking& l : r.linhas) Grid1->adiciona({l.quantidade, l.produto, l.custo, l.venda});

@@ -65,7 +65,12 @@ private:
     QWidget* abaGrafico(const QString& titulo, QPushButton*& botao, const QString& nomeBotao, QLabel*& total,
                         const QString& nomeTotal, QChartView*& grafico, const QString& nomeGrafico, bool comPeriodo);
     void desenha(QChartView* v, const QString& titulo, const QString& serie, const resultado::Ano& a);
+    void listaRanking(const QDate& de, const QDate& ate);
+    // What the screen shows read again (brought back after the sales or service orders changed).
+    void releArquivos();
     Listado listado_;
+    bool vendasMostradas_ = false;
+    bool servicosMostrados_ = false;
 };
 
 }  // namespace cavoro

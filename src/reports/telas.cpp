@@ -15,10 +15,7 @@ namespace cavoro {
 void registraTelasRelatorios() {
     // One program-wide form: a second opening brings it forward without loading it again.
     registraTela(QStringLiteral("resultados"), [](const QVariantMap&) {
-        resultados& r = form<resultados>();
-        r.show();
-        r.raise();
-        r.activateWindow();
+        poeNaFrente(&form<resultados>());
         return true;
     });
     registraTela(QStringLiteral("rela1"), &mostraRelatorio<rela1>);

@@ -1,4 +1,5 @@
 #include "service_orders/ordemdeservico.h"
+#include "common/ui/releitura.h"
 #include "common/ui/figuranatela.h"
 #include "service_orders/arquivos.h"
 
@@ -86,6 +87,15 @@ ordemdeservico::ordemdeservico() : TelaCadastro(QStringLiteral("ordemdeservico")
     connect(Image7, &QPushButton::clicked, this, &ordemdeservico::cliente);
     connect(Image6, &QPushButton::clicked, this, &ordemdeservico::novaOrdem);
     connect(Grid1, &Grade::duploClique, this, &ordemdeservico::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro14()}, [this] {
+        if (busca_) {
+            pesquisa(*busca_, listrada_);
+            return;
+        }
+        tenta(QStringLiteral("Não foi possível ler as ordens de serviço."),
+              [&] { mostraLista(os::listaPeriodo(periodoInicial_.first, periodoInicial_.second)); });
+        NR->setText(QStringLiteral("Total de  O.S. : ") + NR->text());
+    });
 }
 
 void ordemdeservico::carrega() {
@@ -93,6 +103,7 @@ void ordemdeservico::carrega() {
     cabecalho->definePeriodo(hoje().addDays(-7), hoje());
     tenta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         A6->addItems(os::statuses());
+        periodoInicial_ = {cabecalho->de(), cabecalho->ate()};
         mostraLista(os::listaPeriodo(cabecalho->de(), cabecalho->ate()));
     });
     A6->setEditText(QString());
@@ -116,6 +127,8 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
 
 void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca, bool listrada) {
     const int listagem = ++listagem_;
+    busca_ = busca;
+    listrada_ = listrada;
     comAmpulheta(QStringLiteral("Não foi possível ler as ordens de serviço."), [&] {
         auto leitor = std::make_shared<LeitorPaginado>(os::leitorDe(busca));
         Grid1->preenchePaginado(

@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <functional>
+#include <optional>
 
 namespace cavoro {
 
@@ -44,6 +45,11 @@ private:
     void pesquisa(const os::BuscaDeOrdens& busca, bool listrada = true);
     CabecalhoPeriodo* cabecalho;
     int listagem_ = 0;  // the list on the screen, so a late bottom line of an earlier one is dropped
+    // The search on screen (none: the list of the load step), listed again when the screen is
+    // brought back after the file changed.
+    std::optional<os::BuscaDeOrdens> busca_;
+    bool listrada_ = true;
+    std::pair<QDate, QDate> periodoInicial_;
 };
 
 // Shows the list not modally, in front (loading it the first time).

@@ -1,6 +1,7 @@
 #include "settings/telas.h"
 
 #include "common/ui/enviaemail.h"
+#include "common/ui/forms.h"
 #include "common/ui/principal.h"
 #include "common/ui/telas.h"
 #include "settings/configuracoes.h"
@@ -13,9 +14,7 @@ namespace {
 
 // Shown not modally, in front.
 bool mostraNaFrente(QWidget& w) {
-    w.show();
-    w.raise();
-    w.activateWindow();
+    poeNaFrente(&w);
     return true;
 }
 

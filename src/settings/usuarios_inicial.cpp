@@ -1,6 +1,7 @@
 #include "settings/usuarios_inicial.h"
 
 #include "common/ui/erros.h"
+#include "common/ui/releitura.h"
 #include "common/ui/moldura.h"
 
 #include "common/db.h"
@@ -8,6 +9,7 @@
 #include "common/ui/rights.h"
 #include "settings/configuracoes.h"
 #include "settings/empresa.h"
+#include "settings/arquivos.h"
 #include "settings/usuarios.h"
 #include "settings/usuarios_grava.h"
 #include "common/ui/principal.h"
@@ -66,6 +68,11 @@ usuarios_inicial::usuarios_inicial()
     connect(Image12, &QPushButton::clicked, this, &usuarios_inicial::verTodos);
     connect(Image14, &QPushButton::clicked, this, &usuarios_inicial::novo);
     connect(Grid1, &Grade::duploClique, this, &usuarios_inicial::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro5()}, [this] {
+        Grid1->limpa();
+        nr->setText(QStringLiteral("0"));
+        preenche(buscou_);
+    });
 }
 
 void usuarios_inicial::carrega() {
@@ -86,8 +93,10 @@ bool usuarios_inicial::eventFilter(QObject* o, QEvent* e) {
 }
 
 void usuarios_inicial::preenche(bool busca) {
+    buscou_ = busca;
+    if (busca) busca_ = A1->text();
     std::vector<LinhaUsuario> linhas;
-    if (!tenta([&] { linhas = busca ? procuraUsuarios(A1->text()) : listaUsuarios(); })) return;
+    if (!tenta([&] { linhas = busca ? procuraUsuarios(busca_) : listaUsuarios(); })) return;
     Grid1->setUpdatesEnabled(false);
     for (const LinhaUsuario& u : linhas) {
         nr->setText(QString::number(nr->text().toInt() + 1));

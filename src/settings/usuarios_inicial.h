@@ -35,6 +35,8 @@ protected:
 private:
     void preenche(bool busca);
     bool jaPreenchido_ = false;
+    bool buscou_ = false;  // the list on screen: a search for busca_, else every user
+    QString busca_;
 };
 
 }  // namespace cavoro

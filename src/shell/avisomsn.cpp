@@ -168,11 +168,13 @@ void avisomsn::fecha(bool devolveTeclado) {
     Timer3->stop();
     descarrega();
     cursorNormal();
-    // The greeting never takes the keyboard, but a click on it, or the window it replaced (the
-    // sign-in), may have left the program without an active window: the main window's function
-    // keys must work at once, without a click on it.
+    // The greeting never takes the keyboard, but a click on it may have left the program without
+    // a window that has it: the main window's function keys must work at once, without a click
+    // on it. Only while the program is the one the user works in: closing on its own while the
+    // user is in another program, it raises nothing and takes the keyboard from no one.
     QWidget* ativa = QApplication::activeWindow();
-    if (devolveTeclado && dono_ && dono_->isVisible() && (!ativa || ativa == this || !ativa->isVisible())) {
+    if (devolveTeclado && dono_ && dono_->isVisible() && QGuiApplication::applicationState() == Qt::ApplicationActive &&
+        (!ativa || ativa == this || !ativa->isVisible())) {
         dono_->raise();
         dono_->activateWindow();
     }

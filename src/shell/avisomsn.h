@@ -31,7 +31,8 @@ public:
     void espera();
     void desce();
     // Closes the pop-up (slide-out end or a click on the band) and, when no window of the program
-    // has the keyboard, gives it to the main window. `devolveTeclado` false: the user went on to
+    // has the keyboard while the program is the active application, gives it to the main window
+    // (never taking it from another program). `devolveTeclado` false: the user went on to
     // another window, which keeps it.
     void fecha(bool devolveTeclado = true);
     // Makes the pop-up a window of `janela` (the main window): kept over it, closed when another

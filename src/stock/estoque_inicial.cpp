@@ -1,5 +1,6 @@
 #include "stock/estoque_inicial.h"
 
+#include "common/ui/releitura.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/ui/regradata.h"
@@ -7,6 +8,7 @@
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/cale.h"
+#include "stock/arquivos.h"
 #include "stock/estoque_grava.h"
 
 #include <QFocusEvent>
@@ -88,6 +90,9 @@ estoque_inicial::estoque_inicial() : TelaCadastro(QStringLiteral("estoque_inicia
     connect(Image6, &QPushButton::clicked, this, &estoque_inicial::listaProduto);
     connect(Image14, &QPushButton::clicked, this, &estoque_inicial::novaEntrada);
     connect(Grid1, &Grade::duploClique, this, &estoque_inicial::duploClique);
+    acompanhaArquivos(this, {&arq::cavoro17()}, [this] {
+        if (leitor_) paginado(leitor_, false, listrada_);
+    });
 }
 
 void estoque_inicial::carrega() {
@@ -95,23 +100,25 @@ void estoque_inicial::carrega() {
     D1->setText(mostraData(hoje()));
     D2->setText(mostraData(hoje()));
     Grid1->limpa();
-    paginado(estoque::leitorDoPeriodo(hoje(), hoje()), false, true);
+    paginado([d = hoje()] { return estoque::leitorDoPeriodo(d, d); }, false, true);
 }
 
 void estoque_inicial::listaPeriodo() {
     // A date half typed when the picture was clicked takes the box's leaving rule first.
     if (!confereDatas({D1, D2})) return;
     const QDate de = leData(D1->text()), ate = leData(D2->text());
-    paginado(estoque::leitorDoPeriodo(de, ate), true, true);
+    paginado([de, ate] { return estoque::leitorDoPeriodo(de, ate); }, true, true);
 }
 
-void estoque_inicial::listaTodos() { paginado(estoque::leitorDeTodos(), true, true); }
+void estoque_inicial::listaTodos() { paginado([] { return estoque::leitorDeTodos(); }, true, true); }
 
-void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta, bool listrada) {
+void estoque_inicial::paginado(std::function<LeitorPaginado()> leitor, bool comAmpulheta, bool listrada) {
+    leitor_ = leitor;
+    listrada_ = listrada;
     // Every list can hold most of the history (a period of years, "Ver todos", a text found in most
     // documents): the documents as they scroll into view.
     if (comAmpulheta) ampulheta();
-    auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
+    auto l = std::make_shared<LeitorPaginado>(leitor());
     Grid1->preenchePaginado(
         [l](int n) {
             std::vector<Grade::Linha> out;
@@ -126,11 +133,11 @@ void estoque_inicial::paginado(LeitorPaginado leitor, bool comAmpulheta, bool li
 }
 
 void estoque_inicial::listaFornecedor() {
-    paginado(estoque::leitorDoFornecedor(A1->text()), true, false);
+    paginado([t = A1->text()] { return estoque::leitorDoFornecedor(t); }, true, false);
 }
 
 void estoque_inicial::listaProduto() {
-    paginado(estoque::leitorDoProduto(cdc->text()), true, false);
+    paginado([t = cdc->text()] { return estoque::leitorDoProduto(t); }, true, false);
 }
 
 void estoque_inicial::novaEntrada() {

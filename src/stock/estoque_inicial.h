@@ -41,7 +41,11 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void paginado(LeitorPaginado leitor, bool comAmpulheta, bool listrada);
+    // Lists the documents `leitor` reads, as they scroll into view, and keeps it: brought back
+    // after the file changed, the screen lists again so.
+    void paginado(std::function<LeitorPaginado()> leitor, bool comAmpulheta, bool listrada);
+    std::function<LeitorPaginado()> leitor_;
+    bool listrada_ = true;
 };
 
 // Shows the movement list (loading it the first time) in front.

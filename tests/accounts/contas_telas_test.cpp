@@ -12,6 +12,7 @@
 #include "common/avisos.h"
 #include "common/ui/rights.h"
 #include "common/figuras.h"
+#include "common/ui/telas.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -425,5 +426,44 @@ TEST_F(ContasTelas, OEditorSoGravaAContaQueCarregouEAExclusaoOLimpa) {
         EXPECT_TRUE(ed.NR->text().isEmpty());
         EXPECT_TRUE(ed.A11->text().isEmpty());
         EXPECT_EQ(ed.A4->text(), "0,00");
+    }
+}
+
+// Both lists left open and brought back by their key (F3, F4) after an account was written
+// elsewhere show it; the listing stays the one on screen (a search by name keeps its name).
+TEST_F(ContasTelas, ListaTrazidaDeVoltaMostraOArquivoComoEstaAgora) {
+    struct Caso {
+        const contas::TipoConta& t;
+        const char* tela;
+        std::function<ListaContas&()> lista;
+    };
+    for (const Caso& c : {Caso{contas::receber(), "receber_inicial", []() -> ListaContas& { return form<receber_inicial>(); }},
+                          Caso{contas::pagar(), "pagar_inicial", []() -> ListaContas& { return form<pagar_inicial>(); }}}) {
+        const auto conta = [&](const QString& cd, const QString& nome) {
+            Db db = Db::open(c.t.arquivo());
+            db.insert("cada", {{"cd", cd}, {"a1", QDate(2026, 12, 17)}, {"a2", c.t.aberta}, {"a4", "10,00"}, {"a5", nome},
+                               {"a11", "Conta"}});
+        };
+        conta("000001", "Ana");
+        ASSERT_TRUE(abreTela(QString::fromLatin1(c.tela)));
+        ListaContas& l = c.lista();
+        ASSERT_EQ(l.Grid1->rowCount(), 1) << c.tela;
+        conta("000002", "Bruno");
+        ASSERT_TRUE(abreTela(QString::fromLatin1(c.tela)));
+        EXPECT_EQ(l.Grid1->rowCount(), 2) << c.tela;
+        EXPECT_TRUE(l.NR->text().startsWith("2 contas.")) << l.NR->text().toStdString();
+
+        l.A1->setText("Ana");
+        l.pesquisaNome();
+        aguardaFiguras();
+        ASSERT_EQ(l.Grid1->rowCount(), 1);
+        l.A1->setText("Bruno");  // typed, not searched
+        conta("000003", "Ana Maria");
+        ASSERT_TRUE(abreTela(QString::fromLatin1(c.tela)));
+        aguardaFiguras();
+        EXPECT_EQ(l.Grid1->rowCount(), 2) << c.tela;
+        EXPECT_EQ(l.Grid1->texto(1, 6), "000003");
+        descarrega<pagar_inicial>();
+        descarrega<receber_inicial>();
     }
 }

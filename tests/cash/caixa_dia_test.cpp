@@ -551,3 +551,40 @@ TEST_F(CaixaTelas, VerTodosReadsPagesAndTotalsTheWholeBook) {
     aguardaFiguras();
     EXPECT_EQ(v.T1->text(), "1,00");
 }
+
+// The day view left open (Esc, or behind another screen) and brought back by F1 shows the book as
+// it is now: what was posted since (a cash debit, a receivable settled in cash, a sale's takings)
+// is in its list, tiles and takings; the listing stays the one on screen, not a date typed
+// since without a search; "Ver todos" stays every day. Nothing changed: nothing is read again.
+TEST_F(CaixaTelas, TelaTrazidaDeVoltaMostraOLivroComoEstaAgora) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    ASSERT_TRUE(abreTela("caixa_inicial"));
+    ASSERT_EQ(v.T1->text(), "350,50");
+    ASSERT_EQ(v.Grid1->rowCount(), 4);
+
+    lancacaixa(Lancamento{kDebito, "Gás", "", "Dinheiro", "20,00"});
+    lancacaixa(Lancamento{kCredito, "Recebimento - Ana", "", "Dinheiro", "69,93", kOrigemReceber, "000001"});
+    Db pg = Db::open(arq::cavoro24());
+    pagamentoVenda(pg, "000004", "Cartão", "5,00", "0,00");
+    v.D1->setText("16/12/2026");  // typed, not searched
+    ASSERT_TRUE(abreTela("caixa_inicial"));
+    EXPECT_EQ(v.Grid1->rowCount(), 6);
+    EXPECT_EQ(v.T1->text(), "420,43");
+    EXPECT_EQ(v.T2->text(), "32,30");
+    EXPECT_EQ(v.T3->text(), "388,13");
+    EXPECT_EQ(v.Gridrece->texto(0, 1), "55,50");
+
+    // Unchanged files: the screen comes back as the user left it (a row taken off the grid by
+    // hand stays off, which a new reading would put back).
+    v.Grid1->removeRow(0);
+    ASSERT_TRUE(abreTela("caixa_inicial"));
+    EXPECT_EQ(v.Grid1->rowCount(), 5);
+
+    QTest::mouseClick(v.Image6, Qt::LeftButton);  // Ver todos
+    aguardaFiguras();
+    lancacaixa(Lancamento{kCredito, "Troco", "", "Dinheiro", "1,00"});
+    ASSERT_TRUE(abreTela("caixa_inicial"));
+    aguardaFiguras();
+    EXPECT_EQ(v.T1->text(), "421,43");  // every day
+}

@@ -1,9 +1,11 @@
 #include "common/ui/forms.h"
 
 #include "common/programfolder.h"
+#include "common/ui/releitura.h"
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QHash>
 #include <algorithm>
 #include <QCoreApplication>
 #include <QEvent>
@@ -67,6 +69,10 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
                 recente(w);
                 ativa_ = w;
+                // A window manager handing the keyboard, after a closing, to a window other than
+                // the one the user came from (one listed in the taskbar, hidden behind a menu
+                // that is not): it goes on to that one.
+                if (devolvendo_ && w != devolvendo_) QTimer::singleShot(0, this, [this] { entregaDevolvida(); });
                 // The keyboard arrives in the box with this activation (just after it): only that
                 // first arrival is an opening.
                 if (abrindo_.contains(w)) QTimer::singleShot(0, this, [this, w] { abrindo_.remove(w); });
@@ -78,6 +84,13 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && recebeTeclado(w)) {
                 mostrada_ = w;
                 ++mudancas_;
+                devolvendo_ = nullptr;  // the user goes on in the window shown
+                // The window the user came from: the one with the keyboard while the program is
+                // the active one. Closing this one hands the keyboard back there.
+                if (ativa_ && ativa_ != w && QGuiApplication::applicationState() == Qt::ApplicationActive)
+                    origem_[w] = ativa_;
+                else
+                    origem_.remove(w);
                 // A window restored from minimised shows spontaneously: that is no opening, and
                 // the caret the user left stays where it was.
                 if (!e->spontaneous()) abrindo_.insert(w);
@@ -174,32 +187,63 @@ private:
         if (janelas_.size() > 64) janelas_.pop_back();
     }
 
-    // The window with the keyboard closed (a form, a message, the sign-in): without a window
-    // manager, or with one that does not know the program's windows belong together, nothing
-    // would have the keyboard and the function keys would do nothing until a click. The window
-    // used last before it gets it back. Nothing is taken from another program: only a
-    // window that had the keyboard while the program was the active one hands it on.
+    // The window with the keyboard closed (a form, a message, the sign-in): the keyboard goes back
+    // to the window the user came from (the menu that opened a report, the form under a
+    // message), else to the one used last before it. A window manager left to itself gives it
+    // to nothing (the function keys would do nothing until a click) or to a window of its own
+    // choice (the main window behind a menu that is not in the taskbar). Nothing is taken from
+    // another program: only a window that had the keyboard while the program was the active
+    // one hands it on.
     void devolveTeclado(QWidget* fechada) {
+        const QPointer<QWidget> origem = origem_.take(fechada);
         if (fechada != ativa_ || QGuiApplication::applicationState() != Qt::ApplicationActive) return;
-        QPointer<QWidget> f(fechada);
+        QWidget* alvo = nullptr;
+        // A window shown and not yet active (the screen the closing one opened) is where the
+        // user goes on.
+        if (mostrada_ && mostrada_ != fechada && abrindo_.contains(mostrada_) && recebeTeclado(mostrada_)) alvo = mostrada_;
+        if (!alvo && origem && origem != fechada && recebeTeclado(origem)) alvo = origem;
+        for (const QPointer<QWidget>& w : janelas_)
+            if (!alvo && w && w != fechada && recebeTeclado(w)) alvo = w;
+        devolvendo_ = alvo;
+        redirecoes_ = 0;
         const quint64 antes = mudancas_;
+        const quint64 fechamento = ++fechamentos_;
         // A moment later, so that an activation already asked for (the screen the closing one
-        // opened, the main window) has arrived: only a program left with no active window acts,
-        // giving the keyboard to a window shown since the closing, else to the one used last.
-        QTimer::singleShot(120, this, [this, f, antes] {
-            if (QApplication::activeWindow()) return;
-            if (mudancas_ != antes && recebeTeclado(mostrada_)) {
-                mostrada_->raise();
-                mostrada_->activateWindow();
+        // opened, the main window) has arrived.
+        QTimer::singleShot(120, this, [this, antes, fechamento] {
+            if (fechamento != fechamentos_) return;  // a later closing decides
+            if (mudancas_ != antes) {
+                // A window shown since the closing: the user goes on there (its activation may
+                // come late on a busy machine).
+                devolvendo_ = nullptr;
+                if (!QApplication::activeWindow() && recebeTeclado(mostrada_)) {
+                    mostrada_->raise();
+                    mostrada_->activateWindow();
+                }
                 return;
             }
-            for (const QPointer<QWidget>& w : janelas_)
-                if (w && w != f && recebeTeclado(w)) {
-                    w->raise();
-                    w->activateWindow();
-                    return;
-                }
+            entregaDevolvida();
+            // A window manager's own choice arriving later still goes on to the right window.
+            QTimer::singleShot(500, this, [this, fechamento] {
+                if (fechamento == fechamentos_) devolvendo_ = nullptr;
+            });
         });
+    }
+
+    // Gives the keyboard to the window of the last closing, unless it already has it or a modal
+    // window stands in the way; a few times at most, so a window manager that insists wins.
+    void entregaDevolvida() {
+        QWidget* alvo = devolvendo_;
+        if (!alvo || !recebeTeclado(alvo) || redirecoes_ >= 3) {
+            devolvendo_ = nullptr;
+            return;
+        }
+        QWidget* ativa = QApplication::activeWindow();
+        if (ativa == alvo) return;
+        if (QWidget* modal = QApplication::activeModalWidget(); modal && modal != alvo) return;
+        ++redirecoes_;
+        alvo->raise();
+        alvo->activateWindow();
     }
 
     QPointer<QLineEdit> clicado_;      // the box the last click gave the focus to
@@ -207,6 +251,10 @@ private:
     std::vector<QPointer<QWidget>> janelas_;
     QPointer<QWidget> ativa_;  // the window that last had the keyboard
     QPointer<QWidget> mostrada_;  // the window taking the keyboard shown last
+    QHash<QWidget*, QPointer<QWidget>> origem_;  // each window shown: the window it was opened from
+    QPointer<QWidget> devolvendo_;  // where the last closing hands the keyboard, for a moment
+    int redirecoes_ = 0;            // how often that closing moved the keyboard there
+    quint64 fechamentos_ = 0;       // closings so far
     QSet<QWidget*> abrindo_;      // windows shown and not yet active (only compared)
     quint64 mudancas_ = 0;        // how many such windows were shown so far
 };
@@ -319,6 +367,7 @@ void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alt
 }
 
 void poeNaFrente(QWidget* janela) {
+    releSeMudou(janela);
     janela->show();
     janela->raise();
     janela->activateWindow();
