@@ -9,6 +9,7 @@
 
 #include <algorithm>
 
+#include <QMap>
 #include <functional>
 #include <optional>
 
@@ -46,7 +47,44 @@ void posta(Db& livro, Db& contas, const Db& formas, const std::vector<Pagamento>
     }
 }
 
+// The net of a service order's cash-book rows per method (credits less debits), of the days
+// before `antesDe` when it is valid, of every day otherwise.
+std::vector<std::pair<QString, Money>> liquidoServico(const Db& livro, const QString& numeroOS, const QDate& antesDe) {
+    std::vector<std::pair<QString, Money>> out;
+    const auto de = [&](const QString& forma) -> Money& {
+        for (auto& [f, v] : out)
+            if (f == forma) return v;
+        out.emplace_back(forma, Money());
+        return out.back().second;
+    };
+    QString sql = QStringLiteral("SELECT FORMA, tp, valor FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?");
+    Params p{numeroOS, descritivoServico(numeroOS), kOrigemServico};
+    if (antesDe.isValid()) {
+        sql += QStringLiteral(" AND data < ?");
+        p.push_back(antesDe);
+    }
+    livro.forEach(sql + QStringLiteral(" ORDER BY cd"), p, [&](const Row& r) {
+        const Money v = r.money(QStringLiteral("valor"));
+        Money& m = de(r.text(QStringLiteral("FORMA")));
+        m = r.text(QStringLiteral("tp")) == kDebito ? m - v : m + v;
+    });
+    return out;
+}
+
+// The amounts of the payments routed to "Receber", per method.
+QMap<QString, Money> aReceberPorForma(const Db& formas, const std::vector<Pagamento>& pagamentos) {
+    QMap<QString, Money> m;
+    for (const Pagamento& p : pagamentos)
+        if (!Money::fromText(p.valor).isZero() && formas::roteia(formas, p.forma) == formas::Destino::Receber)
+            m[p.forma] += Money::fromText(p.valor);
+    return m;
+}
+
 }  // namespace
+
+std::vector<std::pair<QString, Money>> caixaDoServico(const Db& livro, const QString& numeroOS) {
+    return liquidoServico(livro, numeroOS, QDate());
+}
 
 Postagem lancafina(UnidadeDeTrabalho& uow, const Db& formas, const QString& numero, const QString& cliente,
                    const std::vector<Pagamento>& pagamentos, bool regravacao) {
@@ -95,7 +133,7 @@ Postagem lancafina(const QString& numero, const QString& cliente, const std::vec
 }
 
 Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS, const QString& cliente,
-                      const std::vector<Pagamento>& pagamentos) {
+                      const std::vector<Pagamento>& pagamentos, const std::vector<Pagamento>& anteriores) {
     if (numeroOS.isEmpty()) throw DbError(QStringLiteral("Ordem de serviço sem número: nada foi lançado."));
     const std::vector<Pagamento> usados = comValor(pagamentos);
     Db& livro = uow[arq::cavoro18()];
@@ -116,20 +154,13 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
     // The cash book. What earlier days took for the order stays on those days; today's postings of
     // an earlier confirmation are replaced; each method then posts only the difference between
     // what it takes now and what earlier days hold for it (a debit when it now takes less).
-    std::vector<std::pair<QString, Money>> antes;  // method, net amount of earlier days
+    std::vector<std::pair<QString, Money>> antes = liquidoServico(livro, numeroOS, dia);  // earlier days
     const auto antesDe = [&](const QString& forma) -> Money& {
         for (auto& [f, v] : antes)
             if (f == forma) return v;
         antes.emplace_back(forma, Money());
         return antes.back().second;
     };
-    livro.forEach(QStringLiteral("SELECT FORMA, tp, valor FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND "
-                                 "origem = ? AND data < ? ORDER BY cd"),
-                  {numeroOS, descritivo, kOrigemServico, dia}, [&](const Row& r) {
-                      const Money v = r.money(QStringLiteral("valor"));
-                      Money& m = antesDe(r.text(QStringLiteral("FORMA")));
-                      m = r.text(QStringLiteral("tp")) == kDebito ? m - v : m + v;
-                  });
     feito.removidosCaixa = removeLancamentosServico(livro, numeroOS, dia);
     const auto posta = [&](const QString& forma, const Money& agora, const QString& texto) {
         const Money diferenca = agora - antesDe(forma);
@@ -165,6 +196,11 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
                        abertas.push_back({r.text(QStringLiteral("cd")), r.text(QStringLiteral("A5")),
                                           r.money(QStringLiteral("A4"))});
                    });
+    // Nothing owed changed since the last confirmation: the receivables are left as they stand,
+    // the amount or due date an owner gave one of them included.
+    if (aReceberPorForma(formas, usados) == aReceberPorForma(formas, anteriores) &&
+        std::all_of(abertas.begin(), abertas.end(), [&](const Aberta& a) { return a.cliente == cliente; }))
+        return feito;
     std::vector<receber::ContaReceber> novas;
     for (const Pagamento& p : aReceber) {
         Money valor = Money::fromText(p.valor);

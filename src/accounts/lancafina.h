@@ -47,10 +47,16 @@ Postagem lancafina(const QString& numero, const QString& cliente, const std::vec
 // The posting of a received service order inside `uow`: the same routing, "Serviço - " + its
 // number, the order's client on its receivables. A repeated confirmation posts only what changed:
 // the credits of earlier days stay with their dates and each method posts the difference today (a
-// debit when it now takes less); today's earlier credits are replaced. Settled receivables stay
-// and cover the "Receber" amounts first; an open receivable that still stands for an amount owed
-// is kept, the others are removed and only what is owed beyond them is added.
+// debit when it now takes less); today's earlier credits are replaced. When the "Receber" amounts
+// are those of the last confirmation (`anteriores`) and the open receivables are the client's,
+// the receivables stay as they are (an owner's edit of one included). Otherwise settled receivables
+// stay and cover the "Receber" amounts first; an open receivable that still stands for an amount
+// owed is kept, the others are removed and only what is owed beyond them is added.
 Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& numeroOS, const QString& cliente,
-                      const std::vector<Pagamento>& pagamentos);
+                      const std::vector<Pagamento>& pagamentos, const std::vector<Pagamento>& anteriores = {});
+
+// What the cash book holds for a service order, per method: its credits less its debits, every
+// day's, in the order the methods were first posted.
+std::vector<std::pair<QString, Money>> caixaDoServico(const Db& livro, const QString& numeroOS);
 
 }  // namespace cavoro::caixa

@@ -50,38 +50,13 @@ QString recusa(const Compromisso& c) {
     return {};
 }
 
-namespace {
-
-qint64 numeroDe(const QString& cd) {
-    bool ok = false;
-    const qint64 n = cd.toLongLong(&ok);
-    return ok ? n : 0;
-}
-
-qint64 maiorGuardado(const Db& db) {
-    return numeroDe(db.scalar(QStringLiteral("SELECT MAX(ultimo) FROM numeracao")).toString());
-}
-
-// The kept highest code, raised to `cd` when that is higher (its row made again if a whole-file
-// emptying took it).
-void guardaMaior(Db& db, const QString& cd) {
-    if (numeroDe(cd) <= maiorGuardado(db)) return;
-    if (db.exec(QStringLiteral("UPDATE numeracao SET ultimo = ?"), {cd}) == 0)
-        db.insert(QStringLiteral("numeracao"), {{QStringLiteral("ultimo"), cd}});
-}
-
-}  // namespace
-
 Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado) {
     Db db = Db::open(arq::cavoro16());
     Transaction t(db);
     Gravacao g;
     QString cd = c.cd;
     if (cd.isEmpty()) {
-        // Above the highest stored code and above every code given before (deleted since).
-        const qint64 n = std::max(numeroDe(db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"))),
-                                  maiorGuardado(db) + 1);
-        cd = QStringLiteral("%1").arg(n, 6, 10, QChar(u'0'));
+        cd = db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"));
     } else {
         try {
             (carregado ? carregado->carimbo : Carimbo()).confere(db, cd);
@@ -97,7 +72,6 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
                                        {QStringLiteral("cliente"), c.cliente},
                                        {QStringLiteral("fone"), c.fone},
                                        {QStringLiteral("tarefa"), c.tarefa}});
-    guardaMaior(db, cd);
     g.gravado = deLinha(db, *db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd}));
     t.commit();
     return g;
@@ -133,7 +107,6 @@ QString apaga(const Compromisso& listado) {
         return e.mensagem;
     }
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.cd});
-    guardaMaior(db, listado.cd);
     t.commit();
     anunciaApagado(listado.carimbo);
     return {};

@@ -12,11 +12,7 @@ const FileLayout& cavoro16() {
              {"cliente", Kind::Text},
              {"fone", Kind::Text},
              {"tarefa", Kind::Memo}},
-            .indexes = {{"data"}, {"cd"}}},
-         // The highest code ever given: a deleted appointment's code is never given again, so a
-         // screen still showing it can never save over, or delete, another appointment.
-         Table{.name = "numeracao", .columns = {{"ultimo", Kind::Code}}, .indexes = {}, .oneRow = true,
-               .firstRow = {{"ultimo", QString()}}}}};
+            .indexes = {{"data"}, {"cd"}}}}};
     return f;
 }
 

@@ -38,7 +38,9 @@ const FileLayout& cavoro9() {
              {"A6", Kind::Memo},   // notes
              {"A7", Kind::Text},   // received by
              {"A10", Kind::Text}}, // document number, free text
-            .indexes = {{"cd"}, {"data"}}}}};
+            // Date and code, payer and code: the list reads its receipts in either order a page at
+            // a time.
+            .indexes = {{"cd"}, {"data", "cd"}, {"A3_k", "cd"}}}}};
     return f;
 }
 

@@ -7,6 +7,7 @@
 #include "common/ui/cadastro_telas.h"
 #include "common/ui/erros.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/figuranatela.h"
 #include "common/ui/rights.h"
 #include "common/cadastro.h"
 #include "cash/arquivos.h"
@@ -32,6 +33,10 @@ recibo_inicial::recibo_inicial()
                               .split(u'|'),
                           this);
     Grid1->linhasDeFiguras();
+    // Each row: edit, delete and print pictures before its texts.
+    Grid1->defineFiguras({QIcon(caminho(QStringLiteral("e.jpg"))), QIcon(caminho(QStringLiteral("a.jpg"))),
+                          QIcon(caminho(QStringLiteral("p.jpg")))},
+                         {QString(), QStringLiteral(" "), QStringLiteral("  ")});
     Grid1->horizontalHeader()->setStretchLastSection(true);
     corpo->addWidget(Grid1, 1);
     NR = cabecalho->rotuloTotal(QStringLiteral("NR"), QStringLiteral("0"));
@@ -43,45 +48,68 @@ recibo_inicial::recibo_inicial()
     connect(Image14, &QPushButton::clicked, this, &recibo_inicial::novoCadastro);
     connect(Grid1, &Grade::duploClique, this, &recibo_inicial::duploClique);
     acompanhaArquivos(this, {&arq::cavoro9()}, [this] {
-        if (listagem_) tenta([&] { mostraLista(listagem_()); });
+        if (listagem_) listagem_();
     });
 }
 
 void recibo_inicial::carrega() {
     TelaFinanceira::carrega();
     cabecalho->definePeriodo(hoje(), hoje());
-    lista([d = hoje()] { return recibo::doPeriodo(d, d); });
+    const QDate d = hoje();
+    lista([this, d] {
+        paginado(recibo::leitorDoPeriodo(d, d), QStringLiteral(".periodo.%1.%1").arg(d.toString(Qt::ISODate)),
+                 [d] { return recibo::rotuloDoPeriodo(d, d); });
+    });
 }
 
-void recibo_inicial::lista(std::function<recibo::Lista()> l) {
+void recibo_inicial::lista(std::function<void()> l) {
     listagem_ = std::move(l);
-    tenta([&] { mostraLista(listagem_()); });
+    listagem_();
 }
 
-void recibo_inicial::mostraLista(const recibo::Lista& l) {
-    std::vector<QStringList> linhas;
-    linhas.reserve(l.linhas.size());
-    for (const recibo::Listado& x : l.linhas) linhas.push_back({QString(), x.data, x.pagador, x.valor, x.codigo});
-    Grid1->preenche(linhas, true);
-    const QIcon imprime(caminho(QStringLiteral("p.jpg")));
-    for (int r = 0; r < Grid1->rowCount(); ++r) {
-        Grid1->defineFigura(r, 2, imprime);
-        Grid1->defineTexto(r, 2, QStringLiteral("  "));
-    }
-    NR->setText(l.rotulo());
+void recibo_inicial::paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo) {
+    const int listagem = ++listagemAtual_;
+    auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
+    Grid1->preenchePaginado([l](int n) {
+        std::vector<Grade::Linha> out;
+        for (const Row& r : l->proxima(n)) {
+            const recibo::Listado x = recibo::listadoDe(r);
+            out.push_back({{x.data, x.pagador, x.valor, x.codigo}, true});
+        }
+        return out;
+    });
+    NR->setText(QStringLiteral("…"));
+    mostraFiguraNosRotulos({objectName() + figura, {&arq::cavoro9()}, std::move(rotulo)}, this, {NR},
+                           [this, listagem] { return listagemAtual_ == listagem; });
 }
 
 void recibo_inicial::pesquisaData() {
     if (!cabecalho->confere()) return;
-    comAmpulheta([&] { lista([de = cabecalho->de(), ate = cabecalho->ate()] { return recibo::doPeriodo(de, ate); }); });
+    const QDate de = cabecalho->de(), ate = cabecalho->ate();
+    comAmpulheta([&] {
+        lista([this, de, ate] {
+            paginado(recibo::leitorDoPeriodo(de, ate),
+                     QStringLiteral(".periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
+                     [de, ate] { return recibo::rotuloDoPeriodo(de, ate); });
+        });
+    });
 }
 
 void recibo_inicial::pesquisaNome() {
-    comAmpulheta([&] { lista([nome = A1->text()] { return recibo::doPagador(nome); }); });
+    // An empty name lists every receipt: its rows come as the list scrolls too.
+    const QString parte = A1->text();
+    comAmpulheta([&] {
+        lista([this, parte] {
+            paginado(recibo::leitorDoPagador(parte), QStringLiteral(".pagador.") + parte,
+                     [parte] { return recibo::rotuloDoPagador(parte); });
+        });
+    });
 }
 
 void recibo_inicial::verTodos() {
-    comAmpulheta([&] { lista([] { return recibo::todos(); }); });
+    comAmpulheta([&] {
+        lista([this] { paginado(recibo::leitorDeTodos(), QStringLiteral(".todos"), [] { return recibo::rotuloDeTodos(); }); });
+    });
 }
 
 void recibo_inicial::novoCadastro() { form<recibo_grava>().novo(); }

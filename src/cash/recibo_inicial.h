@@ -36,11 +36,15 @@ public:
     QLabel* NR;
 
 private:
-    void mostraLista(const recibo::Lista& l);
-    // Lists with `l` and keeps it: the screen brought back after the file changed lists again so.
-    void lista(std::function<recibo::Lista()> l);
+    // Lists with `l` (the listing as the user asked for it) and keeps it: the screen brought back
+    // after the file changed lists again so.
+    void lista(std::function<void()> l);
+    // Fills the list a page at a time from `leitor`; the count-and-total line (figure `figura`,
+    // worked out by `rotulo`) is kept per file version or worked out off the screen's thread.
+    void paginado(LeitorPaginado leitor, const QString& figura, std::function<QString()> rotulo);
+    int listagemAtual_ = 0;  // the listing on screen: a late total of an earlier one is dropped
     CabecalhoPeriodo* cabecalho;
-    std::function<recibo::Lista()> listagem_;
+    std::function<void()> listagem_;
 };
 
 }  // namespace cavoro

@@ -11,15 +11,22 @@ namespace {
 
 const QString kFmt = QStringLiteral("###,##0.00");
 
-Lista lista(const QString& sql, const Params& p) {
-    Lista l;
+const QString kDoPeriodo = QStringLiteral("data >= ? AND data < ?");
+const QString kDoPagador = QStringLiteral("parece(A3_k, ?)");
+
+QString rotulo(const QString& onde, const Params& valores) {
     const Db db = Db::open(arq::cavoro9());
-    db.forEach(sql, p, [&](const Row& r) {
-        const Money v = r.money(QStringLiteral("A1"));
-        l.linhas.push_back({r.text(QStringLiteral("data")), r.text(QStringLiteral("A3")), v.format(kFmt),
-                            r.text(QStringLiteral("cd"))});
-        l.total += v;
-    });
+    const auto r = db.first(QStringLiteral("SELECT COUNT(*), somavalor(A1) FROM cada%1")
+                                .arg(onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde),
+                            valores);
+    const qint64 n = r ? r->value(0).toLongLong() : 0;
+    const QString total = n == 0 ? QStringLiteral("0") : moneyOf(r->value(1)).format(kFmt);
+    return QString::number(n) + QStringLiteral(" recibos. -  Total R$ ") + total;
+}
+
+LeitorPaginado leitor(const QStringList& ordem, const QString& onde, const Params& valores) {
+    LeitorPaginado l(arq::cavoro9(), QStringLiteral("cd, data, A1, A3"), ordem);
+    if (!onde.isEmpty()) l.filtra(onde, valores);
     return l;
 }
 
@@ -62,21 +69,24 @@ QString limpaPagador(const QString& texto) {
     return t.mid(i);
 }
 
-QString Lista::rotulo() const {
-    const QString t = linhas.empty() ? QStringLiteral("0") : total.format(kFmt);
-    return QString::number(linhas.size()) + QStringLiteral(" recibos. -  Total R$ ") + t;
+Listado listadoDe(const Row& r) {
+    return {r.text(QStringLiteral("data")), r.text(QStringLiteral("A3")), r.money(QStringLiteral("A1")).format(kFmt),
+            r.text(QStringLiteral("cd"))};
 }
 
-Lista doPeriodo(const QDate& de, const QDate& ate) {
-    return lista(QStringLiteral("SELECT * FROM cada WHERE data >= ? AND data < ? ORDER BY data, cd"),
-                 {de, ate.addDays(1)});
-}
+LeitorPaginado leitorDeTodos() { return leitor({QStringLiteral("data"), QStringLiteral("cd")}, {}, {}); }
+QString rotuloDeTodos() { return rotulo({}, {}); }
 
-Lista doPagador(const QString& parte) {
-    return lista(QStringLiteral("SELECT * FROM cada WHERE parece(A3, ?) ORDER BY A3 COLLATE TEXTO, cd"), {contem(parte)});
+LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate) {
+    // A day kept with a time of day still counts: the end is the start of the day after.
+    return leitor({QStringLiteral("data"), QStringLiteral("cd")}, kDoPeriodo, {de, ate.addDays(1)});
 }
+QString rotuloDoPeriodo(const QDate& de, const QDate& ate) { return rotulo(kDoPeriodo, {de, ate.addDays(1)}); }
 
-Lista todos() { return lista(QStringLiteral("SELECT * FROM cada ORDER BY data, cd"), {}); }
+LeitorPaginado leitorDoPagador(const QString& parte) {
+    return leitor({QStringLiteral("A3_k"), QStringLiteral("cd")}, kDoPagador, {contem(parte)});
+}
+QString rotuloDoPagador(const QString& parte) { return rotulo(kDoPagador, {contem(parte)}); }
 
 std::vector<Row> linhasImpressao(const QString& codigo, const QString& empresa) {
     Db rascunho = Db::open(arq::cavoro12());

@@ -3,6 +3,7 @@
 // count-and-total line, and the print's row in the scratch report table. No widget code.
 #include "common/db.h"
 #include "common/money.h"
+#include "common/paginas.h"
 
 #include <QDate>
 #include <QString>
@@ -40,18 +41,21 @@ QString limpaPagador(const QString& texto);
 struct Listado {
     QString data, pagador, valor, codigo;
 };
-struct Lista {
-    std::vector<Listado> linhas;
-    Money total;
-    // The count and the total: "3 recibos. -  Total R$ 1.150,00"; an empty list "0 ... R$ 0".
-    QString rotulo() const;
-};
-// Receipts dated from `de` to `ate` (both included), by date then code.
-Lista doPeriodo(const QDate& de, const QDate& ate);
-// Receipts whose payer contains `parte` (a literal, case and accents ignored), by payer.
-Lista doPagador(const QString& parte);
-// Every receipt, by date then code.
-Lista todos();
+Listado listadoDe(const Row& r);
+
+// The list on screen reads its receipts a page at a time as they scroll into view, so a list of
+// the whole history costs what one page costs; its count-and-total line ("3 recibos. -  Total R$
+// 1.150,00"; an empty list "0 recibos. -  Total R$ 0") comes from one aggregate over the same rows.
+// Every receipt, by date then code:
+LeitorPaginado leitorDeTodos();
+QString rotuloDeTodos();
+// Those dated from `de` to `ate` (both included), by date then code:
+LeitorPaginado leitorDoPeriodo(const QDate& de, const QDate& ate);
+QString rotuloDoPeriodo(const QDate& de, const QDate& ate);
+// Those whose payer contains `parte` (a literal, case and accents ignored; an empty text gives
+// every receipt), by payer then code:
+LeitorPaginado leitorDoPagador(const QString& parte);
+QString rotuloDoPagador(const QString& parte);
 
 // Fills the scratch report table with the one row of the receipt's print (emptied first) and reads
 // it back, in one write transaction, so two copies printing at once never mix their rows. A code

@@ -45,7 +45,7 @@ const FileLayout& cavoro6() {
              {"x1", Kind::Text},
              {"x2", Kind::Text},
              {"A31", Kind::Text}},
-            .indexes = {{"CD"}, {"A1_k"}, {"A2_k"}, {"A3_k"}}}}};
+            .indexes = {{"CD"}, {"A1_k"}, {"A2_k"}, {"A3_k"}, {"A3_n"}}}}};
     return f;
 }
 

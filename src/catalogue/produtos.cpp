@@ -4,6 +4,7 @@
 #include "catalogue/estoque.h"
 #include "common/db.h"
 #include "common/money.h"
+#include "common/textfold.h"
 
 #include <cmath>
 #include <limits>
@@ -74,30 +75,13 @@ std::optional<QString> precoPorMargem(const QString& custo, const QString& marge
     }
 }
 
-QString regraNomeProduto(const QString& nome) {
-    QString s = nome;
-    s.remove(u'\'');
-    s.remove(u'"');
-    int i = 0;
-    while (i < s.size() && s[i] == u' ') ++i;
-    return s.mid(i);
-}
-
-// A name the rule leaves as it is needs one probe of the name index.
-QString condicaoNomeProduto(const QString& nome) {
-    return regraNomeProduto(nome) == nome ? QStringLiteral("A3_k = chave(?)") : QStringLiteral("A3_k IN (chave(?), chave(?))");
-}
-
-std::vector<QVariant> valoresNomeProduto(const QString& nome) {
-    const QString limpo = regraNomeProduto(nome);
-    if (limpo == nome) return {nome};
-    return {limpo, nome};
-}
+QString regraNomeProduto(const QString& nome) { return nomeSemAspas(nome); }
 
 QString codigoPorNome(const Db& produtos, const QString& nome) {
+    // One probe of the name key; of several products alike by the rule, the one stored exactly as
+    // asked comes first, then the oldest.
     const QVariant v = produtos.scalar(
-        QStringLiteral("SELECT CD FROM cada WHERE ") + condicaoNomeProduto(nome) + QStringLiteral(" ORDER BY rowid LIMIT 1"),
-        valoresNomeProduto(nome));
+        QStringLiteral("SELECT CD FROM cada WHERE A3_n = chavenome(?1) ORDER BY A3_k = chave(?1) DESC, rowid LIMIT 1"), {nome});
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 

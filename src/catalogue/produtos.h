@@ -46,14 +46,11 @@ std::optional<QString> precoPorMargem(const QString& custo, const QString& marge
 // leading blank (trailing blanks stay).
 QString regraNomeProduto(const QString& nome);
 
-// Look-ups by name follow the same rule, so a product whose name the editor cleaned is still found
-// by the text it came from (a supplier's `Parafuso 1/4" inox`): the condition on the product file
-// and its values find the product stored under the cleaned name or under the text as it is (a
-// product kept from before the rule). Case and accents are ignored, as in every name comparison.
-QString condicaoNomeProduto(const QString& nome);
-std::vector<QVariant> valoresNomeProduto(const QString& nome);
-// The code of the first product of that name by the rule above, read through `produtos` (a handle
-// on the product file, a unit of work's too); "" when none.
+// The code of the first product of that name, read through `produtos` (a handle on the product
+// file, a unit of work's too); "" when none. The name rule applies to both sides: a product whose
+// name the editor cleaned is found by the text it came from (a supplier's `Parafuso 1/4" inox`),
+// and one stored with its quotes (before the rule, or by an earlier system) by the clean spelling.
+// Case and accents are ignored, as in every name comparison.
 QString codigoPorNome(const Db& produtos, const QString& nome);
 
 // Saves the product in one transaction and returns its code: a new product takes the next code

@@ -67,11 +67,7 @@ QString& ultimaFoto() {
 produtos_grava::produtos_grava()
     : EditorCadastro(QStringLiteral("produtos_grava"), QStringLiteral("Produtos"),
                      {QStringLiteral("Dados      "), QStringLiteral("Outros      "), QStringLiteral("Foto       ")}) {
-    D1 = new QLineEdit(this);
-    D1->setObjectName(QStringLiteral("D1"));
-    D1->setInputMask(QStringLiteral("99/99/9999; "));
-    D1->setFixedWidth(150);
-    cabecalho->insertWidget(1, D1);
+    D1 = dataNoCabecalho();
 
     // "Dados"
     A3 = caixa(0, 0, 0, QStringLiteral("A3"), QStringLiteral("Nome do produto"), 0, false, 4);

@@ -353,7 +353,11 @@ bool layoutEmDia(Db& db, const FileLayout& layout) {
     QSet<QString> objetos;
     for (const Row& r : db.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'index', 'trigger')")))
         objetos.insert(r.text(QStringLiteral("type")) + u':' + r.text(QStringLiteral("name")).toLower());
-    for (const Table& t : layout.tables) {
+    std::vector<const Table*> tabelas;
+    for (const Table& t : layout.tables) tabelas.push_back(&t);
+    tabelas.push_back(&interno::tabelaNumeracao());
+    for (const Table* pt : tabelas) {
+        const Table& t = *pt;
         if (!objetos.contains(QStringLiteral("table:") + t.name.toLower())) return false;
         QSet<QString> have;
         for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(t.name))))
@@ -383,36 +387,12 @@ void applyLayout(Db& db, const FileLayout& layout) {
     // An older file first takes the numbered steps it lacks; the layout then adds what is declared.
     interno::migra(db, db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0);
     for (const Table& t : layout.tables) {
-        const bool existia = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"),
-                                       {t.name}).toLongLong() > 0;
-        QStringList defs;
-        for (const Column& c : t.columns) defs << quoted(c.name) + u' ' + QLatin1String(declOf(c.kind));
-        db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted(t.name), defs.join(u", ")));
-        QSet<QString> have;
-        for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(t.name))))
-            have.insert(r.text(QStringLiteral("name")).toLower());
-        for (const Column& c : t.columns) {
-            if (have.contains(c.name.toLower())) continue;
-            db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
-                        .arg(quoted(t.name), quoted(c.name), QLatin1String(declOf(c.kind))));
-        }
-        interno::completaChaves(db, t, have);
-        for (const QStringList& idx : t.indexes) {
-            QStringList qc;
-            for (const QString& c : idx) qc << quoted(c);
-            const QString name = QStringLiteral("ix_%1_%2").arg(t.name, idx.join(u'_'));
-            db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
-                        .arg(quoted(name), quoted(t.name), qc.join(u", ")));
-        }
-        if (!existia)
-            for (const auto& linha : t.startRows) db.insert(t.name, linha);
-        if (t.oneRow && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(t.name))).toLongLong() == 0) {
-            db.insert(t.name, t.firstRow);
-        }
+        interno::completaTabela(db, t);
         if (!t.contagens.empty())
             db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT PRIMARY KEY, n INTEGER NOT NULL)").arg(kTabelaContagens));
         for (const ContagemMantida& c : t.contagens) criaContagem(db, t, c);
     }
+    interno::completaTabela(db, interno::tabelaNumeracao());
     tx.commit();
 }
 
@@ -851,6 +831,45 @@ Row StatementRunner::row() {
     return Row(names_, std::move(vals));
 }
 
+const Table& interno::tabelaNumeracao() {
+    // The highest number given per numbered column (`tabela`, `coluna` in lower case).
+    static const Table t{.name = QStringLiteral("numeracao"),
+                         .columns = {{QStringLiteral("tabela"), Kind::Code},
+                                     {QStringLiteral("coluna"), Kind::Code},
+                                     {QStringLiteral("ultimo"), Kind::Code}},
+                         .indexes = {{QStringLiteral("tabela"), QStringLiteral("coluna")}}};
+    return t;
+}
+
+void interno::completaTabela(Db& db, const Table& t) {
+    const bool existia = db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name=?"),
+                                   {t.name}).toLongLong() > 0;
+    QStringList defs;
+    for (const Column& c : t.columns) defs << quoted(c.name) + u' ' + QLatin1String(declOf(c.kind));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (%2)").arg(quoted(t.name), defs.join(u", ")));
+    QSet<QString> have;
+    for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(quoted(t.name))))
+        have.insert(r.text(QStringLiteral("name")).toLower());
+    for (const Column& c : t.columns) {
+        if (have.contains(c.name.toLower())) continue;
+        db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 %3")
+                    .arg(quoted(t.name), quoted(c.name), QLatin1String(declOf(c.kind))));
+    }
+    interno::completaChaves(db, t, have);
+    for (const QStringList& idx : t.indexes) {
+        QStringList qc;
+        for (const QString& c : idx) qc << quoted(c);
+        const QString name = QStringLiteral("ix_%1_%2").arg(t.name, idx.join(u'_'));
+        db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+                    .arg(quoted(name), quoted(t.name), qc.join(u", ")));
+    }
+    if (!existia)
+        for (const auto& linha : t.startRows) db.insert(t.name, linha);
+    if (t.oneRow && db.scalar(QStringLiteral("SELECT COUNT(*) FROM %1").arg(quoted(t.name))).toLongLong() == 0) {
+        db.insert(t.name, t.firstRow);
+    }
+}
+
 // ---- Db
 
 Db Db::open(const FileLayout& layout) {
@@ -1262,7 +1281,9 @@ void Db::emptyAll() {
     std::vector<QString> tables;
     for (const Row& r : query(QStringLiteral("SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite\\_%'")))
         tables.push_back(r.text(QStringLiteral("name")));
-    for (const QString& name : tables) exec(QStringLiteral("DELETE FROM %1").arg(quoted(name)));
+    for (const QString& name : tables)
+        if (name.compare(interno::tabelaNumeracao().name, Qt::CaseInsensitive) != 0)  // a number given stays given
+            exec(QStringLiteral("DELETE FROM %1").arg(quoted(name)));
     tx.commit();
 }
 

@@ -72,6 +72,9 @@ struct Table {
 
     // A text column compared by an index has a folded key column beside it, declared by naming
     // "<column>_k" in an index: {{"A1_k"}}. The data layer fills it on every insert and update.
+    // A name key "<column>_n" is kept the same way with the folded name as the register editors
+    // keep it (no quotes, no leading blank: chaveNome of common/textfold.h): "A3_n = chavenome(?)"
+    // finds a name stored before that rule by its clean spelling, and the other way round.
     // The text-comparison rule of a column as SQL, for code that picks the column at run time:
     //   igual:  "A1_k" = chave(?)  |  "A2" = ? COLLATE TEXTO  |  "cd" = ?
     //   ordem:  "A1_k"             |  "A2" COLLATE TEXTO      |  "cd"
@@ -170,8 +173,9 @@ public:
     // Updates the columns given on the rows where `where` holds (bound with whereParams).
     qint64 update(const QString& table, const Fields& fields, const QString& where, const Params& whereParams);
 
-    // The next record code of a column: highest plus one, zero-padded to `width` digits,
-    // "000001" when there is none. Call it inside a Transaction so that no one else takes it.
+    // The next record code of a column: one above the highest stored and every one given before
+    // (see proximoNumero), zero-padded to `width` digits, "000001" when there is none. Call it
+    // inside the Transaction that stores the record.
     QString nextCode(const QString& table, const QString& column, int width = 6);
 
     // Empties every table of the file.
@@ -327,8 +331,9 @@ private:
 //
 // Where a document kind keeps numbers: a column of a table of an open file (a unit's handle or a
 // plain Db), optionally only the rows a condition picks (the postings a sale made, among others).
+// The first source is the kind's own column: its file keeps the kind's mark (below).
 struct FonteDeNumero {
-    const Db* arquivo;
+    Db* arquivo;
     QString tabela;
     QString coluna;
     QString condicao = {};  // the caller's constant SQL with "?" placeholders, or empty
@@ -336,9 +341,13 @@ struct FonteDeNumero {
 };
 
 // The next number of a document kind: one above every number its sources hold (numbers of
-// `largura` digits; texts with anything but digits are passed over), zero-padded to `largura`.
-// Call it inside the write that stores the number, so that no other copy takes it. A number
-// past the largest of `largura` digits is refused (DbError): a longer one would sort below it.
+// `largura` digits; texts with anything but digits are passed over) and above every number given
+// before, zero-padded to `largura`. The highest number given is kept in the first source's file
+// (table `numeracao`, one row per numbered column) and raised here, in the caller's transaction:
+// a number is never given twice, whatever was deleted since, by the program or by hand. A file
+// without the mark starts from its highest stored number. Call it inside the write that stores
+// the number, so that a failed save gives its number back. A number past the largest of
+// `largura` digits is refused (DbError): a longer one would sort below it.
 QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura = 6);
 
 // ---- Copies and checks of whole files

@@ -102,10 +102,12 @@ void instalaFuncoes(sqlite3* db, const FileLayout* layout);
 // unit of work's authorizer asks it too.
 int guardaChaves(const FileLayout* layout, int acao, const char* tabela, const char* coluna);
 
-// A text column and the folded key column the data layer keeps beside it.
+// A text column and the folded key column the data layer keeps beside it: "<column>_k" holds
+// chave(text), a name key "<column>_n" holds chaveNome(text) (common/textfold.h).
 struct Chave {
     QString coluna;
     QString chave;
+    bool nome = false;
 };
 std::vector<Chave> chavesDe(const Table& t);
 
@@ -132,6 +134,12 @@ int versaoDosArquivos();
 QString textoVersaoMaisNova(const QString& caminho, int versao);
 // Key columns that a layout declares and the file lacks are added and filled.
 void completaChaves(Db& db, const Table& t, const QSet<QString>& colunasExistentes);
+// Creates a declared table, or adds the columns, key columns and indexes it lacks (the first
+// row of a one-row table, the start rows of a new one).
+void completaTabela(Db& db, const Table& t);
+// The table of the numbering's marks, which every data file has besides its layout's tables
+// (proximoNumero in unidade.cpp).
+const Table& tabelaNumeracao();
 
 }  // namespace interno
 }  // namespace cavoro

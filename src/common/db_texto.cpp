@@ -33,6 +33,17 @@ void chaveFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     sqlite3_result_text(ctx, k.data(), int(k.size()), SQLITE_TRANSIENT);
 }
 
+// chavenome(x): the folded key of a name as the register editors keep it (Null stays Null).
+void chaveNomeFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const std::string_view t = textoDe(argv[0]);
+    const QByteArray k = chaveNome(QString::fromUtf8(t.data(), qsizetype(t.size()))).toUtf8();
+    sqlite3_result_text(ctx, k.constData(), int(k.size()), SQLITE_TRANSIENT);
+}
+
 // parece(x, pattern): LIKE with "%" and "_", "\" escaping, case and accents ignored.
 void pareceFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
@@ -144,10 +155,14 @@ void somaFim(sqlite3_context* ctx) {
 
 thread_local int escritaPermitida = 0;
 
+bool ehChave(const QString& c) {
+    return c.endsWith(QStringLiteral("_k"), Qt::CaseInsensitive) || c.endsWith(QStringLiteral("_n"), Qt::CaseInsensitive);
+}
+
 bool temChaves(const Table& t) {
     for (const QStringList& ix : t.indexes)
         for (const QString& c : ix)
-            if (c.endsWith(QStringLiteral("_k"), Qt::CaseInsensitive)) return true;
+            if (ehChave(c)) return true;
     return false;
 }
 
@@ -167,6 +182,7 @@ void instalaFuncoes(sqlite3* db, const FileLayout* layout) {
     sqlite3_create_collation(db, "TEXTO", SQLITE_UTF8, nullptr, collateTexto);
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
     sqlite3_create_function(db, "chave", 1, flags, nullptr, chaveFn, nullptr, nullptr);
+    sqlite3_create_function(db, "chavenome", 1, flags, nullptr, chaveNomeFn, nullptr, nullptr);
     sqlite3_create_function(db, "parece", 2, flags, nullptr, pareceFn, nullptr, nullptr);
     sqlite3_create_function(db, "valor", 1, flags, nullptr, valorFn, nullptr, nullptr);
     sqlite3_create_function(db, "somavalor", 1, flags, nullptr, nullptr, somaPasso, somaFim);
@@ -191,13 +207,13 @@ std::vector<Chave> chavesDe(const Table& t) {
     std::vector<Chave> out;
     for (const QStringList& ix : t.indexes)
         for (const QString& c : ix) {
-            if (!c.endsWith(QStringLiteral("_k"), Qt::CaseInsensitive)) continue;
+            if (!ehChave(c)) continue;
             const Column* base = t.column(c.chopped(2));
             if (!base || (base->kind != Kind::Text && base->kind != Kind::Memo))
                 throw DbError(QStringLiteral("Chave sem coluna de texto: %1.%2").arg(t.name, c));
             bool ja = false;
             for (const Chave& k : out) ja = ja || k.chave.compare(c, Qt::CaseInsensitive) == 0;
-            if (!ja) out.push_back({base->name, c});
+            if (!ja) out.push_back({base->name, c, c.endsWith(QStringLiteral("_n"), Qt::CaseInsensitive)});
         }
     return out;
 }
@@ -215,7 +231,8 @@ Fields comChaves(const Table* t, const Fields& campos) {
     for (const Chave& k : chaves)
         for (const auto& [nome, valor] : campos)
             if (nome.compare(k.coluna, Qt::CaseInsensitive) == 0) {
-                out.emplace_back(k.chave, valor.isNull() ? QVariant() : QVariant(chave(valor.toString())));
+                out.emplace_back(k.chave, valor.isNull() ? QVariant()
+                                                         : QVariant(k.nome ? chaveNome(valor.toString()) : chave(valor.toString())));
                 break;
             }
     return out;
@@ -229,7 +246,8 @@ void completaChaves(Db& db, const Table& t, const QSet<QString>& existentes) {
     for (const Chave& k : chavesDe(t)) {
         if (existentes.contains(k.chave.toLower())) continue;
         db.exec(QStringLiteral("ALTER TABLE %1 ADD COLUMN %2 TEXT").arg(aspas(t.name), aspas(k.chave)));
-        db.exec(QStringLiteral("UPDATE %1 SET %2 = chave(%3)").arg(aspas(t.name), aspas(k.chave), aspas(k.coluna)));
+        db.exec(QStringLiteral("UPDATE %1 SET %2 = %3(%4)")
+                    .arg(aspas(t.name), aspas(k.chave), k.nome ? QStringLiteral("chavenome") : QStringLiteral("chave"), aspas(k.coluna)));
     }
 }
 
@@ -239,7 +257,7 @@ void completaChaves(Db& db, const Table& t, const QSet<QString>& existentes) {
 
 QString Table::chaveDe(const QString& col) const {
     for (const interno::Chave& k : interno::chavesDe(*this))
-        if (k.coluna.compare(col, Qt::CaseInsensitive) == 0) return k.chave;
+        if (!k.nome && k.coluna.compare(col, Qt::CaseInsensitive) == 0) return k.chave;
     return {};
 }
 

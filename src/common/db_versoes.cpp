@@ -34,6 +34,22 @@ void passoTexto(Db& db) {
     }
 }
 
+// Step 2, numbering: every file keeps the highest number given per numbered column in table
+// `numeracao`. The appointments' file kept one before, a single row `ultimo` for its codes (table
+// `cada`, column `cd`): that row becomes their mark, with its value.
+void passoNumeracao(Db& db) {
+    const Table& t = tabelaNumeracao();
+    if (db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'table' AND name = ?"), {t.name})
+            .toLongLong() == 0)
+        return;
+    bool temTabela = false;
+    for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(%1)").arg(aspas(t.name))))
+        temTabela = temTabela || r.text(QStringLiteral("name")).compare(QStringLiteral("tabela"), Qt::CaseInsensitive) == 0;
+    if (temTabela) return;
+    completaTabela(db, t);
+    db.exec(QStringLiteral("UPDATE numeracao SET tabela = 'cada', coluna = 'cd' WHERE tabela IS NULL"));
+}
+
 struct Passo {
     int versao;
     void (*aplica)(Db&);
@@ -41,6 +57,7 @@ struct Passo {
 
 const Passo kPassos[] = {
     {1, passoTexto},
+    {2, passoNumeracao},
 };
 
 }  // namespace

@@ -120,6 +120,61 @@ Money Money::totalLinha(Money quantidade, Money unitario) {
     return fromUnits(cabe(centavos * 100));
 }
 
+namespace {
+
+// An unsigned decimal written with a point ("1000", "0.0333333333") as its digits and the number
+// of them after the point, trailing zeros of the fraction dropped; nullopt when the text is not
+// one or holds more digits than a product of two can carry.
+struct Decimal {
+    i128 digitos = 0;
+    int casas = 0;
+};
+std::optional<Decimal> decimalPonto(QStringView t) {
+    t = t.trimmed();
+    Decimal d;
+    bool ponto = false, algum = false;
+    static constexpr i128 kLimite = i128(1000000000000000000LL) * 1000000000000LL;  // 10^30
+    for (QChar c : t) {
+        if (c == u'.' && !ponto) {
+            ponto = true;
+            continue;
+        }
+        if (c < u'0' || c > u'9') return std::nullopt;
+        algum = true;
+        d.digitos = d.digitos * 10 + (c.unicode() - u'0');
+        if (ponto) ++d.casas;
+        if (d.digitos >= kLimite) return std::nullopt;
+    }
+    if (!algum) return std::nullopt;
+    while (d.casas > 0 && d.digitos % 10 == 0) {
+        d.digitos /= 10;
+        --d.casas;
+    }
+    return d;
+}
+
+}  // namespace
+
+std::optional<Money> Money::totalLinhaPonto(QStringView quantidade, QStringView unitario) {
+    const auto q = decimalPonto(quantidade), u = decimalPonto(unitario);
+    if (!q || !u) return std::nullopt;
+    i128 produto = 0;
+    if (__builtin_mul_overflow(q->digitos, u->digitos, &produto)) throw ValorForaDoLimite();
+    // The exact product has casas decimals; to cents, rounded once.
+    const int casas = q->casas + u->casas;
+    i128 centavos = 0;
+    if (casas <= 2) {
+        centavos = produto;
+        for (int i = casas; i < 2; ++i) centavos *= 10;
+    } else if (casas - 2 <= 38) {
+        i128 divisor = 1;
+        for (int i = 2; i < casas; ++i) divisor *= 10;
+        centavos = divRound(produto, divisor, Rounding::HalfAwayFromZero);
+    }  // else far below half a cent
+    if (centavos > i128(kMax) / 100) throw ValorForaDoLimite();
+    return fromUnits(std::int64_t(centavos) * 100);
+}
+
 Money Money::operator*(std::int64_t n) const { return fromUnits(cabe(i128(v_) * n)); }
 
 Money Money::operator/(Money o) const {
@@ -134,6 +189,48 @@ Money Money::operator/(std::int64_t n) const {
 
 Money Money::percent(Money pct) const {
     return fromUnits(cabe(divRound(i128(v_) * pct.v_, i128(100) * kScale, Rounding::HalfEven)));
+}
+
+Money Money::percentCentavo(Money pct) const {
+    // Units are 10^-4 and the percent a hundredth: the exact product is in 10^-10, a cent 10^8 of those.
+    const i128 centavos = divRound(i128(v_) * pct.v_, i128(100) * kScale * 100, Rounding::HalfAwayFromZero);
+    return fromUnits(cabe(centavos * 100));
+}
+
+std::vector<Money> reparteCentavos(Money valor, const std::vector<Money>& linhas) {
+    const auto centavos = [](Money m) {
+        return m.rounded(2, Money::Rounding::HalfAwayFromZero).units() / 100;
+    };
+    std::vector<std::int64_t> pesos;
+    pesos.reserve(linhas.size());
+    i128 soma = 0;
+    for (Money l : linhas) {
+        pesos.push_back(std::max<std::int64_t>(0, centavos(l)));
+        soma += pesos.back();
+    }
+    std::vector<Money> partes(linhas.size());
+    i128 total = std::min<i128>(centavos(valor), soma);
+    if (total <= 0) return partes;
+    // Whole cents of each exact share, and what each leaves over (in units of 1/soma of a cent).
+    std::vector<i128> resto(pesos.size());
+    std::vector<std::int64_t> c(pesos.size());
+    i128 dado = 0;
+    for (size_t i = 0; i < pesos.size(); ++i) {
+        const i128 p = total * pesos[i];
+        c[i] = std::int64_t(p / soma);
+        resto[i] = p % soma;
+        dado += c[i];
+    }
+    // Fewer cents are left than lines with a remainder, so each takes at most one, and a line whose
+    // share was whole takes none: no share passes its line's value.
+    std::vector<size_t> ordem;
+    for (size_t i = 0; i < pesos.size(); ++i)
+        if (resto[i] > 0) ordem.push_back(i);
+    std::stable_sort(ordem.begin(), ordem.end(), [&](size_t a, size_t b) { return resto[a] > resto[b]; });
+    const size_t sobra = size_t(total - dado);
+    for (size_t k = 0; k < sobra; ++k) ++c[ordem[k]];
+    for (size_t i = 0; i < c.size(); ++i) partes[i] = Money::fromUnits(c[i] * 100);
+    return partes;
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include <compare>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace cavoro {
 
@@ -80,12 +81,19 @@ public:
     // half away from zero (1,005 x 2,99 = 3,00; 1,5 x 1,3633 = 2,04), as the fiscal note's item
     // value is; never rounded to four decimals first.
     static Money totalLinha(Money quantidade, Money unitario);
+    // The same from the quantity and unit price as a file writes them, with a decimal point and
+    // as many decimals as it has ("1000" x "0.0333333333" = 33,33): neither is rounded first.
+    // nullopt when a text is no such unsigned number; a total beyond the range throws.
+    static std::optional<Money> totalLinhaPonto(QStringView quantidade, QStringView unitario);
     Money operator*(std::int64_t n) const;
     // Quotient rounded half to even at four decimals; division by zero gives zero.
     Money operator/(Money o) const;
     Money operator/(std::int64_t n) const;
     // Share of this value: this * percent / 100, rounded half to even at four decimals.
     Money percent(Money pct) const;
+    // The same computed exactly and rounded once to the cent, half away from zero: 11,61 at
+    // 17,70 % is 2,05 (2,05497), where rounding to four decimals first would give 2,06.
+    Money percentCentavo(Money pct) const;
 
     constexpr Money operator+(Money o) const {
         std::int64_t r = 0;
@@ -107,6 +115,14 @@ private:
 };
 
 using Quantity = Money;
+
+// Splits an amount over lines in proportion to their values, in whole cents, so that the shares
+// add up exactly to the amount and each lies between 0 and its line's value (a sale's discount
+// over its items). Each line first takes the whole cents of its exact proportion; the cents left
+// over go one each to the lines with the largest remainders, the earlier line first on a tie.
+// Amount and values count to the cent (half away from zero), a line below zero as zero; an amount
+// above the lines' sum is cut to it, one below zero gives no shares. One share per line, in order.
+std::vector<Money> reparteCentavos(Money valor, const std::vector<Money>& linhas);
 
 // An amount typed in reais and cents (the cash book, the till, receipts, accounts, payments):
 // what keeps the text from being one. Blank text reads as zero and passes here; whether zero is

@@ -107,6 +107,17 @@ QString chave(const QString& texto) {
     return QString::fromUtf8(k.data(), qsizetype(k.size()));
 }
 
+QString nomeSemAspas(const QString& nome) {
+    QString s = nome;
+    s.remove(u'\'');
+    s.remove(u'"');
+    qsizetype i = 0;
+    while (i < s.size() && s[i] == u' ') ++i;
+    return s.mid(i);
+}
+
+QString chaveNome(const QString& nome) { return chave(nomeSemAspas(nome)); }
+
 bool casaLike(std::string_view p, std::string_view t, char32_t escape) {
     // Iterative matcher with back-tracking to the last "%".
     size_t pi = 0, ti = 0;

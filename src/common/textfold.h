@@ -17,6 +17,12 @@ char32_t dobra(char32_t c);
 // comparaTexto sorts the texts.
 std::string chaveUtf8(std::string_view texto);
 QString chave(const QString& texto);
+// A name as the register editors keep it once its box is left: no apostrophe, no double quote,
+// no leading blank (trailing blanks stay).
+QString nomeSemAspas(const QString& nome);
+// The folded key of that name: two names the editors would keep alike share it (`Tubo 1/2"` and
+// "tubo 1/2").
+QString chaveNome(const QString& nome);
 // LIKE with "%" and "_", "\" escaping the next character; case and accents ignored.
 bool casaLike(std::string_view padrao, std::string_view texto, char32_t escape = U'\\');
 // A typed search text as a LIKE literal: "%", "_" and "\" escaped.

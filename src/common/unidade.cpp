@@ -455,7 +455,18 @@ bool soDigitos(const QString& t) {
 }  // namespace
 
 QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura) {
-    qint64 maior = 0;
+    if (fontes.empty() || !fontes.front().arquivo) throw DbError(QStringLiteral("Numeração sem arquivo."));
+    Db& dono = *fontes.front().arquivo;
+    const QString tabela = fontes.front().tabela.toLower(), coluna = fontes.front().coluna.toLower();
+    // Reading the highest number and raising the mark in one write: two copies never take the
+    // same number. Inside the caller's write (the usual case) that is the caller's; outside one,
+    // a transaction of its own.
+    std::optional<Transaction> propria;
+    if (sqlite3_get_autocommit(dono.handle())) propria.emplace(dono);
+    const std::optional<Row> marca = dono.first(
+        QStringLiteral("SELECT rowid, ultimo FROM numeracao WHERE tabela = ? AND coluna = ? LIMIT 1"), {tabela, coluna});
+    const QString ultimo = marca ? marca->text(QStringLiteral("ultimo")) : QString();
+    qint64 maior = soDigitos(ultimo) ? ultimo.toLongLong() : 0;
     for (const FonteDeNumero& f : fontes) {
         const QString t = identificador(f.tabela), c = identificador(f.coluna);
         const QString e = f.condicao.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(f.condicao);
@@ -478,7 +489,16 @@ QString proximoNumero(const std::vector<FonteDeNumero>& fontes, int largura) {
     for (int i = 0; i < largura; ++i) limite *= 10;
     if (maior + 1 >= limite)
         throw DbError(QStringLiteral("A numeração chegou ao fim (%1): não é possível dar outro número.").arg(limite - 1));
-    return QString::number(maior + 1).rightJustified(largura, u'0');
+    const QString numero = QString::number(maior + 1).rightJustified(largura, u'0');
+    if (marca)
+        dono.exec(QStringLiteral("UPDATE numeracao SET ultimo = ? WHERE rowid = ?"),
+                  {numero, marca->value(QStringLiteral("rowid"))});
+    else
+        dono.insert(QStringLiteral("numeracao"), {{QStringLiteral("tabela"), tabela},
+                                                  {QStringLiteral("coluna"), coluna},
+                                                  {QStringLiteral("ultimo"), numero}});
+    if (propria) propria->commit();
+    return numero;
 }
 
 // ---- Copies and checks of whole files

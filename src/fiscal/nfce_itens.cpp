@@ -52,28 +52,27 @@ std::optional<Money> somaTaxasIbtp(const QString& ncm) {
 }
 
 Money impostoAproximado(const Money& total, const Money& somaTaxas) {
-    return (total * somaTaxas / 100).rounded(2, Money::Rounding::HalfAwayFromZero);
+    return total.percentCentavo(somaTaxas);
 }
 
 void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
     lista.esvazia();
     Db vendas = Db::open(arq::cavoro13());
     const auto linhas = vendas.query(
-        QStringLiteral("SELECT item, quantidade, produto, unitario, total, codigo, dd2 FROM cada WHERE doc = ? ORDER BY rowid"),
+        // In the sale's order, the first line sold first, also for a sale stored last line first.
+        QStringLiteral("SELECT item, quantidade, produto, unitario, total, codigo, dd2 FROM cada WHERE doc = ? "
+                       "ORDER BY CAST(item AS INTEGER), rowid"),
         {numeroVenda});
     if (linhas.empty()) return;
     Db produtos = Db::open(arq::cavoro6());
-    Money totalVenda, totalProdutos;
-    bool temServico = false;
+    std::vector<Money> totais;   // every line of the sale, services included
+    std::vector<bool> naNota;    // whether the line is a product, which the note carries
     std::vector<std::optional<Money>> taxas;  // per line of the list: the NCM's rates, when the table has them
     for (const Row& v : linhas) {
         const QString codigo = v.text(QStringLiteral("codigo"));
-        totalVenda += v.money(QStringLiteral("total"));
-        if (codigo.startsWith(u'S')) {  // a service line
-            temServico = true;
-            continue;
-        }
-        totalProdutos += v.money(QStringLiteral("total"));
+        totais.push_back(v.money(QStringLiteral("total")));
+        naNota.push_back(!codigo.startsWith(u'S'));
+        if (!naNota.back()) continue;  // a service line
         QStringList c;
         for (int i = 0; i < kColunas; ++i) c << QString();
         c[cItem] = v.text(QStringLiteral("item"));
@@ -115,14 +114,15 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
     }
     if (lista.linhas.empty()) return;
 
-    // The sale's discount (the header repeats it on every row); with service lines left out of
-    // the note, only the products' share of it.
+    // The sale's discount (the header repeats it on every row), shared over all its lines as the
+    // reports share it; the note takes the products' shares, service lines being left out of it.
     const Row& cab = linhas.front();
     const Money desconto = cab.money(QStringLiteral("dd2"));
     if (desconto > Money()) {
-        Money parte = desconto;
-        if (temServico && totalVenda > Money())
-            parte = (desconto * totalProdutos / totalVenda).rounded(2, Money::Rounding::HalfAwayFromZero);
+        const std::vector<Money> partes = reparteCentavos(desconto, totais);
+        Money parte;
+        for (size_t i = 0; i < partes.size(); ++i)
+            if (naNota[i]) parte += partes[i];
         lista.desconto = parte.format(u"###,##0.00");
         // The approximate tax is on what the consumer pays for each item: its value after its
         // share of the discount, spread as the note spreads it.

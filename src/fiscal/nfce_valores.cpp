@@ -19,13 +19,6 @@ std::optional<qint64> unidades(const QString& canonico, int casas) {
     return ok ? std::optional<qint64>(n) : std::nullopt;
 }
 
-// a * b / c to the nearest integer, half away from zero (all positive).
-qint64 proporcao(qint64 a, qint64 b, qint64 c) {
-    if (c <= 0) return 0;
-    const __int128 p = __int128(a) * b;
-    return qint64((2 * p + c) / (2 * __int128(c)));
-}
-
 qint64 centavos(const Money& m) { return m.rounded(2, Money::Rounding::HalfAwayFromZero).units() / 100; }
 Money deCentavos(qint64 c) { return Money::fromUnits(c * 100); }
 
@@ -54,14 +47,13 @@ std::optional<Money> totalDoItem(const QString& quantidade, const QString& unita
     bool okQ = false, okU = false;
     const QString q = nfe::decimalXml(quantidade, 0, 4, &okQ), u = nfe::decimalXml(unitario, 0, 10, &okU);
     if (!okQ || !okU) return std::nullopt;
-    const auto q4 = unidades(q, 4), u10 = unidades(u, 10);
-    if (!q4 || !u10) return std::nullopt;
-    // 10^14 units to cents: divide by 10^12, half away from zero.
-    const __int128 p = __int128(*q4) * *u10;
-    const __int128 d = __int128(1000000000000LL);
-    const __int128 cent = (2 * p + d) / (2 * d);
-    if (cent > __int128(900000000000000LL)) return std::nullopt;
-    return deCentavos(qint64(cent));
+    try {
+        const auto t = Money::totalLinhaPonto(q, u);
+        if (!t || t->units() > 90000000000000000LL) return std::nullopt;  // beyond what the note can carry
+        return t;
+    } catch (const ValorForaDoLimite&) {
+        return std::nullopt;
+    }
 }
 
 QString unitarioDoTotal(const QString& quantidade, const Money& total) {
@@ -105,27 +97,11 @@ ValoresNota valoresDaNota(const ListaItens& lista) {
     }
     v.totalProdutos = deCentavos(soma);
 
-    // The discount, spread in proportion to each item's total; the rounding remainder goes to the
-    // last item, or to the largest one where the last could not take it.
+    // The discount, shared over the items in proportion to their totals, exactly to the cent.
     qint64 desconto = centavos(Money::fromText(lista.desconto));
     if (desconto < 0) desconto = 0;
     if (desconto > soma) desconto = soma;
-    std::vector<qint64> d(v.vProd.size(), 0);
-    if (desconto > 0 && !d.empty()) {
-        qint64 repartido = 0;
-        for (size_t i = 0; i < d.size(); ++i) {
-            d[i] = proporcao(desconto, centavos(v.vProd[i]), soma);
-            repartido += d[i];
-        }
-        const qint64 resto = desconto - repartido;
-        size_t alvo = d.size() - 1;
-        auto cabe = [&](size_t i) { return d[i] + resto >= 0 && d[i] + resto <= centavos(v.vProd[i]); };
-        if (!cabe(alvo))
-            for (size_t i = 0; i < d.size(); ++i)
-                if (cabe(i) && (!cabe(alvo) || v.vProd[i] > v.vProd[alvo])) alvo = i;
-        d[alvo] += resto;
-    }
-    for (qint64 c : d) v.vDesc.push_back(deCentavos(c));
+    v.vDesc = reparteCentavos(deCentavos(desconto), v.vProd);
     v.desconto = deCentavos(desconto);
     v.total = deCentavos(soma - desconto);
 

@@ -123,7 +123,8 @@ QStringList nomesProdutos() {
 
 std::optional<Produto> produto(const QString& nome) {
     const auto r = Db::open(arq::cavoro6()).first(
-        QStringLiteral("SELECT CD, A4, A10 FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), {nome});
+        QStringLiteral("SELECT CD, A4, A10 FROM cada WHERE A3_n = chavenome(?1) ORDER BY A3_k = chave(?1) DESC, rowid LIMIT 1"),
+        {nome});
     if (!r) return std::nullopt;
     return Produto{r->text(QStringLiteral("CD")), r->text(QStringLiteral("A4")), r->text(QStringLiteral("A10"))};
 }

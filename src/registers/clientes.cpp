@@ -123,11 +123,7 @@ void EditorPessoa::historico() { mostraHistorico(A1, Grid1, !cliente_); }
 // --- client editor
 
 clientes_grava::clientes_grava() : EditorPessoa(QStringLiteral("clientes_grava"), true) {
-    D1 = new QLineEdit(this);
-    D1->setObjectName(QStringLiteral("D1"));
-    D1->setInputMask(QStringLiteral("99/99/9999; "));
-    D1->setFixedWidth(150);
-    cabecalho->insertWidget(1, D1);
+    D1 = dataNoCabecalho();
     Command19 = new QPushButton(QStringLiteral("Busca CEP"), aba(0));
     Command19->setObjectName(QStringLiteral("Command19"));
     Command19->setFocusPolicy(Qt::NoFocus);

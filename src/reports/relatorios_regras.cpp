@@ -205,49 +205,45 @@ std::vector<Fields> vendasItens(const Cabecalho& c, const Periodo& p, FiltroVend
                          : f == FiltroVenda::Produto ? semBrancosIniciais(texto.left(50))
                                                      : texto;
     Db db = Db::open(arq::cavoro13());
-    // Each sale of the period with a discount (its line totals less its total; a total that is no
-    // number, or above the lines, gives none) and its last line, which takes what is left of it. Every
-    // line counts, also where the filter lists only some of a sale's lines.
-    struct Venda {
-        Money desconto;
-        Money soma;
-        qint64 ultima = 0;
-        Money repartido;  // the share given to its lines so far
-    };
-    QHash<QString, Venda> vendas;
-    db.forEach(QStringLiteral("SELECT doc, somavalor(total), MAX(rowid), MAX(totalorca) FROM cada "
-                              "WHERE data >= ? AND data < ? GROUP BY doc"),
+    // Each sale of the period with a discount: its line totals less its total (a total that is no
+    // number, or above the lines, gives none).
+    QHash<QString, Money> descontos;
+    db.forEach(QStringLiteral("SELECT doc, somavalor(total), MAX(totalorca) FROM cada WHERE data >= ? AND data < ? GROUP BY doc"),
                limites(p), [&](const Row& r) {
-                   Venda v;
-                   v.soma = moneyOf(r.value(1));
-                   v.ultima = r.value(2).toLongLong();
-                   const QString total = t(r, 3);
-                   if (const auto m = Money::parse(total); m && !total.trimmed().isEmpty()) v.desconto = v.soma - *m;
+                   const QString total = t(r, 2);
+                   const auto m = Money::parse(total);
+                   if (!m || total.trimmed().isEmpty()) return;
+                   const Money desconto = moneyOf(r.value(1)) - *m;
                    // The sale screen never makes a total above its lines: such a row has no discount.
-                   if (v.desconto > Money()) vendas.insert(t(r, 0), v);
+                   if (desconto > Money()) descontos.insert(t(r, 0), desconto);
                });
+    // Each line's share of its sale's discount, shared over all the sale's lines in the sale's
+    // order as the note shares it. Every line counts, also where the filter lists only some of a
+    // sale's lines.
+    QHash<qint64, Money> partes;
+    for (auto d = descontos.cbegin(); d != descontos.cend(); ++d) {
+        std::vector<qint64> linhas;
+        std::vector<Money> totais;
+        Params params = limites(p);
+        params.insert(params.begin(), d.key());
+        db.forEach(QStringLiteral("SELECT rowid, total FROM cada WHERE doc = ? AND data >= ? AND data < ? "
+                                  "ORDER BY CAST(item AS INTEGER), rowid"),
+                   params, [&](const Row& r) {
+                       linhas.push_back(r.value(0).toLongLong());
+                       totais.push_back(Money::fromText(t(r, 1)));
+                   });
+        const std::vector<Money> quotas = reparteCentavos(d.value(), totais);
+        for (size_t i = 0; i < quotas.size(); ++i)
+            if (!quotas[i].isZero()) partes.insert(linhas[i], quotas[i]);
+    }
     std::vector<Fields> out;
     // The columns by their place in the statement: a month of a busy shop is thousands of lines.
     enum { Data, Quantidade, Codigo, Produto, Total, Custo, Cliente, Totalorca, Doc, Vende, Rowid };
     db.forEach(QStringLiteral("SELECT data, quantidade, codigo, produto, total, custo, cliente, totalorca, doc, vende, "
                               "rowid FROM cada WHERE data >= ? AND data < ? ORDER BY data, rowid"),
                limites(p), [&](const Row& r) {
-                   // The line's share of its sale's discount, in proportion to its total, in
-                   // whole cents; the last line takes what is left, so the shares add up to it.
                    const QString totalLinha = t(r, Total);
-                   Money parte;
-                   if (!vendas.isEmpty()) {
-                       const auto it = vendas.find(t(r, Doc));
-                       if (it != vendas.end()) {
-                           Venda& v = it.value();
-                           if (r.value(Rowid).toLongLong() == v.ultima)
-                               parte = v.desconto - v.repartido;
-                           else if (!v.soma.isZero())
-                               parte = (v.desconto * Money::fromText(totalLinha) / v.soma)
-                                           .rounded(2, Money::Rounding::HalfAwayFromZero);
-                           v.repartido += parte;
-                       }
-                   }
+                   const Money parte = partes.value(r.value(Rowid).toLongLong());
                    switch (f) {
                    case FiltroVenda::Nenhum: break;
                    case FiltroVenda::Cliente: {

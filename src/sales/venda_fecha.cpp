@@ -269,21 +269,27 @@ void venda_fecha::removeLinha(int linha) {
     A1->setFocus(Qt::OtherFocusReason);
 }
 
-void venda_fecha::saiPercentual() {
+bool venda_fecha::saiPercentual() {
     deControles();
     const QString erro = descontoPercentual(f_);
     mostra();
     if (!erro.isEmpty()) msg(erro);
+    return erro.isEmpty();
 }
 
-void venda_fecha::saiDesconto() {
+bool venda_fecha::saiDesconto() {
     deControles();
     const QString erro = descontoValor(f_);
     mostra();
     if (!erro.isEmpty()) msg(erro);
+    return erro.isEmpty();
 }
 
 void venda_fecha::finaliza() {
+    // A discount typed and not yet left (F2 from its box) applies first, as leaving the box does:
+    // the total it gives is the one the amounts are checked against.
+    if (DD1->text() != f_.DD1 && !saiPercentual()) return;
+    if (DD2->text() != f_.DD2 && !saiDesconto()) return;
     deControles();
     switch (podeFinalizar(f_)) {
     case FaltaFinalizar::Vendedor:
@@ -291,6 +297,11 @@ void venda_fecha::finaliza() {
         return;
     case FaltaFinalizar::Pagamento:
         recusaCampo(A1, kMsgSemPagamento);
+        return;
+    case FaltaFinalizar::Excede:
+        f_.recalculaResta();
+        mostra();
+        recusaCampo(A1, mensagemExcede(f_));
         return;
     case FaltaFinalizar::Nada:
         break;
@@ -339,8 +350,8 @@ bool venda_fecha::eventFilter(QObject* o, QEvent* e) {
         const bool entra = e->type() == QEvent::FocusIn;
         if (o == A1) entra ? entraForma() : saiForma();
         else if (o == a2) entra ? entraValor() : saiValor();
-        else if (o == DD1) entra ? DD1->selectAll() : saiPercentual();
-        else if (o == DD2) entra ? DD2->selectAll() : saiDesconto();
+        else if (o == DD1) entra ? DD1->selectAll() : void(saiPercentual());
+        else if (o == DD2) entra ? DD2->selectAll() : void(saiDesconto());
         else if (o == D1 && entra) D1->selectAll();
     }
     return Form::eventFilter(o, e);

@@ -32,8 +32,8 @@ public:
     void entraValor();    // a2 takes the focus
     void saiValor();      // a2 loses the focus: books the amount
     void removeLinha(int linha);  // double click on a method row (0 = first method)
-    void saiPercentual(); // DD1 loses the focus
-    void saiDesconto();   // DD2 loses the focus
+    bool saiPercentual(); // DD1 loses the focus; false when the discount was refused
+    bool saiDesconto();   // DD2 loses the focus; false when the discount was refused
     void finaliza();      // F2 and Image2
     void fecha();         // Esc and Image7
 

@@ -68,11 +68,11 @@ int Fechamento::linhaDa(const QString& forma) const {
     return -1;
 }
 
-ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada) {
+ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada, const QString& semCliente) {
     ResultadoLancamento r;
     // A credit sale needs somebody to owe it: an emptied client box is nobody, like "Consumidor".
     if (f.A1 == kFiado && (cliente.trimmed().isEmpty() || cliente.trimmed() == u"Consumidor")) {
-        r.mensagem = kMsgFiadoSemCliente;
+        r.mensagem = semCliente;
         return r;
     }
     if (a2.trimmed().isEmpty()) a2 = QStringLiteral("0,00");
@@ -148,10 +148,17 @@ QString descontoValor(Fechamento& f) {
     return aplicaDesconto(f, desconto);
 }
 
+namespace {
+Money aPagar(const Fechamento& f) { return valor(f.tt.isEmpty() ? f.VLR : f.tt); }
+}  // namespace
+
 FaltaFinalizar podeFinalizar(const Fechamento& f) {
     if (f.a7.trimmed().isEmpty()) return FaltaFinalizar::Vendedor;
     if (f.somaLancada().isZero()) return FaltaFinalizar::Pagamento;
+    if (f.somaLancada() > aPagar(f)) return FaltaFinalizar::Excede;
     return FaltaFinalizar::Nada;
 }
+
+QString mensagemExcede(const Fechamento& f) { return troco(aPagar(f), f.somaLancada()) + u'\n' + kMsgValoresPassam; }
 
 }  // namespace cavoro

@@ -19,6 +19,8 @@ inline const QString kMsgValorTotalLancado = QStringLiteral("Já foi lançado o 
 inline const QString kMsgSemVendedor = QStringLiteral("Selecione o atendente/vendedor antes.");
 inline const QString kDicaVendedor = QStringLiteral("Escolha na lista ou digite o nome de quem atendeu");
 inline const QString kMsgSemPagamento = QStringLiteral("Favor lançar o pagamento.");
+inline const QString kMsgValoresPassam =
+    QStringLiteral("Os valores lançados passam do total: corrija-os antes de finalizar.");
 inline const QString kMsgDescontoMaior = QStringLiteral("O desconto não pode ser maior que o total da venda.");
 
 // One row of the payment grid: the method and the amount booked with it ("" when not used).
@@ -62,8 +64,10 @@ struct ResultadoLancamento {
 // Books the amount `a2` for the method in f.A1 (the amount box being left). `cliente` is the sale
 // screen's client; `cadastrada` says whether the method is in the payment methods table. An amount
 // above what is still due for that method books what is due and shows the change; nothing booked
-// ever adds up to more than the total.
-ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada);
+// ever adds up to more than the total. "FIADO" without a client is refused with `semCliente` (the
+// payment of another screen names its own).
+ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& cliente, bool cadastrada,
+                               const QString& semCliente = kMsgFiadoSemCliente);
 
 // A double click on a method row: its amount leaves the grid and returns to the rest.
 void removeValor(Fechamento& f, int linha);
@@ -74,8 +78,11 @@ QString descontoPercentual(Fechamento& f);
 // The discount value box being left. A value above the total is refused the same way.
 QString descontoValor(Fechamento& f);
 
-// The check of the finish (F2): what is missing, if anything. Part of the sale unpaid is accepted.
-enum class FaltaFinalizar { Nada, Vendedor, Pagamento };
+// The check of the finish (F2): what is missing, if anything. Part of the sale unpaid is accepted;
+// amounts above the total (one lowered after they were booked: a discount, a line removed) are not.
+enum class FaltaFinalizar { Nada, Vendedor, Pagamento, Excede };
 FaltaFinalizar podeFinalizar(const Fechamento& f);
+// The refusal of amounts above the total: the change, as booking an amount shows it, and what to do.
+QString mensagemExcede(const Fechamento& f);
 
 }  // namespace cavoro

@@ -110,7 +110,10 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
         {QStringLiteral("E7"), ate50(v.entrega.referencia)},
         {QStringLiteral("E8"), ate50(v.entrega.obs)},
     };
-    for (const LinhaVenda& l : v.linhas) {
+    // The grid stands newest line first; the rows are written in the sale's order, the first line
+    // sold first, which is the order the note and the reports take them in.
+    for (auto it = v.linhas.rbegin(); it != v.linhas.rend(); ++it) {
+        const LinhaVenda& l = *it;
         Fields r = cabecalho;
         const bool servico = l.codigo.startsWith(u'S');
         r.emplace_back(QStringLiteral("item"), l.item);

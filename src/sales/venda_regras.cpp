@@ -164,7 +164,10 @@ void buscaVenda(Venda& v) {
     bool primeira = true;
     int maior = 0;
     Money soma;
-    db.forEach(QStringLiteral("SELECT * FROM cada WHERE doc = ? ORDER BY rowid"), {v.orca}, [&](const Row& r) {
+    // The grid stands newest line first: the greatest item number first, whichever order the rows
+    // were stored in.
+    db.forEach(QStringLiteral("SELECT * FROM cada WHERE doc = ? ORDER BY CAST(item AS INTEGER) DESC, rowid DESC"), {v.orca},
+               [&](const Row& r) {
         const auto t = [&](const char* c) { return r.text(QString::fromLatin1(c)); };
         if (primeira) {
             primeira = false;

@@ -75,9 +75,9 @@ QStringList linhasCupom(const SaidaVenda& s, const QDate& dia) {
     l << kRegua << QStringLiteral("Codigo - Produto - Quant - Valor") << kRegua;
     for (const LinhaVenda& x : v.linhas) {
         l << x.codigo + QStringLiteral(" - ") + x.produto;
-        // The line total is recomputed here, quantity times unit price.
-        const Money q = Money::fromText(x.quantidade), u = Money::fromText(x.unitario);
-        l << x.quantidade + QStringLiteral(" x ") + u.format(kFmt) + QStringLiteral(" = ") + Money::totalLinha(q, u).format(kFmt);
+        // The line's own total, as the sale charged it: the unit price shows rounded to the cent,
+        // and a total recomputed from it would not add up to the receipt's total.
+        l << x.quantidade + QStringLiteral(" x ") + fmt(x.unitario) + QStringLiteral(" = ") + fmt(x.total);
     }
     l << kRegua;
     l << QStringLiteral(" Forma de pagamento: ") + s.forma;

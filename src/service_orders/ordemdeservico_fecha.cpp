@@ -138,7 +138,7 @@ void ordemdeservico_fecha::saiValor() {
     })) return;
     const QString cliente = carregado<ordemdeservico_grava>() ? form<ordemdeservico_grava>().A1->text() : QString();
     QString valor = a2->text();
-    const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada);
+    const ResultadoLancamento r = lancaValor(f_, valor, cliente, cadastrada, os::kMsgFiadoSemClienteOrdem);
     a2->setText(valor);
     if (r.limpaForma) a1->setEditText(QString());
     mostra();
@@ -155,6 +155,12 @@ void ordemdeservico_fecha::removeLinha(int linha) {
 
 void ordemdeservico_fecha::confirma() {
     f_.a7 = A7->currentText();
+    // The payment is for the order it was opened for: an editor closed or showing another order
+    // has no client for it.
+    const bool mesmaOrdem = carregado<ordemdeservico_grava>() && form<ordemdeservico_grava>().NR->text() == numero_;
+    // The total as the editor shows it now: a discount given or a line removed since the amounts
+    // were typed lowers it.
+    if (mesmaOrdem && form<ordemdeservico_grava>().VV5->text() != f_.VLR) novoTotal(form<ordemdeservico_grava>().VV5->text());
     switch (podeFinalizar(f_)) {
     case FaltaFinalizar::Vendedor:
         recusaCampo(A7, kMsgSemVendedor);
@@ -162,19 +168,29 @@ void ordemdeservico_fecha::confirma() {
     case FaltaFinalizar::Pagamento:
         recusaCampo(a1, kMsgSemPagamento);
         return;
+    case FaltaFinalizar::Excede:
+        f_.recalculaResta();
+        mostra();
+        recusaCampo(a1, mensagemExcede(f_));
+        return;
     case FaltaFinalizar::Nada:
         break;
     }
-    // The payment is for the order it was opened for: an editor closed or showing another order
-    // has no client for it.
-    if (!carregado<ordemdeservico_grava>() || form<ordemdeservico_grava>().NR->text() != numero_) {
+    if (!mesmaOrdem) {
         msg(os::kMsgOutraOrdem);
         return;
     }
     os::Recebimento r;
-    if (!tenta(QStringLiteral("O recebimento não foi registrado; nada foi lançado."), [&] {
-        r = os::confirmaPagamento(numero_, form<ordemdeservico_grava>().A1->text(), f_.grade);
-    })) return;
+    std::vector<os::Reducao> aceitas;
+    for (;;) {
+        if (!tenta(QStringLiteral("O recebimento não foi registrado; nada foi lançado."), [&] {
+            r = os::confirmaPagamento(numero_, form<ordemdeservico_grava>().A1->text(), f_.grade, aceitas);
+        })) return;
+        if (r.reducoes.empty()) break;
+        // Money already in the cash book is lowered only when the user says so.
+        if (!confirmaPadraoNao(os::perguntaReducao(r.reducoes))) return;
+        aceitas = r.reducoes;
+    }
     if (r.quitadas > 0) msg(os::kMsgQuitadas);
     msg(os::kMsgRecebido);
     descarrega();

@@ -62,10 +62,15 @@ const QStringList& colunasCabecalho() {
     return c;
 }
 
-QString proximoNumero(Db& ordens) {
-    const Db pagos = Db::open(arq::cavoro24x());
-    const Db livro = Db::open(arq::cavoro18());
-    const Db contas = Db::open(arq::cavoro7());
+namespace {
+
+// The number a new order takes inside the caller's transaction on the order file: above every
+// number given before and every number the orders, their payments and their postings use, so a
+// deleted order's payments and postings never pass to a new order.
+QString proximaOrdem(Db& ordens) {
+    Db pagos = Db::open(arq::cavoro24x());
+    Db livro = Db::open(arq::cavoro18());
+    Db contas = Db::open(arq::cavoro7());
     const Params servico{comeca(kDescritivo)};
     return cavoro::proximoNumero({{&ordens, kTabela, QStringLiteral("cd")},
                                   {&pagos, kTabela, QStringLiteral("nrvenda")},
@@ -73,10 +78,12 @@ QString proximoNumero(Db& ordens) {
                                   {&contas, kTabela, QStringLiteral("A3"), QStringLiteral("parece(A11, ?)"), servico}});
 }
 
+}  // namespace
+
 QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas) {
     Db db = Db::open(arq::cavoro14());
     Transaction tx(db);
-    const QString cd = nr.isEmpty() ? proximoNumero(db) : nr;
+    const QString cd = nr.isEmpty() ? proximaOrdem(db) : nr;
 
     Fields cab{{QStringLiteral("cd"), cd}};
     for (const auto& [coluna, texto] : cabecalho) {
@@ -301,7 +308,11 @@ QStringList nomesServicos() {
 }
 
 std::optional<Preco> precoProduto(const QString& nome) {
-    return preco(arq::cavoro6(), QStringLiteral("SELECT a12, CD FROM cada WHERE A3_k = chave(?) ORDER BY rowid LIMIT 1"), nome);
+    // The product editor's name rule on both sides: a name stored with its quotes is found by the
+    // clean spelling; of products alike by the rule, the one stored exactly as asked comes first.
+    return preco(arq::cavoro6(),
+                 QStringLiteral("SELECT a12, CD FROM cada WHERE A3_n = chavenome(?1) ORDER BY A3_k = chave(?1) DESC, rowid LIMIT 1"),
+                 nome);
 }
 
 std::optional<Preco> precoServico(const QString& nome) {

@@ -71,11 +71,6 @@ const QStringList& colunasCabecalho();
 // two copies of the program never take one number. Returns the number; throws DbError.
 QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector<LinhaOS>& linhas);
 
-// The number a new order takes inside the caller's transaction on the order file: above every
-// number the orders, their payments and their postings use, so a deleted order's payments and
-// postings never pass to a new order.
-QString proximoNumero(Db& ordens);
-
 // A stored order: the header (its first row) and its lines as the editor shows them after a load
 // (money "###,###.00", the line total recomputed).
 struct OrdemLida {

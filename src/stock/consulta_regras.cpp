@@ -99,7 +99,9 @@ std::optional<Detalhe> detalhePorCodigo(const QString& cd) {
 }
 
 std::optional<Detalhe> detalhePorNome(const QString& nome) {
-    return detalhe(condicaoNomeProduto(nome), valoresNomeProduto(nome));
+    const QString cd = codigoPorNome(Db::open(arq::cavoro6()), nome);
+    if (cd.isEmpty()) return std::nullopt;
+    return detalhePorCodigo(cd);
 }
 
 }  // namespace cavoro::consulta

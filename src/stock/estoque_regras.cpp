@@ -92,7 +92,9 @@ std::optional<Documento> leDocumento(const QString& cd) {
 
 std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), {cd}); }
 std::optional<ProdutoAchado> produtoPorNome(const QString& nome) {
-    return produto(condicaoNomeProduto(nome), valoresNomeProduto(nome));
+    const QString cd = codigoPorNome(Db::open(arq::cavoro6()), nome);
+    if (cd.isEmpty()) return std::nullopt;
+    return produtoPorCodigo(cd);
 }
 
 QStringList nomesFornecedores() {

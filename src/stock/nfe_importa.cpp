@@ -21,6 +21,15 @@ const QString kNaoEhXml = QStringLiteral(
 const QString kNaoEhNota = QStringLiteral(
     "O arquivo escolhido não é uma NF-e: não traz o grupo da nota (infNFe dentro de NFe). Nada foi importado.");
 
+const QString kForaDoPadrao = QStringLiteral(
+    "O arquivo escolhido não é uma NF-e: a nota não está no padrão da NF-e (espaço de nomes "
+    "http://www.portalfiscal.inf.br/nfe). Nada foi importado.");
+
+// The namespace every NF-e declares for its elements (as the default one or under a prefix).
+bool daNfe(const xmlNode* n) {
+    return n->ns && n->ns->href && qstrcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.portalfiscal.inf.br/nfe") == 0;
+}
+
 struct LiberaDoc {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
@@ -210,6 +219,8 @@ NotaFornecedor leNota(const QByteArray& xml) {
     const xmlNode* nfe = procura(raiz, "NFe");
     const xmlNode* inf = nfe ? procura(nfe->children, "infNFe") : nullptr;
     if (!inf) throw Recusa{kNaoEhNota};
+    // Another document that happens to use the same names is no note.
+    if (!daNfe(nfe) || !daNfe(inf)) throw Recusa{kForaDoPadrao};
 
     NotaFornecedor n;
     filhos(inf, [&](const xmlNode* g) {
@@ -265,9 +276,12 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         const Money v = numeroDaNota(it.vUnCom, noItem(it, "vUnCom", "valor unitário")).value_or(Money());
         l.qtda = textoQuantidadeNota(q);
         l.valor = textoValorNota(v);
+        // The line total from the file's own texts, rounded once: the unit value shown and stored
+        // keeps four decimals, which would move the total (1000 x 0.0333333333 is 33,33, not 33,30).
         Money total;
         try {
-            total = Money::totalLinha(q, v);
+            const auto exato = Money::totalLinhaPonto(it.qCom, it.vUnCom);
+            total = exato ? *exato : Money::totalLinha(q, v);  // more digits than any note writes
         } catch (const ValorForaDoLimite&) {
             throw Recusa{QStringLiteral("O total do item %1 da nota (quantidade × valor unitário) passa do maior valor aceito (%2).")
                              .arg(it.numero, limite()) + kNadaImportado};

@@ -6,7 +6,8 @@
 //
 // The file is outside input: it is read with libxml2 without network access, without loading a
 // DTD or substituting entities, and only up to a size limit; a document that declares a DTD, does
-// not parse, or holds no note is refused with a message, before anything on the screen changes.
+// not parse, or holds no note in the NF-e's namespace is refused with a message, before anything
+// on the screen changes.
 // Nothing of the document is checked beyond what is read (no signature, schema or authorisation).
 #include "stock/estoque_regras.h"
 
@@ -44,7 +45,7 @@ NotaFornecedor leArquivoNota(const QString& caminho);
 // The new stock entry made from a note read by leNota: operation "Entrada", no code yet, the
 // products total and taxes summed over the lines, and the total of the document already
 // VV1 + VV2 + VV3 - VV4. Quantities and unit values keep up to four decimals; each line total is
-// the quantity times the unit value before rounding, shown with two decimals. Reads the product
+// the file's quantity times its unit value, all their decimals, rounded once to the cent. Reads the product
 // file for the codes (by name, under the product editor's name rule). A line total or a sum beyond
 // the money range throws Recusa naming it.
 Documento documentoDaNota(const NotaFornecedor& nota);

@@ -76,18 +76,20 @@ TEST(Agenda, SaveNumbersRewritesAndCountsTheDay) {
     EXPECT_EQ(agenda::grava(b, g.gravado).aviso, "");
     EXPECT_EQ(agenda::busca("000001")->tarefa, "Outra 2");
 
-    // A code stored by an earlier version is counted too, and once deleted it is not given again;
-    // a deletion recounts.
+    // A code stored by hand is counted too; a code once given is not given again after its
+    // deletion; a deletion recounts.
     Db::open(arq::cavoro16()).insert("cada", {{"cd", "000009"}, {"data", QDate(2026, 12, 17)}, {"cliente", "X"}, {"tarefa", "t"}});
     EXPECT_EQ(n.hoje, "1");
-    EXPECT_EQ(agenda::apaga(*agenda::busca("000009")), "");
-    EXPECT_EQ(n.hoje, "0");
-    EXPECT_EQ(n.todos, "2");
     EXPECT_EQ(codigo(novo("17/12/2026", "Bia")), "000010");
+    EXPECT_EQ(n.hoje, "2");
+    EXPECT_EQ(n.todos, "4");
+    EXPECT_EQ(agenda::apaga(*agenda::busca("000010")), "");
     EXPECT_EQ(n.hoje, "1");
     EXPECT_EQ(n.todos, "3");
-    EXPECT_EQ(agenda::apaga(*agenda::busca("000010")), "");
     EXPECT_EQ(codigo(novo("17/12/2026", "Caio")), "000011");
+    EXPECT_EQ(agenda::apaga(*agenda::busca("000011")), "");
+    EXPECT_EQ(agenda::apaga(*agenda::busca("000009")), "");
+    EXPECT_EQ(codigo(novo("17/12/2026", "Davi")), "000012");
 }
 
 // The child of the test below: as a second copy of the program, deletes the highest appointment

@@ -4,6 +4,8 @@
 #include "cash/recibo_grava.h"
 #include "cash/recibo_inicial.h"
 #include "catalogue/caixavalor.h"
+#include "common/figuras.h"
+#include "common/ui/releitura.h"
 #include "common/ui/rights.h"
 #include "reports/arquivos.h"
 #include "testkit/testkit.h"
@@ -84,6 +86,7 @@ TEST_F(Recibos, GravadoListadoImpressoEmPdfEApagado) {
     recibo_inicial& l = form<recibo_inicial>();
     l.nome->setText("Padaria São João");
     ASSERT_EQ(l.Grid1->rowCount(), 2);
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "2 recibos. -  Total R$ 1.150,00");
     EXPECT_EQ(l.Grid1->texto(0, 2), "  ");
     l.A1->setText("joão d'");
@@ -93,8 +96,10 @@ TEST_F(Recibos, GravadoListadoImpressoEmPdfEApagado) {
     l.D1->setText("18/12/2026");
     l.D2->setText("31/12/2026");
     l.pesquisaData();
+    aguardaFiguras();
     EXPECT_EQ(l.NR->text(), "0 recibos. -  Total R$ 0");
     l.verTodos();
+    aguardaFiguras();
 
     // The print: the question, the scratch row, the layout to PDF.
     QFile::copy(test::pastaFonte() + "/resources/programa/recibo.rpt", amb.arquivo("recibo.rpt"));
@@ -131,4 +136,65 @@ TEST_F(Recibos, GravadoListadoImpressoEmPdfEApagado) {
     emit l.Grid1->duploClique(0, 0);
     EXPECT_EQ(form<recibo_grava>().NR->text(), "000002");
     EXPECT_EQ(form<recibo_grava>().A3->currentText(), "Ana");
+}
+
+// "Ver todos" and a search that lists every receipt read their rows a page at a time as the list
+// scrolls; the count and total cover every receipt, each row keeps its pictures.
+TEST_F(Recibos, VerTodosLePorPaginas) {
+    {
+        Db db = Db::open(arq::cavoro9());
+        Transaction tx(db);
+        for (int i = 1; i <= 450; ++i)
+            db.insert("cada", {{"cd", QString::number(i).rightJustified(6, u'0')},
+                               {"data", QDate(2026, 1, 1).addDays(450 - i)},  // the newest code the oldest day
+                               {"A1", i == 7 ? "1.234,5" : "10,00"},
+                               {"A3", QStringLiteral("Pagador %1").arg(i % 3)}});
+        tx.commit();
+    }
+    const QString rotulo = "450 recibos. -  Total R$ 5.724,50";
+    recibo_inicial& l = form<recibo_inicial>();
+    l.verTodos();
+    EXPECT_EQ(l.Grid1->rowCount(), 200);
+    EXPECT_EQ(l.Grid1->texto(0, 6), "000450");
+    EXPECT_EQ(l.Grid1->texto(0, 3), "01/01/2026");
+    while (l.Grid1->temMais()) l.Grid1->leMais();
+    ASSERT_EQ(l.Grid1->rowCount(), 450);
+    EXPECT_EQ(l.Grid1->texto(449, 6), "000001");
+    EXPECT_EQ(l.Grid1->texto(443, 5), "1.234,50");
+    EXPECT_EQ(l.Grid1->texto(449, 2), "  ");  // the print picture's cell
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), rotulo);
+
+    // An empty payer box lists them all too, by payer then code.
+    l.A1->clear();
+    l.pesquisaNome();
+    EXPECT_EQ(l.Grid1->rowCount(), 200);
+    while (l.Grid1->temMais()) l.Grid1->leMais();
+    ASSERT_EQ(l.Grid1->rowCount(), 450);
+    EXPECT_EQ(l.Grid1->texto(0, 4), "Pagador 0");
+    EXPECT_EQ(l.Grid1->texto(0, 6), "000003");
+    EXPECT_EQ(l.Grid1->texto(449, 4), "Pagador 2");
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), rotulo);
+
+    // A period: only its days, with their own count.
+    l.D1->setText("01/01/2026");
+    l.D2->setText("02/01/2026");
+    l.pesquisaData();
+    ASSERT_EQ(l.Grid1->rowCount(), 2);
+    EXPECT_EQ(l.Grid1->texto(0, 6), "000450");
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), "2 recibos. -  Total R$ 20,00");
+
+    // Brought back after a receipt of the period was saved elsewhere: the same search, read again.
+    Db::open(arq::cavoro9()).insert("cada", {{"cd", "000451"}, {"data", QDate(2026, 1, 2)}, {"A1", "5,00"}, {"A3", "Outro"}});
+    releSeMudou(&l);
+    ASSERT_EQ(l.Grid1->rowCount(), 3);
+    EXPECT_EQ(l.Grid1->texto(2, 6), "000451");
+    aguardaFiguras();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(l.NR->text(), "3 recibos. -  Total R$ 25,00");
 }

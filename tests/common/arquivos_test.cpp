@@ -63,15 +63,15 @@ TEST(Arquivos, CadaArquivoNasceComSuasTabelasColunasEDatas) {
             QSet<QString> tem;
             for (const Row& r : db.query(QStringLiteral("PRAGMA table_info(\"%1\")").arg(t.name)))
                 tem.insert(r.text(QStringLiteral("name")).toLower());
-            // Beside the declared columns, the key column of each indexed text column.
-            int chaves = 0;
-            for (const Column& c : t.columns) {
-                const QString k = t.chaveDe(c.name);
-                if (k.isEmpty()) continue;
-                ++chaves;
-                EXPECT_TRUE(tem.contains(k.toLower())) << k.toStdString();
-            }
-            EXPECT_EQ(tem.size(), int(t.columns.size()) + chaves) << "a column declared twice or one extra";
+            // Beside the declared columns, the key columns indexed: the folded key of a text column
+            // ("_k") and a name key ("_n").
+            QSet<QString> chaves;
+            for (const QStringList& ix : t.indexes)
+                for (const QString& c : ix)
+                    if (c.endsWith(QLatin1String("_k"), Qt::CaseInsensitive) || c.endsWith(QLatin1String("_n"), Qt::CaseInsensitive))
+                        chaves.insert(c.toLower());
+            for (const QString& k : chaves) EXPECT_TRUE(tem.contains(k)) << k.toStdString();
+            EXPECT_EQ(tem.size(), int(t.columns.size()) + chaves.size()) << "a column declared twice or one extra";
             for (const Column& c : t.columns) {
                 SCOPED_TRACE(c.name.toStdString());
                 EXPECT_TRUE(tem.contains(c.name.toLower()));

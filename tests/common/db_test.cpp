@@ -153,9 +153,10 @@ TEST(Db, NextCode) {
     insere(db, "000009", "a", "", "");
     insere(db, "000010", "b", "", "");
     EXPECT_EQ(db.nextCode("cada", "cd"), "000011");
-    EXPECT_EQ(db.nextCode("cada", "cd", 7), "0000011");
+    // Each call gives a number: the next one is above it, stored or not.
+    EXPECT_EQ(db.nextCode("cada", "cd", 7), "0000012");
     insere(db, "X1", "c", "", "");  // a stray code with letters is passed over
-    EXPECT_EQ(db.nextCode("cada", "cd"), "000011");
+    EXPECT_EQ(db.nextCode("cada", "cd"), "000013");
 }
 
 TEST(Db, TwoProcessesNeverTakeTheSameCode) {

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <random>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -129,4 +132,87 @@ TEST(Money, AmountsTypedInCents) {
         EXPECT_EQ(cavoro::confereCentavos(QString::fromUtf8(texto)), falha) << texto;
     EXPECT_TRUE(cavoro::mensagemFalhaValor(FalhaValor::Nenhuma).isEmpty());
     EXPECT_EQ(cavoro::mensagemFalhaValor(FalhaValor::NaoNumero), "O valor digitado não é um número.");
+}
+
+// Products that reach the cent rounded once, from the exact value: an approximate tax, and a line
+// total from the texts a supplier's file writes (any number of decimals).
+TEST(Money, ExactProductsRoundOnceToTheCent) {
+    auto m = [](const char* t) { return Money::fromText(QString::fromUtf8(t)); };
+    EXPECT_EQ(m("11,61").percentCentavo(m("17,70")), m("2,05"));  // 2,05497, not 2,0550 then 2,06
+    EXPECT_EQ(m("0,48").percentCentavo(m("17,70")), m("0,08"));   // 0,08496
+    EXPECT_EQ(m("0,05").percentCentavo(m("10")), m("0,01"));      // half away from zero
+    for (const auto& [q, u, total] : std::vector<std::tuple<const char*, const char*, const char*>>{
+             {"1000", "0.0333333333", "33,33"},  // not 1000 x 0,0333
+             {"5000", "0.0123456789", "61,73"},  // not 5000 x 0,0123
+             {"2.5", "3.33", "8,33"},            // 8,325: half away from zero
+             {"1.2345", "3.33335", "4,12"},
+             {"0.0001", "0.0000000001", "0,00"},
+             {"0", "10.50", "0,00"}}) {
+        const auto t = Money::totalLinhaPonto(QString::fromLatin1(q), QString::fromLatin1(u));
+        ASSERT_TRUE(t) << q << " x " << u;
+        EXPECT_EQ(*t, m(total)) << q << " x " << u;
+    }
+    for (const char* nao : {"1,5", "1e2", "-1", "", ".", "1.2.3", "NaN"})
+        EXPECT_FALSE(Money::totalLinhaPonto(QString::fromLatin1(nao), u"1")) << nao;
+    EXPECT_THROW(Money::totalLinhaPonto(u"1000000000", u"1000000000"), cavoro::ValorForaDoLimite);
+}
+
+// A sale's discount shared over its lines: in proportion, largest remainder, ties to the earlier
+// line; the shares add up to the amount and none is negative or above its line.
+TEST(Money, AmountSharedOverLinesExactly) {
+    auto m = [](const char* t) { return Money::fromText(QString::fromUtf8(t)); };
+    auto linhas = [&](std::initializer_list<const char*> l) {
+        std::vector<Money> v;
+        for (const char* t : l) v.push_back(m(t));
+        return v;
+    };
+    auto repete = [&](int n, const char* t) { return std::vector<Money>(size_t(n), m(t)); };
+    const auto confere = [](Money valor, const std::vector<Money>& l, const std::vector<Money>& partes, const std::string& nome) {
+        ASSERT_EQ(partes.size(), l.size()) << nome;
+        Money soma, total;
+        for (size_t i = 0; i < l.size(); ++i) {
+            EXPECT_FALSE(partes[i].isNegative()) << nome << " line " << i;
+            EXPECT_LE(partes[i], std::max(l[i], Money())) << nome << " line " << i;
+            EXPECT_EQ(partes[i], partes[i].rounded(2)) << nome << " line " << i;
+            soma += partes[i];
+            total += std::max(l[i], Money());
+        }
+        EXPECT_EQ(soma, std::clamp(valor, Money(), total)) << nome;
+    };
+    std::vector<Money> dezCentavos = repete(10, "0,25");
+    std::vector<Money> noveEUm = repete(9, "1,00");
+    noveEUm.push_back(m("0,01"));
+    struct Caso {
+        const char* nome;
+        Money valor;
+        std::vector<Money> linhas, partes;
+    };
+    const Caso casos[] = {
+        {"ten lines of 0,25 with 0,05 off", m("0,05"), dezCentavos,
+         linhas({"0,01", "0,01", "0,01", "0,01", "0,01", "0", "0", "0", "0", "0"})},
+        {"33,33 + 33,33 + 33,34 sold for 99,99", m("0,01"), linhas({"33,33", "33,33", "33,34"}), linhas({"0", "0", "0,01"})},
+        {"the whole sale", m("12,50"), linhas({"10,00", "2,50"}), linhas({"10,00", "2,50"})},
+        {"a line of 0,01 among lines of 1,00", m("0,05"), noveEUm,
+         linhas({"0,01", "0,01", "0,01", "0,01", "0,01", "0", "0", "0", "0", "0"})},
+        {"10 % of 10,00 + 3,33 + 3,34", m("1,67"), linhas({"10,00", "3,33", "3,34"}), linhas({"1,00", "0,33", "0,34"})},
+        {"a tie goes to the earlier line", m("0,01"), linhas({"1,00", "1,00"}), linhas({"0,01", "0"})},
+        {"a line of nothing takes nothing", m("1,00"), linhas({"0", "3,00", "-1,00", "1,00"}), linhas({"0", "0,75", "0", "0,25"})},
+        {"more than the lines is cut to them", m("9,00"), linhas({"2,00", "3,00"}), linhas({"2,00", "3,00"})},
+        {"below zero shares nothing", m("-1,00"), linhas({"2,00", "3,00"}), linhas({"0", "0"})},
+        {"no lines", m("1,00"), {}, {}},
+    };
+    for (const Caso& c : casos) {
+        const std::vector<Money> p = cavoro::reparteCentavos(c.valor, c.linhas);
+        EXPECT_EQ(p, c.partes) << c.nome;
+        confere(c.valor, c.linhas, p, c.nome);
+    }
+    // Many odd sales: the rule's promises hold for each.
+    std::mt19937 gerador(46);
+    for (int n = 0; n < 2000; ++n) {
+        std::vector<Money> l(size_t(1 + gerador() % 12));
+        Money soma;
+        for (Money& x : l) soma += (x = Money::fromUnits(std::int64_t(gerador() % (n % 3 == 0 ? 300 : 100000)) * 100));
+        const Money valor = Money::fromUnits(std::int64_t(gerador() % (soma.units() / 100 + 2)) * 100);
+        confere(valor, l, cavoro::reparteCentavos(valor, l), "random sale " + std::to_string(n));
+    }
 }

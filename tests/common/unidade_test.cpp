@@ -237,7 +237,7 @@ TEST(ProximoNumero, AcimaDeTodasAsFontes) {
     a.insert("cada", {{"cd", "12"}});
     a.insert("cada", {{"cd", "NF-1"}});
     EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}}), "000013");
-    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}}, 7), "0000013");
+    EXPECT_EQ(proximoNumero({{&a, "cada", "cd"}}, 7), "0000014");  // 000013 was given
     // Past the last number of the width: refused, never a longer number that sorts below.
     a.insert("cada", {{"cd", "999999"}});
     EXPECT_THROW(proximoNumero({{&a, "cada", "cd"}}), DbError);

@@ -181,6 +181,12 @@ QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs)
     if (!n.cnpjRespTec.isEmpty() && !digitosCnpjConferem(n.cnpjRespTec))
         return recusa(973, "Rejeicao: CNPJ do Responsavel Tecnico invalido");
     __int128 somaProd = 0, somaDesc = 0, somaBC = 0, somaTrib = 0;
+    // A discount is a decimal of the layout with no sign: the schema refuses anything else before
+    // any rule of value is applied.
+    for (const auto& it : n.itens)
+        if (!it.vDesc.isEmpty() && escala(it.vDesc, 2) < 0) return recusa(225, "Rejeicao: Falha no Schema XML da NFe");
+    if (n.tot.contains(QStringLiteral("vDesc")) && escala(n.tot.value(QStringLiteral("vDesc")), 2) < 0)
+        return recusa(225, "Rejeicao: Falha no Schema XML da NFe");
     for (const auto& it : n.itens) {
         if (!(it.NCM.size() == 8 || it.NCM == u"00")) return recusa(777, "Rejeicao: Obrigatoria a informacao do NCM completo");
         const __int128 vProd = escala(it.vProd, 2);

@@ -525,10 +525,10 @@ TEST_F(Cadeia, TabelaDeNotasDasVendasSalvasContraAsRegrasDaSefaz) {
          },
          nullptr,
          [](const QByteArray& x) {
-             // 1,67 in proportion to 3,34 / 3,33 / 10,00 (the sale's grid order, newest line first);
-             // the cent left over goes to the last item.
-             contem(x, {"<vUnTrib>3.34</vUnTrib><vDesc>0.33</vDesc>", "<vUnTrib>3.33</vUnTrib><vDesc>0.33</vDesc>",
-                        "<vUnTrib>10</vUnTrib><vDesc>1.01</vDesc>",
+             // 1,67 in proportion to 10,00 / 3,33 / 3,34 in the order sold: 1,0018 / 0,3336 / 0,3346;
+             // the cent left over goes to the largest remainder.
+             contem(x, {"<vUnTrib>10</vUnTrib><vDesc>1.00</vDesc>", "<vUnTrib>3.33</vUnTrib><vDesc>0.33</vDesc>",
+                        "<vUnTrib>3.34</vUnTrib><vDesc>0.34</vDesc>",
                         "<vProd>16.67</vProd><vFrete>0.00</vFrete><vSeg>0.00</vSeg><vDesc>1.67</vDesc>", "<vNF>15.00</vNF>",
                         "<vPag>15.00</vPag>"});
          }},
@@ -673,6 +673,123 @@ TEST_F(Cadeia, TabelaDeNotasDasVendasSalvasContraAsRegrasDaSefaz) {
     EXPECT_EQ(e.autoridade->recusas(), QStringList());
 }
 
+namespace {
+
+// One item of an authorised note, as written.
+struct ItemEscrito {
+    int nItem = 0;
+    Money vProd, vDesc, vTotTrib;
+};
+std::vector<ItemEscrito> itensEscritos(const QByteArray& x) {
+    static const QRegularExpression det(QStringLiteral("<det nItem=\"(\\d+)\">(.*?)</det>"));
+    // A value left out (a zero discount or tax) is zero; one that is no number shows as -999.
+    auto valor = [](const QString& bloco, const char* nome) {
+        const QRegularExpression re(QStringLiteral("<%1>([^<]*)</%1>").arg(QLatin1String(nome)));
+        return Money::parsePoint(re.match(bloco).captured(1)).value_or(Money::fromInt(-999));
+    };
+    std::vector<ItemEscrito> itens;
+    for (auto it = det.globalMatch(QString::fromUtf8(x)); it.hasNext();) {
+        const auto m = it.next();
+        itens.push_back({m.captured(1).toInt(), valor(m.captured(2), "vProd"), valor(m.captured(2), "vDesc"),
+                         valor(m.captured(2), "vTotTrib")});
+    }
+    return itens;
+}
+Money totalEscrito(const QByteArray& x, const char* nome) {
+    const QRegularExpression re(QStringLiteral("<ICMSTot>.*<%1>([^<]*)</%1>").arg(QLatin1String(nome)));
+    return Money::parsePoint(re.match(QString::fromUtf8(x)).captured(1)).value_or(Money::fromInt(-999));
+}
+
+}  // namespace
+
+// A sale's discount shared over the note's items to the cent: each item's share between 0 and its
+// value, the shares adding up to the discount, in notes the schema and the authority take; the
+// items in the order sold, each one's approximate tax rounded once.
+TEST_F(Cadeia, DescontoRepartidoAoCentavoNosItensNaOrdemDaVenda) {
+    using test::ItemVendido;
+    const QString dinheiro = QStringLiteral("Dinheiro");
+    auto iguais = [](int n, const QString& preco) {
+        std::vector<ItemVendido> v;
+        for (int i = 0; i < n; ++i) v.push_back({QStringLiteral("000002"), QStringLiteral("Suco %1").arg(i + 1), QStringLiteral("1"), preco});
+        return v;
+    };
+    std::vector<ItemVendido> noveEUm = iguais(9, QStringLiteral("1,00"));
+    noveEUm.push_back({QStringLiteral("000003"), QStringLiteral("Bala"), QStringLiteral("1"), QStringLiteral("0,01")});
+    struct Caso {
+        const char* nome;
+        std::vector<ItemVendido> itens;
+        QString desconto, pago;
+        std::vector<const char*> vProd, vDesc;  // per item as sold (the note's items)
+        const char* vTotTrib = nullptr;         // the note's approximate tax, where the items have rates
+    };
+    const Caso casos[] = {
+        {"ten lines of 0,25 with 0,05 off", iguais(10, QStringLiteral("0,25")), QStringLiteral("0,05"), QStringLiteral("2,45"),
+         {"0,25", "0,25", "0,25", "0,25", "0,25", "0,25", "0,25", "0,25", "0,25", "0,25"},
+         {"0,01", "0,01", "0,01", "0,01", "0,01", "0", "0", "0", "0", "0"}},
+        {"33,33 + 33,33 + 33,34 sold for 99,99",
+         {{QStringLiteral("000002"), QStringLiteral("A"), QStringLiteral("1"), QStringLiteral("33,33")},
+          {QStringLiteral("000002"), QStringLiteral("B"), QStringLiteral("1"), QStringLiteral("33,33")},
+          {QStringLiteral("000002"), QStringLiteral("C"), QStringLiteral("1"), QStringLiteral("33,34")}},
+         QStringLiteral("0,01"), QStringLiteral("99,99"), {"33,33", "33,33", "33,34"}, {"0", "0", "0,01"}},
+        {"a discount equal to the whole sale",
+         {{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("10,00")},
+          {QStringLiteral("000002"), QStringLiteral("Suco"), QStringLiteral("1"), QStringLiteral("2,50")}},
+         QStringLiteral("12,50"), QString(), {"10,00", "2,50"}, {"10,00", "2,50"}, "0.00"},
+        {"a line of 0,01 among lines of 1,00 sold for 8,96", noveEUm, QStringLiteral("0,05"), QStringLiteral("8,96"),
+         {"1,00", "1,00", "1,00", "1,00", "1,00", "1,00", "1,00", "1,00", "1,00", "0,01"},
+         {"0,01", "0,01", "0,01", "0,01", "0,01", "0", "0", "0", "0", "0"}},
+        // The sale's 1,00 over 10,00 / 5,00 / 7,50 gives 0,45 / 0,22 / 0,33: the note takes the
+        // products' 0,78; tax 9,55 x 17,70 % = 1,69035.
+        {"a service line beside products",
+         {{QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("10,00")},
+          {QStringLiteral("S000001"), QStringLiteral("Entrega"), QStringLiteral("1"), QStringLiteral("5,00")},
+          {QStringLiteral("000002"), QStringLiteral("Suco"), QStringLiteral("1"), QStringLiteral("7,50")}},
+         QStringLiteral("1,00"), QStringLiteral("21,50"), {"10,00", "7,50"}, {"0,45", "0,33"}, "1.69"},
+        // The tax is the exact product rounded once: 11,61 x 17,70 % = 2,05497 and 0,48 x 17,70 % =
+        // 0,08496, not 2,06 and 0,09.
+        {"approximate tax rounded once",
+         {{QStringLiteral("000001"), QStringLiteral("Bolo"), QStringLiteral("1"), QStringLiteral("11,61")},
+          {QStringLiteral("000001"), QStringLiteral("Pão"), QStringLiteral("1"), QStringLiteral("0,48")}},
+         QString(), QStringLiteral("12,09"), {"11,61", "0,48"}, {"0", "0"}, "2.13"},
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.nome);
+        test::preparaEmitente(e.amb.pasta());
+        std::vector<test::PagamentoVendido> pagos;
+        if (!caso.pago.isEmpty()) pagos.push_back({dinheiro, caso.pago});
+        const QString venda = test::salvaVenda(caso.itens, pagos, caso.desconto);
+        ListaItens l;
+        preencheDaVenda(l, venda);
+        std::unique_ptr<CadeiaNfce> c;
+        ASSERT_EQ(emite(l, nullptr, &c), Fim::Autorizada) << e.amb.dialogos().textos().join(u'|').toStdString() << "\n"
+                                                          << e.autoridade->recusas().join(u'|').toStdString();
+        const QString proc = e.amb.arquivo(QStringLiteral("NFCE_autorizadas/NFCE_") + c->RNFE.left(44) + QStringLiteral(".xml"));
+        EXPECT_EQ(test::validaComXmllint(proc, test::schemasNFe() + QStringLiteral("/procNFe_v4.00.xsd")), QString());
+        const QByteArray x = le(proc);
+        const std::vector<ItemEscrito> itens = itensEscritos(x);
+        ASSERT_EQ(itens.size(), caso.vProd.size());
+        EXPECT_EQ(itens[0].nItem, 1);
+        Money somaDesc, somaTrib;
+        for (size_t i = 0; i < itens.size(); ++i) {
+            SCOPED_TRACE(i + 1);
+            if (i > 0) EXPECT_GT(itens[i].nItem, itens[i - 1].nItem);  // written in the order sold
+            EXPECT_EQ(itens[i].vProd, Money::fromText(QString::fromLatin1(caso.vProd[i])));
+            EXPECT_EQ(itens[i].vDesc, Money::fromText(QString::fromLatin1(caso.vDesc[i])));
+            EXPECT_GE(itens[i].vDesc, Money());
+            EXPECT_LE(itens[i].vDesc, itens[i].vProd);
+            somaDesc += itens[i].vDesc;
+            somaTrib += itens[i].vTotTrib;
+        }
+        EXPECT_EQ(somaDesc, totalEscrito(x, "vDesc"));
+        EXPECT_EQ(totalEscrito(x, "vNF"), totalEscrito(x, "vProd") - somaDesc);
+        if (caso.vTotTrib) {
+            EXPECT_EQ(totalEscrito(x, "vTotTrib"), *Money::parsePoint(QString::fromLatin1(caso.vTotTrib)));
+            EXPECT_EQ(somaTrib, totalEscrito(x, "vTotTrib"));
+        }
+    }
+    EXPECT_EQ(e.autoridade->recusas(), QStringList());
+}
+
 TEST_F(Cadeia, RecusaDaSefazMostraOMotivoEGuardaANota) {
     // The authority does not know the CSC that the settings give as identifier 2.
     e.autoridade->cscs.remove(QStringLiteral("2"));
@@ -725,6 +842,8 @@ TEST(AutoridadeFiscal, RegrasDeValorRecusamComOCodigoDaSefaz) {
         {"<vPag>1.50</vPag></detPag>", "<vPag>2.00</vPag></detPag><vTroco>0.40</vTroco>", 869},
         {"<CNPJ>99888777000100</CNPJ>", "<CNPJ>99888777000166</CNPJ>", 973},
         {"<vTotTrib>0.07</vTotTrib>", "<vTotTrib>0.08</vTotTrib>", 685},
+        // A negative discount on an item is outside the layout, whatever the totals say.
+        {"<vUnTrib>0.2</vUnTrib><indTot>1</indTot>", "<vUnTrib>0.2</vUnTrib><vDesc>-0.04</vDesc><indTot>1</indTot>", 225},
     };
     for (const auto& c : casos) {
         QByteArray x = boa;

@@ -11,6 +11,7 @@
 #include "fiscal/nfce_itens.h"
 #include "fiscal/nfce_regras.h"
 #include "fiscal/nfe_inicio.h"
+#include "sales/arquivos.h"
 #include "settings/configuracoes.h"
 #include "testkit/testkit.h"
 
@@ -62,6 +63,30 @@ TEST(NfceItens, PreencheDaVendaSoProdutosComImpostoAproximado) {
     EXPECT_EQ(l.tt, QStringLiteral("0"));
 }
 
+// A sale saved last line first (as the sale screen once wrote it): the list, and so the note and
+// its DANFE, take the lines in the order sold, by their item numbers.
+TEST(NfceItens, VendaGuardadaDoUltimoAoPrimeiroEntraNaOrdemDaVenda) {
+    test::Ambiente amb;
+    test::preparaEmitente(amb.pasta());
+    {
+        Db vendas = Db::open(arq::cavoro13());
+        for (int item = 12; item >= 1; --item)
+            vendas.insert(QStringLiteral("cada"), {{QStringLiteral("doc"), QStringLiteral("000020")},
+                                                   {QStringLiteral("data"), QDate(2026, 12, 17)},
+                                                   {QStringLiteral("item"), QString::number(item)},
+                                                   {QStringLiteral("codigo"), QStringLiteral("000002")},
+                                                   {QStringLiteral("produto"), QStringLiteral(" Suco %1").arg(item)},
+                                                   {QStringLiteral("quantidade"), QStringLiteral("1")},
+                                                   {QStringLiteral("unitario"), QStringLiteral("1,00")},
+                                                   {QStringLiteral("total"), QStringLiteral("1,00")}});
+    }
+    ListaItens l;
+    preencheDaVenda(l, QStringLiteral("000020"));
+    QStringList itens;
+    for (const QStringList& linha : l.linhas) itens << linha[cItem];
+    EXPECT_EQ(itens, QStringList({"1", "2", "3", "4", "5", "6", "7", "8", "9", "10", "11", "12"}));
+}
+
 TEST(NfceItens, TaxasDoIbtp) {
     test::Ambiente amb;
     Db db = Db::open(arq::ibtp());
@@ -69,6 +94,9 @@ TEST(NfceItens, TaxasDoIbtp) {
     EXPECT_EQ(somaTaxasIbtp(QStringLiteral("1")), Money::fromInt(42));  // a comma is a thousands separator
     EXPECT_FALSE(somaTaxasIbtp(QStringLiteral("2")));
     EXPECT_EQ(impostoAproximado(Money::fromText(u"0,05"), Money::fromInt(10)).format(), QStringLiteral("0,01"));  // half away
+    // The exact product rounded once: 2,05497 and 0,08496, never 2,0550 and 0,0850 first.
+    EXPECT_EQ(impostoAproximado(Money::fromText(u"11,61"), Money::fromText(u"17,70")).format(), QStringLiteral("2,05"));
+    EXPECT_EQ(impostoAproximado(Money::fromText(u"0,48"), Money::fromText(u"17,70")).format(), QStringLiteral("0,08"));
 }
 
 TEST(NfceItens, VendasGuardadasDoDiaETodas) {

@@ -120,6 +120,30 @@ TEST(RelatoriosRegras, SaleLinesCarryTheirCostAndFiltersCompareExactlyWithTheSto
     EXPECT_EQ(relat::tituloVendas(relat::FiltroVenda::Cliente, "Ana"), "Vendas para o cliente: Ana");
 }
 
+// A sale's discount shared over its lines to the cent: nine lines of 1,00 and one of 0,01 sold for
+// 8,96 give 0,01 to each of the first five lines sold and nothing to the rest, never a negative
+// share; the order is the sale's (item numbers), also for a sale stored last line first.
+TEST(RelatoriosRegras, SaleDiscountSharedOverItsLinesExactly) {
+    test::Ambiente amb;
+    std::vector<Fields> linhas;
+    for (int item = 10; item >= 1; --item)
+        linhas.push_back({{"doc", "000001"}, {"data", QDate(2026, 12, 5)}, {"cliente", "Consumidor"}, {"totalorca", "8,96"},
+                          {"TP", "P"}, {"item", QString::number(item)}, {"codigo", "000010"}, {"produto", "Linha"},
+                          {"quantidade", "1"}, {"unitario", item == 10 ? "0,01" : "1,00"}, {"total", item == 10 ? "0,01" : "1,00"}});
+    // 33,33 + 33,33 + 33,34 sold for 99,99: the cent off goes to the largest remainder.
+    for (const char* total : {"33,33", "33,33", "33,34"})
+        linhas.push_back({{"doc", "000002"}, {"data", QDate(2026, 12, 6)}, {"cliente", "Consumidor"}, {"totalorca", "99,99"},
+                          {"TP", "P"}, {"item", QString::number(linhas.size() - 9)}, {"codigo", "000010"},
+                          {"produto", "Linha"}, {"quantidade", "1"}, {"unitario", total}, {"total", total}});
+    insere(arq::cavoro13(), linhas);
+    const auto l = relat::vendasItens(kCab, kDezembro);
+    ASSERT_EQ(l.size(), 13u);
+    // The report lists the lines as stored: item 10 first.
+    EXPECT_EQ(coluna(l, "vv1"), (QStringList{"0", "0", "0", "0", "0", "0,01", "0,01", "0,01", "0,01", "0,01", "0", "0", "0,01"}));
+    EXPECT_EQ(coluna(l, "vv2").mid(0, 6), (QStringList{"0,01", "1,00", "1,00", "1,00", "1,00", "0,99"}));
+    EXPECT_EQ(coluna(l, "vv2").mid(10), (QStringList{"33,33", "33,33", "33,33"}));
+}
+
 TEST(RelatoriosRegras, CommissionPerLineKindWithPercentagesThatAreNotNumbersAsZero) {
     test::Ambiente amb;
     vendas();

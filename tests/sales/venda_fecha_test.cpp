@@ -168,3 +168,18 @@ TEST(VendaFecha, FinishNeedsASellerAndAPayment) {
     EXPECT_EQ(r.mensagem, kMsgValorTotalLancado);
     EXPECT_EQ(podeFinalizar(z), FaltaFinalizar::Pagamento);
 }
+
+// Amounts booked, then the total lowered under them (a reopened sale whose line was removed): the
+// finish is refused with the change shown, as booking shows it.
+TEST(VendaFecha, FinishRefusesAmountsAboveATotalLoweredAfterThem) {
+    Fechamento f = cem();
+    lanca(f, "Dinheiro", "100,00");
+    f.VLR = f.tt = QStringLiteral("80,00");
+    f.recalculaResta();
+    EXPECT_EQ(f.resta, "-20,00");
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Excede);
+    EXPECT_EQ(mensagemExcede(f),
+              "Valor Total R$ 80,00\nValor Recebido R$ 100,00\nValor de troco: R$ 20,00\n" + kMsgValoresPassam);
+    f.VLR = f.tt = QStringLiteral("100,00");
+    EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Nada);
+}

@@ -9,6 +9,7 @@
 #include "common/programfolder.h"
 #include "sales/arquivos.h"
 #include "sales/venda_grava.h"
+#include "sales/venda_regras.h"
 #include "testkit/testkit.h"
 
 #include <gtest/gtest.h>
@@ -84,9 +85,17 @@ TEST(VendaGrava, ItemAndPaymentRowsWithPostingsByRouting) {
                                "item", "codigo", "TP", "produto", "quantidade", "unitario", "total", "custo", "cd"});
     ASSERT_EQ(itens.size(), 2u);
     const QString j50(50, u'J'), r50(50, u'R');
+    // In the sale's order, the first line sold first, though the screen shows the newest on top.
     EXPECT_EQ(itens[0], (QStringList{"000001", "17/12/2026", j50, "FIADO", "ANA", "100,00", "00", "0,00", "100,00", r50,
-                                     "portão azul", "2", "S000003", "S", " Montagem", "1", "75,00", "75,00", "", " 000003"}));
-    EXPECT_EQ(itens[1].mid(11), (QStringList{"1", "000001", "P", " Caneta", "2", "12,50", "25,00", "4,10", " 000001"}));
+                                     "portão azul", "1", "000001", "P", " Caneta", "2", "12,50", "25,00", "4,10", " 000001"}));
+    EXPECT_EQ(itens[1].mid(11), (QStringList{"2", "S000003", "S", " Montagem", "1", "75,00", "75,00", "", " 000003"}));
+    // Reopened, the screen shows the lines as it did before the save: the newest on top.
+    Venda reaberta;
+    reaberta.orca = g.numero;
+    buscaVenda(reaberta);
+    ASSERT_EQ(reaberta.linhas.size(), 2u);
+    EXPECT_EQ(reaberta.linhas[0].item, "2");
+    EXPECT_EQ(reaberta.linhas[1].item, "1");
     const Db vi = Db::open(arq::cavoro13());
     EXPECT_TRUE(vi.scalar("SELECT custo FROM cada WHERE codigo = 'S000003'").isNull());
 

@@ -289,7 +289,7 @@ TEST(VendaSalva, ReloadContinuesNumbersAndRestoresTheHeader) {
     EXPECT_EQ(v.entrega.numero, "10");
     EXPECT_EQ(v.entrega.obs, "fundos");
     EXPECT_EQ(v.ft1, "cafe.jpg");  // the photo stays
-    EXPECT_EQ(coluna(v, &LinhaVenda::item), QStringList({"3", "2", "1"}));  // stored order
+    EXPECT_EQ(coluna(v, &LinhaVenda::item), QStringList({"3", "2", "1"}));  // newest first
     EXPECT_EQ(coluna(v, &LinhaVenda::unitario), QStringList({"12,90", ",50", "2,50"}));
     EXPECT_EQ(coluna(v, &LinhaVenda::total), QStringList({"12,90", ",50", ""}));
     EXPECT_EQ(v.vlr, "13,40");

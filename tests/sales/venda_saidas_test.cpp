@@ -2,6 +2,7 @@
 // the receipt's lines and bytes (through a private print server where one can run), the sale
 // report as a PDF, the WhatsApp address and the e-mail.
 #include "accounts/arquivos.h"
+#include "catalogue/arquivos.h"
 #include "cash/arquivos.h"
 #include "common/db.h"
 #include "common/figuras.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QApplication>
 #include <QStandardPaths>
 #include <QLabel>
@@ -149,6 +151,44 @@ TEST(VendaSaidas, WhatsappAndEmail) {
                      "\r\nItens\r\nS000003 -   Entrega\r\n1  x  75,00 =  75,00\r\n000001 -   Pão de queijo\r\n2  x  12,50 =  25,00\r\n" +
                      traco + "\r\n \r\nQualquer dúvida, estamos a disposição.\r\nPadaria São João\r\nTelefone: (19) 3333-4444"
                              "\r\nE-mail: loja@exemplo.com.br");
+}
+
+// A price of 13,7389 (cost 10,00 with a margin of 37,389) sold 100 times: read back from the
+// printed bytes, the item line shows the line's own total and the lines add up to the total.
+TEST(VendaSaidas, PrintedReceiptLinesAddUpToItsTotal) {
+    test::Ambiente amb;
+    RestauraImpressao r;
+    empresa();
+    {
+        Db db = Db::open(arq::cavoro6());
+        db.insert("cada", {{"CD", "000050"}, {"A3", "Parafuso"}, {"A10", "10,00"}, {"A11", "37,389"}, {"A12", "13,7389"},
+                           {"A13", "13,7389"}});
+    }
+    Venda v;
+    ASSERT_TRUE(entraItem(v, "000050", "100").adicionada);
+    SaidaVenda s{&v, "000008", "Dinheiro", "0,00", v.vlr, leEmpresaSaida(), {}};
+    instalaSaidaImpressao(std::make_unique<SaidaArquivo>(amb.arquivo("cupom.prn")));
+    ASSERT_TRUE(imprimeCupom(linhasCupom(s, QDate(2026, 12, 17)), "Venda 000008"));
+    QFile f(amb.arquivo("cupom.prn"));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QStringList impresso = QString::fromLatin1(f.readAll()).split(QStringLiteral("\r\n"));
+    static const QRegularExpression linhaItem(QStringLiteral("^(\\S+) x (\\S+) = (\\S+)$"));
+    static const QRegularExpression linhaTotal(QStringLiteral("^\\s+Total R\\$: (\\S+)$"));
+    QStringList itens;
+    Money soma;
+    std::optional<Money> total;
+    for (const QString& l : impresso) {
+        if (const auto m = linhaItem.match(l); m.hasMatch()) {
+            itens << l;
+            soma += Money::fromText(m.captured(3));
+        } else if (const auto t = linhaTotal.match(l); t.hasMatch()) {
+            total = Money::fromText(t.captured(1));
+        }
+    }
+    EXPECT_EQ(itens, QStringList{"100 x 13,74 = 1.373,89"});
+    ASSERT_TRUE(total);
+    EXPECT_EQ(*total, Money::fromText(u"1.373,89"));
+    EXPECT_EQ(soma, *total);
 }
 
 TEST(VendaSaidas, ReceiptBytesThroughAPrivatePrintServer) {

@@ -571,6 +571,41 @@ TEST(VendaTela, ReopenedPaymentFormReplacesTheShownMethod) {
     EXPECT_EQ(vistos, QStringList({"Dinheiro", "Dinheiro"}));
 }
 
+// A discount typed and F2 pressed without leaving its box: the discount is applied as leaving the
+// box applies it, so the sale is never finished with the booked 12,90 for a total of 10,00.
+TEST(VendaTela, F2FromTheDiscountBoxAppliesItBeforeTheFinish) {
+    Tela t;
+    definePagamentoVenda([](venda& tela) { return abreVendaFecha(tela); });
+    venda& v = t.abre();
+    v.activateWindow();
+    v.a2->setText("CAF");
+    v.entraItem();
+    QStringList saidas;
+    QString total;
+    t.d().aoModal = [&](QWidget* w) {
+        auto* f = qobject_cast<venda_fecha*>(w);
+        if (!f) {
+            saidas << w->objectName();  // the output form, which saves the sale
+            return;
+        }
+        f->A1->setEditText("Dinheiro");
+        f->a2->setText("12,90");
+        f->saiValor();
+        f->a7->setEditText("ANA");
+        f->DD2->setText("2,90");
+        QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+        f->teclaForm(&f2);
+        total = f->tt->text();
+        f->fecha();
+    };
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    v.teclaForm(&f1);
+    EXPECT_TRUE(saidas.isEmpty());
+    EXPECT_EQ(total, "12,90");  // the discount under the booked amount was refused, with its message
+    EXPECT_EQ(t.d().ultima(), "Os valores já lançados passam do total com esse desconto. Retire um valor antes.");
+    EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+}
+
 // The screen keeps its own size whatever the company's name, so it fits a 1366 x 768 laptop with its
 // bottom row whole; a display smaller than the screen shows its top left corner, never cuts it off.
 TEST(VendaTela, FitsItsOwnSizeAndStaysOnTheDisplay) {

@@ -169,9 +169,14 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
     contasEsperadas.push_back({"000003", "17/12/2026", "Receber", "20,00", "Maria", "Serviço - 000045"});
     EXPECT_EQ(contas(), contasEsperadas);
 
-    // Less by card later the same day: today's credit is replaced by a debit of what was given
-    // back; the open receivable that still stands is kept under its code.
+    // Less by card later the same day: the 50,00 the book holds by card would go down to 30,00,
+    // which is not done unasked; once accepted, today's credit is replaced by a debit of what was
+    // given back; the open receivable that still stands is kept under its code.
     r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "30,00"}});
+    ASSERT_EQ(r.reducoes, (std::vector<os::Reducao>{{"Cartão", Money::fromInt(50), Money::fromInt(30)}}));
+    EXPECT_EQ(livro(), esperado);
+    r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "80,00"}, {"Cartão", "30,00"}}, r.reducoes);
+    EXPECT_TRUE(r.reducoes.empty());
     EXPECT_EQ(r.postagem.removidosCaixa, 1);
     EXPECT_EQ(r.postagem.removidosReceber, 0);
     esperado.back() = {"DÉBITO", "Cartão", "10,00", "17/12/2026"};
@@ -188,12 +193,33 @@ TEST(OrdemServicoPagamento, RepeatedConfirmationPostsOnlyWhatChangedAndKeepsTheP
     EXPECT_EQ(Db::open(arq::cavoro24x()).scalar("SELECT COUNT(*) FROM cada").toInt(), 2);
 }
 
+// Paid 100,00 on a slip; the owner lowered the open receivable to 60,00; the order unchanged, a
+// confirmation again keeps it as the owner left it. What is owed changing replaces it.
+TEST(OrdemServicoPagamento, AnOpenReceivableTheOwnerEditedStaysWhileTheOrderIsUnchanged) {
+    test::Ambiente amb;
+    cadastraFormas();
+    os::confirmaPagamento("000045", "Maria", {{"Boleto", "100,00"}});
+    Db::open(arq::cavoro7()).exec("UPDATE cada SET A4 = '60,00', A1 = '2027-01-10' WHERE A3 = '000045'");
+    const auto contas = [] { return linhas(arq::cavoro7(), "SELECT cd, A1, A2, A4, A5 FROM cada ORDER BY cd"); };
+    const Linhas editada{{"000001", "10/01/2027", "Receber", "60,00", "Maria"}};
+    os::Recebimento r = os::confirmaPagamento("000045", "Maria", {{"Boleto", "100,00"}});
+    EXPECT_EQ(r.postagem.removidosReceber, 0);
+    EXPECT_TRUE(r.postagem.receber.isEmpty());
+    EXPECT_EQ(contas(), editada);
+    // The same amount split with cash: still what is owed on the slip is unchanged.
+    os::confirmaPagamento("000045", "Maria", {{"Boleto", "100,00"}, {"Cartão", "5,00"}});
+    EXPECT_EQ(contas(), editada);
+    // More on the slip: the receivable follows the order.
+    os::confirmaPagamento("000045", "Maria", {{"Boleto", "120,00"}, {"Cartão", "5,00"}});
+    EXPECT_EQ(contas(), (Linhas{{"000002", "17/12/2026", "Receber", "120,00", "Maria"}}));
+}
+
 TEST(OrdemServicoPagamento, FailedConfirmationWritesNothing) {
     test::Ambiente amb;
     cadastraFormas();
     os::confirmaPagamento("000045", "Maria", {{"Cartão", "40,00"}});
     Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
-    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Cartão", "10,00"}}), DbError);
+    EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "50,00"}, {"Cartão", "50,00"}}), DbError);
     EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "40,00"}}));
     EXPECT_EQ(linhas(arq::cavoro18(), "SELECT FORMA, valor FROM cada"), Linhas({{"Cartão", "40,00"}}));
 }
@@ -330,4 +356,86 @@ TEST(OrdemServicoSaidas, EmailText) {
                       .replace("\r\n", "\n"));
     };
     impe.email();
+}
+
+// Paid 25,00 in cash; a line of 15,00 added; "Receber" again shows the 25,00 and 15,00 to go.
+// Typing 15,00 in cash replaces the 25,00 in the grid: the confirmation asks before the book loses
+// 10,00, "Não" posting nothing; "Sim" does as asked.
+TEST(OrdemServicoPagamento, AConfirmationThatLowersTheCashBookAsksFirst) {
+    Tela t;
+    ordemdeservico_grava& g = ordemNaTela();
+    const auto pagaEmDinheiro = [&](const char* total, const char* valor) -> ordemdeservico_fecha& {
+        g.VV5->setText(total);
+        g.recebe();
+        ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+        f.a1->setEditText("Dinheiro");
+        f.a2->setText(valor);
+        f.saiValor();
+        f.A7->setEditText("ANA");
+        return f;
+    };
+    pagaEmDinheiro("25,00", "25").confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    ordemdeservico_fecha& f = pagaEmDinheiro("40,00", "15");
+    EXPECT_EQ(f.Grid1->texto(2, 1), "15,00");  // Boleto, Cartão, Dinheiro, ...
+    t.amb.dialogos().respostas = {false};
+    f.confirma();
+    const test::Mensagem& pergunta = t.amb.dialogos().mensagens.back();
+    EXPECT_TRUE(pergunta.pergunta);
+    EXPECT_EQ(pergunta.texto, "O caixa já tem R$ 25,00 em Dinheiro desta ordem de serviço; este recebimento o diminui "
+                              "para R$ 15,00.\nDeseja diminuir o valor lançado no caixa?");
+    EXPECT_EQ(caixa::saldoCaixa().format(), "25,00");
+    EXPECT_EQ(Db::open(arq::cavoro24x()).scalar("SELECT valor FROM cada").toString(), "25,00");
+    ASSERT_TRUE(carregado<ordemdeservico_fecha>());  // still open, to correct the amount
+
+    t.amb.dialogos().respostas = {true};
+    f.confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
+    EXPECT_EQ(caixa::saldoCaixa().format(), "15,00");
+
+    // Removing the amount altogether asks the same way.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ordemdeservico_fecha& h = pagaEmDinheiro("40,00", "0");
+    h.removeLinha(2);
+    h.a1->setEditText("Cartão");
+    h.a2->setText("40");
+    h.saiValor();
+    t.amb.dialogos().respostas = {false};
+    h.confirma();
+    EXPECT_TRUE(t.amb.dialogos().ultima().contains("R$ 15,00 em Dinheiro desta ordem de serviço; este recebimento o retira do caixa"));
+    EXPECT_EQ(caixa::saldoCaixa().format(), "15,00");
+}
+
+// Dinheiro 100,00 typed, then a discount of 20,00 in the editor: the window never posts 100,00 for
+// an order of 80,00, whether it was handed the new total or not; it shows the change instead.
+TEST(OrdemServicoPagamento, AmountsAboveATotalLoweredAfterThemAreRefused) {
+    Tela t;
+    ordemdeservico_grava& g = ordemNaTela();
+    g.recebe();
+    ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+    f.a1->setEditText("Dinheiro");
+    f.a2->setText("100");
+    f.saiValor();
+    f.A7->setEditText("ANA");
+    const QString recusa = "Valor Total R$ 80,00\nValor Recebido R$ 100,00\nValor de troco: R$ 20,00\n" + kMsgValoresPassam;
+    g.VV4->setText("20,00");
+    g.VV5->setText("80,00");
+    for (bool entregue : {false, true}) {
+        if (entregue) g.recebe();  // the editor's button again hands the total over
+        f.confirma();
+        EXPECT_EQ(t.amb.dialogos().ultima(), recusa) << entregue;
+        EXPECT_EQ(f.VLR->text(), "80,00");
+        EXPECT_EQ(f.resta->text(), "-20,00");
+        EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    }
+    // Typed again, the amount is capped at the total with the change, and 80,00 is posted.
+    f.a1->setEditText("Dinheiro");
+    f.a2->setText("100");
+    f.saiValor();
+    EXPECT_EQ(t.amb.dialogos().ultima(), "Valor Total R$ 80,00\nValor Recebido R$ 100,00\nValor de troco: R$ 20,00");
+    f.confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
+    EXPECT_EQ(caixa::saldoCaixa().format(), "80,00");
 }

@@ -434,3 +434,36 @@ TEST(OrdemServicoTelas, EmptyStatusListSaysWhereToCreateOne) {
     QApplication::processEvents();
     EXPECT_GE(g.S23->lineEdit()->width(), g.S23->fontMetrics().horizontalAdvance("Aguardando peça"));
 }
+
+// "FIADO" on an order whose client name was emptied is refused with the order's own words: the
+// sale screen has nothing to do with it.
+TEST(OrdemServicoTelas, CreditWithoutAClientNamesTheServiceOrder) {
+    Tela t;
+    const QString nr = os::gravaOrdem(
+        {}, {{"A1", "Ana"}, {"s23", "Aberta"}, {"data", "17/12/2026"}, {"vv2", "80,00"}, {"vv3", "80,00"}, {"vv5", "80,00"}},
+        {*os::novaLinha("1", "000003", "Troca de tela", "80", os::kServico)});
+    form<ordemdeservico>().duploClique(0, 0);
+    ordemdeservico_grava& g = form<ordemdeservico_grava>();
+    ASSERT_EQ(g.NR->text(), nr);
+    g.recebe();
+    ASSERT_TRUE(carregado<ordemdeservico_fecha>());
+    ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+    for (const char* cliente : {"", "Ana"}) {
+        SCOPED_TRACE(cliente);
+        g.A1->setText(QString::fromUtf8(cliente));
+        t.amb.dialogos().mensagens.clear();
+        f.a1->setEditText("FIADO");
+        f.entraForma();
+        f.a2->setText("30,00");
+        f.saiValor();
+        if (*cliente == 0) {
+            EXPECT_EQ(t.amb.dialogos().textos(),
+                      QStringList{"Você não pode usar a opção FIADO, sem identificar o cliente na ordem de serviço."});
+            EXPECT_EQ(f.resta->text(), "80,00");
+        } else {
+            EXPECT_EQ(t.amb.dialogos().textos(), QStringList{});
+            EXPECT_EQ(f.resta->text(), "50,00");
+        }
+    }
+    descarrega<ordemdeservico_fecha>();
+}

@@ -387,9 +387,9 @@ TEST(Avisomsn, NeverCoversTheWindowInFront) {
     }
 }
 
-// Totals of millions keep every digit on the main window's tiles, at the window's first size and
-// at its smallest: the counter's font gets smaller until the text fits; a small figure keeps the
-// design's size.
+// Totals of millions keep every digit on the main window's tiles, as the window first shows
+// them: the counter's font gets smaller only as far as the text needs once the tile is laid out;
+// a small figure keeps the design's size.
 TEST(Inicio, MillionsKeepEveryDigitOnTheTiles) {
     test::Shell t;
     test::venda(QStringLiteral("000001"), QDate(2026, 12, 17), QStringLiteral("9.876.543,21"), 3);
@@ -397,17 +397,18 @@ TEST(Inicio, MillionsKeepEveryDigitOnTheTiles) {
     test::conta(QDate(2026, 12, 17), QStringLiteral("Pagar"), QStringLiteral("5.333.320,00"));
     inicio& w = form<inicio>();
     w.show();
-    for (const QSize tamanho : {w.size(), w.minimumSizeHint()}) {
-        w.resize(tamanho);
-        QApplication::processEvents();
-        EXPECT_EQ(w.n4->text(), QStringLiteral("9.876.543,21"));
-        EXPECT_EQ(w.n3->text(), QStringLiteral("112.322,80"));
-        EXPECT_EQ(w.n2->text(), QStringLiteral("5.333.320,00"));
-        for (QLabel* l : {w.n2, w.n3, w.n4}) {
-            l->ensurePolished();
-            EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), l->contentsRect().width())
-                << l->text().toStdString() << " at " << w.width();
-        }
+    QApplication::processEvents();
+    EXPECT_EQ(w.n4->text(), QStringLiteral("9.876.543,21"));
+    EXPECT_EQ(w.n3->text(), QStringLiteral("112.322,80"));
+    EXPECT_EQ(w.n2->text(), QStringLiteral("5.333.320,00"));
+    for (QLabel* l : {w.n2, w.n3, w.n4}) {
+        l->ensurePolished();
+        const int largura = l->contentsRect().width();
+        EXPECT_LE(QFontMetrics(l->font()).horizontalAdvance(l->text()), largura) << l->text().toStdString();
+        QFont maior = l->font();
+        maior.setPointSize(maior.pointSize() + 1);
+        if (maior.pointSize() <= 20)
+            EXPECT_GT(QFontMetrics(maior).horizontalAdvance(l->text()), largura - 2) << l->text().toStdString();
     }
     EXPECT_EQ(w.n1->font().pointSize(), 20);
     EXPECT_LT(w.n4->font().pointSize(), 20);

@@ -4,11 +4,16 @@
 #include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/estoque.h"
+#include "catalogue/produtos.h"
 #include "common/db.h"
+#include "orders/pedido_regras.h"
+#include "service_orders/ordemdeservico_regras.h"
 #include "stock/arquivos.h"
+#include "stock/consulta_regras.h"
 #include "stock/estoque_regras.h"
 #include "testkit/testkit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <QSet>
 #include <sys/wait.h>
@@ -340,4 +345,55 @@ TEST(EstoqueGrava, AFailedWriteLeavesEveryFileAsItWas) {
     EXPECT_THROW(lancaPagamento("F", "1", {{kCaixa, "17/12/2026", "10,00"}, {kContasAPagar, "24/12/2026", "5,00"}}),
                  DbError);
     EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+}
+
+// A product stored with quotes (by an earlier version, before the editor's name rule reached every
+// writer) is found by the clean spelling everywhere a product is looked up by name, and the clean
+// one by the quoted text; of two products alike by the rule, the one spelt as asked comes first.
+TEST(EstoqueGrava, EveryLookUpByNameAppliesTheNameRuleToBothSides) {
+    test::Ambiente amb;
+    {
+        // The file as an earlier version left it: no name key yet.
+        static const FileLayout antigo = [] {
+            FileLayout f = arq::cavoro6();
+            auto& ix = f.tables[0].indexes;
+            ix.erase(std::remove(ix.begin(), ix.end(), QStringList{"A3_n"}), ix.end());
+            return f;
+        }();
+        Db db = Db::open(antigo);
+        db.insert("cada", {{"CD", "000001"}, {"A3", "Tubo 1/2\""}, {"A10", "4,00"}, {"A12", "6,00"}, {"Check2", "0"}});
+        db.insert("cada", {{"CD", "000002"}, {"A3", "Pão d'água"}, {"A10", "0,30"}, {"A12", "0,50"}, {"Check2", "0"}});
+        ASSERT_FALSE(db.first("SELECT 1 FROM pragma_table_info('cada') WHERE name = 'A3_n'"));
+    }
+    fechaConexoesGuardadas();
+    const struct {
+        const char* pergunta;
+        const char* cd;
+    } casos[] = {{"Tubo 1/2", "000001"}, {"  tubo 1/2\"", "000001"}, {"TUBO 1/2\"", "000001"},
+                 {"Pão dágua", "000002"}, {"pao d'agua", "000002"}, {"Tubo", ""}};
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.pergunta);
+        const QString nome = QString::fromUtf8(c.pergunta), cd = QString::fromUtf8(c.cd);
+        EXPECT_EQ(codigoPorNome(Db::open(arq::cavoro6()), nome), cd);
+        const auto p = produtoPorNome(nome);
+        EXPECT_EQ(p ? p->cd : QString(), cd);
+        const auto d = consulta::detalhePorNome(nome);
+        EXPECT_EQ(d ? d->cd : QString(), cd);
+        const auto o = pedidos::produto(nome);
+        EXPECT_EQ(o ? o->cd : QString(), cd);
+        const auto s = os::precoProduto(nome);
+        EXPECT_EQ(s ? s->codigo : QString(), cd);
+    }
+
+    // An entry line of the clean spelling ties to the stored product: one product, one stock.
+    const Gravado g = grava(entrada("F", {{"10", "", "Tubo 1/2", "4,00", "", "", ""}}), "10", kHoje);
+    EXPECT_TRUE(g.produtosCriados.isEmpty());
+    EXPECT_EQ(contaProdutos(), 2);
+    EXPECT_EQ(linhasDe(g.cd).at(0).text("codigo"), "000001");
+
+    // A second product alike by the rule: each spelling finds its own.
+    produto("000003", "Tubo 1/2");
+    EXPECT_EQ(codigoPorNome(Db::open(arq::cavoro6()), "Tubo 1/2"), "000003");
+    EXPECT_EQ(codigoPorNome(Db::open(arq::cavoro6()), "Tubo 1/2\""), "000001");
+    EXPECT_EQ(os::precoProduto("tubo 1/2")->codigo, "000003");
 }

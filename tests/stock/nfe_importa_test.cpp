@@ -120,10 +120,10 @@ TEST(NfeImporta, LinesTotalsAndCodes) {
     EXPECT_EQ(d.linhas[0].subtotal, "21,00");
     EXPECT_EQ(d.linhas[0].ncm, "22021000");
     EXPECT_EQ(d.linhas[0].barras, "7890000000017");
-    // Fractional quantity and unit value keep four decimals; the line total is taken from them.
+    // Fractional quantity and unit value keep four decimals; the line total is the file's own.
     EXPECT_EQ(d.linhas[1].qtda, "1,2345");
     EXPECT_EQ(d.linhas[1].valor, "03,3334");
-    EXPECT_EQ(d.linhas[1].subtotal, "4,12");  // 1,2345 x 3,3334 = 4,11508...
+    EXPECT_EQ(d.linhas[1].subtotal, "4,12");  // 1,2345 x 3,33335 = 4,11502...
     EXPECT_EQ(d.linhas[1].codigo, "SUP-1");
     // A unit value under ten shows two integer digits.
     EXPECT_EQ(d.linhas[2].valor, "05,50");
@@ -146,6 +146,24 @@ TEST(NfeImporta, LinesTotalsAndCodes) {
     EXPECT_EQ(limite.linhas[0].descricao.size(), 120);
     EXPECT_EQ(limite.vv2, "0,00");
     EXPECT_EQ(limite.vv5, "0,00");
+}
+
+// A unit value of ten decimals: the line total is the file's quantity times its unit value, rounded
+// once, as the invoice says; the unit value shown and stored keeps four decimals. The products
+// total and the document total (what the payment form takes) follow the lines.
+TEST(NfeImporta, LineTotalFromTheFilesOwnDecimals) {
+    test::Ambiente amb;
+    const Documento d = documentoDaNota(leNota(nota(item("1000", "0.0333333333", "Parafuso") +
+                                                        item("5000.0000", "0.0123456789", "Arruela", nullptr, 2),
+                                                    "<vProd>95.06</vProd>")));
+    ASSERT_EQ(d.linhas.size(), 2u);
+    EXPECT_EQ(d.linhas[0].valor, "00,0333");
+    EXPECT_EQ(d.linhas[0].subtotal, "33,33");  // not 1000 x 0,0333 = 33,30
+    EXPECT_EQ(d.linhas[1].valor, "00,0123");
+    EXPECT_EQ(d.linhas[1].subtotal, "61,73");  // not 5000 x 0,0123 = 61,50
+    EXPECT_EQ(d.vv1, "95,06");
+    EXPECT_EQ(d.vv5, "95,06");
+    confereTotais(d);
 }
 
 TEST(NfeImporta, HostileAndOddLinesAreRefusedNamingTheItemAndTheField) {
@@ -241,4 +259,23 @@ TEST(NfeImporta, DamagedFilesAreRefused) {
     } catch (const Recusa& r) {
         EXPECT_TRUE(r.mensagem.contains("MB"));
     }
+}
+
+// The same names in another namespace, or in none, are another document; the NF-e's namespace
+// under a prefix is still a note.
+TEST(NfeImporta, ANoteOutsideTheNfeNamespaceIsRefused) {
+    test::Ambiente amb;
+    const QByteArray boa = nota(item("1.0000", "2.5000", "Tubo"), "<vFrete>0.00</vFrete>");
+    QByteArray semEspaco = boa, outroEspaco = boa, comPrefixo = boa;
+    semEspaco.replace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+    outroEspaco.replace("http://www.portalfiscal.inf.br/nfe", "http://example.com/pedido");
+    comPrefixo.replace(" xmlns=\"http://www.portalfiscal.inf.br/nfe\"", "");
+    comPrefixo.replace("<NFe>", "<n:NFe xmlns:n=\"http://www.portalfiscal.inf.br/nfe\" xmlns=\"http://www.portalfiscal.inf.br/nfe\">");
+    comPrefixo.replace("</NFe>", "</n:NFe>");
+    EXPECT_EQ(recusa(boa), "");
+    EXPECT_EQ(recusa(comPrefixo), "");
+    for (const QByteArray& x : {semEspaco, outroEspaco})
+        EXPECT_EQ(recusa(x), "O arquivo escolhido não é uma NF-e: a nota não está no padrão da NF-e (espaço de nomes "
+                             "http://www.portalfiscal.inf.br/nfe). Nada foi importado.")
+            << x.toStdString();
 }

@@ -4,6 +4,7 @@
 #include "common/ui/erros.h"
 #include "common/ui/rights.h"
 #include "common/ui/principal.h"
+#include "common/ui/regradata.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -302,10 +303,22 @@ void EditorCadastro::grava() {
         recusaCampo(caixaNome(), mensagemNomeVazio());
         return;
     }
+    // A date box still being typed in meets its rule before anything is written.
+    if (!confereDatasDe(this)) return;
     if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();
+}
+
+QLineEdit* EditorCadastro::dataNoCabecalho() {
+    auto* d = new QLineEdit(this);
+    d->setObjectName(QStringLiteral("D1"));
+    d->setInputMask(QStringLiteral("99/99/9999; "));
+    d->setFixedWidth(150);
+    regraData(d);
+    cabecalho->insertWidget(1, d);
+    return d;
 }
 
 QString EditorCadastro::gravaNoArquivo() { return gravaRegistro(arquivo(), NR->text(), camposDaTela()); }

@@ -121,6 +121,9 @@ protected:
     QLineEdit* caixa(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda,
                      int maximo = 0, bool soDigitos = false, int largura = 1);
     QPlainTextEdit* memo(int aba, int linha, int coluna, const QString& nomeCaixa, const QString& legenda, int largura = 1);
+    // The registration-date box of the heading, beside the code: a masked date box with the date
+    // rule (an empty box takes today; a date that is no calendar date is refused, and so is the save).
+    QLineEdit* dataNoCabecalho();
     // Places any widget on a tab's grid.
     void poe(int aba, int linha, int coluna, QWidget* w, int largura = 1);
     // Ties a box to the column it loads from and saves into; `naOrdemEnter`: the box takes its place

@@ -86,4 +86,10 @@ bool confereDatas(std::initializer_list<QLineEdit*> caixas) {
     return true;
 }
 
+bool confereDatasDe(QWidget* janela) {
+    for (RegraData* r : janela->findChildren<RegraData*>(QStringLiteral("regraData")))
+        if (auto* caixa = qobject_cast<QLineEdit*>(r->parent()); caixa && !confereData(caixa)) return false;
+    return true;
+}
+
 }  // namespace cavoro

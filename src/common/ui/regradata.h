@@ -30,5 +30,7 @@ void regraData(QLineEdit* caixa, SeVazia vazia = SeVazia::Hoje);
 bool confereData(QLineEdit* caixa);
 // Several boxes in order; false at the first refused.
 bool confereDatas(std::initializer_list<QLineEdit*> caixas);
+// Every box of `janela` that has the rule, in the order they were made; false at the first refused.
+bool confereDatasDe(QWidget* janela);
 
 }  // namespace cavoro
