@@ -14,20 +14,17 @@
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
 #include "settings/configuracoes.h"
+#include "testkit/morte.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
-#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iostream>
 #include <map>
 #include <random>
 #include <set>
-#include <signal.h>
-#include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace cavoro;
@@ -252,39 +249,30 @@ TEST_F(Cadeia, MortaAQualquerMomentoNenhumaNotaFicaPelaMetade) {
         preencheDaVenda(l, QStringLiteral("000010"));
         ASSERT_EQ(SemEnvio(l).executa(), Fim::Numerada);
     }
-    for (int c = 0; c < ciclos && quebradas.isEmpty(); ++c) {
-        int canal[2];
-        ASSERT_EQ(::pipe(canal), 0);
-        const pid_t filho = fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            ::close(canal[0]);
-            try {
-                for (;;) {
-                    ListaItens l;
-                    preencheDaVenda(l, QStringLiteral("000010"));
-                    SemEnvio cadeia(l);
-                    if (cadeia.executa() != Fim::Numerada) _exit(2);
-                    const char um = 1;
-                    if (::write(canal[1], &um, 1) != 1) _exit(3);
-                }
-            } catch (...) {
-                _exit(4);
+    test::MortesAoAcaso mortes([](int canal) {
+        try {
+            for (;;) {
+                ListaItens l;
+                preencheDaVenda(l, QStringLiteral("000010"));
+                SemEnvio cadeia(l);
+                if (cadeia.executa() != Fim::Numerada) _exit(2);
+                const char um = 1;
+                if (::write(canal, &um, 1) != 1) _exit(3);
             }
+        } catch (...) {
+            _exit(4);
         }
-        ::close(canal[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(sorte() % 100000));
-        ::kill(filho, SIGKILL);
-        int status = 0;
-        ::waitpid(filho, &status, 0);
-        if (!WIFSIGNALED(status)) ++falhas;
-        char buf[256];
-        for (ssize_t r; (r = ::read(canal[0], buf, sizeof buf)) > 0;) emitidas += int(r);
-        ::close(canal[0]);
+    });
+    QString erro;
+    ASSERT_TRUE(mortes.calibra(&erro)) << erro.toStdString();
+    for (int c = 0; c < ciclos && quebradas.isEmpty(); ++c) {
+        const test::MortesAoAcaso::Morte m = mortes.mata(sorte);
+        if (!m.morta) ++falhas;
+        emitidas += m.gravadas;
         quebradas = notasPelaMetade(e.amb.pasta());
     }
     std::cout << "[ kill test ] " << ciclos << " kills of the NFC-e chain, " << emitidas << " notes, "
-              << quebradas.size() << " broken (seed " << semente << ")\n";
+              << quebradas.size() << " broken (window " << mortes.janela().count() / 1000 << " ms, seed " << semente << ")\n";
     EXPECT_TRUE(quebradas.isEmpty()) << quebradas.join(u'\n').toStdString();
     EXPECT_EQ(falhas, 0);
     EXPECT_GT(emitidas, 0);

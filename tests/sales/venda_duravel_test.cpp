@@ -7,6 +7,7 @@
 #include "sales/arquivos.h"
 #include "sales/venda_grava.h"
 #include "sales/venda_pesquisa_regras.h"
+#include "testkit/morte.h"
 #include "testkit/testkit.h"
 #include "testkit/vendas_inteiras.h"
 
@@ -16,14 +17,11 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QElapsedTimer>
-#include <chrono>
 #include <fcntl.h>
 #include <iostream>
 #include <random>
 #include <set>
-#include <signal.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 using namespace cavoro;
@@ -35,14 +33,6 @@ void preparaPasta() {
     for (const FileLayout* a : {&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7(), &arq::cavoro10(),
                                 &arq::cavoro6()})
         Db::open(*a);
-}
-
-// Bytes waiting in a pipe whose writer is gone.
-int leTudo(int fd) {
-    int n = 0;
-    char buf[4096];
-    for (ssize_t r; (r = ::read(fd, buf, sizeof buf)) > 0;) n += int(r);
-    return n;
 }
 
 int numeroDoAmbiente(const char* nome, int padrao) {
@@ -63,26 +53,15 @@ TEST(VendaDuravel, MortaAQualquerMomentoNenhumaVendaFicaPelaMetade) {
     std::mt19937 sorte(semente);
     std::set<QString> quebradas;
     int gravadas = 0, falhas = 0, noMeioDaEscrita = 0;
+    test::MortesAoAcaso mortes([&](int canal) { test::gravaVendasSemParar(sorte(), canal); });
+    QString erro;
+    ASSERT_TRUE(mortes.calibra(&erro)) << erro.toStdString();
     for (int c = 0; c < ciclos; ++c) {
-        int canal[2];
-        ASSERT_EQ(::pipe(canal), 0);
-        const unsigned semFilho = sorte();
         const QDateTime inicio = QDateTime::currentDateTime();
-        const pid_t filho = fork();
-        ASSERT_GE(filho, 0);
-        if (filho == 0) {
-            ::close(canal[0]);
-            test::gravaVendasSemParar(semFilho, canal[1]);
-        }
-        ::close(canal[1]);
         // A moment anywhere in the first saves: opening the files, writing rows, committing.
-        std::this_thread::sleep_for(std::chrono::microseconds(sorte() % 100000));
-        ::kill(filho, SIGKILL);
-        int status = 0;
-        ::waitpid(filho, &status, 0);
-        if (!WIFSIGNALED(status)) ++falhas;  // the saver stopped by itself: a save failed
-        gravadas += leTudo(canal[0]);
-        ::close(canal[0]);
+        const test::MortesAoAcaso::Morte m = mortes.mata(sorte);
+        if (!m.morta) ++falhas;  // the saver stopped by itself: a save failed
+        gravadas += m.gravadas;
         // A journal written since the child started: the kill came in the middle of a write.
         for (const QFileInfo& j : QDir(amb.pasta()).entryInfoList({QStringLiteral("*-journal")}, QDir::Files))
             if (j.lastModified() >= inicio) {
@@ -94,7 +73,8 @@ TEST(VendaDuravel, MortaAQualquerMomentoNenhumaVendaFicaPelaMetade) {
     }
     const test::ConferenciaVendas fim = test::confereVendas();
     std::cout << "[ kill test ] " << ciclos << " kills (" << noMeioDaEscrita << " in the middle of a write), " << gravadas
-              << " saves, " << fim.vendas << " sales, " << quebradas.size() << " broken (seed " << semente << ")\n";
+              << " saves, " << fim.vendas << " sales, " << quebradas.size() << " broken (window "
+              << mortes.janela().count() / 1000 << " ms, seed " << semente << ")\n";
     EXPECT_TRUE(quebradas.empty()) << fim.quebradas.join(u'\n').toStdString();
     EXPECT_EQ(falhas, 0);
     // The kills did land among saves, and some in the middle of one.
