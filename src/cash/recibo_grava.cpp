@@ -85,7 +85,7 @@ void recibo_grava::carrega() {
 
 void recibo_grava::busca() {
     tenta([&] {
-        const auto r = recibo::le(NR->text());
+        const auto r = recibo::le(NR->text(), &carimbo_);
         if (!r) return;
         A1->setText(r->valor);
         A2->setText(r->texto);
@@ -98,6 +98,7 @@ void recibo_grava::busca() {
 }
 
 void recibo_grava::limpa() {
+    carimbo_ = {};
     A1->setText(QStringLiteral("0,00"));
     for (QLineEdit* l : {A2, A4, A10}) l->clear();
     A3->setEditText(QString());
@@ -124,7 +125,7 @@ void recibo_grava::grava() {
     case recibo::Recusa::Nenhuma: break;
     }
     if (!tenta(QStringLiteral("Não foi possível gravar o recibo; nada foi alterado."), [&] {
-        NR->setText(recibo::grava(NR->text(), r));
+        NR->setText(recibo::grava(NR->text(), r, carimbo_));
     })) return;
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();

@@ -41,7 +41,7 @@ Recusa confere(const Recibo& r) {
     return Recusa::Nenhuma;
 }
 
-QString grava(const QString& codigo, const Recibo& r) {
+QString grava(const QString& codigo, const Recibo& r, Carimbo& carimbo) {
     return gravaRegistro(arq::cavoro9(), codigo,
                          {{QStringLiteral("data"), hoje()},
                           {QStringLiteral("A1"), r.valor},
@@ -50,11 +50,12 @@ QString grava(const QString& codigo, const Recibo& r) {
                           {QStringLiteral("A4"), r.referente},
                           {QStringLiteral("A10"), r.documento},
                           {QStringLiteral("A6"), r.obs},
-                          {QStringLiteral("A7"), r.recebidoPor}});
+                          {QStringLiteral("A7"), r.recebidoPor}},
+                         &carimbo);
 }
 
-std::optional<Recibo> le(const QString& codigo) {
-    const auto r = leRegistro(arq::cavoro9(), codigo);
+std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo) {
+    const auto r = leRegistro(arq::cavoro9(), codigo, carimbo);
     if (!r) return std::nullopt;
     return Recibo{r->text(QStringLiteral("A1")), r->text(QStringLiteral("A2")), r->text(QStringLiteral("A3")),
                   r->text(QStringLiteral("A4")), r->text(QStringLiteral("A6")), r->text(QStringLiteral("A7")),

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 #include <QStringList>
+#include "common/carimbo.h"
+
 #include <optional>
 #include <vector>
 
@@ -30,10 +32,12 @@ enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Pagador };
 // be empty.
 Recusa confere(const Recibo& r);
 // Saves under `codigo` (empty: the next code), dated today, keeping any column the editor does not
-// write. One transaction; throws DbError. Returns the code.
-QString grava(const QString& codigo, const Recibo& r);
-// The receipt of that code; nullopt when none.
-std::optional<Recibo> le(const QString& codigo);
+// write, only while the receipt is still stored as `carimbo` (the editor's load) says, else
+// RegistroMudou. One transaction; throws DbError. Returns the code; `carimbo` becomes the
+// receipt's as saved.
+QString grava(const QString& codigo, const Recibo& r, Carimbo& carimbo);
+// The receipt of that code; nullopt when none. `carimbo`, when given, gets its stamp.
+std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo = nullptr);
 // The payer box's leaving rule: apostrophes and double quotes out, then the leading blanks.
 QString limpaPagador(const QString& texto);
 

@@ -85,10 +85,11 @@ QString codigoPorNome(const Db& produtos, const QString& nome) {
     return v.isValid() && !v.isNull() ? v.toString() : QString();
 }
 
-QString gravaProduto(Produto& p) {
+QString gravaProduto(Produto& p, Carimbo* carregado) {
     if (p.a9.isEmpty()) p.a9 = QStringLiteral("Ativo");
     Db db = Db::open(arq::cavoro6());
     Transaction tx(db);
+    if (carregado && !p.cd.isEmpty()) carregado->confere(db, p.cd);
     QString cd = p.cd;
     if (cd.isEmpty()) cd = db.nextCode(kTabela, QStringLiteral("CD"));
     Produto gravar = p;
@@ -101,7 +102,9 @@ QString gravaProduto(Produto& p) {
         db.update(kTabela, camposGravados(gravar), QStringLiteral("rowid = ?"), {rowid});
     else
         db.insert(kTabela, camposGravados(gravar));
+    Carimbo novo = carregado ? Carimbo::le(db, kTabela, QStringLiteral("cd"), cd) : Carimbo();
     tx.commit();
+    if (carregado) *carregado = std::move(novo);
     p.cd = cd;
     return cd;
 }

@@ -2,6 +2,7 @@
 // The product record: the values the product editor shows and saves, the price worked out from
 // cost and margin, the name rule, the save that keeps what the editor does not write, the look-ups
 // by code, internal code and barcode, and the delete of the product list.
+#include "common/carimbo.h"
 #include "common/db.h"
 
 #include <QString>
@@ -57,7 +58,7 @@ QString codigoPorNome(const Db& produtos, const QString& nome);
 // (highest plus one, six digits) inside the transaction; a saved one has its row rewritten in
 // place, so every column the editor does not write (the fiscal x1, x2, A31 and any other) keeps
 // its stored value. An empty status is stored as "Ativo" (and set in `p`). Throws DbError.
-QString gravaProduto(Produto& p);
+QString gravaProduto(Produto& p, Carimbo* carregado = nullptr);
 
 // The product of a code, as the editor loads it (every column but `estoque`); nullopt when none.
 std::optional<Produto> leProduto(const QString& cd);

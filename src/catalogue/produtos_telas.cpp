@@ -277,7 +277,7 @@ Produto produtos_grava::produtoDaTela() const {
 QString produtos_grava::gravaNoArquivo() {
     if (A9->currentText().isEmpty()) A9->setEditText(QStringLiteral("Ativo"));
     Produto p = produtoDaTela();
-    return gravaProduto(p);
+    return gravaProduto(p, &carimbo_);
 }
 
 void produtos_grava::veresto() {

@@ -35,11 +35,12 @@ std::optional<Servico> leServico(const QString& cd) {
                    mostraValorServico(r->text(QStringLiteral("A5")))};
 }
 
-QString gravaServico(Servico& s) {
+QString gravaServico(Servico& s, Carimbo* carregado) {
     if (s.a4.isEmpty()) s.a4 = QStringLiteral("0");
     if (s.a5.isEmpty()) s.a5 = QStringLiteral("0");
     Db db = Db::open(arq::cavoro4());
     Transaction tx(db);
+    if (carregado && !s.cd.isEmpty()) carregado->confere(db, s.cd);
     const QString cd = s.cd.isEmpty() ? db.nextCode(QStringLiteral("cada"), QStringLiteral("cd")) : s.cd;
     const Fields f{{"CD", cd}, {"A1", s.a1}, {"A2", s.a2}, {"A3", s.a3}, {"A4", s.a4}, {"A5", s.a5}};
     // Rewritten in place: columns this screen does not write keep their values.
@@ -48,14 +49,17 @@ QString gravaServico(Servico& s) {
         db.update(QStringLiteral("cada"), f, QStringLiteral("rowid = ?"), {rowid});
     else
         db.insert(QStringLiteral("cada"), f);
+    Carimbo novo = carregado ? Carimbo::le(db, QStringLiteral("cada"), QStringLiteral("cd"), cd) : Carimbo();
     tx.commit();
+    if (carregado) *carregado = std::move(novo);
     s.cd = cd;
     return cd;
 }
 
 void apagaServico(const QString& cd) {
     Db db = Db::open(arq::cavoro4());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"), {cd});
+    if (db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"), {cd}) > 0)
+        anunciaApagado(arq::cavoro4().fileName, QStringLiteral("cada"), cd);
 }
 
 std::vector<LinhaServico> servicosRecentes() {

@@ -1,6 +1,8 @@
 #pragma once
 // The service record: load, save (next code inside the transaction, the row rewritten in place),
 // count, delete and the rows of the service list.
+#include "common/carimbo.h"
+
 #include <QString>
 #include <optional>
 #include <vector>
@@ -24,7 +26,7 @@ QString mostraValorServico(const QString& texto);
 std::optional<Servico> leServico(const QString& cd);
 // Saves in one transaction and returns the code; empty cost or price are stored as "0" (and set
 // in `s`). Throws DbError.
-QString gravaServico(Servico& s);
+QString gravaServico(Servico& s, Carimbo* carregado = nullptr);
 void apagaServico(const QString& cd);
 
 struct LinhaServico {

@@ -50,7 +50,7 @@ void servicos_grava::valoresIniciais() {
 // Empty money is stored as "0", and the boxes show what was stored.
 QString servicos_grava::gravaNoArquivo() {
     Servico s{NR->text(), A1->text(), a2->text(), A3->toPlainText(), A4->text(), A5->text()};
-    gravaServico(s);
+    gravaServico(s, &carimbo_);
     A4->setText(s.a4);
     A5->setText(s.a5);
     return s.cd;

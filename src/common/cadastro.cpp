@@ -30,10 +30,19 @@ int contaRegistros(const FileLayout& arquivo) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt();
 }
 
-std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd) {
-    if (cd.isEmpty()) return std::nullopt;
+std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Carimbo* carimbo) {
+    if (cd.isEmpty()) {
+        if (carimbo) *carimbo = {};
+        return std::nullopt;
+    }
     const Db db = Db::open(arquivo);
-    return db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!carimbo) return db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    // Every row of the code (an old file may hold two) in one read: the first is the record.
+    std::vector<Row> linhas =
+        db.query(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid"), {cd});
+    *carimbo = Carimbo::deLinhas(db, kTabelaCadastro, QStringLiteral("cd"), cd, linhas);
+    if (linhas.empty()) return std::nullopt;
+    return std::move(linhas.front());
 }
 
 QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor) {
@@ -43,9 +52,10 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QStri
                           {valor});
 }
 
-QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos) {
+QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado) {
     Db db = Db::open(arquivo);
     Transaction tx(db);
+    if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
     const QString cd = cdDado.isEmpty() ? db.nextCode(kTabelaCadastro, QStringLiteral("cd")) : cdDado;
 
     QSet<QString> escritas{QStringLiteral("cd")};
@@ -66,14 +76,19 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
 
     db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
     db.insert(kTabelaCadastro, linha);
+    Carimbo novo = carregado ? Carimbo::le(db, kTabelaCadastro, QStringLiteral("cd"), cd) : Carimbo();
     tx.commit();
+    if (carregado) *carregado = std::move(novo);
     return cd;
 }
 
 bool apagaRegistro(const FileLayout& arquivo, const QString& cd) {
     Db db = Db::open(arquivo);
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"),
-                   {cd}) > 0;
+    const bool apagou =
+        db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"),
+                {cd}) > 0;
+    if (apagou) anunciaApagado(arquivo.fileName, kTabelaCadastro, cd);
+    return apagou;
 }
 
 std::vector<Row> dezMaisNovos(const FileLayout& arquivo) {

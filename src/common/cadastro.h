@@ -4,6 +4,7 @@
 // replaces a record's row in one transaction and keeps the columns the form does not write; the
 // lookup of a code by one column; deletion; the row count; the list fills; and the move through
 // the register in code order.
+#include "common/carimbo.h"
 #include "common/db.h"
 
 #include <QString>
@@ -19,7 +20,8 @@ inline const QString kTabelaCadastro = QStringLiteral("cada");
 int contaRegistros(const FileLayout& arquivo);
 
 // The row whose `cd` is `cd` (the first one when an old file holds two); nullopt when none.
-std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd);
+// `carimbo`, when given, gets the stamp of the record as read (of nothing when none).
+std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Carimbo* carimbo = nullptr);
 
 // The `cd` of the first row whose `coluna` equals `valor` (the file's text equality: case and
 // accents ignored, no trimming, no partial match); "" when none.
@@ -28,10 +30,13 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QS
 // Saves a record: with an empty `cd` the next free code is taken; the row of that code is replaced
 // by one carrying `campos` and, from the old row, every column that `campos` does not name. All of
 // it runs in one BEGIN IMMEDIATE transaction, so a failure leaves the old row and two copies of the
-// program never take one code. Returns the code; throws DbError on failure.
-QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos);
+// program never take one code. Returns the code; throws DbError on failure. With `carregado` (the
+// editor's stamp) an existing record is replaced only while still stored as stamped, else
+// RegistroMudou and nothing written; the stamp then becomes the record's as saved.
+QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr);
 
-// Deletes the first row whose `cd` is `cd`. False when there was none.
+// Deletes the first row whose `cd` is `cd`. False when there was none. This program's editors
+// showing it are cleared.
 bool apagaRegistro(const FileLayout& arquivo, const QString& cd);
 
 // --- list fills

@@ -5,6 +5,7 @@
 #include "common/ui/regradata.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
+#include "common/ui/releitura.h"
 #include "common/programfolder.h"
 #include "fiscal/arquivos.h"
 #include "fiscal/nfce_cancela.h"
@@ -117,6 +118,9 @@ nfce_pesquisa::nfce_pesquisa() : MenuBase(QStringLiteral("nfce_pesquisa"), QStri
     Grid1->verticalHeader()->setDefaultSectionSize(px(850));
     Grid1->setStyleSheet(QStringLiteral("QTableView { background: #FFE0C0; }"));
     connect(Grid1, &Grade::duploClique, this, &nfce_pesquisa::abreNota);
+    acompanhaArquivos(this, {&arq::cavoro56()}, [this] {
+        if (listados_.first.isValid()) lista(listados_.first, listados_.second);
+    });
     t1 = new QLabel(QStringLiteral("0"), this);
     t1->setObjectName(QStringLiteral("t1"));
     t1->setGeometry(width() - px(4000), height() - px(750), px(3700), px(500));
@@ -140,10 +144,15 @@ void nfce_pesquisa::showEvent(QShowEvent* e) {
 
 void nfce_pesquisa::pesquisa() {
     if (!confereDatas({D1, D2})) return;
+    lista(leData(D1->text()), leData(D2->text()));
+}
+
+void nfce_pesquisa::lista(const QDate& de, const QDate& ate) {
+    listados_ = {de, ate};
     Grid1->limpa();
     t1->setText(QStringLiteral("0"));
     ListaNotas l;
-    if (!tenta([&] { l = listaNotas(leData(D1->text()), leData(D2->text())); })) return;
+    if (!tenta([&] { l = listaNotas(de, ate); })) return;
     const QIcon ver(caminho(QStringLiteral("v.jpg")));
     for (const LinhaNotaLista& n : l.linhas) {
         const int r = Grid1->adiciona(QStringList{QString()} + n.celulas);

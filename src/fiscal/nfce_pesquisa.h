@@ -51,6 +51,10 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    void lista(const QDate& de, const QDate& ate);
+    std::pair<QDate, QDate> listados_;  // the period of the notes on screen
 };
 
 }  // namespace cavoro

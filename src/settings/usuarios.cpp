@@ -70,9 +70,10 @@ QString semAspas(QString t) {
 
 QString hashSenhaUsuario(const QString& senha) { return hashSenha(senha.toUpper()); }
 
-QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha) {
+QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha, Carimbo* carregado) {
     Db db = Db::open(arq::cavoro5());
     Transaction tx(db);
+    if (carregado && !u.cd.isEmpty()) carregado->confere(db, u.cd);
     Usuario g = u;
     if (g.cd.isEmpty()) g.cd = db.nextCode(QStringLiteral("cada"), QStringLiteral("cd"));
     else if (manterSenha && g.a3.isEmpty())
@@ -88,17 +89,21 @@ QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, boo
         f.emplace_back(QStringLiteral("ordem"), ++ordem);
         db.insert(QStringLiteral("cada"), f);
     }
+    Carimbo novo = carregado ? Carimbo::le(db, QStringLiteral("cada"), QStringLiteral("cd"), g.cd) : Carimbo();
     tx.commit();
+    if (carregado) *carregado = std::move(novo);
     return g.cd;
 }
 
 void apagaUsuario(const QString& cd) {
     Db db = Db::open(arq::cavoro5());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd}) > 0)
+        anunciaApagado(arq::cavoro5().fileName, QStringLiteral("cada"), cd);
 }
 
-bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos) {
+bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos, Carimbo* carimbo) {
     Db db = Db::open(arq::cavoro5());
+    if (carimbo) *carimbo = Carimbo::le(db, QStringLiteral("cada"), QStringLiteral("cd"), cd);
     const auto r = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY ordem, rowid LIMIT 1"), {cd});
     if (!r) return false;
     for (const auto& [coluna, campo] : kColunas) u.*campo = r->text(QString::fromLatin1(coluna));

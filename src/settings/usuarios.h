@@ -1,6 +1,7 @@
 #pragma once
 // The users table (cavoro5.Mdb, table cada): one row per user and line of the rights list, the
 // user's own columns repeated on every row, the rows kept in the order they were written.
+#include "common/carimbo.h"
 #include "common/ui/rights.h"
 
 #include <QString>
@@ -33,11 +34,15 @@ QString semAspas(QString t);
 // transaction. A user without a code gets the next one, taken inside that transaction. With
 // `manterSenha` and an empty `a3`, the hash the code already has is kept. Returns the code.
 // Throws DbError when the file fails (nothing changed then).
-QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha = false);
-// Deletes every row of a code.
+// With `carregado` (the editor's stamp) an existing user is replaced only while still stored as
+// stamped, else RegistroMudou and nothing written; the stamp becomes the user's as saved.
+QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha = false,
+                     Carimbo* carregado = nullptr);
+// Deletes every row of a code; this program's editor showing it is cleared.
 void apagaUsuario(const QString& cd);
-// The user of a code (own columns from the first row) and its rights in stored order.
-bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos);
+// The user of a code (own columns from the first row) and its rights in stored order; `carimbo`,
+// when given, gets the stamp of its rows as read (of nothing when none).
+bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos, Carimbo* carimbo = nullptr);
 
 // One line per user (name, status, code), ordered by name: the user list and the sign-in box.
 struct LinhaUsuario {

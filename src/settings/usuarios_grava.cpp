@@ -154,6 +154,7 @@ void usuarios_grava::mostra(const std::vector<Direito>& linhas) {
 void usuarios_grava::listaNova() { mostra(listaDireitos()); }
 
 void usuarios_grava::limpa() {
+    carimbo_ = {};
     for (QLineEdit* e : {A1, A3, Z1, Z2, Z3, Z4, Z5, Z6}) e->clear();
     a2->setEditText(QString());
     NR->clear();
@@ -168,7 +169,7 @@ void usuarios_grava::busca() {
     Usuario u;
     std::vector<Direito> linhas;
     bool achou = false;
-    tenta([&] { achou = carregaUsuario(NR->text(), u, linhas); });
+    tenta([&] { achou = carregaUsuario(NR->text(), u, linhas, &carimbo_); });
     if (achou) {
         NR->setText(u.cd);
         A1->setText(u.a1);
@@ -277,7 +278,7 @@ void usuarios_grava::grava() {
     for (int r = 0; r < Grid1->rowCount(); ++r)
         linhas.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2)});
     QString cd;
-    if (!tenta(QStringLiteral("O usuário não foi gravado."), [&] { cd = gravaUsuario(u, linhas, true); })) return;
+    if (!tenta(QStringLiteral("O usuário não foi gravado."), [&] { cd = gravaUsuario(u, linhas, true, &carimbo_); })) return;
     NR->setText(cd);
     A3->clear();
     dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));

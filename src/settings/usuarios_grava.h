@@ -45,6 +45,10 @@ protected:
 private:
     void listaNova();
     void mostra(const std::vector<Direito>& linhas);
+    // The user shown as busca() loaded it or the last save stored it: a save replaces its rows
+    // only while they are still so. A deletion of it (the list's) clears the editor.
+    Carimbo carimbo_;
+    ObservacaoApagados apagados_{carimbo_, [this] { limpa(); }};
 };
 
 }  // namespace cavoro

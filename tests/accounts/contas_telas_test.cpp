@@ -2,6 +2,7 @@
 // its cash-book credit and found by name and by a period across a year boundary, in calendar
 // order; a status typed and saved at once with the picture; the list's totals over the rows the
 // sale, an order and a service order wrote; the account groups in both instances.
+#include "common/carimbo.h"
 #include "accounts/arquivos.h"
 #include "accounts/contas.h"
 #include "accounts/contas_telas.h"
@@ -44,6 +45,31 @@ protected:
     }
     test::Ambiente amb;
 };
+
+// The two ledgers' list, editor, file and kind.
+struct Livro {
+    std::function<ListaContas&()> lista;
+    std::function<EditorContas&()> editor;
+    const FileLayout& arquivo;
+    const contas::TipoConta& tipo;
+};
+std::vector<Livro> livros() {
+    return {
+        {[]() -> ListaContas& { return form<receber_inicial>(); }, []() -> EditorContas& { return form<receber_grava>(); },
+         arq::cavoro7(), contas::receber()},
+        {[]() -> ListaContas& { return form<pagar_inicial>(); }, []() -> EditorContas& { return form<pagar_grava>(); },
+         arq::cavoro8(), contas::pagar()},
+    };
+}
+
+// Saves an account, lists it alone and opens it in the editor from the list; its code.
+QString abreConta(const Livro& c, const contas::Conta& conta) {
+    const QString cd = contas::grava(c.tipo, {}, conta, contas::Lancar::Nao, {}).codigo;
+    ListaContas& l = c.lista();
+    EXPECT_EQ(l.Grid1->rowCount(), 1);
+    emit l.Grid1->duploClique(0, 0);
+    return cd;
+}
 
 }  // namespace
 
@@ -190,27 +216,10 @@ TEST_F(ContasTelas, StatusDigitadoEGravadoPelaFiguraPassaPelaRegraDaCaixa) {
 }
 
 TEST_F(ContasTelas, NovaContaComecaVaziaENuncaGravaSobreAContaMostrada) {
-    struct Caso {
-        std::function<ListaContas&()> lista;
-        std::function<EditorContas&()> editor;
-        const FileLayout& arquivo;
-        const contas::TipoConta& tipo;
-    };
-    const std::vector<Caso> casos = {
-        {[]() -> ListaContas& { return form<receber_inicial>(); }, []() -> EditorContas& { return form<receber_grava>(); },
-         arq::cavoro7(), contas::receber()},
-        {[]() -> ListaContas& { return form<pagar_inicial>(); }, []() -> EditorContas& { return form<pagar_grava>(); },
-         arq::cavoro8(), contas::pagar()},
-    };
-    for (const Caso& c : casos) {
-        const QString velha = contas::grava(c.tipo, {},
-                                            {"17/12/2026", "500,00", "NF 1", c.tipo.quitada, "Geladeira", "Ana", "",
-                                             "17/12/2026", "500,00", "", ""},
-                                            contas::Lancar::Nao, {})
-                                  .codigo;
+    for (const Livro& c : livros()) {
+        const QString velha = abreConta(c, {"17/12/2026", "500,00", "NF 1", c.tipo.quitada, "Geladeira", "Ana", "",
+                                            "17/12/2026", "500,00", "", ""});
         ListaContas& l = c.lista();
-        ASSERT_EQ(l.Grid1->rowCount(), 1);
-        emit l.Grid1->duploClique(0, 0);
         EditorContas& ed = c.editor();
         ASSERT_EQ(ed.NR->text(), velha);
         EXPECT_GE(ed.NR->width(), 60);  // the code of the loaded account can be read
@@ -375,6 +384,49 @@ TEST_F(ContasTelas, QuitacaoQueFalhaNaoDeixaNemAContaNemOCredito) {
     EXPECT_TRUE(amb.dialogos().ultima().startsWith("Não foi possível gravar a conta; nada foi alterado."));
     EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT a2 FROM cada").toString(), "Receber");
     EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+}
+
+// The editor acts only on the account it loaded: another copy's change makes its save say so and
+// write nothing; the list's deletion of the account clears it, so nothing stale is left to save.
+TEST_F(ContasTelas, OEditorSoGravaAContaQueCarregouEAExclusaoOLimpa) {
+    // Lists and editors open fresh on this test's folder.
+    descarrega<receber_inicial>();
+    descarrega<pagar_inicial>();
+    descarrega<receber_grava>();
+    descarrega<pagar_grava>();
+    for (const Livro& c : livros()) {
+        const QString cd = abreConta(c, {"17/12/2026", "500,00", "NF 1", c.tipo.aberta, "Geladeira", "Ana", "", "",
+                                         "0,00", "", ""});
+        ListaContas& l = c.lista();
+        EditorContas& ed = c.editor();
+        ASSERT_EQ(ed.NR->text(), cd);
+
+        // Another copy lowers the amount meanwhile: this editor's save is refused, the other kept.
+        Db::open(c.arquivo).exec("UPDATE cada SET a4 = '450,00' WHERE cd = ?", {cd});
+        ed.A11->setText("Geladeira nova");
+        amb.dialogos().mensagens.clear();
+        ed.grava();
+        EXPECT_EQ(amb.dialogos().ultima(), kMsgRegistroAlterado);
+        EXPECT_EQ(Db::open(c.arquivo).scalar("SELECT a11 || ' ' || a4 FROM cada WHERE cd = ?", {cd}).toString(),
+                  "Geladeira 450,00");
+
+        // Loaded again, saved twice from the same screen: its own save never trips the next one.
+        ed.busca();
+        for (const char* d : {"Geladeira 2", "Geladeira 3"}) {
+            ed.A11->setText(d);
+            amb.dialogos().respostas = {false};
+            ed.grava();
+        }
+        EXPECT_EQ(Db::open(c.arquivo).scalar("SELECT a11 FROM cada WHERE cd = ?", {cd}).toString(), "Geladeira 3");
+
+        // Deleted from the list while the editor shows it: the editor is cleared.
+        amb.dialogos().respostas = {true};
+        emit l.Grid1->duploClique(0, 1);
+        EXPECT_EQ(Db::open(c.arquivo).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+        EXPECT_TRUE(ed.NR->text().isEmpty());
+        EXPECT_TRUE(ed.A11->text().isEmpty());
+        EXPECT_EQ(ed.A4->text(), "0,00");
+    }
 }
 
 // Both lists left open and brought back by their key (F3, F4) after an account was written

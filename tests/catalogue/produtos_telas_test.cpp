@@ -1,3 +1,4 @@
+#include "common/carimbo.h"
 #include "catalogue/caixavalor.h"
 #include "catalogue/categorias.h"
 #include "catalogue/fotos.h"
@@ -184,6 +185,14 @@ TEST(ProdutosGrava, EnterSaveAndEditAProduct) {
         Db db = Db::open(arq::cavoro6());
         db.exec("UPDATE cada SET x1 = '5102'");
     }
+    // Changed by another program since this editor saved it: the save says so and writes nothing.
+    e.grava();
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgRegistroAlterado);
+    EXPECT_EQ(Db::open(arq::cavoro6()).scalar("SELECT COALESCE(f1, '') FROM cada").toString(), "");
+    // Loaded again, the photo and the stock figures taken again: saved.
+    e.busca();
+    e.buscaFoto();
+    e.Image14->click();
     amb.dialogos().respostas = {true};
     e.grava();
     EXPECT_EQ(e.NR->text(), "");  // cleared for a new product

@@ -8,6 +8,14 @@
 #include "cash/arquivos.h"
 #include "cash/caixa_dia.h"
 #include "cash/caixa_regras.h"
+#include "cash/recibo_regras.h"
+#include "catalogue/arquivos.h"
+#include "catalogue/produtos.h"
+#include "catalogue/servicos.h"
+#include "common/cadastro.h"
+#include "registers/arquivos.h"
+#include "settings/arquivos.h"
+#include "settings/usuarios.h"
 #include "common/carimbo.h"
 #include "common/db.h"
 #include "common/programfolder.h"
@@ -164,6 +172,24 @@ Editor contas(const char* nome, const contas::TipoConta& (*tipo)(), const FileLa
             [=](const QString& cd) { contas::apaga(tipo(), cd); }};
 }
 
+// A register saved by its boxes (clients, suppliers): the name in A1.
+Editor cadastro(const char* nome, const FileLayout& (*arquivo)()) {
+    return {nome, arquivo,
+            [=](const QString& t) { return gravaRegistro(arquivo(), {}, {{"A1", t}}); },
+            [=](const QString& cd) -> std::function<void(const QString&)> {
+                auto c = std::make_shared<Carimbo>();
+                leRegistro(arquivo(), cd, c.get());
+                return [=](const QString& t) { gravaRegistro(arquivo(), cd, {{"A1", t}}, c.get()); };
+            },
+            [=](const QString& cd) {
+                const auto r = leRegistro(arquivo(), cd);
+                return r ? r->text("A1") : QString();
+            },
+            [=](const QString& cd) { apagaRegistro(arquivo(), cd); }};
+}
+
+const std::vector<Direito> kDireitos{{"CLIENTES", "ACESSO", "SIM"}, {"CLIENTES", "GRAVAR", "SIM"}};
+
 const std::vector<Editor>& editores() {
     static const std::vector<Editor> e{
         {"caixa", arq::cavoro18,
@@ -208,6 +234,86 @@ const std::vector<Editor>& editores() {
              return c ? c->tarefa : QString();
          },
          [](const QString& cd) { ASSERT_EQ(agenda::apaga(*agenda::busca(cd)), ""); }},
+        cadastro("clientes", arq::cavoro2),
+        cadastro("fornecedores", arq::cavoro3),
+        {"produtos", arq::cavoro6,
+         [](const QString& t) {
+             Produto p;
+             p.a3 = t;
+             return gravaProduto(p);
+         },
+         [](const QString& cd) -> std::function<void(const QString&)> {
+             auto c = std::make_shared<Carimbo>();
+             leRegistro(arq::cavoro6(), cd, c.get());  // as the register editor loads
+             return [=](const QString& t) {
+                 Produto p;
+                 p.cd = cd;
+                 p.a3 = t;
+                 gravaProduto(p, c.get());
+             };
+         },
+         [](const QString& cd) {
+             const auto p = leProduto(cd);
+             return p ? p->a3 : QString();
+         },
+         [](const QString& cd) { apagaRegistro(arq::cavoro6(), cd); }},
+        {"servicos", arq::cavoro4,
+         [](const QString& t) {
+             Servico s{{}, t, "", "", "1,00", "2,00"};
+             return gravaServico(s);
+         },
+         [](const QString& cd) -> std::function<void(const QString&)> {
+             auto c = std::make_shared<Carimbo>();
+             leRegistro(arq::cavoro4(), cd, c.get());
+             return [=](const QString& t) {
+                 Servico s{cd, t, "", "", "1,00", "2,00"};
+                 gravaServico(s, c.get());
+             };
+         },
+         [](const QString& cd) {
+             const auto r = leRegistro(arq::cavoro4(), cd);
+             return r ? r->text("A1") : QString();
+         },
+         [](const QString& cd) { apagaServico(cd); }},
+        {"usuarios", arq::cavoro5,
+         [](const QString& t) {
+             Usuario u;
+             u.a1 = t;
+             return gravaUsuario(u, kDireitos);
+         },
+         [](const QString& cd) -> std::function<void(const QString&)> {
+             auto c = std::make_shared<Carimbo>();
+             Usuario u;
+             std::vector<Direito> d;
+             carregaUsuario(cd, u, d, c.get());
+             return [=](const QString& t) {
+                 Usuario novo;
+                 novo.cd = cd;
+                 novo.a1 = t;
+                 gravaUsuario(novo, kDireitos, true, c.get());
+             };
+         },
+         [](const QString& cd) {
+             Usuario u;
+             std::vector<Direito> d;
+             return carregaUsuario(cd, u, d) ? u.a1 : QString();
+         },
+         [](const QString& cd) { apagaUsuario(cd); }},
+        {"recibos", arq::cavoro9,
+         [](const QString& t) {
+             Carimbo c;
+             return recibo::grava({}, {"10,00", "", t, "", "", "", ""}, c);
+         },
+         [](const QString& cd) -> std::function<void(const QString&)> {
+             auto c = std::make_shared<Carimbo>();
+             recibo::le(cd, c.get());
+             return [=](const QString& t) { recibo::grava(cd, {"10,00", "", t, "", "", "", ""}, *c); };
+         },
+         [](const QString& cd) {
+             const auto r = recibo::le(cd);
+             return r ? r->pagador : QString();
+         },
+         [](const QString& cd) { apagaRegistro(arq::cavoro9(), cd); }},
     };
     return e;
 }
@@ -217,11 +323,17 @@ const std::vector<Editor>& editores() {
 void recriaAMao(const FileLayout& arquivo, const QString& de, const QString& para) {
     Db db = Db::open(arquivo);
     Transaction t(db);
+    const std::vector<Row> linhas = db.query("SELECT * FROM cada WHERE cd = ?", {de});
     db.exec("DELETE FROM cada WHERE cd = ?", {para});
-    db.exec("CREATE TEMP TABLE copia AS SELECT * FROM cada WHERE cd = ?", {de});
-    db.exec("UPDATE copia SET cd = ?", {para});
-    db.exec("INSERT INTO cada SELECT * FROM copia");
-    db.exec("DROP TABLE copia");
+    for (const Row& r : linhas) {
+        Fields f;
+        for (int i = 0; i < r.size(); ++i) {
+            const QString& nome = r.names().at(i);
+            if (nome.endsWith("_k", Qt::CaseInsensitive)) continue;  // the data layer keeps those
+            f.emplace_back(nome, nome.compare("cd", Qt::CaseInsensitive) == 0 ? QVariant(para) : r.value(i));
+        }
+        db.insert("cada", f);
+    }
     t.commit();
 }
 
@@ -274,25 +386,29 @@ TEST(RegistroCarregado, FilhoApagaERecria) {
     const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_CARIMBO");
     if (pasta.isEmpty()) GTEST_SKIP() << "run by RegistroCarregado.AnotherCopyDeletingAndMakingAgainNeverIsWrittenOver";
     definePastaPrograma(pasta);
-    for (const Editor& ed : editores()) {
-        ed.apaga("000001");
+    const QStringList codigos = qEnvironmentVariable("CAVORO_TESTE_CODIGOS").split(u',');
+    ASSERT_EQ(codigos.size(), qsizetype(2 * editores().size()));
+    for (size_t i = 0; i < editores().size(); ++i) {
+        const Editor& ed = editores()[i];
+        ed.apaga(codigos[qsizetype(2 * i)]);
         const QString novo = ed.novo("da outra cópia");
-        ed.apaga("000002");
-        recriaAMao(ed.arquivo(), novo, "000002");
+        ed.apaga(codigos[qsizetype(2 * i + 1)]);
+        recriaAMao(ed.arquivo(), novo, codigos[qsizetype(2 * i + 1)]);
     }
 }
 
 TEST(RegistroCarregado, AnotherCopyDeletingAndMakingAgainNeverIsWrittenOver) {
     test::Ambiente amb;
     std::vector<std::pair<std::function<void(const QString&)>, std::function<void(const QString&)>>> telas;
+    QStringList codigos;
     for (const Editor& ed : editores()) {
-        ASSERT_EQ(ed.novo("Cafe"), "000001");
-        ASSERT_EQ(ed.novo("Pão"), "000002");
-        telas.push_back({ed.abre("000001"), ed.abre("000002")});
+        codigos << ed.novo("Cafe") << ed.novo("Pão");
+        telas.push_back({ed.abre(codigos.at(codigos.size() - 2)), ed.abre(codigos.back())});
     }
     QProcess outra;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("CAVORO_TESTE_PASTA_CARIMBO", amb.pasta());
+    env.insert("CAVORO_TESTE_CODIGOS", codigos.join(u','));
     outra.setProcessEnvironment(env);
     outra.setProcessChannelMode(QProcess::ForwardedChannels);
     outra.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistroCarregado.FilhoApagaERecria"});
@@ -303,8 +419,8 @@ TEST(RegistroCarregado, AnotherCopyDeletingAndMakingAgainNeverIsWrittenOver) {
         SCOPED_TRACE(ed.nome);
         EXPECT_NE(salva(telas[i].first, "Cafe velho"), "");
         EXPECT_NE(salva(telas[i].second, "Pão velho"), "");
-        EXPECT_EQ(ed.texto("000002"), "da outra cópia");
-        const QString primeiro = ed.texto("000001");
+        EXPECT_EQ(ed.texto(codigos.at(qsizetype(2 * i + 1))), "da outra cópia");
+        const QString primeiro = ed.texto(codigos.at(qsizetype(2 * i)));
         EXPECT_TRUE(primeiro.isEmpty() || primeiro == "da outra cópia") << primeiro.toStdString();
     }
 }

@@ -105,7 +105,7 @@ std::vector<Numerado> numerados() {
          [] { return caixa::lancacaixa({caixa::kCredito, "Café", "", "Dinheiro", "3,50"}); },
          [](const QString& cd) { Db livro = Db::open(arq::cavoro18()); caixa::apagaLancamento(livro, cd); },
          em(arq::cavoro18(), "cd")},
-        {"recibo", [] { return recibo::grava({}, {"10,00", "", "Ana", "", "", "", ""}); },
+        {"recibo", [] { Carimbo c; return recibo::grava({}, {"10,00", "", "Ana", "", "", "", ""}, c); },
          [](const QString& cd) { apagaRegistro(arq::cavoro9(), cd); }, em(arq::cavoro9(), "cd")},
         {"conta a receber", [] { return contas::grava(contas::receber(), {}, conta(), contas::Lancar::Nao, Carimbo()).codigo; },
          [](const QString& cd) { contas::apaga(contas::receber(), cd); }, em(arq::cavoro7(), "cd")},

@@ -306,6 +306,14 @@ TEST_F(NfceNotas, ListaPorPeriodoComTotalDasAutorizadas) {
     EXPECT_EQ(form<nfce_ver>().A1->text(), QStringLiteral("000001"));
     EXPECT_EQ(form<nfce_ver>().Grid1->rowCount(), 3);
     descarrega<nfce_ver>();
+    // Left open and brought back by the menu after a note was stored: the period on screen is
+    // listed again with it (not a date typed since without a search).
+    guardaSemAutorizacao(QStringLiteral("000005"));
+    l.D1->setText(QStringLiteral("28/12/2025"));
+    form<nfce_menu>().consulta();
+    ASSERT_EQ(l.Grid1->rowCount(), 4);
+    EXPECT_EQ(l.Grid1->texto(0, 1), QStringLiteral("000005"));
+    descarrega<nfce_menu>();
     l.descarrega();
 }
 

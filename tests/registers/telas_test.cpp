@@ -285,11 +285,10 @@ TEST(ClientesInicial, NewestTenSearchesStripesEditAndDelete) {
     EXPECT_EQ(l.A1->text(), "");
     EXPECT_EQ(l.nr->text(), "11 cadastrados.");
     EXPECT_EQ(l.Grid1->rowCount(), 10);
-    // The editor still shows the deleted client; saving writes it back under its code.
+    // The editor that showed the deleted client is cleared: nothing stale is left to save over it.
     clientes_grava& e = form<clientes_grava>();
-    d.respostas = {false};
-    e.grava();
-    EXPECT_TRUE(leRegistro(arq::cavoro2(), "000004"));
+    EXPECT_EQ(e.NR->text(), "");
+    EXPECT_EQ(e.A1->text(), "");
 
     // Refused access: nothing opens.
     descarregaTudo();

@@ -499,7 +499,8 @@ TEST(UsuariosGrava, StepsThroughTheCodes) {
     EXPECT_EQ(g.A1->text(), QStringLiteral("Caio"));
     g.navega(Movimento::Proximo);
     EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
-    apagaUsuario(QStringLiteral("000003"));
+    // Deleted by another copy of the program (this copy's own deletion clears the editor).
+    Db::open(arq::cavoro5()).exec("DELETE FROM cada WHERE cd = '000003'");
     g.navega(Movimento::Anterior);  // a code no longer there: nothing changes
     EXPECT_EQ(g.NR->text(), QStringLiteral("000003"));
     g.navega(Movimento::Proximo);  // ... and next goes to the first

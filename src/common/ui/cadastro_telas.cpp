@@ -279,7 +279,7 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
 void EditorCadastro::busca() {
     antesDeCarregar();
     const bool lido = tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
-        if (const auto r = leRegistro(arquivo(), NR->text())) {
+        if (const auto r = leRegistro(arquivo(), NR->text(), &carimbo_)) {
             for (const Ligacao& l : ligacoes_) {
                 const QString t = r->text(l.coluna);
                 defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
@@ -291,6 +291,7 @@ void EditorCadastro::busca() {
 }
 
 void EditorCadastro::limpa() {
+    carimbo_ = {};
     for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, QString());
     NR->clear();
     valoresIniciais();
@@ -321,7 +322,7 @@ QLineEdit* EditorCadastro::dataNoCabecalho() {
     return d;
 }
 
-QString EditorCadastro::gravaNoArquivo() { return gravaRegistro(arquivo(), NR->text(), camposDaTela()); }
+QString EditorCadastro::gravaNoArquivo() { return gravaRegistro(arquivo(), NR->text(), camposDaTela(), &carimbo_); }
 
 void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QString& mensagemVazia) {
     if (caixa->text().isEmpty()) {

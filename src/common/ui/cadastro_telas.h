@@ -7,6 +7,7 @@
 // its file, its rights area, its boxes and its differences.
 #include "common/avisos.h"
 #include "common/cadastro.h"
+#include "common/carimbo.h"
 #include "common/ui/estilo.h"
 #include "common/ui/forms.h"
 #include "common/ui/menulateral.h"
@@ -103,8 +104,11 @@ protected:
     }
     // Writes the record on screen under the code in NR (empty: a new code) and returns its code;
     // throws DbError. By default the tied boxes go into their columns (gravaRegistro); a register
-    // with its own record rules saves through them.
+    // with its own record rules saves through them. Either way only while the record is still
+    // stored as `carimbo_` says, renewing it.
     virtual QString gravaNoArquivo();
+    // The record shown as busca() loaded it or the last save stored it; limpa() forgets it.
+    Carimbo carimbo_;
     // What a load resets whether or not the record is there, and what it does after.
     virtual void antesDeCarregar() {}
     virtual void aposCarregar() {}
@@ -157,6 +161,8 @@ private:
     std::vector<QWidget*> abas_;
     std::vector<QGridLayout*> grades_;
     int abaDe(QWidget* w) const;
+    // A deletion of the record shown (from a list of this program) clears the editor.
+    ObservacaoApagados apagados_{carimbo_, [this] { limpa(); }};
 };
 
 // --- the register list

@@ -6,6 +6,7 @@
 #include "common/figuras.h"
 #include "common/ui/comandos.h"
 #include "common/ui/forms.h"
+#include "common/ui/releitura.h"
 
 #include <QLabel>
 #include <functional>
@@ -125,10 +126,12 @@ private:
     std::unique_ptr<Observacao> observacao_;
 };
 
-// Shows a menu (loading it first when it is not loaded) and brings it to the front.
+// Shows a menu (loading it first when it is not loaded) and brings it to the front; a list it
+// shows is read again when its file changed since (common/ui/releitura.h).
 template <class F>
 F& mostraMenu() {
     F& f = form<F>();
+    releSeMudou(&f);
     f.show();
     f.raise();
     f.activateWindow();
