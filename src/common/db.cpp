@@ -346,6 +346,178 @@ void criaContagem(Db& db, const Table& t, const ContagemMantida& c) {
             {chave});
 }
 
+// ---- Kept sums (SomaMantida)
+//
+// Per sum and key: `n` groups and `unidades`, the sum of the values in the usual stored form read
+// in plain SQL (sign, digits, dots before the comma, at most four decimals: what valor() reads
+// straight from the bytes). Any other value (a number of an older writer, a text with blanks, a
+// long number) is counted by its exact value in `somas_avulsas` and read by valor() when the sum is
+// read, so the triggers never need a function of ours. `somas_prontas` names the sums the file
+// keeps: a sum missing there (a file emptied whole) is summed again in full.
+
+const QString kTabelaSomas = QStringLiteral("somas_mantidas");
+const QString kTabelaAvulsas = QStringLiteral("somas_avulsas");
+const QString kTabelaProntas = QStringLiteral("somas_prontas");
+
+QString chaveSoma(const Table& t, const SomaMantida& s) { return t.name + u'.' + s.nome; }
+
+QString gatilhoSoma(const Table& t, const SomaMantida& s, const char* qual) {
+    return QStringLiteral("tg_%1_soma_%2_%3").arg(t.name, s.nome, QLatin1String(qual));
+}
+
+// Whether `e` is a value in the usual form, and its units then (0 otherwise; Null is 0 too).
+QString formaUsual(const QString& e) {
+    return QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) BETWEEN 1 AND 20 AND %1 NOT GLOB '*[^0-9.,-]*' "
+                          "AND instr(substr(%1, 2), '-') = 0 AND %1 NOT GLOB '*,*,*' AND %1 NOT GLOB '*,*.*' AND %1 GLOB '*[0-9]*' "
+                          "AND length(replace(replace(CASE instr(%1, ',') WHEN 0 THEN %1 ELSE substr(%1, 1, instr(%1, ',') - 1) END, "
+                          "'.', ''), '-', '')) <= 14 AND (instr(%1, ',') = 0 OR length(%1) - instr(%1, ',') <= 4)))")
+        .arg(e);
+}
+QString unidadesUsuais(const QString& e) {
+    return QStringLiteral("(CASE WHEN %1 IS NOT NULL AND %2 THEN (CASE WHEN substr(%1, 1, 1) = '-' THEN -1 ELSE 1 END) * "
+                          "(CAST(replace(replace(CASE instr(%1, ',') WHEN 0 THEN %1 ELSE substr(%1, 1, instr(%1, ',') - 1) END, "
+                          "'.', ''), '-', '') AS INTEGER) * 10000 + CAST(substr(CASE instr(%1, ',') WHEN 0 THEN '' "
+                          "ELSE substr(%1, instr(%1, ',') + 1) END || '0000', 1, 4) AS INTEGER)) ELSE 0 END)")
+        .arg(e, formaUsual(e));
+}
+
+QString ladoDe(const QString& modelo, const char* lado) {
+    return modelo.isEmpty() ? QString() : QString(modelo).arg(QLatin1String(lado));
+}
+QString chaveDoLado(const SomaMantida& s, const char* lado) {
+    return s.chave.isEmpty() ? QStringLiteral("NULL") : ladoDe(s.chave, lado);
+}
+
+// The group of the row `lado` (NEW or OLD).
+QString doGrupo(const SomaMantida& s, const char* lado) {
+    QStringList cond;
+    for (const QString& col : s.grupo) cond << QStringLiteral("%1 IS %2.%1").arg(quoted(col), QLatin1String(lado));
+    return cond.join(QStringLiteral(" AND "));
+}
+
+// Adds (sinal +1) or takes away (-1) at key `k` what the SELECT `vsel` of one column `v` gives:
+// one group and its value when it gives a row, nothing when it gives none.
+QString aplicaSoma(const QString& nome, int sinal, const QString& k, const QString& vsel) {
+    const QString n = u'\'' + nome + u'\'';
+    const QString s = sinal > 0 ? QStringLiteral("+") : QStringLiteral("-");
+    QString out;
+    if (sinal > 0)
+        out += QStringLiteral("INSERT INTO %1 (nome, chave, n, unidades) SELECT %2, %3, 0, 0 WHERE EXISTS (%4) AND NOT EXISTS "
+                              "(SELECT 1 FROM %1 WHERE nome = %2 AND chave IS %3);")
+                   .arg(kTabelaSomas, n, k, vsel);
+    out += QStringLiteral("UPDATE %1 SET n = n %2 (SELECT COUNT(*) FROM (%3)), unidades = unidades %2 coalesce((SELECT %4 FROM (%3)), 0) "
+                          "WHERE nome = %5 AND chave IS %6;")
+               .arg(kTabelaSomas, s, vsel, unidadesUsuais(QStringLiteral("v")), n, k);
+    if (sinal > 0)
+        out += QStringLiteral("INSERT INTO %1 (nome, chave, valor, n) SELECT %2, %3, v, 0 FROM (%4) WHERE NOT %5 AND NOT EXISTS "
+                              "(SELECT 1 FROM %1 WHERE nome = %2 AND chave IS %3 AND %1.valor IS v);")
+                   .arg(kTabelaAvulsas, n, k, vsel, formaUsual(QStringLiteral("v")));
+    out += QStringLiteral("UPDATE %1 SET n = n %2 1 WHERE nome = %3 AND chave IS %4 AND EXISTS (SELECT 1 FROM (%5) WHERE NOT %6 AND %1.valor IS v);")
+               .arg(kTabelaAvulsas, s, n, k, vsel, formaUsual(QStringLiteral("v")));
+    if (sinal < 0) {
+        out += QStringLiteral("DELETE FROM %1 WHERE nome = %2 AND chave IS %3 AND n = 0;").arg(kTabelaSomas, n, k);
+        out += QStringLiteral("DELETE FROM %1 WHERE nome = %2 AND chave IS %3 AND n = 0;").arg(kTabelaAvulsas, n, k);
+    }
+    return out;
+}
+
+// The rows of the sum in full: its key and the value of each group's first row.
+QString linhasDaSoma(const Table& t, const SomaMantida& s) {
+    const QString tab = quoted(t.name);
+    const QString k = s.chave.isEmpty() ? QStringLiteral("NULL") : QString(s.chave).arg(tab);
+    QString onde;
+    if (!s.grupo.isEmpty()) {
+        QStringList g;
+        for (const QString& col : s.grupo) g << quoted(col);
+        onde = QStringLiteral(" WHERE rowid IN (SELECT MIN(rowid) FROM %1 GROUP BY %2)").arg(tab, g.join(u", "));
+    } else if (!s.filtro.isEmpty()) {
+        onde = QStringLiteral(" WHERE ") + QString(s.filtro).arg(tab);
+    }
+    return QStringLiteral("SELECT %1 AS k, %2 AS v FROM %3%4").arg(k, quoted(s.valor), tab, onde);
+}
+
+// Sums in full what the triggers keep from then on (inside the caller's transaction).
+void somaCompleta(Db& db, const Table& t, const SomaMantida& s) {
+    const QString nome = chaveSoma(t, s);
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaSomas), {nome});
+    db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaAvulsas), {nome});
+    const QString linhas = linhasDaSoma(t, s);
+    db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, n, unidades) SELECT ?, k, COUNT(*), SUM(%2) FROM (%3) GROUP BY k COLLATE BINARY")
+                .arg(kTabelaSomas, unidadesUsuais(QStringLiteral("v")), linhas),
+            {nome});
+    db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, valor, n) SELECT ?, k, v, COUNT(*) FROM (%2) WHERE NOT %3 "
+                           "GROUP BY k COLLATE BINARY, v COLLATE BINARY")
+                .arg(kTabelaAvulsas, linhas, formaUsual(QStringLiteral("v"))),
+            {nome});
+    db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome) VALUES (?)").arg(kTabelaProntas), {nome});
+}
+
+void criaTabelasDeSomas(Db& db) {
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT NOT NULL, chave, n INTEGER NOT NULL, unidades INTEGER NOT NULL)")
+                .arg(kTabelaSomas));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (nome, chave)").arg(kTabelaSomas));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT NOT NULL, chave, valor, n INTEGER NOT NULL)").arg(kTabelaAvulsas));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (nome, chave, valor)").arg(kTabelaAvulsas));
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT PRIMARY KEY)").arg(kTabelaProntas));
+}
+
+// The sum's triggers. A group counts by its first row: a row that comes first into its group
+// replaces the group's former first row (or makes the group), the first row that leaves hands over
+// to the next (or ends the group). An update takes away what the groups of the row before and
+// after gave and adds what they give once the row changed.
+void criaSoma(Db& db, const Table& t, const SomaMantida& s) {
+    const QString tab = quoted(t.name);
+    const QString nome = chaveSoma(t, s);
+    const QString v = quoted(s.valor);
+    const auto cria = [&](const char* qual, const QString& momento, const QString& corpo, const QString& quando = {}) {
+        db.exec(QStringLiteral("CREATE TRIGGER IF NOT EXISTS %1 %2 ON %3%4 BEGIN %5 END")
+                    .arg(quoted(gatilhoSoma(t, s, qual)), momento, tab, quando.isEmpty() ? QString() : QStringLiteral(" WHEN ") + quando, corpo));
+    };
+    if (s.grupo.isEmpty()) {
+        const auto linha = [&](const char* lado) {
+            QString sel = QStringLiteral("SELECT %1.%2 AS v").arg(QLatin1String(lado), v);
+            if (!s.filtro.isEmpty()) sel += QStringLiteral(" WHERE ") + ladoDe(s.filtro, lado);
+            return sel;
+        };
+        cria("i", QStringLiteral("AFTER INSERT"), aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), linha("NEW")));
+        cria("d", QStringLiteral("AFTER DELETE"), aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), linha("OLD")));
+        cria("u", QStringLiteral("AFTER UPDATE"),
+             aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), linha("OLD")) + aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), linha("NEW")));
+    } else {
+        // The first row of a group as it stands (`extra` narrows it further).
+        const auto primeira = [&](const char* lado, const QString& extra) {
+            return QStringLiteral("SELECT %1 AS v FROM %2 WHERE %3%4 ORDER BY rowid LIMIT 1").arg(v, tab, doGrupo(s, lado), extra);
+        };
+        // The row moved to another group: that group counts apart.
+        QStringList mesmo;
+        for (const QString& col : s.grupo) mesmo << QStringLiteral("NEW.%1 IS OLD.%1").arg(quoted(col));
+        const QString outroGrupo = QStringLiteral(" AND NOT (%1)").arg(mesmo.join(QStringLiteral(" AND ")));
+        const auto primeiroDoGrupo = [&](const char* lado) {
+            return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE %2 AND rowid < %3.rowid)").arg(tab, doGrupo(s, lado), QLatin1String(lado));
+        };
+        cria("i", QStringLiteral("AFTER INSERT"),
+             aplicaSoma(nome, -1, chaveDoLado(s, "NEW"), primeira("NEW", QStringLiteral(" AND rowid <> NEW.rowid"))) +
+                 aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), QStringLiteral("SELECT NEW.%1 AS v").arg(v)),
+             primeiroDoGrupo("NEW"));
+        cria("d", QStringLiteral("AFTER DELETE"),
+             aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), QStringLiteral("SELECT OLD.%1 AS v").arg(v)) +
+                 aplicaSoma(nome, +1, chaveDoLado(s, "OLD"), primeira("OLD", {})),
+             primeiroDoGrupo("OLD"));
+        cria("ua", QStringLiteral("BEFORE UPDATE"),
+             aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), primeira("OLD", {})) +
+                 aplicaSoma(nome, -1, chaveDoLado(s, "NEW"), primeira("NEW", outroGrupo)));
+        cria("ub", QStringLiteral("AFTER UPDATE"),
+             aplicaSoma(nome, +1, chaveDoLado(s, "OLD"), primeira("OLD", {})) +
+                 aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), primeira("NEW", outroGrupo)));
+    }
+    if (!db.first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {nome})) somaCompleta(db, t, s);
+}
+
+const std::vector<const char*>& gatilhosDaSoma(const SomaMantida& s) {
+    static const std::vector<const char*> linha{"i", "d", "u"}, grupo{"i", "d", "ua", "ub"};
+    return s.grupo.isEmpty() ? linha : grupo;
+}
+
 // Whether the file already has everything the layout declares, read without a write lock: its
 // version, every table with its columns and key columns, every index, the one-row tables' row.
 bool layoutEmDia(Db& db, const FileLayout& layout) {
@@ -369,6 +541,12 @@ bool layoutEmDia(Db& db, const FileLayout& layout) {
         for (const QStringList& idx : t.indexes)
             if (!objetos.contains(QStringLiteral("index:ix_%1_%2").arg(t.name, idx.join(u'_')).toLower())) return false;
         if (t.oneRow && !db.first(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(t.name)))) return false;
+        for (const SomaMantida& sm : t.somas) {
+            for (const QString& tb : {kTabelaSomas, kTabelaAvulsas, kTabelaProntas})
+                if (!objetos.contains(QStringLiteral("table:") + tb)) return false;
+            for (const char* qual : gatilhosDaSoma(sm))
+                if (!objetos.contains(QStringLiteral("trigger:") + gatilhoSoma(t, sm, qual).toLower())) return false;
+        }
         for (const ContagemMantida& c : t.contagens) {
             if (!objetos.contains(QStringLiteral("table:") + kTabelaContagens)) return false;
             for (const char* qual : {"i", "d", "ua", "ub"})
@@ -391,6 +569,8 @@ void applyLayout(Db& db, const FileLayout& layout) {
         if (!t.contagens.empty())
             db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT PRIMARY KEY, n INTEGER NOT NULL)").arg(kTabelaContagens));
         for (const ContagemMantida& c : t.contagens) criaContagem(db, t, c);
+        if (!t.somas.empty()) criaTabelasDeSomas(db);
+        for (const SomaMantida& sm : t.somas) criaSoma(db, t, sm);
     }
     interno::completaTabela(db, interno::tabelaNumeracao());
     tx.commit();
@@ -1274,6 +1454,51 @@ qint64 Db::contagemMantida(const QString& table, const QString& nome) {
     const qint64 contada = scalar(sql, {chaveContagem(*t, *c)}).toLongLong();
     tx.commit();
     return contada;
+}
+
+Db::SomaLida Db::somaMantida(const QString& table, const QString& nome, const QString& condicao, const Params& valores) {
+    const Table* t = layout_ ? layout_->table(table) : nullptr;
+    const SomaMantida* sm = nullptr;
+    if (t)
+        for (const SomaMantida& x : t->somas)
+            if (x.nome == nome) sm = &x;
+    if (!sm) throw DbError(QStringLiteral("Soma desconhecida em %1: %2.%3").arg(QFileInfo(path_).fileName(), table, nome));
+    const QString chave = chaveSoma(*t, *sm);
+    if (!first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {chave})) {
+        // Lost (the file emptied whole): summed once, under the write lock so that no write comes
+        // between the sum and its keeping.
+        Transaction tx(*this);
+        if (!first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {chave})) somaCompleta(*this, *t, *sm);
+        tx.commit();
+    }
+    const QString onde = condicao.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condicao);
+    Params p{chave};
+    p.insert(p.end(), valores.begin(), valores.end());
+    SomaLida out;
+    std::int64_t unidades = 0;
+    const auto soma = [&](std::int64_t u) {
+        if (__builtin_add_overflow(unidades, u, &unidades) || unidades < -Money::kMax) throw ValorForaDoLimite();
+    };
+    forEach(QStringLiteral("SELECT n, unidades FROM %1 WHERE nome = ?%2").arg(kTabelaSomas, onde), p, [&](const Row& r) {
+        const QVariant u = r.value(1);
+        // A sum past the integers was turned into a real by SQLite.
+        if (u.typeId() != QMetaType::LongLong && u.typeId() != QMetaType::Int) throw ValorForaDoLimite();
+        out.grupos += r.value(0).toLongLong();
+        soma(u.toLongLong());
+    });
+    forEach(QStringLiteral("SELECT valor(valor), n FROM %1 WHERE nome = ?%2").arg(kTabelaAvulsas, onde), p, [&](const Row& r) {
+        std::int64_t u = 0;
+        if (__builtin_mul_overflow(r.value(0).toLongLong(), r.value(1).toLongLong(), &u)) throw ValorForaDoLimite();
+        soma(u);
+    });
+    out.soma = Money::fromUnits(unidades);
+    return out;
+}
+
+QString Db::chavesMantidas(const QString& table, const QString& nome, const QString& condicao) {
+    return QStringLiteral("SELECT chave FROM %1 WHERE nome = '%2.%3' AND n > 0%4")
+        .arg(kTabelaSomas, quoted(table).mid(1).chopped(1), quoted(nome).mid(1).chopped(1),
+             condicao.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condicao));
 }
 
 void Db::emptyAll() {
