@@ -348,15 +348,15 @@ void criaContagem(Db& db, const Table& t, const ContagemMantida& c) {
 
 // ---- Kept sums (SomaMantida)
 //
-// Per sum and key: `n` groups and `unidades`, the sum of the values in the usual stored form read
-// in plain SQL (sign, digits, dots before the comma, at most four decimals: what valor() reads
-// straight from the bytes). Any other value (a number of an older writer, a text with blanks, a
-// long number) is counted by its exact value in `somas_avulsas` and read by valor() when the sum is
-// read, so the triggers never need a function of ours. `somas_prontas` names the sums the file
-// keeps: a sum missing there (a file emptied whole) is summed again in full.
+// One row per sum, key and value form: `n` groups and `unidades`, the sum of their values in the
+// usual stored form read in plain SQL (sign, digits, dots before the comma, at most four decimals:
+// what valor() reads straight from the bytes), `avulso` Null. A value in any other form (a number
+// of an older writer, a text with blanks, a long number) is counted on a row of its own with the
+// value in `avulso`, read by valor() when the sum is read, so the triggers never need a function
+// of ours. `somas_prontas` names the sums the file keeps: a sum missing there (a file emptied
+// whole) is summed again in full.
 
 const QString kTabelaSomas = QStringLiteral("somas_mantidas");
-const QString kTabelaAvulsas = QStringLiteral("somas_avulsas");
 const QString kTabelaProntas = QStringLiteral("somas_prontas");
 
 QString chaveSoma(const Table& t, const SomaMantida& s) { return t.name + u'.' + s.nome; }
@@ -365,20 +365,20 @@ QString gatilhoSoma(const Table& t, const SomaMantida& s, const char* qual) {
     return QStringLiteral("tg_%1_soma_%2_%3").arg(t.name, s.nome, QLatin1String(qual));
 }
 
-// Whether `e` is a value in the usual form, and its units then (0 otherwise; Null is 0 too).
-QString formaUsual(const QString& e) {
-    return QStringLiteral("(%1 IS NULL OR (typeof(%1) = 'text' AND length(%1) BETWEEN 1 AND 20 AND %1 NOT GLOB '*[^0-9.,-]*' "
-                          "AND instr(substr(%1, 2), '-') = 0 AND %1 NOT GLOB '*,*,*' AND %1 NOT GLOB '*,*.*' AND %1 GLOB '*[0-9]*' "
-                          "AND length(replace(replace(CASE instr(%1, ',') WHEN 0 THEN %1 ELSE substr(%1, 1, instr(%1, ',') - 1) END, "
-                          "'.', ''), '-', '')) <= 14 AND (instr(%1, ',') = 0 OR length(%1) - instr(%1, ',') <= 4)))")
-        .arg(e);
-}
-QString unidadesUsuais(const QString& e) {
-    return QStringLiteral("(CASE WHEN %1 IS NOT NULL AND %2 THEN (CASE WHEN substr(%1, 1, 1) = '-' THEN -1 ELSE 1 END) * "
-                          "(CAST(replace(replace(CASE instr(%1, ',') WHEN 0 THEN %1 ELSE substr(%1, 1, instr(%1, ',') - 1) END, "
-                          "'.', ''), '-', '') AS INTEGER) * 10000 + CAST(substr(CASE instr(%1, ',') WHEN 0 THEN '' "
-                          "ELSE substr(%1, instr(%1, ',') + 1) END || '0000', 1, 4) AS INTEGER)) ELSE 0 END)")
-        .arg(e, formaUsual(e));
+// The key `k`, the value `v` of the SELECT `vsel` (one column `v`) as `a` when it is in no usual
+// form, and its units `u` (0 for such a value; Null is 0 in the usual form).
+QString formaDoValor(const QString& k, const QString& vsel) {
+    // i: the integer part without dots or sign, c: the comma's place.
+    return QStringLiteral(
+               "SELECT k, CASE WHEN ok THEN NULL ELSE v END AS a, CASE WHEN ok AND v IS NOT NULL THEN "
+               "(CASE WHEN substr(v, 1, 1) = '-' THEN -1 ELSE 1 END) * (CAST(i AS INTEGER) * 10000 + "
+               "CAST(substr(CASE c WHEN 0 THEN '' ELSE substr(v, c + 1) END || '0000', 1, 4) AS INTEGER)) ELSE 0 END AS u "
+               "FROM (SELECT k, v, c, i, v IS NULL OR (typeof(v) = 'text' AND length(v) BETWEEN 1 AND 20 AND v NOT GLOB '*[^0-9.,-]*' "
+               "AND instr(substr(v, 2), '-') = 0 AND v NOT GLOB '*,*[,.]*' AND v GLOB '*[0-9]*' AND length(i) <= 14 "
+               "AND (c = 0 OR length(v) - c <= 4)) AS ok "
+               "FROM (SELECT k, v, c, replace(replace(CASE c WHEN 0 THEN v ELSE substr(v, 1, c - 1) END, '.', ''), '-', '') AS i "
+               "FROM (SELECT %1 AS k, v, instr(v, ',') AS c FROM (%2))))")
+        .arg(k, vsel);
 }
 
 QString ladoDe(const QString& modelo, const char* lado) {
@@ -399,25 +399,15 @@ QString doGrupo(const SomaMantida& s, const char* lado) {
 // one group and its value when it gives a row, nothing when it gives none.
 QString aplicaSoma(const QString& nome, int sinal, const QString& k, const QString& vsel) {
     const QString n = u'\'' + nome + u'\'';
-    const QString s = sinal > 0 ? QStringLiteral("+") : QStringLiteral("-");
+    const QString x = formaDoValor(k, vsel);
     QString out;
     if (sinal > 0)
-        out += QStringLiteral("INSERT INTO %1 (nome, chave, n, unidades) SELECT %2, %3, 0, 0 WHERE EXISTS (%4) AND NOT EXISTS "
-                              "(SELECT 1 FROM %1 WHERE nome = %2 AND chave IS %3);")
-                   .arg(kTabelaSomas, n, k, vsel);
-    out += QStringLiteral("UPDATE %1 SET n = n %2 (SELECT COUNT(*) FROM (%3)), unidades = unidades %2 coalesce((SELECT %4 FROM (%3)), 0) "
-                          "WHERE nome = %5 AND chave IS %6;")
-               .arg(kTabelaSomas, s, vsel, unidadesUsuais(QStringLiteral("v")), n, k);
-    if (sinal > 0)
-        out += QStringLiteral("INSERT INTO %1 (nome, chave, valor, n) SELECT %2, %3, v, 0 FROM (%4) WHERE NOT %5 AND NOT EXISTS "
-                              "(SELECT 1 FROM %1 WHERE nome = %2 AND chave IS %3 AND %1.valor IS v);")
-                   .arg(kTabelaAvulsas, n, k, vsel, formaUsual(QStringLiteral("v")));
-    out += QStringLiteral("UPDATE %1 SET n = n %2 1 WHERE nome = %3 AND chave IS %4 AND EXISTS (SELECT 1 FROM (%5) WHERE NOT %6 AND %1.valor IS v);")
-               .arg(kTabelaAvulsas, s, n, k, vsel, formaUsual(QStringLiteral("v")));
-    if (sinal < 0) {
-        out += QStringLiteral("DELETE FROM %1 WHERE nome = %2 AND chave IS %3 AND n = 0;").arg(kTabelaSomas, n, k);
-        out += QStringLiteral("DELETE FROM %1 WHERE nome = %2 AND chave IS %3 AND n = 0;").arg(kTabelaAvulsas, n, k);
-    }
+        out += QStringLiteral("INSERT INTO %1 (nome, chave, avulso, n, unidades) SELECT %2, k, a, 0, 0 FROM (%3) AS x WHERE NOT EXISTS "
+                              "(SELECT 1 FROM %1 WHERE nome = %2 AND chave IS x.k AND avulso IS x.a);")
+                   .arg(kTabelaSomas, n, x);
+    out += QStringLiteral("UPDATE %1 SET n = n %2 1, unidades = unidades %2 x.u FROM (%3) AS x WHERE nome = %4 AND chave IS x.k AND avulso IS x.a;")
+               .arg(kTabelaSomas, sinal > 0 ? QStringLiteral("+") : QStringLiteral("-"), x, n);
+    if (sinal < 0) out += QStringLiteral("DELETE FROM %1 WHERE nome = %2 AND chave IS %3 AND n = 0;").arg(kTabelaSomas, n, k);
     return out;
 }
 
@@ -440,24 +430,17 @@ QString linhasDaSoma(const Table& t, const SomaMantida& s) {
 void somaCompleta(Db& db, const Table& t, const SomaMantida& s) {
     const QString nome = chaveSoma(t, s);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaSomas), {nome});
-    db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaAvulsas), {nome});
-    const QString linhas = linhasDaSoma(t, s);
-    db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, n, unidades) SELECT ?, k, COUNT(*), SUM(%2) FROM (%3) GROUP BY k COLLATE BINARY")
-                .arg(kTabelaSomas, unidadesUsuais(QStringLiteral("v")), linhas),
-            {nome});
-    db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, valor, n) SELECT ?, k, v, COUNT(*) FROM (%2) WHERE NOT %3 "
-                           "GROUP BY k COLLATE BINARY, v COLLATE BINARY")
-                .arg(kTabelaAvulsas, linhas, formaUsual(QStringLiteral("v"))),
+    db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, avulso, n, unidades) SELECT ?, k, a, COUNT(*), SUM(u) FROM (%2) "
+                           "GROUP BY k COLLATE BINARY, a COLLATE BINARY")
+                .arg(kTabelaSomas, formaDoValor(QStringLiteral("k"), linhasDaSoma(t, s))),
             {nome});
     db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome) VALUES (?)").arg(kTabelaProntas), {nome});
 }
 
 void criaTabelasDeSomas(Db& db) {
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT NOT NULL, chave, n INTEGER NOT NULL, unidades INTEGER NOT NULL)")
+    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT NOT NULL, chave, avulso, n INTEGER NOT NULL, unidades INTEGER NOT NULL)")
                 .arg(kTabelaSomas));
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (nome, chave)").arg(kTabelaSomas));
-    db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT NOT NULL, chave, valor, n INTEGER NOT NULL)").arg(kTabelaAvulsas));
-    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (nome, chave, valor)").arg(kTabelaAvulsas));
+    db.exec(QStringLiteral("CREATE INDEX IF NOT EXISTS ix_%1 ON %1 (nome, chave, avulso)").arg(kTabelaSomas));
     db.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS %1 (nome TEXT PRIMARY KEY)").arg(kTabelaProntas));
 }
 
@@ -542,7 +525,7 @@ bool layoutEmDia(Db& db, const FileLayout& layout) {
             if (!objetos.contains(QStringLiteral("index:ix_%1_%2").arg(t.name, idx.join(u'_')).toLower())) return false;
         if (t.oneRow && !db.first(QStringLiteral("SELECT 1 FROM %1 LIMIT 1").arg(quoted(t.name)))) return false;
         for (const SomaMantida& sm : t.somas) {
-            for (const QString& tb : {kTabelaSomas, kTabelaAvulsas, kTabelaProntas})
+            for (const QString& tb : {kTabelaSomas, kTabelaProntas})
                 if (!objetos.contains(QStringLiteral("table:") + tb)) return false;
             for (const char* qual : gatilhosDaSoma(sm))
                 if (!objetos.contains(QStringLiteral("trigger:") + gatilhoSoma(t, sm, qual).toLower())) return false;
@@ -908,16 +891,27 @@ bool ehLeitura(const QString& sql) {
 }
 }  // namespace
 
-StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params) : db_(db) {
+StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params, bool insercao) : db_(db) {
     const QString texto = db.doArquivo(sql);
+    // A kept insert is told apart from any read of the same text.
+    const QString chave = insercao ? u'\x01' + texto : texto;
+    const auto foraDaUnidade = [&] {
+        if (!db.naUnidade() && sqlite3_get_autocommit(db.handle()) && interno::emUnidadeDesteProcesso(db.path())) {
+            sqlite3_finalize(st_);
+            st_ = nullptr;
+            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
+                              .arg(QFileInfo(db.path()).fileName()));
+        }
+    };
     std::optional<ComandosPreparados::Comando> pronto;
-    if (db.comandos_) pronto = db.comandos_->toma(texto);
+    if (db.comandos_) pronto = db.comandos_->toma(chave);
     if (pronto) {
         st_ = pronto->st;
         names_ = std::move(pronto->nomes);
         dateCols_ = std::move(pronto->datas);
-        sql_ = texto;
+        sql_ = chave;
         guardavel_ = true;
+        if (insercao) foraDaUnidade();
     } else {
         const QByteArray u = texto.toUtf8();
         int rc;
@@ -927,15 +921,9 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
         }
         if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
         const bool leitura = sqlite3_stmt_readonly(st_);
-        if (!db.naUnidade() && !leitura && sqlite3_get_autocommit(db.handle()) &&
-            interno::emUnidadeDesteProcesso(db.path())) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
-                              .arg(QFileInfo(db.path()).fileName()));
-        }
-        if (db.comandos_ && leitura && ehLeitura(texto)) {
-            sql_ = texto;
+        if (!leitura) foraDaUnidade();
+        if (db.comandos_ && ((leitura && ehLeitura(texto)) || insercao)) {
+            sql_ = chave;
             guardavel_ = true;
         }
         colunas();
@@ -1347,8 +1335,12 @@ void Db::insert(const QString& table, const Fields& given) {
         exec(QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table)));
         return;
     }
-    exec(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
-         params);
+    // Kept prepared on the connection: the triggers of a table that keeps counts or sums are
+    // compiled with the statement.
+    StatementRunner r(*this, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
+                      params, true);
+    while (r.next()) {
+    }
 }
 
 void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
@@ -1479,18 +1471,20 @@ Db::SomaLida Db::somaMantida(const QString& table, const QString& nome, const QS
     const auto soma = [&](std::int64_t u) {
         if (__builtin_add_overflow(unidades, u, &unidades) || unidades < -Money::kMax) throw ValorForaDoLimite();
     };
-    forEach(QStringLiteral("SELECT n, unidades FROM %1 WHERE nome = ?%2").arg(kTabelaSomas, onde), p, [&](const Row& r) {
-        const QVariant u = r.value(1);
-        // A sum past the integers was turned into a real by SQLite.
-        if (u.typeId() != QMetaType::LongLong && u.typeId() != QMetaType::Int) throw ValorForaDoLimite();
-        out.grupos += r.value(0).toLongLong();
-        soma(u.toLongLong());
-    });
-    forEach(QStringLiteral("SELECT valor(valor), n FROM %1 WHERE nome = ?%2").arg(kTabelaAvulsas, onde), p, [&](const Row& r) {
-        std::int64_t u = 0;
-        if (__builtin_mul_overflow(r.value(0).toLongLong(), r.value(1).toLongLong(), &u)) throw ValorForaDoLimite();
-        soma(u);
-    });
+    forEach(QStringLiteral("SELECT n, unidades, valor(avulso), avulso IS NULL FROM %1 WHERE nome = ?%2").arg(kTabelaSomas, onde), p,
+            [&](const Row& r) {
+                out.grupos += r.value(0).toLongLong();
+                if (r.value(3).toBool()) {
+                    // A sum past the integers was turned into a real by SQLite.
+                    const QVariant u = r.value(1);
+                    if (u.typeId() != QMetaType::LongLong && u.typeId() != QMetaType::Int) throw ValorForaDoLimite();
+                    soma(u.toLongLong());
+                } else {
+                    std::int64_t u = 0;
+                    if (__builtin_mul_overflow(r.value(2).toLongLong(), r.value(0).toLongLong(), &u)) throw ValorForaDoLimite();
+                    soma(u);
+                }
+            });
     out.soma = Money::fromUnits(unidades);
     return out;
 }

@@ -435,7 +435,9 @@ QVariant paramData(const QString& ddmmyyyy);
 // Internal: runs a statement step by step.
 class StatementRunner {
 public:
-    StatementRunner(const Db& db, const QString& sql, const Params& params);
+    // `insercao`: an insert Db::insert wrote, kept prepared on the connection as reads are (an
+    // insert into a table with triggers costs their compiling at every preparing).
+    StatementRunner(const Db& db, const QString& sql, const Params& params, bool insercao = false);
     ~StatementRunner();
     bool next();
     Row row();

@@ -578,7 +578,7 @@ TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
     {
         Db db = Db::open(linhas());
         EXPECT_GT(db.scalar("SELECT COUNT(*) FROM cada").toLongLong(), 20);  // the writes left rows to sum
-        EXPECT_GT(db.scalar("SELECT COUNT(*) FROM somas_avulsas").toLongLong(), 0);  // and values of the other forms
+        EXPECT_GT(db.scalar("SELECT COUNT(*) FROM somas_mantidas WHERE avulso IS NOT NULL").toLongLong(), 0);  // and values of the other forms
     }
 
     // Another file put in its place (a restored backup) brings its own sums.
@@ -611,7 +611,7 @@ TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
         Db db = Db::openExisting(amb.arquivo("linhas.Mdb"));
         for (const Row& r : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
             db.exec("DROP TRIGGER \"" + r.text("name") + "\"");
-        for (const char* t : {"somas_mantidas", "somas_avulsas", "somas_prontas"}) db.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        for (const char* t : {"somas_mantidas", "somas_prontas"}) db.exec(QStringLiteral("DROP TABLE %1").arg(t));
         db.exec("INSERT INTO cada (doc, tp, valor) VALUES ('000002', 'Entrada', '4,5'), ('000002', 'Saída', 7)");
     }
     static const FileLayout outraVez = linhas();
