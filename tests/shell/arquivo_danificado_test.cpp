@@ -293,17 +293,17 @@ TEST(ArquivoDanificado, CopiaBoaPostaNoLugarEhTomadaSemReiniciar) {
         const auto [texto, sao] = nomeiaDanificado(amb, arq::cavoro2());
         const QString caminho = amb.arquivo("cavoro2.Mdb");
         const auto grava = [] {
-            Db db = Db::open(arq::cavoro2());
-            Transaction tx(db);
+            UnidadeDeTrabalho uow({&arq::cavoro2(), &arq::cavoro3()});
+            Db& db = uow[arq::cavoro2()];
             db.insert("cada", {{"cd", db.nextCode("cada", "cd")}, {"A1", "Maria"}});
-            tx.commit();
+            uow.commit();
         };
         ASSERT_EQ(recusa(grava), texto);
         caso.poe(caminho, sao);
         if (caso.boa) {
             EXPECT_EQ(recusa(grava), "");
             EXPECT_EQ(Db::open(arq::cavoro2()).scalar("SELECT A1 FROM cada").toString(), "Maria");
-            EXPECT_EQ(recusa([] { UnidadeDeTrabalho({&arq::cavoro2(), &arq::cavoro3()}).commit(); }), "");
+            EXPECT_EQ(recusa([] { Db::open(arq::cavoro2()).insert("cada", {{"A1", "João"}}); }), "");
         } else {
             const QByteArray antes = conteudo(caminho);
             EXPECT_TRUE(recusa(grava).startsWith("O arquivo de dados cavoro2.Mdb está danificado.")) << recusa(grava).toStdString();
@@ -327,7 +327,7 @@ TEST(ArquivoDanificado, ArquivoQueNaoEhDoProgramaNaoParaAPartida) {
     poe("antigo.mdb", QByteArray("\0\1\0\0Standard ACE DB\0", 20) + QByteArray(4000, '\0'));
     poe("vazio.mdb", QByteArray());
     QByteArray copia = conteudo(t.amb.arquivo("cavoro2.Mdb"));
-    copia.append(QByteArray(4096, '\x5a'));
+    copia.replace(4096, 4096, QByteArray(4096, '\x5a'));  // its second page unreadable
     poe("cavoro2 - Copia.Mdb", copia);
 
     form<inicia>();
