@@ -363,6 +363,7 @@ TEST(VendaSaidas, ARefusedDiscountKeepsTheTotalAndAnUnbookedRestIsAsked) {
             f->entraValor();
             EXPECT_EQ(f->a2->text(), "69,93");
             f->saiValor();
+            f->entraForma();  // the booking hands the focus back to the method box
             f->DD2->setText("20,00");
             EXPECT_FALSE(f->saiDesconto());
             EXPECT_EQ(amb.dialogos().ultima(), kMsgDescontoLancado);
