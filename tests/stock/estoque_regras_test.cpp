@@ -226,7 +226,8 @@ TEST(EstoqueGrava, LoadsAsStoredAndBrowsesInCodeOrder) {
     EXPECT_EQ(doc->vv2, ",00");  // a loaded money text has no leading zero
     ASSERT_EQ(doc->linhas.size(), 3u);
     EXPECT_EQ(doc->linhas[0].subtotal, "20,00");
-    EXPECT_EQ(doc->linhas[2].valor, ",50");
+    EXPECT_EQ(doc->linhas[2].valor, "0,50");  // the unit value shown with its own decimals, as stored
+    EXPECT_EQ(doc->linhas[2].unitario, "0,50");
     EXPECT_FALSE(leDocumento("000009"));
 
     struct Caso {
