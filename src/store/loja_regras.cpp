@@ -150,7 +150,7 @@ void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::v
     falhou.assign(ps.size(), false);
     for (size_t i = 0; i < ps.size(); ++i) {
         auto& p = ps[i];
-        if (p.conflito || (sabidos && (*sabidos)[i])) continue;
+        if (p.conflito || p.incompleto || (sabidos && (*sabidos)[i])) continue;
         if (!tenta(r, nomeProduto(p), [&] {
                 if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
             }))
@@ -198,6 +198,35 @@ Parametros valoresItem(const LinhaProduto& p, const remoto::Colunas& cols) {
     return v;
 }
 
+// A value of the item row that the product lacks, as the user knows it: the product editor's
+// caption and, for an id, the name whose id the store does not have.
+QString falta(const QString& legenda, const QString& nomeLocal, bool ehId) {
+    if (ehId && !nomeLocal.trimmed().isEmpty())
+        return QStringLiteral("%1 \"%2\" não está na loja").arg(legenda, remoto::nomeCurto(nomeLocal));
+    return QStringLiteral("sem \"%1\"").arg(legenda);
+}
+
+// Marks the products that lack a value their item row requires (an empty category id,
+// subcategory id or second price where the store's column is a number that takes no NULL) and
+// names each with what it lacks, before anything of it is sent: such a column refuses the empty
+// text, and the server would say so in its own words on every run.
+void marcaIncompletos(const remoto::Colunas& cols, std::vector<LinhaProduto>& ps, Resultado& r) {
+    for (auto& p : ps) {
+        if (p.conflito) continue;
+        QStringList faltas;
+        if (cols.recusaVazio(QStringLiteral("item_categoria")) && p.categoriaId.trimmed().isEmpty())
+            faltas << falta(QStringLiteral("Categoria"), p.categoria, true);
+        if (cols.recusaVazio(QStringLiteral("item_sub")) && p.subId.trimmed().isEmpty())
+            faltas << falta(QStringLiteral("Sub categoria"), p.sub, true);
+        if (cols.recusaVazio(QStringLiteral("item_preco")) && p.valor.trimmed().isEmpty())
+            faltas << falta(QStringLiteral("Valor de Venda 2"), {}, false);
+        p.incompleto = !faltas.isEmpty();
+        if (p.incompleto)
+            r.falhas << nomeProduto(p) + QStringLiteral(": ") + faltas.join(QStringLiteral(", ")) +
+                            QStringLiteral(". A loja exige estes valores; o produto não foi enviado.");
+    }
+}
+
 const QString kColunasItem = QStringLiteral(
     "item_title = ?, item_categoria = ?, item_keywords = ?, item_url = ?, item_desc = ?, item_sub = ?, "
     "item_show = ?, item_oferta = ?, item_views = ?, item_largura = ?, item_altura = ?, item_comprimento = ?, "
@@ -223,13 +252,14 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                QStringLiteral("categoria_id"), QStringLiteral("Categoria"));
     idsPorNome(c, r, l.produtos, &LinhaProduto::sub, &LinhaProduto::subId, kSelSub, QStringLiteral("sub_id"),
                QStringLiteral("Subcategoria"));
+    marcaIncompletos(colunas, l.produtos, r);
     std::vector<bool> falhou;
     idsDosItens(c, r, l.produtos, falhou);
 
     x.etapaNumaTransacao(QStringLiteral("dos produtos"), [&] {
         for (size_t i = 0; i < l.produtos.size(); ++i) {
             auto& p = l.produtos[i];
-            if (p.conflito || falhou[i]) continue;  // already named
+            if (p.conflito || p.incompleto || falhou[i]) continue;  // already named
             const QString oque = nomeProduto(p);
             bool existe = false;
             if (!tenta(r, oque, [&] {
@@ -333,29 +363,47 @@ void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
         }
         if (const auto& a = ids.value(s.categoria)) s.categoriaId = *a;
     }
+    // The form of `sub_categoria`: a subcategory whose category the store lacks goes with NULL
+    // where that number column takes NULL, and is named where it takes none.
+    remoto::Colunas colunasSub;
+    if (!l.subcategorias.empty())
+        tenta(r, QStringLiteral("Subcategorias"), [&] { colunasSub = remoto::Colunas::de(c, QStringLiteral("sub")); });
     for (const auto& s : l.subcategorias) {
         const QString oque = QStringLiteral("Subcategoria \"") + s.sub + u'"';
         std::optional<QString> achado;
         if (!tenta(r, oque, [&] { achado = id(c, kSelSub, titulo(s.sub), QStringLiteral("sub_id")); })) continue;
-        if (!achado)
-            escreve(c, r, oque, [&] {
-                c.executa(QStringLiteral("INSERT INTO sub SET sub_title = ?, sub_url = ?, sub_categoria = ?"),
-                          {titulo(s.sub), urlCategoria(s.sub), s.categoriaId});
-            });
+        if (achado) continue;
+        if (s.categoriaId.trimmed().isEmpty() && colunasSub.recusaVazio(QStringLiteral("sub_categoria"))) {
+            r.falhas << oque + QStringLiteral(": ") + falta(QStringLiteral("Categoria"), s.categoria, true) +
+                            QStringLiteral(". A loja exige a categoria da subcategoria; a subcategoria não foi enviada.");
+            continue;
+        }
+        escreve(c, r, oque, [&] {
+            c.executa(QStringLiteral("INSERT INTO sub SET sub_title = ?, sub_url = ?, sub_categoria = ?"),
+                      {titulo(s.sub), urlCategoria(s.sub),
+                       colunasSub.valor(QStringLiteral("sub_categoria"), s.categoriaId, numeroDe(s.categoriaId, false))});
+        });
     }
 }
 
-void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r) {
-    if (ps.empty()) return;
-    // One statement: the server groups the names (each with its place in the grid) by the
-    // comparison of `item_title`. The list is padded with empty rows to a multiple of 64, so a
-    // connection keeps few forms of the statement whatever the number of products.
-    const size_t linhas = (ps.size() + 63) / 64 * 64;
+namespace {
+
+// Rows of one collision statement: two placeholders each, so a statement stays under the server's
+// 65,535 placeholders; a multiple of 64, so a connection keeps few forms of the statement.
+constexpr size_t kLinhasPorComando = 32640;
+
+// The groups (positions into `ps`) of the products at `posicoes` whose names the server takes for
+// one title: one statement, each name with its position, grouped by the comparison of
+// `item_title`. The list is padded with empty rows to a multiple of 64.
+std::vector<std::vector<size_t>> gruposDe(Conexao& c, const remoto::Colunas& item, const std::vector<LinhaProduto>& ps,
+                                          const std::vector<size_t>& posicoes) {
+    const size_t linhas = (posicoes.size() + 63) / 64 * 64;
     QString valores;
     Parametros v;
+    v.reserve(qsizetype(linhas * 2));
     for (size_t i = 0; i < linhas; ++i) {
         valores += i ? QStringLiteral(" UNION ALL SELECT ?, ?") : QStringLiteral("SELECT ? AS i, ? AS n");
-        if (i < ps.size()) v << QString::number(i) << ps[i].produto;
+        if (i < posicoes.size()) v << QString::number(posicoes[i]) << ps[posicoes[i]].produto;
         else v << QVariant() << QVariant();
     }
     const QString sql = QStringLiteral("SELECT GROUP_CONCAT(t.i) AS membros FROM (") + valores +
@@ -370,11 +418,59 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
             const qulonglong i = m.toULongLong(&ok);
             if (ok && i < ps.size()) g.push_back(size_t(i));
         }
-        std::sort(g.begin(), g.end());
         if (g.size() > 1) grupos.push_back(std::move(g));
     }
-    std::sort(grupos.begin(), grupos.end());  // in grid order
+    return grupos;
+}
+
+}  // namespace
+
+void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r) {
+    if (ps.empty()) return;
+    // Names that compare equal are one class; a pair found in any statement joins the classes.
+    std::vector<size_t> raiz(ps.size());
+    for (size_t i = 0; i < ps.size(); ++i) raiz[i] = i;
+    const auto acha = [&](size_t i) {
+        while (raiz[i] != i) i = raiz[i] = raiz[raiz[i]];
+        return i;
+    };
+    const auto junta = [&](const std::vector<std::vector<size_t>>& grupos) {
+        for (const auto& g : grupos)
+            for (size_t k = 1; k < g.size(); ++k) {
+                const size_t a = acha(g[0]), b = acha(g[k]);
+                if (a != b) raiz[std::max(a, b)] = std::min(a, b);
+            }
+    };
+    std::vector<size_t> todas(ps.size());
+    for (size_t i = 0; i < ps.size(); ++i) todas[i] = i;
+    if (ps.size() <= kLinhasPorComando) {
+        junta(gruposDe(c, item, ps, todas));
+    } else {
+        // Too many names for one statement: parts of half a statement, each pair of parts in one,
+        // so every two names meet in some statement (the server alone knows its comparison).
+        const size_t parte = kLinhasPorComando / 2;
+        const size_t partes = (ps.size() + parte - 1) / parte;
+        for (size_t a = 0; a < partes; ++a)
+            for (size_t b = a + 1; b < partes; ++b) {
+                std::vector<size_t> posicoes(todas.begin() + qsizetype(a * parte),
+                                             todas.begin() + qsizetype(std::min(ps.size(), (a + 1) * parte)));
+                posicoes.insert(posicoes.end(), todas.begin() + qsizetype(b * parte),
+                                todas.begin() + qsizetype(std::min(ps.size(), (b + 1) * parte)));
+                junta(gruposDe(c, item, ps, posicoes));
+            }
+    }
+    std::vector<std::vector<size_t>> grupos;  // in grid order: by the first member
+    std::vector<qsizetype> grupoDe(ps.size(), -1);
+    for (size_t i = 0; i < ps.size(); ++i) {
+        const size_t k = acha(i);
+        if (grupoDe[k] < 0) {
+            grupoDe[k] = qsizetype(grupos.size());
+            grupos.push_back({});
+        }
+        grupos[size_t(grupoDe[k])].push_back(i);
+    }
     for (const auto& g : grupos) {
+        if (g.size() < 2) continue;
         QStringList nomes;
         for (size_t i : g) {
             ps[i].conflito = true;
@@ -411,7 +507,7 @@ Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& e
         std::vector<Foto> fotos;
         for (size_t i = 0; i < l.produtos.size(); ++i) {
             const auto& p = l.produtos[i];
-            if (p.conflito || falhou[i] || p.itemId.isEmpty()) continue;  // already named
+            if (p.conflito || p.incompleto || falhou[i] || p.itemId.isEmpty()) continue;  // already named
             Foto f{i};
             f.nome = p.foto.isEmpty() ? QStringLiteral("semfoto.jpg") : p.foto;
             std::optional<remoto::Linha> linha;

@@ -98,9 +98,13 @@ public:
     static Colunas de(Conexao& c, const QString& tabela);
     // The value for `coluna`: a number column (DECIMAL, INT, FLOAT...) takes `numero` in point
     // form with exactly the column's decimals, rounded half away from zero as the server rounds
-    // ("0.5" into DECIMAL(10,0) is "1", 2,5 into DECIMAL(10,3) "2.500"); any other column, a
-    // column not known, or no number, takes `texto`.
+    // ("0.5" into DECIMAL(10,0) is "1", 2,5 into DECIMAL(10,3) "2.500"); an empty `texto` into a
+    // number column that takes NULL is NULL; any other column, a column not known, or no number,
+    // takes `texto`.
     QVariant valor(const QString& coluna, const QString& texto, const std::optional<Money>& numero) const;
+    // Whether `coluna` is a number column that does not take NULL: an empty value has no form
+    // there, and the caller names what is missing instead of sending it.
+    bool recusaVazio(const QString& coluna) const;
     // An expression that compares `expressao` as the text column `coluna` compares its values (its
     // character set and collation); `expressao` itself when the column is no known text column.
     QString comparadoComo(const QString& coluna, const QString& expressao) const;
@@ -110,6 +114,7 @@ private:
         bool numero = false;
         int escala = -1;  // decimals; -1: as many as the value has (FLOAT, DOUBLE)
         QString conjunto, comparacao;
+        bool aceitaNulo = true;
     };
     QHash<QString, Coluna> colunas_;
 };
