@@ -110,7 +110,59 @@ std::optional<QString> id(Conexao& c, const QString& sql, const QString& valor, 
 
 const QString kSelCategoria = QStringLiteral("SELECT categoria_id FROM categoria WHERE categoria_title = ? LIMIT 1");
 const QString kSelSub = QStringLiteral("SELECT sub_id FROM sub WHERE sub_title = ? LIMIT 1");
-const QString kSelItem = QStringLiteral("SELECT item_id FROM item WHERE item_title = ? LIMIT 1");
+// Look-ups over many products go in parts, each part one statement over a derived table `t` of
+// (i, n) rows (a product's place in the grid and a text): two placeholders a row, so a statement
+// stays under the server's 65,535 placeholders, and a multiple of 64 rows, so a connection keeps
+// few forms of the statement.
+constexpr size_t kLinhasPorComando = 32640;
+using Pares = std::vector<std::pair<size_t, QString>>;
+
+// The derived table of the pairs [ini, fim) and its parameters, padded with NULL rows.
+QString tabelaDe(const Pares& pares, size_t ini, size_t fim, Parametros& v) {
+    const size_t linhas = (fim - ini + 63) / 64 * 64;
+    QString t = QStringLiteral("(");
+    v.reserve(qsizetype(linhas * 2));
+    for (size_t k = 0; k < linhas; ++k) {
+        t += k ? QStringLiteral(" UNION ALL SELECT ?, ?") : QStringLiteral("SELECT ? AS i, ? AS n");
+        if (ini + k < fim) v << QString::number(pares[ini + k].first) << pares[ini + k].second;
+        else v << QVariant() << QVariant();
+    }
+    return t + QStringLiteral(") t");
+}
+
+// Runs a look-up part by part: `sql` makes the statement around the derived table's text, `linha`
+// takes each row. A part the server refuses names each of its products (`nome`) and marks them in
+// `falhou`; a lost connection or an ended transaction stops the run as `tenta` does.
+void consultaEmPartes(Conexao& c, Resultado& r, const Pares& pares, std::vector<bool>& falhou,
+                      const std::function<QString(size_t)>& nome, const std::function<QString(const QString&)>& sql,
+                      const std::function<void(const remoto::Linha&)>& linha) {
+    for (size_t ini = 0; ini < pares.size(); ini += kLinhasPorComando) {
+        const size_t fim = std::min(pares.size(), ini + kLinhasPorComando);
+        Parametros v;
+        const QString texto = sql(tabelaDe(pares, ini, fim, v));
+        std::vector<remoto::Linha> linhas;
+        try {
+            linhas = c.consulta(texto, v);
+        } catch (const ErroRemoto& e) {
+            if (e.conexaoPerdida) throw Perdida{e};
+            if (e.encerraTransacao) throw Encerrada{e};
+            for (size_t k = ini; k < fim; ++k) {
+                falhou[pares[k].first] = true;
+                r.falhas << nome(pares[k].first) + QStringLiteral(": ") + remoto::descreve(e);
+            }
+            continue;
+        }
+        for (const auto& l : linhas) linha(l);
+    }
+}
+
+// The grid position a look-up row carries in its column `i`; none when it is not one of `n`.
+std::optional<size_t> posicao(const remoto::Linha& l, size_t n) {
+    bool ok = false;
+    const qulonglong i = l.texto(QStringLiteral("i")).toULongLong(&ok);
+    if (!ok || i >= n) return std::nullopt;
+    return size_t(i);
+}
 
 // The upload's status for the user.
 QString motivoEnvio(const QString& status) {
@@ -142,20 +194,30 @@ void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString
     }
 }
 
-// The item ids by title. A product whose look-up failed is marked in `falhou`: it is neither
-// inserted nor updated (a failed look-up is never taken for a missing item). Products marked in
-// `sabidos` already hold the id of the item just updated and are not looked up again.
-void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::vector<bool>& falhou,
-                 const std::vector<bool>* sabidos = nullptr) {
+// The item ids by title, as the title column compares them. A product whose look-up failed is
+// marked in `falhou`: it is neither inserted nor updated (a failed look-up is never taken for a
+// missing item). Products marked in `sabidos` already hold the id of the item just written and are
+// not looked up again. A product the store lacks keeps the id it held.
+void idsDosItens(Conexao& c, Resultado& r, const remoto::Colunas& item, std::vector<LinhaProduto>& ps,
+                 std::vector<bool>& falhou, const std::vector<bool>* sabidos = nullptr) {
     falhou.assign(ps.size(), false);
+    Pares pares;
     for (size_t i = 0; i < ps.size(); ++i) {
-        auto& p = ps[i];
+        const auto& p = ps[i];
         if (p.conflito || p.incompleto || (sabidos && (*sabidos)[i])) continue;
-        if (!tenta(r, nomeProduto(p), [&] {
-                if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
-            }))
-            falhou[i] = true;
+        pares.push_back({i, p.produto});
     }
+    consultaEmPartes(
+        c, r, pares, falhou, [&](size_t i) { return nomeProduto(ps[i]); },
+        [&](const QString& t) {
+            return QStringLiteral("SELECT t.i AS i, (SELECT item_id FROM item WHERE item_title = ") +
+                   item.comparadoComo(QStringLiteral("item_title"), QStringLiteral("t.n")) +
+                   QStringLiteral(" LIMIT 1) AS item_id FROM ") + t + QStringLiteral(" WHERE t.n IS NOT NULL");
+        },
+        [&](const remoto::Linha& l) {
+            if (const auto i = posicao(l, ps.size()); i && !l.nulo(QStringLiteral("item_id")))
+                ps[*i].itemId = l.texto(QStringLiteral("item_id"));
+        });
 }
 
 // The item row's 21 columns in the order of kColunasItem.
@@ -234,14 +296,14 @@ const QString kColunasItem = QStringLiteral(
     "item_destaque = ?, item_estoque = ?, item_preco = ?");
 
 // Steps 2 to 5 of the publish and of the sync: ids, then the items (inserted only when `insere`).
-// `atualizados`, when given, marks the products whose existing item was updated under their id.
-void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atualizados = nullptr) {
+// `escritos`, when given, marks the products whose item was written under an id they now hold: an
+// existing item updated under its id, a new one with the id the server gave its insert.
+// `colunas` receives the item's columns (their forms, the titles' comparison).
+void escreveItens(Execucao& x, Listas& l, bool insere, remoto::Colunas& colunas, std::vector<bool>* escritos = nullptr) {
     Conexao& c = x.c;
     Resultado& r = x.r;
-    if (atualizados) atualizados->assign(l.produtos.size(), false);
-    // The item's columns (their forms, the titles' comparison) and the names the store takes for
-    // one: without them no item is written.
-    remoto::Colunas colunas;
+    if (escritos) escritos->assign(l.produtos.size(), false);
+    // The item's columns and the names the store takes for one: without them no item is written.
     if (!tenta(r, QStringLiteral("Produtos"), [&] {
             colunas = remoto::Colunas::de(c, QStringLiteral("item"));
             marcaConflitos(c, colunas, l.produtos, r);
@@ -254,7 +316,7 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                QStringLiteral("Subcategoria"));
     marcaIncompletos(colunas, l.produtos, r);
     std::vector<bool> falhou;
-    idsDosItens(c, r, l.produtos, falhou);
+    idsDosItens(c, r, colunas, l.produtos, falhou);
 
     x.etapaNumaTransacao(QStringLiteral("dos produtos"), [&] {
         for (size_t i = 0; i < l.produtos.size(); ++i) {
@@ -274,9 +336,18 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                     if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
                         throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
                 });
-                if (atualizados) (*atualizados)[i] = foi;
+                if (escritos) (*escritos)[i] = foi;
             } else if (insere) {
-                escreve(c, r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p, colunas)); });
+                quint64 novo = 0;
+                const bool foi = escreve(c, r, oque, [&] {
+                    c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p, colunas));
+                    novo = c.ultimoId();
+                });
+                // A table whose id the server does not number gives none: the id is looked up.
+                if (foi && novo && escritos) {
+                    p.itemId = QString::number(novo);
+                    (*escritos)[i] = true;
+                }
             }
         }
     });
@@ -388,26 +459,13 @@ void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
 
 namespace {
 
-// Rows of one collision statement: two placeholders each, so a statement stays under the server's
-// 65,535 placeholders; a multiple of 64, so a connection keeps few forms of the statement.
-constexpr size_t kLinhasPorComando = 32640;
-
-// The groups (positions into `ps`) of the products at `posicoes` whose names the server takes for
-// one title: one statement, each name with its position, grouped by the comparison of
-// `item_title`. The list is padded with empty rows to a multiple of 64.
-std::vector<std::vector<size_t>> gruposDe(Conexao& c, const remoto::Colunas& item, const std::vector<LinhaProduto>& ps,
-                                          const std::vector<size_t>& posicoes) {
-    const size_t linhas = (posicoes.size() + 63) / 64 * 64;
-    QString valores;
+// The groups (grid positions) of the pairs [ini, fim) whose names the server takes for one title:
+// one statement, grouped by the comparison of `item_title`.
+std::vector<std::vector<size_t>> gruposDe(Conexao& c, const remoto::Colunas& item, const Pares& pares, size_t ini,
+                                          size_t fim, size_t n) {
     Parametros v;
-    v.reserve(qsizetype(linhas * 2));
-    for (size_t i = 0; i < linhas; ++i) {
-        valores += i ? QStringLiteral(" UNION ALL SELECT ?, ?") : QStringLiteral("SELECT ? AS i, ? AS n");
-        if (i < posicoes.size()) v << QString::number(posicoes[i]) << ps[posicoes[i]].produto;
-        else v << QVariant() << QVariant();
-    }
-    const QString sql = QStringLiteral("SELECT GROUP_CONCAT(t.i) AS membros FROM (") + valores +
-                        QStringLiteral(") t WHERE t.n IS NOT NULL GROUP BY ") +
+    const QString sql = QStringLiteral("SELECT GROUP_CONCAT(t.i) AS membros FROM ") + tabelaDe(pares, ini, fim, v) +
+                        QStringLiteral(" WHERE t.n IS NOT NULL GROUP BY ") +
                         item.comparadoComo(QStringLiteral("item_title"), QStringLiteral("t.n")) +
                         QStringLiteral(" HAVING COUNT(*) > 1");
     std::vector<std::vector<size_t>> grupos;
@@ -416,7 +474,7 @@ std::vector<std::vector<size_t>> gruposDe(Conexao& c, const remoto::Colunas& ite
         for (const QString& m : l.texto(QStringLiteral("membros")).split(u',', Qt::SkipEmptyParts)) {
             bool ok = false;
             const qulonglong i = m.toULongLong(&ok);
-            if (ok && i < ps.size()) g.push_back(size_t(i));
+            if (ok && i < n) g.push_back(size_t(i));
         }
         if (g.size() > 1) grupos.push_back(std::move(g));
     }
@@ -441,22 +499,24 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
                 if (a != b) raiz[std::max(a, b)] = std::min(a, b);
             }
     };
-    std::vector<size_t> todas(ps.size());
-    for (size_t i = 0; i < ps.size(); ++i) todas[i] = i;
+    Pares todos(ps.size());
+    for (size_t i = 0; i < ps.size(); ++i) todos[i] = {i, ps[i].produto};
     if (ps.size() <= kLinhasPorComando) {
-        junta(gruposDe(c, item, ps, todas));
+        junta(gruposDe(c, item, todos, 0, todos.size(), ps.size()));
     } else {
         // Too many names for one statement: parts of half a statement, each pair of parts in one,
         // so every two names meet in some statement (the server alone knows its comparison).
         const size_t parte = kLinhasPorComando / 2;
         const size_t partes = (ps.size() + parte - 1) / parte;
+        const auto fatia = [&](size_t k) {
+            return Pares(todos.begin() + qsizetype(k * parte), todos.begin() + qsizetype(std::min(ps.size(), (k + 1) * parte)));
+        };
         for (size_t a = 0; a < partes; ++a)
             for (size_t b = a + 1; b < partes; ++b) {
-                std::vector<size_t> posicoes(todas.begin() + qsizetype(a * parte),
-                                             todas.begin() + qsizetype(std::min(ps.size(), (a + 1) * parte)));
-                posicoes.insert(posicoes.end(), todas.begin() + qsizetype(b * parte),
-                                todas.begin() + qsizetype(std::min(ps.size(), (b + 1) * parte)));
-                junta(gruposDe(c, item, ps, posicoes));
+                Pares dois = fatia(a);
+                const Pares outra = fatia(b);
+                dois.insert(dois.end(), outra.begin(), outra.end());
+                junta(gruposDe(c, item, dois, 0, dois.size(), ps.size()));
             }
     }
     std::vector<std::vector<size_t>> grupos;  // in grid order: by the first member
@@ -486,38 +546,66 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
 Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
     return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
         Resultado& r = x.r;
-        std::vector<bool> atualizados;
-        escreveItens(x, l, true, &atualizados);
-        // The new items' ids (an updated item keeps the id it was updated under: one look-up per
-        // product less on a republish, one round trip each to the store's server).
+        std::vector<bool> escritos;
+        remoto::Colunas colunas;
+        escreveItens(x, l, true, colunas, &escritos);
+        // The ids of the items written without one known (an updated item keeps the id it was
+        // updated under, a new one the id its insert got: one round trip each to the store's
+        // server less).
         std::vector<bool> falhou;
-        idsDosItens(c, r, l.produtos, falhou, &atualizados);
+        idsDosItens(c, r, colunas, l.produtos, falhou, &escritos);
 
         // Photos: the rows as the store has them, then the uploads they call for, then the rows.
         // A photo's name reaches its row only after its upload went; a new row whose upload
         // failed holds "semfoto.jpg" meanwhile, so the next run sees the difference and sends
         // the file again.
         struct Foto {
-            size_t i;
+            size_t i = 0;
             bool temLinha = false;
             QString nome;     // what the row should say
             bool enviar = false;
             bool enviada = false;
         };
-        std::vector<Foto> fotos;
+        // The photo rows of the items, in parts: whether the item has one, and the first one's name.
+        Pares pares;
         for (size_t i = 0; i < l.produtos.size(); ++i) {
             const auto& p = l.produtos[i];
             if (p.conflito || p.incompleto || falhou[i] || p.itemId.isEmpty()) continue;  // already named
-            Foto f{i};
+            pares.push_back({i, p.itemId});
+        }
+        struct LinhaFoto {
+            bool tem = false;
+            std::optional<QString> url;
+        };
+        std::vector<LinhaFoto> linhas(l.produtos.size());
+        std::vector<bool> semLeitura(l.produtos.size(), false);
+        remoto::Colunas colunasFoto;
+        if (!pares.empty() &&
+            !tenta(r, QStringLiteral("Fotos"), [&] { colunasFoto = remoto::Colunas::de(c, QStringLiteral("foto")); }))
+            pares.clear();  // the rows cannot be read as the store compares them: no photo written
+        const QString daFoto = QStringLiteral("FROM foto WHERE foto_item = ") +
+                               colunasFoto.comparadoComo(QStringLiteral("foto_item"), QStringLiteral("t.n"));
+        consultaEmPartes(
+            c, r, pares, semLeitura, [&](size_t i) { return QStringLiteral("Foto de \"") + l.produtos[i].produto + u'"'; },
+            [&](const QString& t) {
+                return QStringLiteral("SELECT t.i AS i, EXISTS(SELECT 1 ") + daFoto + QStringLiteral(") AS tem, (SELECT foto_url ") +
+                       daFoto + QStringLiteral(" LIMIT 1) AS foto_url FROM ") + t + QStringLiteral(" WHERE t.n IS NOT NULL");
+            },
+            [&](const remoto::Linha& k) {
+                const auto i = posicao(k, l.produtos.size());
+                if (!i) return;
+                linhas[*i].tem = k.texto(QStringLiteral("tem")) == u"1";
+                if (!k.nulo(QStringLiteral("foto_url"))) linhas[*i].url = k.texto(QStringLiteral("foto_url"));
+            });
+        std::vector<Foto> fotos;
+        for (const auto& [i, item] : pares) {
+            if (semLeitura[i]) continue;
+            const auto& p = l.produtos[i];
+            Foto f;
+            f.i = i;
             f.nome = p.foto.isEmpty() ? QStringLiteral("semfoto.jpg") : p.foto;
-            std::optional<remoto::Linha> linha;
-            if (!tenta(r, QStringLiteral("Foto de \"") + p.produto + u'"', [&] {
-                    linha = c.primeira(QStringLiteral("SELECT foto_url FROM foto WHERE foto_item = ? LIMIT 1"), {p.itemId});
-                }))
-                continue;
-            f.temLinha = linha.has_value();
-            const bool outra = !f.temLinha || linha->nulo(QStringLiteral("foto_url")) ||
-                               linha->texto(QStringLiteral("foto_url")) != f.nome;
+            f.temLinha = linhas[i].tem;
+            const bool outra = !f.temLinha || !linhas[i].url || *linhas[i].url != f.nome;
             f.enviar = !p.foto.isEmpty() && (outra || reenviaFotos);
             fotos.push_back(f);
         }
@@ -555,7 +643,10 @@ Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& e
 }
 
 Resultado sincroniza(Conexao& c, Listas& l) {
-    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) { escreveItens(x, l, false); });
+    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+        remoto::Colunas colunas;
+        escreveItens(x, l, false, colunas);
+    });
 }
 
 Resultado limpaLoja(Conexao& c) {

@@ -478,6 +478,7 @@ Conexao::Preparado& Conexao::roda(const QString& sql, const Parametros& parametr
 quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
     Preparado& p = roda(sql, parametros);
     const my_ulonglong n = mysql_stmt_affected_rows(p.stmt);
+    ultimoId_ = quint64(mysql_stmt_insert_id(p.stmt));
     mysql_stmt_free_result(p.stmt);
     if (mysql_warning_count(mysql_) > 0) {
         // A write the server took with warnings did not write what was sent: a failure. Within

@@ -55,9 +55,11 @@ public:
     bool ficouGravado = false;
 };
 
-// A refused statement for the user: a Portuguese phrase where the error is a known one, the
-// server's own text in parentheses ("texto longo demais para a coluna (Data too long ...)"), and
-// that the write stayed stored where undoing it could not (`ficouGravado`).
+// A refused statement for the user: a Portuguese phrase that says what happened (a known error by
+// its own phrase: a value too long, a duplicate key, a check constraint, a value the column does
+// not take...; any other refusal of the server as such), the server's own text in parentheses
+// ("texto longo demais para a coluna (Data too long ...)"), and that the write stayed stored where
+// undoing it could not (`ficouGravado`).
 QString descreve(const ErroRemoto& e);
 // A name as messages show it: cut to 60 characters ("..." at the end) when longer.
 QString nomeCurto(const QString& nome);
@@ -137,6 +139,9 @@ public:
     // A statement without rows: the number of rows it matched (for UPDATE: found, not only
     // changed; the connection asks for found rows).
     quint64 executa(const QString& sql, const Parametros& parametros = {});
+    // The id the server gave the row the last `executa` inserted (its AUTO_INCREMENT column); 0
+    // when it gave none.
+    quint64 ultimoId() const { return ultimoId_; }
     std::vector<Linha> consulta(const QString& sql, const Parametros& parametros = {});
     std::optional<Linha> primeira(const QString& sql, const Parametros& parametros = {});
 
@@ -185,6 +190,7 @@ private:
     std::optional<Destino> destino_;
     std::map<QString, std::unique_ptr<Preparado>> preparados_;
     quint64 comandos_ = 0;
+    quint64 ultimoId_ = 0;
 };
 
 }  // namespace cavoro::remoto
