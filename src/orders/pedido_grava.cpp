@@ -504,7 +504,8 @@ void pedido_grava::cliente() {
 }
 
 bool pedido_grava::aplicaSaidas() {
-    for (QObject* o : {static_cast<QObject*>(V3), static_cast<QObject*>(V1)}) saiDe(o);
+    for (QObject* o : {static_cast<QObject*>(V3), static_cast<QObject*>(V1)})
+        if (!saiDe(o)) return false;
     return confereData(D3);
 }
 
@@ -567,7 +568,7 @@ void pedido_grava::historico() {
     dialogs().modal(&v);
 }
 
-void pedido_grava::saiDe(QObject* o) {
+bool pedido_grava::saiDe(QObject* o) {
     if (o == OO3) {
         OO3->setText(pedidos::limpaNome(OO3->text()));
     } else if (o == OO14) {
@@ -590,11 +591,22 @@ void pedido_grava::saiDe(QObject* o) {
         formataValor(p5);
         if (const auto i = pedidos::item(p1->text(), QString(), QString(), QString(), p5->text())) p6->setText(i->subtotal);
     } else if (o == V3 || o == V1) {
-        formataValor(static_cast<QLineEdit*>(o));
-        V4->setText(pedidos::total(V2->text(), V3->text(), V1->text()));
+        auto* caixa = static_cast<QLineEdit*>(o);
+        const QString antes = antes_.take(o);
+        formataValor(caixa);
+        const QString total = pedidos::total(V2->text(), V3->text(), V1->text());
+        if (Money::fromText(total).isNegative()) {
+            // An order is never worth less than nothing: refused, the box and the total stay as
+            // they were before the typing.
+            if (!antes.isNull()) caixa->setText(antes);
+            recusaCampo(caixa, pedidos::kMsgDescontoAcima);
+            return false;
+        }
+        V4->setText(total);
     } else if (o == ff2) {
         formataValor(ff2);
     }
+    return true;
 }
 
 bool pedido_grava::eventFilter(QObject* o, QEvent* e) {
@@ -604,6 +616,7 @@ bool pedido_grava::eventFilter(QObject* o, QEvent* e) {
         if (auto* le = qobject_cast<QLineEdit*>(o); le && (o == p1 || o == D3 || o == p5 || o == V1 || o == V3 ||
                                                           o == ff1 || o == ff2))
             QTimer::singleShot(0, le, [le] { le->selectAll(); });
+        if (o == V1 || o == V3) antes_.insert(o, static_cast<QLineEdit*>(o)->text());
         if (o == OO1) cursorNormal();
     }
     if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) saiDe(o);
