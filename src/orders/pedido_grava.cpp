@@ -304,6 +304,7 @@ void pedido_grava::carrega() {
     p5->setText(kZero);
     p6->setText(kZero);
     for (QLineEdit* v : {V1, V2, V3, V4}) v->setText(kZero);
+    antes_ = {{V1, kZero}, {V3, kZero}};
     SSTab1->setCurrentIndex(0);
     // The keyboard starts in the first box of the client tab, not on the tab row.
     OO1->setFocus(Qt::OtherFocusReason);
@@ -359,6 +360,7 @@ void pedido_grava::mostra(const pedidos::Pedido& p) {
     V2->setText(p.V2);
     V3->setText(p.V3);
     V4->setText(p.V4);
+    antes_ = {{V1, p.V1}, {V3, p.V3}};
     Gridma->limpa();
     for (const pedidos::Item& i : p.itens) adicionaItem(i);
     tm->setText(pedidos::somaItens(p.itens).format(u"###,##0.00"));
@@ -437,6 +439,7 @@ void pedido_grava::totaisDosItens() {
     V4->setText(t);
     V3->setText(kZero);
     V1->setText(kZero);
+    antes_ = {{V1, kZero}, {V3, kZero}};
 }
 
 void pedido_grava::lancaItem() {
@@ -592,7 +595,7 @@ bool pedido_grava::saiDe(QObject* o) {
         if (const auto i = pedidos::item(p1->text(), QString(), QString(), QString(), p5->text())) p6->setText(i->subtotal);
     } else if (o == V3 || o == V1) {
         auto* caixa = static_cast<QLineEdit*>(o);
-        const QString antes = antes_.take(o);
+        const QString antes = antes_.value(o);
         formataValor(caixa);
         const QString total = pedidos::total(V2->text(), V3->text(), V1->text());
         if (Money::fromText(total).isNegative()) {
@@ -603,6 +606,7 @@ bool pedido_grava::saiDe(QObject* o) {
             return false;
         }
         V4->setText(total);
+        antes_.insert(o, caixa->text());
     } else if (o == ff2) {
         formataValor(ff2);
     }
@@ -616,7 +620,6 @@ bool pedido_grava::eventFilter(QObject* o, QEvent* e) {
         if (auto* le = qobject_cast<QLineEdit*>(o); le && (o == p1 || o == D3 || o == p5 || o == V1 || o == V3 ||
                                                           o == ff1 || o == ff2))
             QTimer::singleShot(0, le, [le] { le->selectAll(); });
-        if (o == V1 || o == V3) antes_.insert(o, static_cast<QLineEdit*>(o)->text());
         if (o == OO1) cursorNormal();
     }
     if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) saiDe(o);

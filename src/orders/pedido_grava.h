@@ -80,8 +80,8 @@ private:
     void adicionaItem(const pedidos::Item& i);
     void adicionaParcela(const pedidos::Parcela& x);
     bool vazio() const;
-    // What the other charges and discount boxes held when the user entered them: a value refused
-    // on leaving (a total below zero) puts it back, the total left as it was.
+    // What the other charges and discount boxes held as last shown or accepted: a value refused on
+    // leaving (a total below zero) puts it back, the total left as it was.
     QHash<QObject*, QString> antes_;
     pedidos::CarimboPedido carimbo_;  // the order shown as loaded or last saved here
     // The order shown deleted in this program (the list): the editor is cleared.
