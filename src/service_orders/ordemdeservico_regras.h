@@ -95,7 +95,8 @@ int contasAbertas(const QString& cd);
 // of work; its payments, its cash-book postings and its settled receivables stay. An order no
 // longer stored (deleted elsewhere since it was listed) is RegistroMudou, nothing deleted. This
 // program's windows showing the order are told after the commit. Returns how many order rows went.
-qint64 apagaOrdem(const QString& cd, bool comContasAbertas = false);
+// `listada`: the order as the list showed it (its stamp); changed since, nothing is deleted.
+qint64 apagaOrdem(const Carimbo& listada, bool comContasAbertas = false);
 
 // --- totals
 
@@ -128,6 +129,7 @@ struct LinhaLista {
     QString cliente;
     QString status;
     QString cd;
+    Carimbo carimbo;  // every row of the order as listed
 };
 struct Lista {
     std::vector<LinhaLista> linhas;
@@ -152,6 +154,8 @@ BuscaDeOrdens buscaTodas();
 // Its orders read a page at a time, one line per order, as listaPeriodo orders them.
 LeitorPaginado leitorDe(const BuscaDeOrdens& b);
 LinhaLista linhaDe(const Row& r);
+// The stamps of the orders a list page shows, in the order of `codigos`.
+std::vector<Carimbo> carimbos(const QStringList& codigos);
 // Its bottom line from one aggregate over the file: the orders and their sums.
 struct Resumo {
     qint64 ordens = 0;
