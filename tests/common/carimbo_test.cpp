@@ -450,11 +450,12 @@ TEST(RegistroCarregado, EveryEditorSavesOnlyTheRecordItLoaded) {
         EXPECT_EQ(salva(naTela, "Pão velho"), "apagado");
         EXPECT_EQ(ed.texto(b), "");
 
-        // Deleted, and another record made under the same code by hand.
+        // Deleted, and another record made under the same code by hand: a record kept in one row
+        // is that row, gone; a record of many rows is named by its code, changed.
         auto outra = ed.abre(c);
         ed.apaga(c);
         recriaAMao(ed.arquivo(), a, c);
-        EXPECT_EQ(salva(outra, "Leite velho"), "alterado");
+        EXPECT_EQ(salva(outra, "Leite velho"), ed.umaLinha ? "apagado" : "alterado");
         EXPECT_EQ(ed.texto(c), "Cafe 3");
     }
 }
