@@ -747,12 +747,20 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
         }
         if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
         const bool leitura = sqlite3_stmt_readonly(st_);
-        if (!db.naUnidade() && !leitura && sqlite3_get_autocommit(db.handle()) &&
-            interno::emUnidadeDesteProcesso(db.path())) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
-                              .arg(QFileInfo(db.path()).fileName()));
+        if (!db.naUnidade() && !leitura) {
+            if (sqlite3_get_autocommit(db.handle()) && interno::emUnidadeDesteProcesso(db.path())) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
+                                  .arg(QFileInfo(db.path()).fileName()));
+            }
+            try {
+                interno::recusaDanificado(db.path(), db.handle());
+            } catch (...) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                throw;
+            }
         }
         if (db.comandos_ && leitura && ehLeitura(texto)) {
             sql_ = texto;
@@ -1056,6 +1064,24 @@ void fechaConexoesGuardadas(const QString& pasta) {
     interno::fechaUnidadesGuardadas(prefixo);
 }
 
+void interno::fechaConexoesDoArquivo(const QString& caminho) {
+    std::vector<Guardada> fechar;
+    const QString prefixo = caminho + u'|';
+    {
+        QMutexLocker lock(&guardaMutex());
+        for (auto it = guardadas().begin(); it != guardadas().end();) {
+            if (QDir::cleanPath(it->first.left(it->first.indexOf(u'|'))) + u'|' == prefixo) {
+                for (const Guardada& g : it->second) fechar.push_back(g);
+                it = guardadas().erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Guardada& g : fechar) fecha(g);
+    interno::fechaUnidadesDoArquivo(caminho);
+}
+
 bool interno::identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode) {
     return identidade(caminho, dispositivo, inode);
 }
@@ -1174,6 +1200,8 @@ void Db::insert(const QString& table, const Fields& given) {
 void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
     const Table* t = layout_ ? layout_->table(table) : nullptr;
     const bool comChaves = t && !interno::chavesDe(*t).empty();
+    // Its statements are prepared here, not by a runner: the check of a write is made once.
+    if (!naUnidade()) interno::recusaDanificado(path_, db_);
     const interno::PermiteEscrita permite;
     struct Preparado {
         sqlite3_stmt* st = nullptr;
@@ -1296,6 +1324,8 @@ Transaction::Transaction(Db& db) : db_(db) {
         if (!db_.naUnidade() && interno::emUnidadeDesteProcesso(db_.path()))
             throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
                               .arg(QFileInfo(db_.path()).fileName()));
+        // A unit of work checked its files when it took them.
+        if (!db_.naUnidade()) interno::recusaDanificado(db_.path(), db_.handle());
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }

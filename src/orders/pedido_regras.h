@@ -99,8 +99,8 @@ QStringList cabecalhoEmpresa();
 QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
 // open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the
-// order's settled receivables stay and cover the line of the same date and amount; with an
-// empty schedule the open ones go. All together or nothing. A stored order (NR given) is replaced
+// order's settled receivables stay and cover the lines by amount (the line of the same date and
+// amount first), only what they leave becoming open; with an empty schedule the open ones go. All together or nothing. A stored order (NR given) is replaced
 // only while it is still stored as `p.carimbo` stamped it (RegistroMudou otherwise, nothing
 // written); `p.carimbo` then stamps it as saved. Returns the number. Throws DbError.
 QString grava(Pedido& p);

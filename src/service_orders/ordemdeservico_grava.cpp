@@ -278,6 +278,7 @@ void ordemdeservico_grava::poeTotais(const os::Totais& t) {
     VV3->setText(t.VV3);
     VV4->setText(t.VV4);
     VV5->setText(t.VV5);
+    descontoAntes_ = t.VV4;
 }
 
 bool ordemdeservico_grava::aplicaPendente() {
@@ -411,13 +412,13 @@ bool ordemdeservico_grava::saiDesconto() {
     const QString recusa = os::aplicaDesconto(t);
     const bool ok = recusa.isEmpty();
     if (!ok) {
-        msg(recusa);
-        VV4->setText(QStringLiteral("0,00"));
-        t.VV4 = VV4->text();
-        os::aplicaDesconto(t);
+        // Refused: the discount and the total stay as they were before the typing.
+        VV4->setText(descontoAntes_.isEmpty() ? QStringLiteral("0,00") : descontoAntes_);
+        recusaCampo(VV4, recusa);
+        return false;
     }
     poeTotais(t);
-    return ok;
+    return true;
 }
 
 void ordemdeservico_grava::serial() {
@@ -484,6 +485,7 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
             D1->setText(QStringLiteral("1"));
             QTimer::singleShot(0, D1, [this] { D1->selectAll(); });
         } else if (o == D3 || o == VV4 || o == data || o == S20 || o == S21) {
+            if (o == VV4) descontoAntes_ = VV4->text();
             auto* le = static_cast<QLineEdit*>(o);
             QTimer::singleShot(0, le, [le] { le->selectAll(); });
         }

@@ -296,35 +296,35 @@ TEST(VerificaArquivosDados, ArquivoVazioPaginaSobrescritaOuDiarioAlheioSaoNomead
     } casos[] = {
         {"emptied to 0 bytes", [](const QString& c) { QFile(c).resize(0); }},
         {"a page overwritten", [](const QString& c) { test::sobrescrevePagina(c, 3); }},
-        {"another folder's journal", [](const QString& c) { test::poeDiarioDeOutraPasta(c, arquivoA()); }},
+        {"another folder's journal", [](const QString& c) { test::poeDiarioDeOutraPasta(c, arq::cavoro2()); }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         test::Ambiente amb;
-        enche(arquivoA(), 3000);
+        enche(arq::cavoro2(), 3000);
         fechaConexoesGuardadas(amb.pasta());
-        const QString a = amb.arquivo("a.Mdb");
+        const QString a = amb.arquivo("cavoro2.Mdb");
         caso.estraga(a);
         const qint64 tamanho = QFileInfo(a).size();
 
         const QStringList falhas = verificaArquivosDados(amb.pasta());
         ASSERT_EQ(falhas.size(), 1) << falhas.join(u'\n').toStdString();
-        EXPECT_TRUE(falhas[0].contains("a.Mdb")) << falhas[0].toStdString();
+        EXPECT_TRUE(falhas[0].contains("cavoro2.Mdb")) << falhas[0].toStdString();
         // Never taken for a sound copy.
         const QStringList copia = copiaArquivosDados({{a, amb.arquivo("copia.Mdb")}});
         ASSERT_EQ(copia.size(), 1);
-        EXPECT_TRUE(copia[0].contains("a.Mdb")) << copia[0].toStdString();
+        EXPECT_TRUE(copia[0].contains("cavoro2.Mdb")) << copia[0].toStdString();
         if (tamanho == 0) {
-            // A folder with an empty file gets none of the program's files made beside it.
+            // A folder with an empty file gets none of the program's other files made beside it.
             EXPECT_FALSE(QFile::exists(amb.arquivo("cavoro1.Mdb")));
             // Opened for use, the empty file is refused and stays as it was: never a new empty file.
             try {
-                Db::open(arquivoA());
+                Db::open(arq::cavoro2());
                 ADD_FAILURE() << "the empty file was opened";
             } catch (const DbError& e) {
-                EXPECT_EQ(e.mensagem, "O arquivo de dados a.Mdb está vazio (0 bytes): está danificado e não foi criado de novo.");
+                EXPECT_EQ(e.mensagem, "O arquivo de dados cavoro2.Mdb está vazio (0 bytes): está danificado e não foi criado de novo.");
             }
-            EXPECT_THROW(UnidadeDeTrabalho({&arquivoA(), &arquivoB()}), DbError);
+            EXPECT_THROW(UnidadeDeTrabalho({&arq::cavoro2(), &arq::cavoro3()}), DbError);
             EXPECT_EQ(QFileInfo(a).size(), 0);
             EXPECT_EQ(arquivosDadosPerdidos(amb.pasta()), QStringList{falhas[0]});
         }

@@ -279,3 +279,19 @@ TEST(NfeImporta, ANoteOutsideTheNfeNamespaceIsRefused) {
                              "http://www.portalfiscal.inf.br/nfe). Nada foi importado.")
             << x.toStdString();
 }
+
+// An item of another namespace inside an otherwise sound note refuses the whole file: no line of
+// it, nor the note's own lines, goes to the entry.
+TEST(NfeImporta, AnItemOutsideTheNfeNamespaceRefusesTheFile) {
+    test::Ambiente amb;
+    QByteArray alheio = item("3.0000", "1.0000", "Estranho", nullptr, 2);
+    alheio.replace("<det ", "<det xmlns=\"http://example.com/pedido\" ");
+    QByteArray prodAlheio = item("3.0000", "1.0000", "Estranho", nullptr, 2);
+    prodAlheio.replace("<prod>", "<p:prod xmlns:p=\"http://example.com/pedido\">").replace("</prod>", "</p:prod>");
+    for (const QByteArray& x : {alheio, prodAlheio}) {
+        const QByteArray xml = nota(item("1.0000", "2.5000", "Tubo") + x, "<vFrete>0.00</vFrete>");
+        EXPECT_EQ(recusa(xml), "O item 2 da nota não está no padrão da NF-e (espaço de nomes "
+                               "http://www.portalfiscal.inf.br/nfe). Nada foi importado.")
+            << xml.toStdString();
+    }
+}
