@@ -149,8 +149,9 @@ QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
 }
 
 Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado) {
+    // The cash book too when it is posted to or when a new account takes a code above its postings.
     std::vector<const FileLayout*> arquivos{&t.arquivo()};
-    if (lancar != Lancar::Nao) arquivos.push_back(&arq::cavoro18());
+    if (lancar != Lancar::Nao || codigo.isEmpty()) arquivos.push_back(&arq::cavoro18());
     UnidadeDeTrabalho uow(arquivos);
     Db& db = uow[t.arquivo()];
     // The account is its row: never one this editor did not load, and never another row of its code.
@@ -160,7 +161,7 @@ Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar
         // and the commit. Found: the unit is left uncommitted, so nothing is written.
         if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c)) return {QString(), std::move(ja)};
     }
-    const QString cd = codigo.isEmpty() ? db.nextCode(kTabela, QStringLiteral("cd")) : codigo;
+    const QString cd = codigo.isEmpty() ? caixa::proximaConta(db, uow[arq::cavoro18()], t.origem) : codigo;
     const qint64 linha = gravaLinha(db, kTabela, QStringLiteral("CD"), cd, campos(c), codigo.isEmpty() ? nullptr : &carregado);
     if (lancar != Lancar::Nao) {
         caixa::Lancamento l = lancamentoDa(t, c);

@@ -27,11 +27,12 @@ Fields campos(const Lancamento& l) {
 qint64 removeLancamentos(Db& livro, const QString& numero, const QString& descritivo, const QString& origem,
                          const QDate& desde = {}) {
     Transaction escrita(livro);
+    const QString cd = QStringLiteral("cd");
     const qint64 n = desde.isValid()
-        ? livro.exec(QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
-                     {numero, descritivo, origem, desde})
-        : livro.exec(QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
-                     {numero, descritivo, origem});
+        ? livro.apagaAnunciando(kTabela, cd, QStringLiteral("DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
+                                {numero, descritivo, origem, desde})
+        : livro.apagaAnunciando(kTabela, cd, QStringLiteral("DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+                                {numero, descritivo, origem});
     escrita.commit();
     return n;
 }
@@ -103,6 +104,11 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qi
         livro.insert(kTabela, f);
     }
     escrita.commit();
+}
+
+QString proximaConta(Db& contas, Db& livro, const QString& origem) {
+    return proximoNumero({{&contas, kTabela, QStringLiteral("cd")},
+                          {&livro, kTabela, QStringLiteral("conta"), QStringLiteral("origem = ?"), {origem}}});
 }
 
 qint64 removeLancamentosVenda(Db& livro, const QString& numero) {

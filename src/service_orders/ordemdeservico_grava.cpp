@@ -309,6 +309,7 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas(), &carimbo_));
     })) return;
+    pagamentoSegueEditorOS(*this);
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();
 }

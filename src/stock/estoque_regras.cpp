@@ -280,7 +280,7 @@ std::optional<int> lancaPagamento(const QString& fornecedor, const QString& docu
             caixa::lancacaixa(livro, caixa::lancamentoEstoque(fornecedor, documento, l.valor));
             ++n;
         } else if (l.destino == kContasAPagar) {
-            contas.insert(kTabela, {{"cd", contas.nextCode(kTabela, QStringLiteral("cd"))},
+            contas.insert(kTabela, {{"cd", caixa::proximaConta(contas, livro, caixa::kOrigemPagar)},
                                     {"a1", l.data},
                                     {"a2", QStringLiteral("Pagar")},
                                     {"A3", documento},

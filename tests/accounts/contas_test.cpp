@@ -2,11 +2,15 @@
 // posted to the cash book once (a re-save finds the posting, marked or made before the marks).
 #include "accounts/arquivos.h"
 #include "accounts/contas.h"
+#include "accounts/lancafina.h"
+#include "cash/formas_regras.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "common/clock.h"
+#include "stock/estoque_regras.h"
 #include "testkit/testkit.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -130,5 +134,54 @@ TEST(Contas, ADeletedAccountsPostingIsNeverTakenForTheNextAccountOfItsCode) {
         EXPECT_EQ(lancamentos(), 2);
         EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada WHERE conta = ?", {velha.codigo}).toInt(), 1);
         EXPECT_TRUE(lancada(*t, velha.codigo, nova));  // now its own posting
+    }
+}
+
+// A file of an earlier version: no numbering mark, account 000001 stored, and the book keeping
+// the settlement of account 000002, deleted since without unmarking it. Every writer of a new
+// account numbers it above 000002, so settling it finds no posting and posts without asking.
+TEST(Contas, ANewAccountOfAnEarlierFileIsNumberedAboveTheCodesOfTheBooksPostings) {
+    test::Ambiente amb;
+    struct Escritor {
+        const char* nome;
+        const TipoConta& t;
+        std::function<QString()> nova;
+    };
+    const std::vector<Escritor> escritores{
+        {"editor, a receber", receber(), [] { return grava(receber(), {}, quitada(receber()), Lancar::Nao, {}).codigo; }},
+        {"editor, a pagar", pagar(), [] { return grava(pagar(), {}, quitada(pagar()), Lancar::Nao, {}).codigo; }},
+        {"venda", receber(),
+         [] {
+             Db formas = Db::open(arq::cavoro10());
+             formas::gravaForma(formas, "Boleto", "Receber");
+             return caixa::lancafina("000009", "José", {{"Boleto", "150,00"}}).receber.value(0);
+         }},
+        {"documento de estoque", pagar(),
+         [] {
+             estoque::lancaPagamento("Atacado", "NF 30", {{estoque::kContasAPagar, "20/12/2026", "150,00"}}, true, nullptr);
+             return Db::open(arq::cavoro8()).scalar("SELECT cd FROM cada WHERE A3 = 'NF 30'").toString();
+         }},
+    };
+    for (const Escritor& e : escritores) {
+        SCOPED_TRACE(e.nome);
+        Db contas = Db::open(e.t.arquivo());
+        contas.exec("DELETE FROM cada");
+        contas.exec("DELETE FROM numeracao");
+        contas.insert("cada", {{"cd", "000001"}, {"A2", e.t.aberta}, {"A4", "10,00"}, {"A5", "Ana"}});
+        Db livro = Db::open(arq::cavoro18());
+        livro.exec("DELETE FROM cada");
+        caixa::Lancamento velho = e.t.credito ? caixa::lancamentoQuitacao("Parcela 1", "NF 12", "778899", "150,00")
+                                              : caixa::lancamentoPagamento("Parcela 1", "NF 12", "778899", "150,00");
+        velho.origem = e.t.origem;
+        velho.conta = "000002";
+        caixa::lancacaixa(livro, velho);
+
+        const QString cd = e.nova();
+        EXPECT_EQ(cd, "000003");
+        Carimbo carregada;
+        ASSERT_TRUE(le(e.t, cd, &carregada));
+        const Gravacao g = grava(e.t, cd, quitada(e.t), Lancar::SeNaoLancada, carregada);
+        EXPECT_FALSE(g.jaLancada);
+        EXPECT_EQ(lancamentos(), 2);
     }
 }
