@@ -285,9 +285,10 @@ bool incluiGrupo(const TipoConta& t, const QString& nome) {
     return true;
 }
 
-bool apagaGrupo(const TipoConta& t, const QString& nome) {
-    Db db = Db::open(t.grupos());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO LIMIT 1)"), {nome}) > 0;
+std::vector<Nomeado> gruposListados(const TipoConta& t) {
+    return nomesListados(Db::open(t.grupos()), QStringLiteral("a1"), QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid"));
 }
+
+void apagaGrupo(const TipoConta& t, const Carimbo& listado) { apagaRegistro(t.grupos(), listado); }
 
 }  // namespace cavoro::contas

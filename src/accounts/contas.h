@@ -4,6 +4,7 @@
 // status words, the texts, the cash-book side of a settlement and the counters a change
 // recomputes. The editor's checks and save (with the optional cash-book posting in the same unit
 // of work), the list's fills and totals, the deletion and the account groups. No widget code.
+#include "common/cadastro.h"
 #include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
@@ -149,6 +150,9 @@ QStringList grupos(const TipoConta& t);
 // Adds a name when no row has it (letter case ignored); false when it was there already.
 bool incluiGrupo(const TipoConta& t, const QString& nome);
 // Deletes the first row of that name; false when none.
-bool apagaGrupo(const TipoConta& t, const QString& nome);
+// The groups with each row's stamp: the groups' register list.
+std::vector<Nomeado> gruposListados(const TipoConta& t);
+// Deletes the group a list showed, only while its row is still stored so (else RegistroMudou).
+void apagaGrupo(const TipoConta& t, const Carimbo& listado);
 
 }  // namespace cavoro::contas

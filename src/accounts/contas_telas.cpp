@@ -422,13 +422,18 @@ void GrupoContas::carrega() {
 void GrupoContas::preenche(bool editorTambem) {
     A1->clear();
     if (editorTambem && a7_) a7_->clear();
+    std::vector<Nomeado> lidos;
+    tenta([&] { lidos = contas::gruposListados(t_); });
     QStringList nomes;
-    tenta([&] { nomes = contas::grupos(t_); });
+    std::vector<Grade::Linha> linhas;
+    for (const Nomeado& n : lidos) {
+        nomes << n.nome;
+        linhas.push_back({{n.nome}, false, -1, {}, n.carimbo});
+    }
     A1->addItems(nomes);
     if (editorTambem && a7_) a7_->addItems(nomes);
-    std::vector<QStringList> linhas;
-    for (const QString& n : nomes) linhas.push_back({n});
-    Grid1->preenche(linhas, false, true);
+    Grid1->preenche(std::move(linhas));
+    Grid1->listra();
     A1->setCurrentIndex(-1);
     A1->setEditText(QString());
     if (editorTambem && a7_) {
@@ -452,9 +457,8 @@ void GrupoContas::grava() {
 }
 
 void GrupoContas::apaga(int linha) {
-    const QString nome = Grid1->texto(linha, 0);
     if (!tenta(QStringLiteral("Não foi possível apagar o grupo; nada foi alterado."), [&] {
-        contas::apagaGrupo(t_, nome);
+        contas::apagaGrupo(t_, Grid1->carimbo(linha));
     })) return;
     preenche(true);
 }

@@ -103,6 +103,14 @@ void apagaRegistro(const FileLayout& arquivo, const Carimbo& listado) {
     anunciaApagado(listado);
 }
 
+std::vector<Nomeado> nomesListados(const Db& db, const QString& coluna, const QString& resto, const Params& p) {
+    std::vector<Nomeado> out;
+    db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada ") + resto, p, [&](const Row& r) {
+        out.push_back({r.text(coluna), r, Carimbo::daLinha(db, kTabelaCadastro, coluna, r)});
+    });
+    return out;
+}
+
 std::vector<Row> dezMaisNovos(const FileLayout& arquivo) {
     const Db db = Db::open(arquivo);
     return db.query(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada ORDER BY cd DESC, rowid DESC LIMIT 10"));

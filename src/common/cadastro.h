@@ -51,6 +51,16 @@ void apagaRegistro(const FileLayout& arquivo, const Carimbo& listado);
 
 // --- list fills
 
+// A list of names kept one to a row (categories, payment methods, statuses, account groups): the
+// rows of `db` as `resto` picks and orders them ("ORDER BY a1 COLLATE TEXTO, rowid"), each with its
+// name (column `coluna`) and its row's stamp, which the list's deletion (apagaRegistro) checks.
+struct Nomeado {
+    QString nome;
+    Row linha;
+    Carimbo carimbo;
+};
+std::vector<Nomeado> nomesListados(const Db& db, const QString& coluna, const QString& resto, const Params& p = {});
+
 // The list fills read every row with Carimbo::colunas(), so each line keeps its row's stamp.
 // The ten rows with the highest codes, highest first.
 std::vector<Row> dezMaisNovos(const FileLayout& arquivo);

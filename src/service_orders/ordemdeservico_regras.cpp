@@ -283,11 +283,11 @@ bool gravaStatus(const QString& nome) {
     return true;
 }
 
-bool apagaStatus(const QString& nome) {
-    Db db = Db::open(arq::cavoro15());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO ORDER BY rowid LIMIT 1)"),
-                   {nome}) > 0;
+std::vector<Nomeado> statusesListados() {
+    return nomesListados(Db::open(arq::cavoro15()), QStringLiteral("a1"), QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid"));
 }
+
+void apagaStatus(const Carimbo& listado) { apagaRegistro(arq::cavoro15(), listado); }
 
 // --- look-ups
 

@@ -3,6 +3,7 @@
 // load of an order, its totals, the list of orders with its sums, the deletion, the statuses, the
 // look-ups the editor makes (client by phone or CPF, items and prices, serial number) and the site
 // update. The forms of service_orders/ move these values between their controls.
+#include "common/cadastro.h"
 #include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
@@ -166,10 +167,13 @@ Resumo resumoDe(const BuscaDeOrdens& b);
 // --- statuses
 
 QStringList statuses();
+// The same with each row's stamp: the register's list.
+std::vector<Nomeado> statusesListados();
 // Adds a status unless one of that name exists (letter case ignored). False when it existed.
 bool gravaStatus(const QString& nome);
-// Deletes the first status of that name. False when there was none.
-bool apagaStatus(const QString& nome);
+// Deletes the status a list showed, only while its row is still stored so (else RegistroMudou,
+// nothing deleted).
+void apagaStatus(const Carimbo& listado);
 
 // --- look-ups of the editor
 

@@ -241,8 +241,9 @@ TEST(OrdemServico, Statuses) {
     EXPECT_TRUE(gravaStatus("d'Ávila"));
     EXPECT_FALSE(gravaStatus("FECHADA"));  // the same name in other letters
     EXPECT_EQ(statuses(), QStringList({"d'Ávila", "Em análise", "Fechada"}));
-    EXPECT_TRUE(apagaStatus("d'Ávila"));
-    EXPECT_FALSE(apagaStatus("Nenhum"));
+    const Carimbo davila = statusesListados().front().carimbo;
+    apagaStatus(davila);
+    EXPECT_THROW(apagaStatus(davila), RegistroMudou);  // gone already
     EXPECT_EQ(statuses(), QStringList({"Em análise", "Fechada"}));
 }
 

@@ -1,6 +1,6 @@
 // Every list that deletes acts on a line only as it listed it: a record changed by another copy of
 // the program after the listing is not deleted from its stale line; the list says the record was
-// changed elsewhere and the file stays as it was.
+// changed elsewhere (or, in a register of names, that the name is gone) and the file stays as it was.
 #include "accounts/arquivos.h"
 #include "accounts/contas.h"
 #include "accounts/contas_telas.h"
@@ -9,12 +9,15 @@
 #include "agenda/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_inicial.h"
+#include "cash/caixa_pgto.h"
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
 #include "cash/recibo_inicial.h"
 #include "cash/recibo_regras.h"
 #include "catalogue/arquivos.h"
+#include "catalogue/categorias.h"
 #include "catalogue/produtos.h"
+#include "catalogue/produtos_categoria.h"
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos.h"
 #include "catalogue/servicos_telas.h"
@@ -34,6 +37,8 @@
 #include "sales/venda_pesquisa.h"
 #include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "service_orders/ordemdeservico_status.h"
 #include "service_orders/ordemdeservico_regras.h"
 #include "settings/arquivos.h"
 #include "settings/usuarios.h"
@@ -66,7 +71,24 @@ struct ListaQueApaga {
     std::function<void(int linha)> apaga;
     Fields mudanca;
     std::deque<bool> respostas = {true};
+    QString mensagem = kMsgRegistroAlterado;  // a name list's renamed row is another name: gone
 };
+
+// A register of names (categories, statuses, groups): listed when it opens.
+template <class F>
+ListaQueApaga nomes(const char* nome, const FileLayout& (*arquivo)(), std::function<void()> grava, const QString& chave,
+                    Fields mudanca, std::deque<bool> respostas, const QString& mensagem) {
+    return {nome, arquivo, "a1",
+            [grava, chave] {
+                grava();
+                return chave;
+            },
+            [] {
+                descarrega<F>();
+                return form<F>().Grid1;
+            },
+            0, [](int l) { form<F>().apaga(l); }, std::move(mudanca), std::move(respostas), mensagem};
+}
 
 template <class F>
 ListaQueApaga cadastro(const char* nome, const FileLayout& (*arquivo)()) {
@@ -208,6 +230,28 @@ const std::vector<ListaQueApaga>& listas() {
              return form<venda_pesquisa>().Grid1;
          },
          5, [](int l) { form<venda_pesquisa>().duploClique(l, 1); }, {{"cliente", "Outro"}}},
+        nomes<produtos_categoria>("categorias", arq::cavoro21, [] { gravaCategoria("Bebidas"); }, "Bebidas",
+                                  {{"a1", "Bebidas e sucos"}}, {true}, kMsgRegistroApagado),
+        nomes<produtos_subcategoria>("subcategorias", arq::cavoro22, [] { gravaSubcategoria("Sucos", "Bebidas"); }, "Sucos",
+                                     {{"a2", "Mercearia"}}, {true}, kMsgRegistroAlterado),
+        nomes<ordemdeservico_status>("status das ordens de serviço", arq::cavoro15, [] { os::gravaStatus("Fechada"); },
+                                     "Fechada", {{"a1", "Encerrada"}}, {}, kMsgRegistroApagado),
+        nomes<receber_grupo>("grupos de contas a receber", arq::cavoro20,
+                             [] { contas::incluiGrupo(contas::receber(), "Aluguel"); }, "Aluguel", {{"A1", "Aluguéis"}}, {},
+                             kMsgRegistroApagado),
+        nomes<pagar_grupo>("grupos de contas a pagar", arq::cavoro19, [] { contas::incluiGrupo(contas::pagar(), "Luz"); },
+                           "Luz", {{"A1", "Energia"}}, {}, kMsgRegistroApagado),
+        {"formas de pagamento", arq::cavoro10, "nome",
+         [] {
+             Db formas = Db::open(arq::cavoro10());
+             formas::gravaForma(formas, "Pix", "Caixa");
+             return QStringLiteral("Pix");
+         },
+         [] {
+             descarrega<caixa_pgto>();
+             return form<caixa_pgto>().Grid1;
+         },
+         0, [](int l) { form<caixa_pgto>().apaga(l); }, {{"a1", "Receber"}}},
     };
     return l;
 }
@@ -277,7 +321,7 @@ TEST(ListasQueApagam, AStaleLineDeletesNothingAndSaysSo) {
         amb.dialogos().mensagens.clear();
         amb.dialogos().respostas = l.respostas;
         l.apaga(linha);
-        EXPECT_TRUE(amb.dialogos().textos().contains(kMsgRegistroAlterado)) << amb.dialogos().textos().join(" / ").toStdString();
+        EXPECT_TRUE(amb.dialogos().textos().contains(l.mensagem)) << amb.dialogos().textos().join(" / ").toStdString();
         EXPECT_EQ(despejo(l.arquivo()), antes);
     }
 }
