@@ -233,7 +233,10 @@ QString rotulo(const TipoConta& t, const QString& onde, const Params& valores) {
 }
 
 const QString kDoPeriodo = QStringLiteral("a1 >= ? AND a1 < ?");
-const QString kDoNome = QStringLiteral("parece(a5, ?)");
+// A name under the register editors' rule on both sides (quotes and leading blanks aside): a
+// supplier's payables are found whether its name was posted with its quotes or without.
+const QString kDoNome = QStringLiteral("parece(chavenome(a5), ?)");
+QString padraoNome(const QString& parte) { return contem(QString(parte).remove(u'\'').remove(u'"')); }
 
 }  // namespace
 
@@ -251,11 +254,11 @@ QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
 
 LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte) {
     LeitorPaginado l = leitorDeTodas(t);
-    l.filtra(kDoNome, {contem(parte)});
+    l.filtra(kDoNome, {padraoNome(parte)});
     return l;
 }
 
-QString rotuloDoNome(const TipoConta& t, const QString& parte) { return rotulo(t, kDoNome, {contem(parte)}); }
+QString rotuloDoNome(const TipoConta& t, const QString& parte) { return rotulo(t, kDoNome, {padraoNome(parte)}); }
 
 void apaga(const TipoConta& t, const Carimbo& listada) {
     UnidadeDeTrabalho uow({&t.arquivo(), &arq::cavoro18()});

@@ -240,6 +240,7 @@ void ordemdeservico_grava::valoresIniciais() {
     data->setText(hojeTexto());
     SSTab1->setCurrentIndex(0);
     carimbo_ = Carimbo();
+    descontoAntes_ = VV4->text();
 }
 
 void ordemdeservico_grava::aposCarregar() {
@@ -247,6 +248,7 @@ void ordemdeservico_grava::aposCarregar() {
     tenta(QStringLiteral("Não foi possível ler a ordem de serviço."), [&] { o = os::leOrdem(NR->text()); });
     // A number with no order stamps nothing: a save under it is refused.
     carimbo_ = o ? o->carimbo : Carimbo();
+    descontoAntes_ = VV4->text();  // the discount as loaded, whatever box has the keyboard
     if (o) {
         Grid1->limpa();
         for (const os::LinhaOS& l : o->linhas) adicionaNaGrade(l);

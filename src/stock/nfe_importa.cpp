@@ -290,8 +290,11 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         const Money v = numeroDaNota(it.vUnCom, noItem(it, "vUnCom", "valor unitário")).value_or(Money());
         l.qtda = textoQuantidadeNota(q);
         l.valor = textoValorNota(v);
-        // The line total from the file's own texts, rounded once: the unit value shown and stored
-        // keeps four decimals, which would move the total (1000 x 0.0333333333 is 33,33, not 33,30).
+        // Stored with every decimal of the file (the NF-e writes up to ten), so the document gives
+        // the same line totals whenever it is opened again; shown with four.
+        l.unitario = unitarioGuardado(QString(it.vUnCom).replace(u'.', u',')).value_or(v.formatCasas(2, 4));
+        // The line total from the file's own texts, rounded once (1000 x 0.0333333333 is 33,33, not
+        // 1000 x 0,0333 = 33,30).
         Money total;
         try {
             const auto exato = Money::totalLinhaPonto(it.qCom, it.vUnCom);
