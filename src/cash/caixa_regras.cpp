@@ -91,12 +91,14 @@ QString lancacaixa(const Lancamento& l) {
     return lancacaixa(livro, l);
 }
 
-void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
+void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qint64 linha) {
     confereTipo(l.tp);
     Transaction escrita(livro);
     Fields mantida = campos(l);
     std::erase_if(mantida, [](const auto& c) { return c.first == QStringLiteral("DATA"); });
-    if (livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo}) == 0) {
+    const qint64 n = linha > 0 ? livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {linha, codigo})
+                               : livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo});
+    if (n == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});
         livro.insert(kTabela, f);

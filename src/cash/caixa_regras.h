@@ -64,8 +64,10 @@ QString lancacaixa(const Lancamento& l);
 
 // Rewrites the entry `codigo` (the entry editor's save of an existing entry): the same code and
 // the same day (an edit never moves an entry to another day's book), the columns the entry does
-// not carry kept; added dated today when no row has the code (deleted meanwhile).
-void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
+// not carry kept; added dated today when no row has the code (deleted meanwhile). With `linha` (the
+// entry's row, as the editor loaded it) only that row is rewritten: an old book may hold one code
+// on two rows, each an entry of its own.
+void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qint64 linha = 0);
 
 // The next code of a receivable or payable (`contas`, the accounts file, inside the write that
 // stores it): above every code of the accounts and every code given before, and above every

@@ -294,12 +294,17 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
     return g;
 }
 
-void apaga(const QString& cd) {
+void apaga(const Carimbo& listado) {
     Db db = Db::open(arq::cavoro17());
     Transaction tx(db);
-    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd}) == 0) throw RegistroMudou(true);
+    listado.confere(db, listado.chave());
+    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.chave()}) == 0) throw RegistroMudou(true);
     tx.commit();
-    anunciaApagado(arq::cavoro17().fileName, kTabela, cd);
+    anunciaApagado(listado);
+}
+
+std::vector<Carimbo> carimbos(const QStringList& codigos) {
+    return Carimbo::le(Db::open(arq::cavoro17()), kTabela, QStringLiteral("cd"), codigos);
 }
 
 Listado listadoDe(const Row& r) {

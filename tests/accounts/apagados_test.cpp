@@ -10,10 +10,13 @@
 #include "catalogue/caixavalor.h"
 #include "common/carimbo.h"
 #include "common/db.h"
+#include "orders/arquivos.h"
 #include "orders/pedido_regras.h"
+#include "sales/arquivos.h"
 #include "sales/venda_grava.h"
 #include "sales/venda_pesquisa_regras.h"
 #include "sales/venda_regras.h"
+#include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico_pagamento.h"
 #include "service_orders/ordemdeservico_regras.h"
 #include "testkit/testkit.h"
@@ -106,15 +109,15 @@ TEST(ApagadosPorOutraGravacao, CadaContaELancamentoQueSaiEAnunciado) {
              v.carimbo = g.carimbo;
          },
          [&] { gravaVenda(v, pagamento(v, {{"Cartão", "100,00"}})); }},
-        {"venda apagada", [] {}, [&] { apagaVenda(v.orca); }},
+        {"venda apagada", [] {}, [&] { apagaVenda(test::documentoListado(arq::cavoro13(), v.orca, "doc")); }},
         {"pedido regravado sem a parcela", receberNoPedido,
          [&] {
              p.parcelas.clear();
              pedidos::grava(p);
          }},
-        {"pedido apagado", receberNoPedido, [&] { pedidos::apaga(p.NR, true); }},
+        {"pedido apagado", receberNoPedido, [&] { pedidos::apaga(test::documentoListado(arq::cavoro70x(), p.NR, "CD"), true); }},
         {"ordem recebida de outro modo", ordemRecebidaEmBoleto, [&] { recebeOrdem("Cartão"); }},
-        {"ordem apagada", ordemRecebidaEmBoleto, [&] { os::apagaOrdem(ordem, true); }},
+        {"ordem apagada", ordemRecebidaEmBoleto, [&] { os::apagaOrdem(test::documentoListado(arq::cavoro14(), ordem), true); }},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);

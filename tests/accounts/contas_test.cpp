@@ -118,7 +118,7 @@ TEST(Contas, ADeletedAccountsPostingIsNeverTakenForTheNextAccountOfItsCode) {
         Db::open(arq::cavoro18()).exec("DELETE FROM cada");
         const Gravacao velha = grava(*t, {}, quitada(*t), Lancar::SeNaoLancada, {});
         ASSERT_EQ(lancamentos(), 1);
-        ASSERT_TRUE(apaga(*t, velha.codigo));
+        apaga(*t, velha.carimbo);
         // The new account under the same code (by the numbering of old, or by hand), still open.
         Conta nova{"22/12/2026", "150,00", "NF 30", t->aberta, "Parcela 1", "Maria", "", "", "0,00", "", ""};
         Db::open(t->arquivo()).insert("cada", {{"cd", velha.codigo}, {"A1", "22/12/2026"}, {"A4", "150,00"},

@@ -222,7 +222,7 @@ TEST(OrdemServicoPagamento, AConfirmationActsOnlyOnTheOrderAndPaymentItsWindowRe
     Db::open(arq::cavoro14()).update("cada", {{"vv5", "80,00"}}, "cd = ?", {"000045"});
     EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "55,00"}}, c), RegistroMudou);
     const os::OrdemCarregada d = carregada("000045");
-    os::apagaOrdem("000045");
+    os::apagaOrdem(test::documentoListado(arq::cavoro14(), "000045"));
     EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "55,00"}}, d), RegistroMudou);
     EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "25,00"}}));
