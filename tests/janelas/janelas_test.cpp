@@ -461,38 +461,49 @@ TEST_F(Janelas, EscSimNaVendaTrazAPrincipalComOTeclado) {
     EXPECT_TRUE(carregado<venda>());
 }
 
-// The greeting closed by a click on its band (its cross): the main window the user was in has the
-// keyboard, so its function keys work without another click.
+// The greeting closed by a click on its band (its cross), also when no window of the program had
+// the keyboard before the click (the user was in another program): the main window has it, so
+// its function keys work without another click.
 TEST_F(Janelas, CruzDaSaudacaoDevolveOTecladoAPrincipal) {
     PRECISA_TELA();
     Principal principal;
     ASSERT_TRUE(principal.pronta()) << quemTem();
-    avisomsn& aviso = form<avisomsn>();
-    aviso.acompanha(&principal);
-    aviso.TxtMensagem->setPlainText(QStringLiteral("Olá,"));
-    // Once it has arrived (it stays put), where the window manager put it: the band is its top.
-    const int fundo = aviso.screen()->geometry().bottom();
-    QPoint faixa, antes;
-    ASSERT_TRUE(QTest::qWaitFor([&] {
-        const QPoint agora = posicaoNoX(&aviso);
-        const bool parada = agora == antes && agora.y() > 0;
-        antes = agora;
-        faixa = agora + QPoint(aviso.width() / 2, aviso.Image24->height() / 2);
-        if (!parada) QTest::qWait(150);
-        return parada && aviso.isVisible() && faixa.y() + aviso.Image24->height() / 2 < fundo;
-    }, 15000));
-    QPointer<avisomsn> p = &aviso;
-    const auto pai = [](QWidget* w) { const QString t = roda(caminho("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId()), QStringLiteral("-tree")}); return t.section(QStringLiteral("Parent window id: "), 1).section(u' ', 0, 0); };
-    const std::string pilha = (pai(&aviso) + " / " + pai(&principal) + " :: " + roda(QStringLiteral("/bin/sh"), {QStringLiteral("-c"), QStringLiteral("xwininfo -root -children | grep -o '^ *0x[0-9a-f]*' | tr -d ' ' | tr '\\n' ' '")})).toStdString();
-    clicaNoX(faixa);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !p || p->descarregado(); }, 5000))
-        << "clicked at " << faixa.x() << "," << faixa.y() << "; the greeting is at " << posicaoNoX(p).x() << ","
-        << posicaoNoX(p).y() << " (Qt: " << p->y() << "), window " << p->winId() << ", under the pointer: "
-        << roda(caminho("xdotool"), {QStringLiteral("getmouselocation")}).toStdString() << " principal " << principal.winId() << " stack " << pilha;
-    EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
-    teclaNoX(QStringLiteral("F5"));
-    EXPECT_TRUE(QTest::qWaitFor([] { return carregado<relatorios>() && QApplication::activeWindow() == &form<relatorios>(); }, 5000))
-        << quemTem(&principal);
+    for (const bool deOutroPrograma : {true, false}) {
+        SCOPED_TRACE(deOutroPrograma ? "from another program" : "from the main window");
+        avisomsn& aviso = form<avisomsn>();
+        aviso.acompanha(&principal);
+        aviso.TxtMensagem->setPlainText(QStringLiteral("Olá,"));
+        std::unique_ptr<OutroPrograma> outro;
+        if (deOutroPrograma) {
+            outro = std::make_unique<OutroPrograma>();
+            ASSERT_NE(outro->janela, 0u);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ativaNoX() == outro->janela && !QApplication::activeWindow(); }, 5000));
+        }
+        // Once it has arrived (it stays put), where the window manager put it: the band is its top,
+        // its cross at the band's right end.
+        const int fundo = aviso.screen()->geometry().bottom();
+        QPoint faixa, antes;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QPoint agora = posicaoNoX(&aviso);
+            const bool parada = agora == antes && agora.y() > 0;
+            antes = agora;
+            faixa = agora + QPoint(aviso.width() - 24, aviso.Image24->height() / 2);
+            if (!parada) QTest::qWait(150);
+            return parada && aviso.isVisible() && faixa.y() + aviso.Image24->height() / 2 < fundo;
+        }, 15000));
+        QPointer<avisomsn> p = &aviso;
+        clicaNoX(faixa);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p || p->descarregado(); }, 5000))
+            << "clicked at " << faixa.x() << "," << faixa.y() << "; the greeting is at " << posicaoNoX(p).x() << ","
+            << posicaoNoX(p).y();
+        EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
+        teclaNoX(QStringLiteral("F5"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return carregado<relatorios>() && QApplication::activeWindow() == &form<relatorios>(); }, 5000))
+            << quemTem(&principal);
+        descarrega<relatorios>();
+        EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace
