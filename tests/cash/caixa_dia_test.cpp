@@ -394,6 +394,26 @@ TEST_F(CaixaTelas, ExclusaoPeloDireitoEPelaPergunta) {
     EXPECT_FALSE(carregado<caixa_grava>());
 }
 
+// After a deletion the day view lists the date in its box again, with that day's takings beside
+// it: never the list of one day beside the takings of another.
+TEST_F(CaixaTelas, AposExclusaoListaERecebimentosSaoDoMesmoDia) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    const auto dinheiro = [&] {
+        for (int r = 0; r < v.Gridrece->rowCount(); ++r)
+            if (v.Gridrece->texto(r, 0) == "Dinheiro") return v.Gridrece->texto(r, 1);
+        return QString();
+    };
+    ASSERT_EQ(dinheiro(), "100,00");
+    ASSERT_EQ(v.Grid1->rowCount(), 4);
+    v.D1->setText("16/12/2026");  // typed, not searched
+    amb.dialogos().respostas = {true};
+    emit v.Grid1->duploClique(0, 1);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 3);
+    EXPECT_EQ(v.Grid1->rowCount(), 0);  // the day typed, with no entries
+    EXPECT_EQ(dinheiro(), "999,00");    // and its takings
+}
+
 // The summary prints the date of the listing on screen, whatever was typed since in the date box,
 // and "todas as datas" over the totals of "Ver todos".
 TEST_F(CaixaTelas, ResumoImprimeADataDaListagemNaTela) {
