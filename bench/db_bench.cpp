@@ -50,6 +50,30 @@ void BM_OpenAndFindByIndexedText(benchmark::State& state) {
 }
 BENCHMARK(BM_OpenAndFindByIndexedText)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// The write path: single statements outside and inside a transaction, each prepared as writes
+// are, on the opened file (the cost every save pays per statement).
+void BM_UpdateOneRowAlone(benchmark::State& state) {
+    folder();
+    Db db = Db::open(layout());
+    int i = 0;
+    for (auto _ : state)
+        db.exec("UPDATE cada SET A30 = ? WHERE cd = ?", {QString::number(i), QString::number(1 + i++ % 100000).rightJustified(6, u'0')});
+}
+BENCHMARK(BM_UpdateOneRowAlone)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+void BM_HundredUpdatesInATransaction(benchmark::State& state) {
+    folder();
+    Db db = Db::open(layout());
+    int i = 0;
+    for (auto _ : state) {
+        Transaction tx(db);
+        for (int k = 0; k < 100; ++k)
+            db.exec("UPDATE cada SET A30 = ? WHERE cd = ?", {QString::number(i), QString::number(1 + i++ % 100000).rightJustified(6, u'0')});
+        tx.commit();
+    }
+}
+BENCHMARK(BM_HundredUpdatesInATransaction)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -38,7 +38,7 @@ QString CaixaValor::textoMostrado() const {
     if (!formata_ || hasFocus()) return text();
     const std::optional<Money> m = Money::parse(text());
     if (!m || text().trimmed().isEmpty()) return text();
-    return m->format(u"#,##0.00");
+    return casas_ > 2 ? m->formatCasas(2, casas_) : m->format(u"#,##0.00");
 }
 
 void CaixaValor::focusInEvent(QFocusEvent* e) {

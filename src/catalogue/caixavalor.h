@@ -19,6 +19,9 @@ public:
 
     // A text the box takes each time it receives the focus ("" for none).
     void defineTextoAoFocar(const QString& t) { aoFocar_ = t; }
+    // Decimals shown while the box does not have the focus, at most 4 (two unless asked): a unit
+    // value typed with more keeps them all in its text.
+    void defineCasasMostradas(int n) { casas_ = n; }
     // What the box shows while it does not have the focus.
     QString textoMostrado() const;
 
@@ -34,6 +37,7 @@ private:
     QString padrao_;
     QString aoFocar_;
     bool formata_;
+    int casas_ = 2;
     bool selecionaAoSoltar_ = false;  // the click that gave the focus selects the text when it ends
 };
 

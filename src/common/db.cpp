@@ -2,6 +2,7 @@
 #include "common/db_interno.h"
 
 #include "common/avisos.h"
+#include "common/carimbo.h"
 #include "common/dates.h"
 #include "common/programfolder.h"
 
@@ -396,6 +397,11 @@ void applyLayout(Db& db, const FileLayout& layout) {
     tx.commit();
 }
 
+// A record Db::apagaAnunciando deleted: file name, table, key.
+struct Apagado {
+    QString arquivo, tabela, chave;
+};
+
 // What a connection wrote since its last commit: the update hook notes each file (schema) a row
 // changed in, a rollback forgets them, and once the connection is back outside a transaction those
 // files are announced changed (common/avisos.h). The state is the hooks' user pointer and goes
@@ -404,6 +410,8 @@ struct Escuta {
     sqlite3* h;
     std::vector<QByteArray> esquemas;
     QStringList arquivos;
+    // Records deleted by apagaAnunciando, announced with the commit (forgotten with a rollback).
+    std::vector<Apagado> apagados;
 };
 
 void aoMudar(void* p, int, const char* esquema, const char*, sqlite3_int64) {
@@ -418,6 +426,15 @@ void aoDesfazer(void* p) {
     auto* e = static_cast<Escuta*>(p);
     e->esquemas.clear();
     e->arquivos.clear();
+    e->apagados.clear();
+}
+
+// The state of a listening connection (nullptr when it does not listen).
+Escuta* escutaDe(sqlite3* h) {
+    // Read back and put again: SQLite tells a hook's user pointer only by replacing it.
+    void* p = sqlite3_update_hook(h, nullptr, nullptr);
+    sqlite3_update_hook(h, p ? aoMudar : nullptr, p);
+    return static_cast<Escuta*>(p);
 }
 
 sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs, const FileLayout* layout = nullptr) {
@@ -700,15 +717,24 @@ void interno::escutaMudancas(sqlite3* h) {
 
 void interno::anunciaConfirmadas(sqlite3* h) {
     if (!h || !sqlite3_get_autocommit(h)) return;
-    // Reads the state back and puts it again; a connection not listening yet (a file being
-    // created or completed) is left without a hook, never given one without its state.
-    void* p = sqlite3_update_hook(h, nullptr, nullptr);
-    sqlite3_update_hook(h, p ? aoMudar : nullptr, p);
-    auto* e = static_cast<Escuta*>(p);
-    if (!e || e->arquivos.isEmpty()) return;
+    // A connection not listening yet (a file being created or completed) is left without a hook,
+    // never given one without its state.
+    Escuta* e = escutaDe(h);
+    if (!e || (e->arquivos.isEmpty() && e->apagados.empty())) return;
     const QStringList arquivos = std::exchange(e->arquivos, {});
+    const std::vector<Apagado> apagados = std::exchange(e->apagados, {});
     e->esquemas.clear();
     for (const QString& a : arquivos) anunciaMudanca(a);
+    for (const Apagado& a : apagados) anunciaApagado(a.arquivo, a.tabela, a.chave);
+}
+
+size_t interno::apagadosAnotados(sqlite3* h) {
+    const Escuta* e = h ? escutaDe(h) : nullptr;
+    return e ? e->apagados.size() : 0;
+}
+
+void interno::esqueceApagadosDesde(sqlite3* h, size_t n) {
+    if (Escuta* e = h ? escutaDe(h) : nullptr; e && e->apagados.size() > n) e->apagados.resize(n);
 }
 
 void interno::fechaConexao(sqlite3* h) {
@@ -747,12 +773,20 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
         }
         if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
         const bool leitura = sqlite3_stmt_readonly(st_);
-        if (!db.naUnidade() && !leitura && sqlite3_get_autocommit(db.handle()) &&
-            interno::emUnidadeDesteProcesso(db.path())) {
-            sqlite3_finalize(st_);
-            st_ = nullptr;
-            throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
-                              .arg(QFileInfo(db.path()).fileName()));
+        if (!db.naUnidade() && !leitura) {
+            if (sqlite3_get_autocommit(db.handle()) && interno::emUnidadeDesteProcesso(db.path())) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
+                                  .arg(QFileInfo(db.path()).fileName()));
+            }
+            try {
+                interno::recusaDanificado(db.path(), db.handle());
+            } catch (...) {
+                sqlite3_finalize(st_);
+                st_ = nullptr;
+                throw;
+            }
         }
         if (db.comandos_ && leitura && ehLeitura(texto)) {
             sql_ = texto;
@@ -1056,6 +1090,24 @@ void fechaConexoesGuardadas(const QString& pasta) {
     interno::fechaUnidadesGuardadas(prefixo);
 }
 
+void interno::fechaConexoesDoArquivo(const QString& caminho) {
+    std::vector<Guardada> fechar;
+    const QString prefixo = caminho + u'|';
+    {
+        QMutexLocker lock(&guardaMutex());
+        for (auto it = guardadas().begin(); it != guardadas().end();) {
+            if (QDir::cleanPath(it->first.left(it->first.indexOf(u'|'))) + u'|' == prefixo) {
+                for (const Guardada& g : it->second) fechar.push_back(g);
+                it = guardadas().erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const Guardada& g : fechar) fecha(g);
+    interno::fechaUnidadesDoArquivo(caminho);
+}
+
 bool interno::identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode) {
     return identidade(caminho, dispositivo, inode);
 }
@@ -1129,6 +1181,26 @@ qint64 Db::exec(const QString& sql, const Params& params) {
     return sqlite3_changes64(db_);
 }
 
+qint64 Db::apagaAnunciando(const QString& table, const QString& keyColumn, const QString& where, const Params& params) {
+    const std::vector<Row> apagadas =
+        query(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3").arg(quoted(table), where, quoted(keyColumn)), params);
+    if (apagadas.empty()) return 0;
+    const QString arquivo = QFileInfo(path_).fileName();
+    QStringList chaves;
+    for (const Row& r : apagadas) {
+        const QString chave = r.value(0).toString();
+        if (!chaves.contains(chave)) chaves << chave;
+    }
+    Escuta* e = escutaDe(db_);
+    for (const QString& chave : chaves) {
+        if (e) e->apagados.push_back({arquivo, table, chave});
+        else anunciaApagado(arquivo, table, chave);
+    }
+    // Outside a transaction the deletion is committed already: announced now.
+    interno::anunciaConfirmadas(db_);
+    return qint64(apagadas.size());
+}
+
 Kind Db::kindOf(const QString& table, const QString& column) const {
     if (layout_)
         if (const Table* t = layout_->table(table))
@@ -1174,6 +1246,8 @@ void Db::insert(const QString& table, const Fields& given) {
 void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
     const Table* t = layout_ ? layout_->table(table) : nullptr;
     const bool comChaves = t && !interno::chavesDe(*t).empty();
+    // Its statements are prepared here, not by a runner: the check of a write is made once.
+    if (!naUnidade()) interno::recusaDanificado(path_, db_);
     const interno::PermiteEscrita permite;
     struct Preparado {
         sqlite3_stmt* st = nullptr;
@@ -1296,6 +1370,8 @@ Transaction::Transaction(Db& db) : db_(db) {
         if (!db_.naUnidade() && interno::emUnidadeDesteProcesso(db_.path()))
             throw DbError(QStringLiteral("O arquivo de dados %1 já está numa gravação em curso deste programa.")
                               .arg(QFileInfo(db_.path()).fileName()));
+        // A unit of work checked its files when it took them.
+        if (!db_.naUnidade()) interno::recusaDanificado(db_.path(), db_.handle());
         db_.exec(QStringLiteral("BEGIN IMMEDIATE"));
         return;
     }
@@ -1304,6 +1380,7 @@ Transaction::Transaction(Db& db) : db_(db) {
     static std::atomic<quint64> serie{0};
     savepoint_ = QStringLiteral("tx%1").arg(++serie);
     db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    apagados_ = interno::apagadosAnotados(db_.handle());
 }
 
 Transaction::~Transaction() {
@@ -1314,6 +1391,8 @@ Transaction::~Transaction() {
     }
     const QByteArray desfaz = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_).toUtf8();
     sqlite3_exec(db_.handle(), desfaz.constData(), nullptr, nullptr, nullptr);
+    // A savepoint undone undoes its deletions: none of them is announced with the outer commit.
+    interno::esqueceApagadosDesde(db_.handle(), apagados_);
 }
 
 void Transaction::commit() {

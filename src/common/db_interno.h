@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QSet>
 #include <QString>
+#include <atomic>
 
 struct sqlite3;
 
@@ -45,11 +46,16 @@ sqlite3* abreConexao(const QString& caminho, bool cria);
 bool ajustaDiario(sqlite3* db, const QString& caminho, const QByteArray& schema, int esperaMs);
 
 // Announcing committed changes (common/avisos.h): a connection escutaMudancas was called on notes
-// the files its statements change; anunciaConfirmadas announces them once the connection is outside
+// the files its statements change; anunciaConfirmadas announces them (and the records
+// Db::apagaAnunciando deleted) once the connection is outside
 // a transaction again (after a statement, after a commit); fechaConexao announces what is left and
 // closes the connection.
 void escutaMudancas(sqlite3* h);
 void anunciaConfirmadas(sqlite3* h);
+// The deletions Db::apagaAnunciando noted on the connection for its commit: how many, and
+// forgetting those noted after the first `n` (a savepoint undone).
+size_t apagadosAnotados(sqlite3* h);
+void esqueceApagadosDesde(sqlite3* h, size_t n);
 void fechaConexao(sqlite3* h);
 
 // Whether a unit of work of this process holds the file now.
@@ -58,6 +64,8 @@ bool emUnidadeDesteProcesso(const QString& caminho);
 // Closes the kept connections of units of work with a file under `prefixo` (a folder with its
 // final "/"; every one when empty). Called by fechaConexoesGuardadas.
 void fechaUnidadesGuardadas(const QString& prefixo);
+// The same for the units that hold one file (its cleaned path).
+void fechaUnidadesDoArquivo(const QString& caminho);
 
 // A file's identity on disk (device, inode); false when it is missing or empty.
 bool identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode);
@@ -83,12 +91,38 @@ QString nomeTemporario(const QString& nomeArquivo, qint64 processo, int seq);
 // left behind, and what any process left more than ten minutes ago.
 void removeConstrucoesInterrompidas(const QString& pasta);
 
-// A file whose pages did not all read back (the start's page check): noted with its sentence, so
-// that a write through the unit of work and the backup refuse it while it is the same file on disk
-// (a file put in its place, such as a restored backup, is not refused). `danificadoConhecido` gives
-// the sentence, or empty.
-void anotaDanificado(const QString& caminho, const QString& texto);
+// A file's state on disk as far as a replacement shows in it: its identity, size and times.
+struct EstadoArquivo {
+    quint64 dispositivo = 0, inode = 0;
+    qint64 tamanho = 0, modificado = 0, alterado = 0;  // times in nanoseconds
+    bool operator==(const EstadoArquivo&) const = default;
+};
+// False when the file is missing.
+bool estadoArquivo(const QString& caminho, EstadoArquivo* estado);
+
+// A file whose pages did not all read back (the start's page check): noted with its sentence and
+// its state when the check began. From then on every write to it is refused by name (see
+// recusaDanificado), and the backup refuses to copy it, while it stays as it was.
+void anotaDanificado(const QString& caminho, const QString& texto, const EstadoArquivo& antes);
+// A file the page check found sound again: its note goes.
+void esqueceDanificado(const QString& caminho);
+// The sentence of a file noted damaged, or empty (a file put in its place that passes the check is
+// taken again, as recusaDanificado does).
 QString danificadoConhecido(const QString& caminho);
+// How many files are noted damaged: while none is, the write path's check is this one load.
+extern std::atomic<int> quantosDanificados;
+void recusaDanificadoAnotado(const QString& caminho, sqlite3* conexao);
+// The check of every write: throws the sentence the check named the file with (a DbError) when
+// `caminho` is noted damaged. A file replaced since it was named (another file put in its place,
+// or written over where it is: its identity, size, times or contents changed) has its pages read
+// again here and, when sound, is taken: its note goes, the kept connections of it are closed and
+// the cache of `conexao` (the connection about to write it) is emptied, so no page read from the
+// damaged file is ever written into the new one.
+inline void recusaDanificado(const QString& caminho, sqlite3* conexao = nullptr) {
+    if (quantosDanificados.load(std::memory_order_acquire) != 0) recusaDanificadoAnotado(caminho, conexao);
+}
+// Closes the kept connections (plain and of units of work) of one file.
+void fechaConexoesDoArquivo(const QString& caminho);
 
 // Whether a missing file is one of the program's set in a folder marked as holding it (a damaged
 // file: never created anew).

@@ -175,6 +175,40 @@ std::optional<Money> Money::totalLinhaPonto(QStringView quantidade, QStringView 
     return fromUnits(std::int64_t(centavos) * 100);
 }
 
+std::optional<Money> Money::totalLinhaTexto(QStringView quantidade, QStringView unitario) {
+    const auto q = parse(quantidade), u = parse(unitario);
+    if (!q || !u) return std::nullopt;
+    // The texts as unsigned decimals with a point: the thousands points go, the comma is the point.
+    bool negativo = false;
+    const auto ponto = [&](QStringView t) {
+        QString s = t.trimmed().toString();
+        if (s.startsWith(u'-') || s.startsWith(u'+')) {
+            negativo ^= s.startsWith(u'-');
+            s = s.mid(1).trimmed();
+        }
+        s.remove(u'.');
+        s.replace(u',', u'.');
+        if (s.isEmpty()) s = QStringLiteral("0");
+        if (s.startsWith(u'.')) s.prepend(u'0');
+        return s;
+    };
+    const QString tq = ponto(quantidade), tu = ponto(unitario);
+    const auto exato = totalLinhaPonto(tq, tu);
+    if (!exato) return totalLinha(*q, *u);  // more digits than any value holds: to four decimals
+    return negativo ? -*exato : *exato;
+}
+
+QString Money::formatCasas(int minimo, int maximo) const {
+    maximo = std::min(maximo, 4);
+    QString t = format(QStringView(u"###,##0.0000").left(8 + maximo));
+    if (maximo == 0) return t;
+    int tira = 0;
+    while (tira < maximo - minimo && t.at(t.size() - 1 - tira) == u'0') ++tira;
+    t.chop(tira);
+    if (t.endsWith(u',')) t.chop(1);
+    return t;
+}
+
 Money Money::operator*(std::int64_t n) const { return fromUnits(cabe(i128(v_) * n)); }
 
 Money Money::operator/(Money o) const {

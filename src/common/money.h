@@ -66,6 +66,9 @@ public:
     // "###,###.00" (grouped, no leading zero: zero gives ",00"), "0.00", "0". Rounds half away
     // from zero, as the platform's Format did.
     QString format(QStringView pattern = u"###,##0.00") const;
+    // Grouped with a leading zero and between `minimo` and `maximo` (at most 4) decimals, the
+    // trailing zeros beyond `minimo` dropped: 2 to 4 gives "0,0333", "1.234,50", "5,125".
+    QString formatCasas(int minimo, int maximo) const;
     // Canonical decimal with a point and exactly `decimals` digits ("0.50", "1234.50").
     QString toPoint(int decimals = 2) const;
     // Canonical decimal with a point, trailing zeros dropped but at least `minDecimals` ("2.5").
@@ -85,6 +88,9 @@ public:
     // as many decimals as it has ("1000" x "0.0333333333" = 33,33): neither is rounded first.
     // nullopt when a text is no such unsigned number; a total beyond the range throws.
     static std::optional<Money> totalLinhaPonto(QStringView quantidade, QStringView unitario);
+    // The same from Brazilian texts as the files keep them ("1.000" x "0,0333333333" = 33,33), every
+    // decimal of both counted, signs allowed; nullopt when a text is not a number (blank is zero).
+    static std::optional<Money> totalLinhaTexto(QStringView quantidade, QStringView unitario);
     Money operator*(std::int64_t n) const;
     // Quotient rounded half to even at four decimals; division by zero gives zero.
     Money operator/(Money o) const;

@@ -26,6 +26,8 @@
 #include <sqlite3.h>
 #include <cerrno>
 #include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <map>
 #include <unordered_map>
@@ -124,7 +126,8 @@ std::unordered_map<QString, std::vector<UnidadeGuardada>>& unidadesGuardadas() {
 
 }  // namespace
 
-void interno::fechaUnidadesGuardadas(const QString& prefixo) {
+namespace {
+void fechaUnidadesSe(const std::function<bool(const QString&)>& dela) {
     std::vector<UnidadeGuardada> fechar;
     {
         QMutexLocker l(&mutexUnidades());
@@ -132,9 +135,7 @@ void interno::fechaUnidadesGuardadas(const QString& prefixo) {
         for (auto it = mapa.begin(); it != mapa.end();) {
             std::vector<UnidadeGuardada>& v = it->second;
             for (size_t i = v.size(); i-- > 0;) {
-                const bool dela = prefixo.isEmpty() || std::any_of(v[i].caminhos.begin(), v[i].caminhos.end(),
-                                                                   [&](const QString& c) { return c.startsWith(prefixo); });
-                if (!dela) continue;
+                if (!std::any_of(v[i].caminhos.begin(), v[i].caminhos.end(), dela)) continue;
                 fechar.push_back(std::move(v[i]));
                 v.erase(v.begin() + qsizetype(i));
             }
@@ -142,6 +143,15 @@ void interno::fechaUnidadesGuardadas(const QString& prefixo) {
         }
     }
     for (UnidadeGuardada& g : fechar) interno::fechaConexao(g.h);
+}
+}  // namespace
+
+void interno::fechaUnidadesGuardadas(const QString& prefixo) {
+    fechaUnidadesSe([&](const QString& c) { return prefixo.isEmpty() || c.startsWith(prefixo); });
+}
+
+void interno::fechaUnidadesDoArquivo(const QString& caminho) {
+    fechaUnidadesSe([&](const QString& c) { return c == caminho; });
 }
 
 bool interno::emUnidadeDesteProcesso(const QString& caminho) {
@@ -264,7 +274,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
             throw DbError(QStringLiteral("Arquivo de dados não encontrado: ") + nome(e.caminho));
         else if (QFileInfo(e.caminho).size() == 0)
             throw DbError(interno::textoArquivoVazio(e.caminho));
-        if (const QString d = interno::danificadoConhecido(e.caminho); !d.isEmpty()) throw DbError(d);
+        interno::recusaDanificado(e.caminho);
     }
 
     // The connection this set of files had last time, when every file is still the one it was
@@ -689,6 +699,16 @@ int posicaoNoConjunto(const QString& nomeArquivo) {
     return -1;
 }
 
+// The data files of a folder that are the program's own: those of its set (every ".Mdb" while the
+// program has declared none). Another ".Mdb" beside them (a file of the earlier system, a copy
+// someone made) is never written, so it is not the start's to check.
+QFileInfoList arquivosProprios(const QString& pasta) {
+    QFileInfoList out;
+    for (const QFileInfo& fi : arquivosMdb(pasta))
+        if (conjunto().empty() || posicaoNoConjunto(fi.fileName()) >= 0) out << fi;
+    return out;
+}
+
 // The files of the set a marked folder has lost.
 QStringList perdidos(const QString& pasta) {
     QStringList out;
@@ -729,45 +749,181 @@ const QString kSufixoTemporario = QStringLiteral(".novo");
 
 }  // namespace
 
+bool interno::estadoArquivo(const QString& caminho, EstadoArquivo* e) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(caminho).constData(), &st) != 0) return false;
+    e->dispositivo = quint64(st.st_dev);
+    e->inode = quint64(st.st_ino);
+    e->tamanho = qint64(st.st_size);
+    e->modificado = qint64(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
+    e->alterado = qint64(st.st_ctim.tv_sec) * 1000000000 + st.st_ctim.tv_nsec;
+    return true;
+}
+
+std::atomic<int> interno::quantosDanificados{0};
+
 namespace {
 
 struct Danificado {
-    quint64 dispositivo = 0, inode = 0;
+    interno::EstadoArquivo estado;
     QString texto;
+    int vigia = -1;      // the inotify watch of the file, -1 without one
+    bool mudou = false;  // written, moved or removed since it was named
 };
-// The files known damaged, by path.
+// The files known damaged, by path. Their timestamps may not tell a copy made within the same
+// clock tick as the damage was found, so each file is also watched (inotify) for any write, move
+// or removal: those are read back before a noted file's state is compared.
 struct Danificados {
     QMutex m;
     std::map<QString, Danificado> porCaminho;
+    int inotify = -2;  // not yet opened; -1 when it could not be
 };
 Danificados& danificados() {
     static Danificados d;
     return d;
 }
 
+QString chaveDanificado(const QString& caminho) {
+    return QDir::cleanPath(QDir::isAbsolutePath(caminho) ? caminho : QFileInfo(caminho).absoluteFilePath());
+}
+
+// Called with the mutex held.
+int vigia(Danificados& d, const QString& caminho) {
+    if (d.inotify == -2) d.inotify = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (d.inotify < 0) return -1;
+    return ::inotify_add_watch(d.inotify, QFile::encodeName(caminho).constData(),
+                               IN_MODIFY | IN_ATTRIB | IN_DELETE_SELF | IN_MOVE_SELF);
+}
+
+// Reads the watches' events: the files they name are marked changed. Called with the mutex held.
+void leEventos(Danificados& d) {
+    if (d.inotify < 0) return;
+    alignas(inotify_event) char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(d.inotify, buf, sizeof buf);
+        if (n <= 0) return;
+        for (ssize_t i = 0; i < n;) {
+            const auto* ev = reinterpret_cast<const inotify_event*>(buf + i);
+            for (auto& [c, x] : d.porCaminho)
+                if (ev->wd == x.vigia || (ev->mask & IN_Q_OVERFLOW)) x.mudou = true;
+            i += ssize_t(sizeof(inotify_event)) + ssize_t(ev->len);
+        }
+    }
+}
+
+void largaVigia(Danificados& d, int wd) {
+    if (wd < 0 || d.inotify < 0) return;
+    for (const auto& [c, x] : d.porCaminho)
+        if (x.vigia == wd) return;  // another name of the same file
+    ::inotify_rm_watch(d.inotify, wd);
+}
+
+// Every page of a file read back (quick_check): the sentence naming it when it is damaged or
+// cannot be read, empty when sound.
+QString falhaDasPaginas(const QString& caminho) {
+    QString falha;
+    sqlite3* db = nullptr;
+    try {
+        db = interno::abreConexao(caminho, false);
+        QString resultado;
+        if (umTexto(db, "PRAGMA quick_check", &resultado) != SQLITE_OK)
+            falha = QStringLiteral("Não foi possível ler o arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
+                        .arg(nome(caminho), interno::motivo(sqlite3_extended_errcode(db)),
+                             QString::fromUtf8(sqlite3_errmsg(db)));
+        else if (resultado != QStringLiteral("ok"))
+            falha = QStringLiteral("O arquivo de dados %1 está danificado.\nMensagem do banco de dados: %2")
+                        .arg(nome(caminho), primeiroProblema(resultado));
+    } catch (const DbError& e) {
+        falha = e.mensagem;
+    }
+    sqlite3_close_v2(db);
+    return falha;
+}
+
 }  // namespace
 
-void interno::anotaDanificado(const QString& caminho, const QString& texto) {
-    Danificado d;
-    interno::identidadeArquivo(caminho, &d.dispositivo, &d.inode);
-    d.texto = texto;
-    QMutexLocker l(&danificados().m);
-    danificados().porCaminho[QDir::cleanPath(QFileInfo(caminho).absoluteFilePath())] = std::move(d);
+void interno::anotaDanificado(const QString& caminho, const QString& texto, const EstadoArquivo& antes) {
+    Danificados& d = danificados();
+    QMutexLocker l(&d.m);
+    auto [it, novo] = d.porCaminho.try_emplace(chaveDanificado(caminho));
+    Danificado& x = it->second;
+    if (x.vigia < 0) x.vigia = vigia(d, caminho);
+    x.estado = antes;
+    x.texto = texto;
+    x.mudou = false;
+    if (novo) quantosDanificados.fetch_add(1, std::memory_order_release);
+}
+
+void interno::recusaDanificadoAnotado(const QString& caminho, sqlite3* conexao) {
+    Danificados& d = danificados();
+    const QString chave = chaveDanificado(caminho);
+    EstadoArquivo anotado;
+    QString texto;
+    bool mudou = false;
+    {
+        QMutexLocker l(&d.m);
+        auto it = d.porCaminho.find(chave);
+        if (it == d.porCaminho.end()) return;
+        leEventos(d);
+        anotado = it->second.estado;
+        texto = it->second.texto;
+        mudou = it->second.mudou;
+    }
+    EstadoArquivo agora;
+    // Gone (a copy not yet put in its place): nothing is made in its stead.
+    if (!estadoArquivo(caminho, &agora)) throw DbError(texto);
+    if (!mudou && agora == anotado) throw DbError(texto);
+    // Another file in its place, or this one written over: its pages are read again, watched
+    // from before the reading so that a change meanwhile is seen next time.
+    {
+        QMutexLocker l(&d.m);
+        auto it = d.porCaminho.find(chave);
+        if (it == d.porCaminho.end()) return;  // taken by another thread meanwhile
+        const int anterior = it->second.vigia;
+        it->second.vigia = -1;
+        largaVigia(d, anterior);
+        it->second.vigia = vigia(d, caminho);
+        it->second.mudou = false;
+    }
+    const QString falha = falhaDasPaginas(caminho);
+    {
+        QMutexLocker l(&d.m);
+        auto it = d.porCaminho.find(chave);
+        if (it == d.porCaminho.end()) return;
+        if (!falha.isEmpty()) {
+            it->second.estado = agora;
+            it->second.texto = falha;
+            throw DbError(falha);
+        }
+        const int wd = it->second.vigia;
+        d.porCaminho.erase(it);
+        largaVigia(d, wd);
+        quantosDanificados.fetch_sub(1, std::memory_order_release);
+    }
+    // Sound: taken. No connection may keep a page it read from the damaged file.
+    interno::fechaConexoesDoArquivo(chave);
+    if (conexao) sqlite3_db_release_memory(conexao);
+}
+
+void interno::esqueceDanificado(const QString& caminho) {
+    if (quantosDanificados.load(std::memory_order_acquire) == 0) return;
+    Danificados& d = danificados();
+    QMutexLocker l(&d.m);
+    auto it = d.porCaminho.find(chaveDanificado(caminho));
+    if (it == d.porCaminho.end()) return;
+    const int wd = it->second.vigia;
+    d.porCaminho.erase(it);
+    largaVigia(d, wd);
+    quantosDanificados.fetch_sub(1, std::memory_order_release);
 }
 
 QString interno::danificadoConhecido(const QString& caminho) {
-    const QString chave = QDir::cleanPath(QFileInfo(caminho).absoluteFilePath());
-    Danificado d;
-    {
-        QMutexLocker l(&danificados().m);
-        auto it = danificados().porCaminho.find(chave);
-        if (it == danificados().porCaminho.end()) return {};
-        d = it->second;
+    try {
+        recusaDanificado(caminho);
+    } catch (const DbError& e) {
+        return e.mensagem;
     }
-    quint64 dispositivo = 0, inode = 0;
-    if (!interno::identidadeArquivo(caminho, &dispositivo, &inode) || dispositivo != d.dispositivo || inode != d.inode)
-        return {};
-    return d.texto;
+    return {};
 }
 
 QString interno::nomeTemporario(const QString& nomeArquivo, qint64 processo, int seq) {
@@ -801,7 +957,7 @@ QStringList arquivosDadosPerdidos(const QString& pasta) {
 
 QStringList arquivosSemGravacao(const QString& pasta) {
     QStringList out;
-    for (const QFileInfo& fi : arquivosMdb(pasta))
+    for (const QFileInfo& fi : arquivosProprios(pasta))
         if (!fi.isWritable()) out << fi.absoluteFilePath();
     return out;
 }
@@ -819,22 +975,12 @@ QStringList verificaPaginas(const QStringList& caminhos) {
     emParalelo(fila.size(), [&](size_t k) {
         const QString& caminho = caminhos[fila[k].second];
         QString& falha = falhas[size_t(fila[k].second)];
-        sqlite3* db = nullptr;
-        try {
-            db = interno::abreConexao(caminho, false);
-            QString resultado;
-            if (umTexto(db, "PRAGMA quick_check", &resultado) != SQLITE_OK)
-                falha = QStringLiteral("Não foi possível ler o arquivo de dados %1: %2.\nMensagem do banco de dados: %3")
-                            .arg(nome(caminho), interno::motivo(sqlite3_extended_errcode(db)),
-                                 QString::fromUtf8(sqlite3_errmsg(db)));
-            else if (resultado != QStringLiteral("ok"))
-                falha = QStringLiteral("O arquivo de dados %1 está danificado.\nMensagem do banco de dados: %2")
-                            .arg(nome(caminho), primeiroProblema(resultado));
-        } catch (const DbError& e) {
-            falha = e.mensagem;
-        }
-        sqlite3_close_v2(db);
-        if (!falha.isEmpty()) interno::anotaDanificado(caminho, falha);
+        // The state before the reading: a file put in its place meanwhile is checked again.
+        interno::EstadoArquivo antes;
+        interno::estadoArquivo(caminho, &antes);
+        falha = falhaDasPaginas(caminho);
+        if (!falha.isEmpty()) interno::anotaDanificado(caminho, falha, antes);
+        else interno::esqueceDanificado(caminho);
     });
     QStringList out;
     for (QString& f : falhas)
@@ -856,7 +1002,7 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
         QString falha;
     };
     std::vector<Verificacao> lista;  // in the order of the names
-    for (const QFileInfo& fi : arquivosMdb(pasta)) {
+    for (const QFileInfo& fi : arquivosProprios(pasta)) {
         if (fi.size() == 0) {
             lista.push_back({fi.filePath(), interno::textoArquivoVazio(fi.filePath())});
             continue;
@@ -921,6 +1067,10 @@ QStringList verificaArquivosDados(const QString& pasta, std::future<QStringList>
     const quint32 marca = kMarcaConjunto | quint32(c.size());
     emParalelo(c.size(), [&](size_t i) {
         if (marcaDe(caminhos[i]) == int(c.size())) return;
+        if (const QString d = interno::danificadoConhecido(caminhos[i]); !d.isEmpty()) {
+            erros[i] = d;  // never written, not even its mark
+            return;
+        }
         try {
             sqlite3* db = interno::abreConexao(caminhos[i], false);
             const QByteArray sql = "PRAGMA application_id=" + QByteArray::number(qint32(marca));

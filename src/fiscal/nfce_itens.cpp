@@ -75,7 +75,9 @@ void preencheDaVenda(ListaItens& lista, const QString& numeroVenda) {
         if (!naNota.back()) continue;  // a service line
         QStringList c;
         for (int i = 0; i < kColunas; ++i) c << QString();
-        c[cItem] = v.text(QStringLiteral("item"));
+        // The note's items are numbered 1, 2, 3... in the order sold: a service line left out
+        // leaves no gap (an authority refuses a number out of sequence).
+        c[cItem] = QString::number(lista.linhas.size() + 1);
         c[cQuant] = v.text(QStringLiteral("quantidade"));
         c[cProduto] = v.text(QStringLiteral("produto"));
         c[cCodigo] = codigo;

@@ -49,10 +49,15 @@ Listado listado(const Row& r) {
 
 std::vector<Listado> lista(const QString& onde, const Params& p) {
     std::vector<Listado> out;
-    Db::open(arq::cavoro70x())
-        .forEach(QStringLiteral("SELECT CD, d1, OO1, OO2, OO3, V4 FROM cada") +
-                     (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) + QStringLiteral(" ORDER BY CD"),
-                 p, [&](const Row& r) { out.push_back(listado(r)); });
+    const Db db = Db::open(arq::cavoro70x());
+    db.forEach(QStringLiteral("SELECT CD, d1, OO1, OO2, OO3, V4 FROM cada") +
+                   (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) + QStringLiteral(" ORDER BY CD"),
+               p, [&](const Row& r) { out.push_back(listado(r)); });
+    // Each order as listed: a deletion from the list acts only while it is stored so.
+    QStringList codigos;
+    for (const Listado& l : out) codigos << l.cd;
+    std::vector<Carimbo> c = Carimbo::le(db, kCada, QStringLiteral("CD"), codigos);
+    for (size_t i = 0; i < out.size(); ++i) out[i].carimbo = std::move(c[i]);
     return out;
 }
 
@@ -186,25 +191,36 @@ QString grava(Pedido& p) {
                               {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
                               {QStringLiteral("A2"), x.lancar}});
 
-    // The open receivables follow the schedule; a settled one records money that came in and
-    // covers the schedule line of its date and amount.
+    // The open receivables follow the schedule. A settled one records money that came in: it
+    // covers the line of its own date and amount first, then, by amount, the lines in the
+    // schedule's order (the line's date or its own may have moved since it was paid), so a paid
+    // instalment is never billed again; only what the settled ones leave becomes open.
     receber::removeContasPedido(contas, nr);
     struct Quitada { QDate data; Money valor; };
     std::vector<Quitada> quitadas;
     contas.forEach(QStringLiteral("SELECT A1, A4 FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 <> ?"),
                    {nr, comeca(QStringLiteral("Obra: ")), receber::kAberta},
                    [&](const Row& r) { quitadas.push_back({r.date(QStringLiteral("A1")), r.money(QStringLiteral("A4"))}); });
+    struct Aberta { QDate venc; Money valor; QString texto; };
+    std::vector<Aberta> abertas;
     for (const Parcela& x : p.parcelas) {
         if (x.lancar != kReceber) continue;
         const QDate venc = leData(x.data);
         const Money valor = Money::fromText(x.valor);
         const auto q = std::find_if(quitadas.begin(), quitadas.end(),
                                     [&](const Quitada& k) { return k.data == venc && k.valor == valor; });
-        if (q != quitadas.end()) {
-            quitadas.erase(q);
-            continue;
-        }
-        receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, venc, x.valor));
+        if (q != quitadas.end()) quitadas.erase(q);
+        else abertas.push_back({venc, valor, x.valor});
+    }
+    Money coberto;
+    for (const Quitada& q : quitadas) coberto += q.valor;
+    for (const Aberta& a : abertas) {
+        const Money usado = coberto < a.valor ? coberto : a.valor;
+        coberto -= usado;
+        const Money resto = a.valor - usado;
+        if (resto <= Money()) continue;
+        receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, a.venc,
+                                                            usado.isZero() ? a.texto : resto.format(u"###,##0.00")));
     }
 
     CarimboPedido gravado{Carimbo::le(cab, kCada, c, nr), Carimbo::le(itens, kCada, c, nr), Carimbo::le(pagtos, kCada, c, nr)};
@@ -247,10 +263,12 @@ std::optional<Pedido> carrega(const QString& numero) {
     return p;
 }
 
-void apaga(const QString& numero, bool comContasAbertas) {
+void apaga(const Carimbo& listado, bool comContasAbertas) {
+    const QString numero = listado.chave();
     std::vector<const FileLayout*> arquivos{&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()};
     if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
     UnidadeDeTrabalho uow(arquivos);
+    listado.confere(uow[arq::cavoro70x()], numero);
     if (uow[arq::cavoro70x()].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero}) == 0)
         throw RegistroMudou(true);
     for (const FileLayout* f : {&arq::cavoro74(), &arq::cavoro75()})

@@ -99,20 +99,22 @@ QStringList cabecalhoEmpresa();
 QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
 // open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the
-// order's settled receivables stay and cover the line of the same date and amount; with an
-// empty schedule the open ones go. All together or nothing. A stored order (NR given) is replaced
+// order's settled receivables stay and cover the lines by amount (the line of the same date and
+// amount first), only what they leave becoming open; with an empty schedule the open ones go. All together or nothing. A stored order (NR given) is replaced
 // only while it is still stored as `p.carimbo` stamped it (RegistroMudou otherwise, nothing
 // written); `p.carimbo` then stamps it as saved. Returns the number. Throws DbError.
 QString grava(Pedido& p);
 std::optional<Pedido> carrega(const QString& numero);
-// Deletes the order's rows in the three files; its open receivables too when asked. An order no
-// longer stored is RegistroMudou, nothing deleted; this program's editor showing it is told.
-void apaga(const QString& numero, bool comContasAbertas);
+// Deletes the order a list showed (`listado`: its stamp as listed) in the three files; its open
+// receivables too when asked. An order no longer stored as listed is RegistroMudou, nothing
+// deleted; this program's editor showing it is told.
+void apaga(const Carimbo& listado, bool comContasAbertas);
 
 // --- the list
 struct Listado {
     QString data, vendedor, status, cliente, valor, cd;
     Money total;
+    Carimbo carimbo;  // the order's row as listed
 };
 std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate);
 std::vector<Listado> todos();

@@ -25,11 +25,13 @@ QString valorHistorico(const QString& texto) {
 std::vector<LinhaHistorico> historicoCompras(const QString& nome, bool comEstoque) {
     std::vector<LinhaHistorico> linhas;
     const auto le = [&](const FileLayout& arquivo, const QString& colNome, const QString& colNumero,
-                        const QString& colDescricao, const QString& colValor, const QString& tipo) {
+                        const QString& colDescricao, const QString& colValor, const QString& tipo,
+                        const QString& condicao = {}) {
         const Db db = Db::open(arquivo);
         // The dates are date columns: ascending order is the order of the days.
         db.forEach(QStringLiteral("SELECT data, %1, %2, %3 FROM cada WHERE %4 ORDER BY data, rowid")
-                       .arg(colNumero, colDescricao, colValor, arquivo.table(QStringLiteral("cada"))->igual(colNome)),
+                       .arg(colNumero, colDescricao, colValor,
+                            condicao.isEmpty() ? arquivo.table(QStringLiteral("cada"))->igual(colNome) : condicao),
                    {nome}, [&](const Row& r) {
                        linhas.push_back({r.text(QStringLiteral("data")), r.text(colNumero), r.text(colDescricao),
                                          valorHistorico(r.text(colValor)), tipo});
@@ -40,8 +42,10 @@ std::vector<LinhaHistorico> historicoCompras(const QString& nome, bool comEstoqu
     le(arq::cavoro14(), col::cavoro14::a1, col::cavoro14::cd, col::cavoro14::s1, col::cavoro14::vv5,
        QStringLiteral("Serviço"));
     if (comEstoque)
+        // The stock editor keeps a typed supplier without its quotes: the name rule on both sides
+        // finds "Distribuidora D'ávila" under either spelling.
         le(arq::cavoro17(), col::cavoro17::fornecedor, col::cavoro17::cd, col::cavoro17::descricao, col::cavoro17::valor,
-           QStringLiteral("Estoque"));
+           QStringLiteral("Estoque"), QStringLiteral("fornecedor_n = chavenome(?)"));
     return linhas;
 }
 

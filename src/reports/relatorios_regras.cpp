@@ -11,6 +11,7 @@
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
 #include "settings/arquivos.h"
+#include "common/textfold.h"
 
 #include <QHash>
 
@@ -156,7 +157,12 @@ std::vector<Fields> contas(Livro l, const Cabecalho& c, const Periodo& p, Filtro
                [&](const Row& r) {
                    if (f != FiltroConta::Nenhum) {
                        const QString v = t(r, coluna);
-                       if (v.isEmpty() || v != texto) return;
+                       if (v.isEmpty()) return;
+                       // A supplier's payables: the stock editor keeps a typed name without its
+                       // quotes, so the names compare under that rule on both sides (exactly
+                       // otherwise).
+                       if (f == FiltroConta::Nome && l == Livro::Pagar ? nomeSemAspas(v) != nomeSemAspas(texto) : v != texto)
+                           return;
                    }
                    out.push_back(linha(c, {{QStringLiteral("data"), t(r, "a1")},
                                            {QStringLiteral("cliente"), t(r, "A5")},

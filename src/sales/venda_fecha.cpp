@@ -190,7 +190,7 @@ void venda_fecha::abrePara(venda& tela) {
     // The lines of a reopened sale may have changed since its save: its kept discount applies to
     // the present total.
     f_.tt = (Money::fromText(f_.VLR) - Money::fromText(f_.DD2)).format(u"###,##0.00");
-    f_.resta = v.orca.isEmpty() ? tela.VLR->text() : QStringLiteral("0");
+    f_.recalculaResta();
     f_.A1 = v.xa1;
     mostra();
 }
@@ -211,10 +211,9 @@ void venda_fecha::mostra() {
 }
 
 void venda_fecha::deControles() {
+    // The discount boxes reach the payment only through their rules (saiPercentual, saiDesconto).
     f_.A1 = A1->currentText();
     f_.a7 = a7->currentText();
-    f_.DD1 = DD1->text();
-    f_.DD2 = DD2->text();
 }
 
 Fechamento venda_fecha::fechamento() const {
@@ -271,17 +270,18 @@ void venda_fecha::removeLinha(int linha) {
 
 bool venda_fecha::saiPercentual() {
     deControles();
-    const QString erro = descontoPercentual(f_);
+    // Refused, the box shows the discount accepted before, selected for another try.
+    const QString erro = descontoPercentual(f_, DD1->text());
     mostra();
-    if (!erro.isEmpty()) msg(erro);
+    if (!erro.isEmpty()) recusaCampo(DD1, erro);
     return erro.isEmpty();
 }
 
 bool venda_fecha::saiDesconto() {
     deControles();
-    const QString erro = descontoValor(f_);
+    const QString erro = descontoValor(f_, DD2->text());
     mostra();
-    if (!erro.isEmpty()) msg(erro);
+    if (!erro.isEmpty()) recusaCampo(DD2, erro);
     return erro.isEmpty();
 }
 
@@ -308,6 +308,11 @@ void venda_fecha::finaliza() {
     }
     // The credit's due date, when the sale has one, is a calendar date (never today in its place).
     if (!D1->isHidden() && !confereData(D1)) return;
+    // Part of the total left unbooked is allowed, but never by surprise.
+    if (const QString falta = perguntaFaltaLancar(f_); !falta.isEmpty() && !confirmaPadraoNao(falta)) {
+        focaSelecionado(A1);
+        return;
+    }
     if (!tela_) return;
     if (!mostraVendaImpe(*tela_, fechamento())) return;  // not saved: the payment stays as it was
     descarrega();

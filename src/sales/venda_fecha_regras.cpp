@@ -8,9 +8,6 @@ namespace {
 const QString kFmt = QStringLiteral("###,##0.00");
 const QString kFmtResto = QStringLiteral("###,###.00");
 
-inline const QString kMsgDescontoLancado =
-    QStringLiteral("Os valores já lançados passam do total com esse desconto. Retire um valor antes.");
-
 Money valor(const QString& t) { return Money::fromText(t); }
 
 QString troco(Money devido, Money recebido) {
@@ -18,22 +15,20 @@ QString troco(Money devido, Money recebido) {
            recebido.format(kFmt) + u'\n' + QStringLiteral("Valor de troco: R$ ") + (recebido - devido).format(kFmt);
 }
 
-// Sets tt from VLR less the discount value, unless the discount is above the total or leaves the
-// booked amounts above what is due: then the discount is dropped and the message returned.
-QString aplicaDesconto(Fechamento& f, Money desconto) {
+// The rest as it always is: the total to pay less what is booked.
+void poeResta(Fechamento& f) { f.resta = (valor(f.tt) - f.somaLancada()).format(kFmtResto); }
+
+// A discount typed: accepted, tt becomes VLR less it; refused (above the total, or leaving the
+// booked amounts above what is due), the payment stays as it was before the typing and the message
+// is returned. `dd1` and `dd2` are the two boxes as they stand once the discount is accepted.
+QString aplicaDesconto(Fechamento& f, Money desconto, const QString& dd1, const QString& dd2) {
     const Money total = valor(f.VLR);
-    QString erro;
-    if (desconto > total) erro = kMsgDescontoMaior;
-    else if (total - desconto < f.somaLancada()) erro = kMsgDescontoLancado;
-    if (!erro.isEmpty()) {
-        f.DD1 = QStringLiteral("00");
-        f.DD2 = QStringLiteral("0,00");
-        f.tt = total.format(kFmt);
-        f.resta = f.tt;
-        return erro;
-    }
+    if (desconto > total || desconto.isNegative()) return kMsgDescontoMaior;
+    if (total - desconto < f.somaLancada()) return kMsgDescontoLancado;
+    f.DD1 = dd1;
+    f.DD2 = dd2;
     f.tt = (total - desconto).format(kFmt);
-    f.resta = f.tt;
+    poeResta(f);
     return {};
 }
 
@@ -119,33 +114,24 @@ void removeValor(Fechamento& f, int linha) {
     if (linha < 0 || linha >= int(f.grade.size())) return;
     LinhaPagamento& l = f.grade[size_t(linha)];
     if (l.valor.isEmpty()) return;
-    f.resta = (valor(f.resta) + valor(l.valor)).format(kFmt);
     l.valor.clear();
     l.recebido.clear();
+    poeResta(f);
 }
 
-QString descontoPercentual(Fechamento& f) {
-    if (f.DD1.trimmed().isEmpty()) f.DD1 = QStringLiteral("00");
-    const Money pct = valor(f.DD1);
-    if (pct.isZero()) {
-        f.DD2 = QStringLiteral("0,00");
-        f.tt = f.VLR;
-        return {};
-    }
-    if (pct > Money::fromInt(100) || pct.isNegative()) return aplicaDesconto(f, valor(f.VLR) + Money::fromUnits(1));
+QString descontoPercentual(Fechamento& f, const QString& digitado) {
+    const QString dd1 = digitado.trimmed().isEmpty() ? QStringLiteral("00") : digitado;
+    const Money pct = valor(dd1);
+    if (pct.isZero()) return aplicaDesconto(f, Money(), dd1, QStringLiteral("0,00"));
+    if (pct > Money::fromInt(100) || pct.isNegative()) return kMsgDescontoMaior;
     // The product in currency, the division by 100 at four decimals, the rounding by the format.
-    f.DD2 = ((valor(f.VLR) * pct) / std::int64_t(100)).format(kFmt);
-    const Money desconto = valor(f.DD2);
-    if (desconto.isZero()) return {};
-    const QString erro = aplicaDesconto(f, desconto);
-    return erro;
+    const QString dd2 = ((valor(f.VLR) * pct) / std::int64_t(100)).format(kFmt);
+    return aplicaDesconto(f, valor(dd2), dd1, dd2);
 }
 
-QString descontoValor(Fechamento& f) {
-    if (f.DD2.trimmed().isEmpty()) f.DD2 = QStringLiteral("0,00");
-    const Money desconto = valor(f.DD2);
-    if (desconto.isNegative()) return aplicaDesconto(f, valor(f.VLR) + Money::fromUnits(1));
-    return aplicaDesconto(f, desconto);
+QString descontoValor(Fechamento& f, const QString& digitado) {
+    const QString dd2 = digitado.trimmed().isEmpty() ? QStringLiteral("0,00") : digitado;
+    return aplicaDesconto(f, valor(dd2), f.DD1, dd2);
 }
 
 namespace {
@@ -157,6 +143,13 @@ FaltaFinalizar podeFinalizar(const Fechamento& f) {
     if (f.somaLancada().isZero()) return FaltaFinalizar::Pagamento;
     if (f.somaLancada() > aPagar(f)) return FaltaFinalizar::Excede;
     return FaltaFinalizar::Nada;
+}
+
+QString perguntaFaltaLancar(const Fechamento& f) {
+    const Money falta = aPagar(f) - f.somaLancada();
+    if (falta <= Money()) return {};
+    return QStringLiteral("Ainda restam R$ %1 sem pagamento lançado. Deseja finalizar a venda assim mesmo?")
+        .arg(falta.format(kFmt));
 }
 
 QString mensagemExcede(const Fechamento& f) { return troco(aPagar(f), f.somaLancada()) + u'\n' + kMsgValoresPassam; }

@@ -22,6 +22,8 @@ inline const QString kMsgSemPagamento = QStringLiteral("Favor lançar o pagament
 inline const QString kMsgValoresPassam =
     QStringLiteral("Os valores lançados passam do total: corrija-os antes de finalizar.");
 inline const QString kMsgDescontoMaior = QStringLiteral("O desconto não pode ser maior que o total da venda.");
+inline const QString kMsgDescontoLancado =
+    QStringLiteral("Os valores já lançados passam do total com esse desconto. Retire um valor antes.");
 
 // One row of the payment grid: the method and the amount booked with it ("" when not used).
 struct LinhaPagamento {
@@ -38,7 +40,7 @@ struct Fechamento {
     QString tt;     // total after the discount: the amount to pay
     QString DD1 = QStringLiteral("00");    // discount percent
     QString DD2 = QStringLiteral("0,00");  // discount value
-    QString resta;  // the rest still to pay
+    QString resta;  // the rest still to pay: tt less the booked amounts
     std::vector<LinhaPagamento> grade;     // one row per method, in name order
     QDate vencimentoFiado;  // "Data Pagamento": the due date of the credit ("FIADO") receivable
 
@@ -72,16 +74,21 @@ ResultadoLancamento lancaValor(Fechamento& f, QString& a2, const QString& client
 // A double click on a method row: its amount leaves the grid and returns to the rest.
 void removeValor(Fechamento& f, int linha);
 
-// The discount percent box being left. A percent above 100 is refused (message, no discount).
-// Returns the message to show ("" when none).
-QString descontoPercentual(Fechamento& f);
-// The discount value box being left. A value above the total is refused the same way.
-QString descontoValor(Fechamento& f);
+// The discount percent box left with `digitado`. A percent above 100, or one that would leave the
+// booked amounts above the total, is refused: the message is returned and the payment stays as it
+// was before the typing (discount, total and rest). Accepted, tt is VLR less the discount and the
+// rest is tt less what is booked. Returns the message to show ("" when none).
+QString descontoPercentual(Fechamento& f, const QString& digitado);
+// The discount value box left with `digitado`, refused and accepted the same way.
+QString descontoValor(Fechamento& f, const QString& digitado);
 
 // The check of the finish (F2): what is missing, if anything. Part of the sale unpaid is accepted;
 // amounts above the total (one lowered after they were booked: a discount, a line removed) are not.
 enum class FaltaFinalizar { Nada, Vendedor, Pagamento, Excede };
 FaltaFinalizar podeFinalizar(const Fechamento& f);
+// Finishing with part of the total unbooked (allowed, never by surprise): the question to ask first,
+// naming the amount left; "" when everything is booked.
+QString perguntaFaltaLancar(const Fechamento& f);
 // The refusal of amounts above the total: the change, as booking an amount shows it, and what to do.
 QString mensagemExcede(const Fechamento& f);
 

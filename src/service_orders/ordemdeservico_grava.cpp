@@ -240,6 +240,7 @@ void ordemdeservico_grava::valoresIniciais() {
     data->setText(hojeTexto());
     SSTab1->setCurrentIndex(0);
     carimbo_ = Carimbo();
+    descontoAntes_ = VV4->text();
 }
 
 void ordemdeservico_grava::aposCarregar() {
@@ -247,6 +248,7 @@ void ordemdeservico_grava::aposCarregar() {
     tenta(QStringLiteral("Não foi possível ler a ordem de serviço."), [&] { o = os::leOrdem(NR->text()); });
     // A number with no order stamps nothing: a save under it is refused.
     carimbo_ = o ? o->carimbo : Carimbo();
+    descontoAntes_ = VV4->text();  // the discount as loaded, whatever box has the keyboard
     if (o) {
         Grid1->limpa();
         for (const os::LinhaOS& l : o->linhas) adicionaNaGrade(l);
@@ -278,6 +280,7 @@ void ordemdeservico_grava::poeTotais(const os::Totais& t) {
     VV3->setText(t.VV3);
     VV4->setText(t.VV4);
     VV5->setText(t.VV5);
+    descontoAntes_ = t.VV4;
 }
 
 bool ordemdeservico_grava::aplicaPendente() {
@@ -308,6 +311,7 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas(), &carimbo_));
     })) return;
+    pagamentoSegueEditorOS(*this);
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();
 }
@@ -411,13 +415,13 @@ bool ordemdeservico_grava::saiDesconto() {
     const QString recusa = os::aplicaDesconto(t);
     const bool ok = recusa.isEmpty();
     if (!ok) {
-        msg(recusa);
-        VV4->setText(QStringLiteral("0,00"));
-        t.VV4 = VV4->text();
-        os::aplicaDesconto(t);
+        // Refused: the discount and the total stay as they were before the typing.
+        VV4->setText(descontoAntes_.isEmpty() ? QStringLiteral("0,00") : descontoAntes_);
+        recusaCampo(VV4, recusa);
+        return false;
     }
     poeTotais(t);
-    return ok;
+    return true;
 }
 
 void ordemdeservico_grava::serial() {
@@ -484,6 +488,7 @@ bool ordemdeservico_grava::eventFilter(QObject* o, QEvent* e) {
             D1->setText(QStringLiteral("1"));
             QTimer::singleShot(0, D1, [this] { D1->selectAll(); });
         } else if (o == D3 || o == VV4 || o == data || o == S20 || o == S21) {
+            if (o == VV4) descontoAntes_ = VV4->text();
             auto* le = static_cast<QLineEdit*>(o);
             QTimer::singleShot(0, le, [le] { le->selectAll(); });
         }

@@ -37,7 +37,7 @@ public:
     // Leaving rules of the boxes that have one.
     void saiItem();       // D2: the price look-up
     void saiValor();      // D3: adds the line when it has a name and a price
-    bool saiDesconto();   // VV4; false when the discount was no number (refused, set to 0,00)
+    bool saiDesconto();   // VV4; false when the discount was refused (the box back to what it held)
     void serial();        // Image13
     void atualizaSite();  // Command3
     void statusRegistro();  // Image15
@@ -86,6 +86,9 @@ private:
     // False when that rule refused the box's text.
     bool aplicaPendente();
     void poeTotais(const os::Totais& t);
+    // The discount the box held when the user entered it: a refused discount puts it back, the
+    // total left as it was.
+    QString descontoAntes_;
     void adicionaNaGrade(const os::LinhaOS& l);
     Carimbo carimbo_;
     // The order shown deleted in this program (the list): the editor is cleared.

@@ -22,7 +22,9 @@ const FileLayout& cavoro17() {
              {"vv5", Kind::Text}},
             // Date and code: every search by date, and the list reading one line per document in that
             // order, a page at a time.
-            .indexes = {{"cd"}, {"codigo"}, {"data", "cd"}, {"fornecedor_k"}, {"operacao", "codigo", "qtda"}},
+            // The supplier's name key: its look-ups (the purchase history, the list's search) find
+            // the documents of one supplier whether its name was stored with its quotes or without.
+            .indexes = {{"cd"}, {"codigo"}, {"data", "cd"}, {"fornecedor_k"}, {"fornecedor_n"}, {"operacao", "codigo", "qtda"}},
             // The documents of the operations menu, one per date, operation, supplier, note and code:
             // kept by the file itself, whoever writes it.
             .contagens = {{"documentos", {"cd", "data", "operacao", "fornecedor", "documento"}}}}}};

@@ -76,6 +76,8 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
     D4->setFont(fonte);
     D2 = comboEditavel(QStringLiteral("D2"), fonte.pointSizeF(), this);
     D3 = caixaNumero(QStringLiteral("D3"), QString(), true, this);
+    // A unit value may carry up to ten decimals; the box shows four while it is not being typed in.
+    D3->defineCasasMostradas(4);
     Image12 = new Figura(QStringLiteral("Image12"), QStringLiteral("Lança"), this);
     Image12->setMinimumSize(110, 40);
     g->addWidget(comLegenda(QStringLiteral("Qtda"), D1, this), 1, 0);
@@ -152,6 +154,9 @@ void estoque_grava::carrega() {
     MM->setText(QStringLiteral("0"));
     for (CaixaValor* c : {VV1, VV2, VV3, VV4, VV5}) c->setText(kZero);
     Grid1->limpa();
+    unitarios_.clear();
+    totaisGuardados_.clear();
+    fornecedorCarregado_.clear();
 }
 
 bool estoque_grava::teclaForm(QKeyEvent* e) {
@@ -176,9 +181,11 @@ estoque::Documento estoque_grava::documento() const {
     d.vv3 = VV3->text();
     d.vv4 = VV4->text();
     d.vv5 = VV5->text();
+    d.totaisGuardados = totaisGuardados_;
     for (int r = 0; r < Grid1->rowCount(); ++r)
         d.linhas.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2), Grid1->texto(r, 3),
-                            Grid1->texto(r, 4), Grid1->texto(r, 5), Grid1->texto(r, 6)});
+                            Grid1->texto(r, 4), Grid1->texto(r, 5), Grid1->texto(r, 6),
+                            size_t(r) < unitarios_.size() ? unitarios_[size_t(r)] : QString()});
     return d;
 }
 
@@ -193,9 +200,14 @@ void estoque_grava::mostraDocumento(const estoque::Documento& d) {
     VV3->setText(d.vv3);
     VV4->setText(d.vv4);
     VV5->setText(d.vv5);
+    totaisGuardados_ = d.totaisGuardados;
+    fornecedorCarregado_ = d.fornecedor;
     Grid1->limpa();
-    for (const estoque::Linha& l : d.linhas)
+    unitarios_.clear();
+    for (const estoque::Linha& l : d.linhas) {
         Grid1->adiciona({l.qtda, l.codigo, l.descricao, l.valor, l.subtotal, l.ncm, l.barras});
+        unitarios_.push_back(l.unitario.isEmpty() ? l.valor : l.unitario);
+    }
     Grid1->listra();
 }
 
@@ -215,6 +227,9 @@ void estoque_grava::limpa() {
     for (CaixaValor* c : {VV1, VV2, VV3, VV4, VV5}) c->setText(kZero);
     A3->setEditText(estoque::kEntrada);
     Grid1->limpa();
+    unitarios_.clear();
+    totaisGuardados_.clear();
+    fornecedorCarregado_.clear();
     A1->setEditText(QString());
     a2->clear();
     NR->clear();
@@ -233,19 +248,21 @@ void estoque_grava::navega(Movimento m) {
 void estoque_grava::adicionaLinha() {
     if (!confirma(QStringLiteral("Confirma lançamento?"))) return;
     if (D1->text().isEmpty()) D1->setText(QStringLiteral("1"));
-    const QString valor = D3->text().isEmpty() ? kZero : D3->text();
     // A quantity or a value that is no number would make a line no total can count.
     if (!estoque::leNumero(D1->text())) {
         recusaCampo(D1, QStringLiteral("A quantidade digitada não é um número."));
         return;
     }
-    if (!estoque::leNumero(valor)) {
-        recusaCampo(D3, QStringLiteral("O valor digitado não é um número."));
+    // The unit value is kept with every decimal typed (or taken back from a line), up to ten.
+    const std::optional<QString> valor = estoque::unitarioGuardado(D3->text().isEmpty() ? kZero : D3->text());
+    if (!valor) {
+        recusaCampo(D3, estoque::leNumero(D3->text()) ? QStringLiteral("O valor aceita no máximo dez casas decimais.")
+                                                      : QStringLiteral("O valor digitado não é um número."));
         return;
     }
-    const QString sub = estoque::subtotal(D1->text(), valor);
-    Grid1->adiciona({D1->text(), D4->text(), D2->currentText(), estoque::leNumero(valor)->format(u"###,##0.00"), sub,
-                     QString(), QString()});
+    const QString sub = estoque::subtotal(D1->text(), *valor);
+    Grid1->adiciona({D1->text(), D4->text(), D2->currentText(), estoque::unitarioMostrado(*valor), sub, QString(), QString()});
+    unitarios_.push_back(*valor);
     VV1->setText(estoque::somaTexto(VV1->text(), sub));
     VV5->setText(estoque::somaTexto(VV5->text(), sub));
     Grid1->listra();
@@ -264,12 +281,20 @@ void estoque_grava::tiraLinha(int linha) {
     D1->setText(Grid1->texto(linha, 0));
     D4->setText(Grid1->texto(linha, 1));
     D2->setEditText(Grid1->texto(linha, 2));
-    D3->setText(Grid1->texto(linha, 3));
+    // The value as the line holds it, every decimal: added again unchanged, it gives the same total.
+    D3->setText(size_t(linha) < unitarios_.size() ? unitarios_[size_t(linha)] : Grid1->texto(linha, 3));
     const QString sub = Grid1->texto(linha, 4);
     VV1->setText(estoque::somaTexto(VV1->text(), sub, true));
     VV5->setText(estoque::somaTexto(VV5->text(), sub, true));
     Grid1->removeRow(linha);
+    if (size_t(linha) < unitarios_.size()) unitarios_.erase(unitarios_.begin() + linha);
     Grid1->listra();
+}
+
+QString estoque_grava::fornecedorPelaRegra() const {
+    QStringList aceitos{fornecedorCarregado_};
+    for (int i = 0; i < A1->count(); ++i) aceitos << A1->itemText(i);
+    return estoque::regraFornecedor(A1->currentText(), aceitos);
 }
 
 void estoque_grava::recalculaTotal() {
@@ -286,7 +311,7 @@ void estoque_grava::produtoAchado(const std::optional<estoque::ProdutoAchado>& p
 void estoque_grava::saiuDe(QWidget* w) {
     tenta(QStringLiteral("Não foi possível ler os produtos."), [&] {
         if (w == A1) {
-            A1->setEditText(estoque::regraFornecedor(A1->currentText()));
+            A1->setEditText(fornecedorPelaRegra());
         } else if (w == A3) {
             A3->setEditText(estoque::regraOperacao(A3->currentText()));
         } else if (w == D4) {
@@ -323,7 +348,7 @@ void estoque_grava::grava() {
     if (!confirma(QStringLiteral("Confirma movimentação?"))) return;
     A3->setEditText(estoque::regraOperacao(A3->currentText()));
     // A supplier typed and not left yet (the picture takes no focus) goes through the box's rule.
-    A1->setEditText(estoque::regraFornecedor(A1->currentText()));
+    A1->setEditText(fornecedorPelaRegra());
     if (Grid1->rowCount() == 0) {
         msg(QStringLiteral("Lance o produto antes de  gravar."));
         return;
@@ -337,6 +362,8 @@ void estoque_grava::grava() {
             const estoque::Gravado g = estoque::grava(documento(), MM->text(), hoje());
             NR->setText(g.cd);
             carimbo_ = g.carimbo;
+            totaisGuardados_ = g.totais;
+            fornecedorCarregado_ = A1->currentText();
             if (!g.produtosCriados.isEmpty()) nrx->setText(g.produtosCriados.back());
         });
         if (!gravou) return;

@@ -74,7 +74,14 @@ private:
     void saiuDe(QWidget* w);
     void produtoAchado(const std::optional<estoque::ProdutoAchado>& p, bool porNome);
     void recalculaTotal();
+    // The supplier box's rule, keeping a name picked from its list or loaded with the document.
+    QString fornecedorPelaRegra() const;
     Carimbo carimbo_;
+    // Each grid line's unit value as stored (every decimal); the grid shows four.
+    std::vector<QString> unitarios_;
+    // vv1 to vv5 as stored, while the document shown is a stored one.
+    QStringList totaisGuardados_;
+    QString fornecedorCarregado_;
     // The document shown deleted in this program (the movement list): the editor is cleared.
     ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
         if (carimbo_.eh(arquivo, tabela, cd)) limpa();

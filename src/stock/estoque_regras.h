@@ -25,10 +25,11 @@ struct Linha {
     QString qtda;       // "2", "2,5"
     QString codigo;     // product code (on entries replaced by the save)
     QString descricao;  // product name
-    QString valor;      // unit value (cost)
+    QString valor;      // unit value (cost) as the grid shows it: four decimals at most
     QString subtotal;   // quantity x value, shown only
     QString ncm;        // only lines from a supplier's NF-e
     QString barras;     // likewise
+    QString unitario;   // the unit value as stored, every decimal it came with ("" : valor)
 };
 
 struct Documento {
@@ -42,6 +43,9 @@ struct Documento {
     QString vv4 = QStringLiteral("0,00");  // discount
     QString vv5 = QStringLiteral("0,00");  // total
     std::vector<Linha> linhas;
+    // vv1 to vv5 as stored, for a loaded document: a total still showing its stored value is
+    // written back as it was stored, never in the form the box shows it.
+    QStringList totaisGuardados;
     Carimbo carimbo;  // the stored document as loaded or last saved (nothing while new)
 };
 
@@ -52,21 +56,35 @@ struct Documento {
 // point typed or pasted as a decimal: it became the comma there. nullopt when it is not a number
 // (empty reads as zero).
 std::optional<Money> leNumero(const QString& texto);
-// Quantity x value of a line, "###,##0.00"; "" when one of them is not a number.
+// Quantity x value of a line, every decimal of both, rounded once to the cent, "###,##0.00"; ""
+// when one of them is not a number.
 QString subtotal(const QString& qtda, const QString& valor);
 // VV1 + VV2 + VV3 - VV4, "###,##0.00" (texts that are not numbers count as zero).
 QString totalDocumento(const QString& vv1, const QString& vv2, const QString& vv3, const QString& vv4);
 // A total moved by a line total (adding or taking back a line), "###,##0.00".
 QString somaTexto(const QString& total, const QString& parcela, bool subtrai = false);
-// The supplier box's leaving rule: no apostrophe, no double quote, no leading blank.
-QString regraFornecedor(const QString& nome);
+// A unit value typed or taken from a file as it is stored: Brazilian text with every decimal it
+// came with (two at least, ten at most: "0,0333333333", "10,00", "1.234,5"→"1.234,50"); nullopt when
+// it is not a number or carries more than ten decimals.
+std::optional<QString> unitarioGuardado(const QString& texto);
+// A stored unit value as the grid shows it: two to four decimals ("0,0333"); a text that is no
+// number shows as it is.
+QString unitarioMostrado(const QString& guardado);
+// What a total box writes: the stored text while the box still shows the stored value, else what
+// the box holds.
+QString totalGuardado(const QString& guardado, const QString& mostrado);
+// The supplier box's leaving rule: no apostrophe, no double quote, no leading blank; a name among
+// `aceitos` (picked from the list of suppliers, or the one the document was loaded with) stays as
+// it is, so a supplier keeps the one name its register gave it.
+QString regraFornecedor(const QString& nome, const QStringList& aceitos = {});
 // The operation box's leaving rule: anything but "Entrada" or "Saída" is "Entrada".
 QString regraOperacao(const QString& op);
 
 // --- reading
 
-// The document of a code as the editor loads it: header from its first row, totals and values
-// formatted "###,###.00", one line per row in the order written, line totals computed.
+// The document of a code as the editor loads it: header from its first row, totals formatted
+// "###,###.00" (their stored texts kept beside), one line per row in the order written, each unit
+// value kept as stored and shown with four decimals, line totals computed from all its decimals.
 std::optional<Documento> leDocumento(const QString& cd);
 
 // A product found by the editor's code or name box.
@@ -94,22 +112,29 @@ struct Recusa {
 // to the first product of the same name, or a product is created from the line (priced from its
 // cost and `margem`); on an exit the line's code is kept. The movement rows and the products are
 // written together or not at all. A stored document (cd given) is replaced only while it is still
-// stored as `doc.carimbo` stamped it (RegistroMudou otherwise, nothing written). Returns the code;
+// stored as `doc.carimbo` stamped it (RegistroMudou otherwise, nothing written); one whose rows
+// would be written as they are stored (nothing changed, no product to create) is left as it is,
+// its date too. Returns the code;
 // throws Recusa for a margin or a quantity that is not a number, DbError when a file cannot be
 // written.
 struct Gravado {
     QString cd;
     QStringList produtosCriados;  // codes of the products created
     Carimbo carimbo;              // the document as saved
+    QStringList totais;           // vv1 to vv5 as they are stored now
 };
 Gravado grava(const Documento& doc, const QString& margem, const QDate& dia);
 
 // Deletes every row of a document (products, cash-book rows and payables it led to stay). A
 // document no longer stored is RegistroMudou, nothing deleted; this program's editor showing it
 // is told.
-void apaga(const QString& cd);
+void apaga(const Carimbo& listado);
 
 // --- the movement list
+
+// The stamps of the documents a list page shows (every row of each), in the order of `codigos`:
+// a deletion from the list acts only while the document is stored as listed.
+std::vector<Carimbo> carimbos(const QStringList& codigos);
 
 struct Listado {
     QString data;  // dd/mm/yyyy

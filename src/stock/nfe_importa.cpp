@@ -30,6 +30,14 @@ bool daNfe(const xmlNode* n) {
     return n->ns && n->ns->href && qstrcmp(reinterpret_cast<const char*>(n->ns->href), "http://www.portalfiscal.inf.br/nfe") == 0;
 }
 
+// The element and every element inside it.
+bool todoDaNfe(const xmlNode* n) {
+    if (!daNfe(n)) return false;
+    for (const xmlNode* c = n->children; c; c = c->next)
+        if (c->type == XML_ELEMENT_NODE && !todoDaNfe(c)) return false;
+    return true;
+}
+
 struct LiberaDoc {
     void operator()(xmlDoc* d) const { xmlFreeDoc(d); }
 };
@@ -234,7 +242,13 @@ NotaFornecedor leNota(const QByteArray& xml) {
                 if (chamado(v, "xNome") && n.emitente.isEmpty()) n.emitente = texto(v);
             });
         } else if (grupo(g, "det")) {
-            n.itens.push_back(leItem(g, n.itens.size() + 1));
+            ItemNota it = leItem(g, n.itens.size() + 1);
+            // An item of another document inside a note is no item of the note.
+            if (!todoDaNfe(g))
+                throw Recusa{QStringLiteral("O item %1 da nota não está no padrão da NF-e (espaço de nomes "
+                                            "http://www.portalfiscal.inf.br/nfe).")
+                                 .arg(it.numero) + kNadaImportado};
+            n.itens.push_back(std::move(it));
         } else if (grupo(g, "total")) {
             filhos(g, [&](const xmlNode* icms) {
                 if (!grupo(icms, "ICMSTot")) return;
@@ -276,8 +290,11 @@ Documento documentoDaNota(const NotaFornecedor& nota) {
         const Money v = numeroDaNota(it.vUnCom, noItem(it, "vUnCom", "valor unitário")).value_or(Money());
         l.qtda = textoQuantidadeNota(q);
         l.valor = textoValorNota(v);
-        // The line total from the file's own texts, rounded once: the unit value shown and stored
-        // keeps four decimals, which would move the total (1000 x 0.0333333333 is 33,33, not 33,30).
+        // Stored with every decimal of the file (the NF-e writes up to ten), so the document gives
+        // the same line totals whenever it is opened again; shown with four.
+        l.unitario = unitarioGuardado(QString(it.vUnCom).replace(u'.', u',')).value_or(v.formatCasas(2, 4));
+        // The line total from the file's own texts, rounded once (1000 x 0.0333333333 is 33,33, not
+        // 1000 x 0,0333 = 33,30).
         Money total;
         try {
             const auto exato = Money::totalLinhaPonto(it.qCom, it.vUnCom);

@@ -44,7 +44,8 @@ NotaFornecedor leArquivoNota(const QString& caminho);
 
 // The new stock entry made from a note read by leNota: operation "Entrada", no code yet, the
 // products total and taxes summed over the lines, and the total of the document already
-// VV1 + VV2 + VV3 - VV4. Quantities and unit values keep up to four decimals; each line total is
+// VV1 + VV2 + VV3 - VV4. Quantities keep up to four decimals; unit values are stored with every
+// decimal of the file (`Linha::unitario`, up to ten) and shown with up to four; each line total is
 // the file's quantity times its unit value, all their decimals, rounded once to the cent. Reads the product
 // file for the codes (by name, under the product editor's name rule). A line total or a sum beyond
 // the money range throws Recusa naming it.

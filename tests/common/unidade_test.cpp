@@ -1,5 +1,6 @@
 // Writes across data files: all files or none, each handle on its own file, savepoints inside a
 // unit, the journal every file keeps, the numbering helper, the check of a folder's files.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/db_interno.h"
 #include "common/ui/erros.h"
@@ -132,6 +133,48 @@ TEST(UnidadeDeTrabalho, TransacaoDentroDaUnidadeEhParteDela) {
         }
     }
     EXPECT_EQ(linhas(arquivoA()).size(), 2);
+}
+
+// Records that go as part of a bigger write (a sale's receivables on its re-save) are announced
+// to this program's windows once that write commits, each record once, and not at all when the
+// write or the savepoint they were deleted in is undone.
+TEST(UnidadeDeTrabalho, ApagadosNumaGravacaoSaoAnunciadosSoComOCommit) {
+    test::Ambiente amb;
+    {
+        Db a = Db::open(arquivoA());
+        for (const char* cd : {"000001", "000002", "000003"}) a.insert("cada", {{"cd", cd}, {"A1", "x"}});
+        a.insert("cada", {{"cd", "000002"}, {"A1", "x"}});  // a code an older file holds twice
+        a.insert("cada", {{"cd", "000004"}, {"A1", "y"}});
+    }
+    QStringList anunciados;
+    ObservacaoApagados obs([&](const QString& arquivo, const QString& tabela, const QString& cd) {
+        anunciados << arquivo + u' ' + tabela + u' ' + cd;
+    });
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        EXPECT_EQ(uow[arquivoA()].apagaAnunciando("cada", "cd", "A1 = ?", {"x"}), 4);
+    }  // not committed
+    EXPECT_EQ(anunciados, QStringList{});
+    EXPECT_EQ(linhas(arquivoA()).size(), 5);
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        Db& a = uow[arquivoA()];
+        {
+            Transaction t(a);
+            a.apagaAnunciando("cada", "cd", "cd = ?", {"000001"});
+        }  // its savepoint undone
+        a.apagaAnunciando("cada", "cd", "cd = ?", {"000002"});
+        EXPECT_EQ(anunciados, QStringList{});  // nothing before the commit
+        uow.commit();
+    }
+    EXPECT_EQ(anunciados, QStringList{"a.Mdb cada 000002"});
+    EXPECT_EQ(linhas(arquivoA()), (QStringList{"000001=x", "000003=x", "000004=y"}));
+    // Outside any transaction the deletion commits at once, and is announced at once.
+    anunciados.clear();
+    Db a = Db::open(arquivoA());
+    EXPECT_EQ(a.apagaAnunciando("cada", "cd", "A1 = ?", {"x"}), 2);
+    anunciados.sort();
+    EXPECT_EQ(anunciados, (QStringList{"a.Mdb cada 000001", "a.Mdb cada 000003"}));
 }
 
 TEST(UnidadeDeTrabalho, ArquivosNumaSoOrdemEDentroDoLimite) {
@@ -296,35 +339,35 @@ TEST(VerificaArquivosDados, ArquivoVazioPaginaSobrescritaOuDiarioAlheioSaoNomead
     } casos[] = {
         {"emptied to 0 bytes", [](const QString& c) { QFile(c).resize(0); }},
         {"a page overwritten", [](const QString& c) { test::sobrescrevePagina(c, 3); }},
-        {"another folder's journal", [](const QString& c) { test::poeDiarioDeOutraPasta(c, arquivoA()); }},
+        {"another folder's journal", [](const QString& c) { test::poeDiarioDeOutraPasta(c, arq::cavoro2()); }},
     };
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.nome);
         test::Ambiente amb;
-        enche(arquivoA(), 3000);
+        enche(arq::cavoro2(), 3000);
         fechaConexoesGuardadas(amb.pasta());
-        const QString a = amb.arquivo("a.Mdb");
+        const QString a = amb.arquivo("cavoro2.Mdb");
         caso.estraga(a);
         const qint64 tamanho = QFileInfo(a).size();
 
         const QStringList falhas = verificaArquivosDados(amb.pasta());
         ASSERT_EQ(falhas.size(), 1) << falhas.join(u'\n').toStdString();
-        EXPECT_TRUE(falhas[0].contains("a.Mdb")) << falhas[0].toStdString();
+        EXPECT_TRUE(falhas[0].contains("cavoro2.Mdb")) << falhas[0].toStdString();
         // Never taken for a sound copy.
         const QStringList copia = copiaArquivosDados({{a, amb.arquivo("copia.Mdb")}});
         ASSERT_EQ(copia.size(), 1);
-        EXPECT_TRUE(copia[0].contains("a.Mdb")) << copia[0].toStdString();
+        EXPECT_TRUE(copia[0].contains("cavoro2.Mdb")) << copia[0].toStdString();
         if (tamanho == 0) {
-            // A folder with an empty file gets none of the program's files made beside it.
+            // A folder with an empty file gets none of the program's other files made beside it.
             EXPECT_FALSE(QFile::exists(amb.arquivo("cavoro1.Mdb")));
             // Opened for use, the empty file is refused and stays as it was: never a new empty file.
             try {
-                Db::open(arquivoA());
+                Db::open(arq::cavoro2());
                 ADD_FAILURE() << "the empty file was opened";
             } catch (const DbError& e) {
-                EXPECT_EQ(e.mensagem, "O arquivo de dados a.Mdb está vazio (0 bytes): está danificado e não foi criado de novo.");
+                EXPECT_EQ(e.mensagem, "O arquivo de dados cavoro2.Mdb está vazio (0 bytes): está danificado e não foi criado de novo.");
             }
-            EXPECT_THROW(UnidadeDeTrabalho({&arquivoA(), &arquivoB()}), DbError);
+            EXPECT_THROW(UnidadeDeTrabalho({&arq::cavoro2(), &arq::cavoro3()}), DbError);
             EXPECT_EQ(QFileInfo(a).size(), 0);
             EXPECT_EQ(arquivosDadosPerdidos(amb.pasta()), QStringList{falhas[0]});
         }

@@ -71,6 +71,7 @@ __int128 escala(const QString& t, int casas) {
 struct NotaLida {
     QString chave, serie, nNF, cNF, tpAmb, qrCode, vTroco, cnpjRespTec;
     struct Item {
+        QString nItem;
         QString NCM, qCom, vUnCom, vProd, qTrib, vUnTrib, vDesc, vBC, indTot, vTotTrib;
     };
     std::vector<Item> itens;
@@ -91,7 +92,10 @@ NotaLida leNota(const QByteArray& nfe) {
         if (x.isStartElement()) {
             const QString nome = x.name().toString();
             if (nome == u"infNFe") n.chave = x.attributes().value(QStringLiteral("Id")).toString().mid(3);
-            else if (nome == u"det") n.itens.emplace_back();
+            else if (nome == u"det") {
+                n.itens.emplace_back();
+                n.itens.back().nItem = x.attributes().value(QStringLiteral("nItem")).toString();
+            }
             else if (nome == u"detPag") n.pags.emplace_back();
             else if (nome == u"card" && !n.pags.empty()) n.pags.back().cartao = true;
             caminho << nome;
@@ -180,6 +184,10 @@ QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs)
     }
     if (!n.cnpjRespTec.isEmpty() && !digitosCnpjConferem(n.cnpjRespTec))
         return recusa(973, "Rejeicao: CNPJ do Responsavel Tecnico invalido");
+    // The items numbered 1, 2, 3... as written, as the states that check it demand.
+    for (size_t i = 0; i < n.itens.size(); ++i)
+        if (n.itens[i].nItem != QString::number(i + 1))
+            return recusa(927, "Rejeicao: Numero do item fora da ordem sequencial");
     __int128 somaProd = 0, somaDesc = 0, somaBC = 0, somaTrib = 0;
     // A discount is a decimal of the layout with no sign: the schema refuses anything else before
     // any rule of value is applied.

@@ -67,7 +67,7 @@ private:
 
 // The authority's value rules for one NFC-e (the NFe element of a batch): "" when the note passes,
 // else the refusal as "cStat|xMotivo" (225 a discount outside the layout, 629/630 quantity x unit price, 531/564/537/685/610 totals,
-// 464 QR-code hash, 777 NCM, 266 series, 897 numeric code, 973 technical-responsible CNPJ, 391
+// 464 QR-code hash, 927 items not numbered 1, 2, 3..., 777 NCM, 266 series, 897 numeric code, 973 technical-responsible CNPJ, 391
 // card group, 865/866/869 payments and change). Independent of the code under test: its own parsing and arithmetic.
 QString regrasDaNota(const QByteArray& nfe, const QHash<QString, QString>& cscs);
 

@@ -756,11 +756,11 @@ TEST_F(Cadeia, DescontoRepartidoAoCentavoNosItensNaOrdemDaVenda) {
         const QByteArray x = le(proc);
         const std::vector<ItemEscrito> itens = itensEscritos(x);
         ASSERT_EQ(itens.size(), caso.vProd.size());
-        EXPECT_EQ(itens[0].nItem, 1);
         Money somaDesc, somaTrib;
         for (size_t i = 0; i < itens.size(); ++i) {
             SCOPED_TRACE(i + 1);
-            if (i > 0) EXPECT_GT(itens[i].nItem, itens[i - 1].nItem);  // written in the order sold
+            // Written in the order sold, numbered without a gap where a service line stays off.
+            EXPECT_EQ(itens[i].nItem, int(i + 1));
             EXPECT_EQ(itens[i].vProd, Money::fromText(QString::fromLatin1(caso.vProd[i])));
             EXPECT_EQ(itens[i].vDesc, Money::fromText(QString::fromLatin1(caso.vDesc[i])));
             EXPECT_GE(itens[i].vDesc, Money());
@@ -830,6 +830,7 @@ TEST(AutoridadeFiscal, RegrasDeValorRecusamComOCodigoDaSefaz) {
         {"<vPag>1.50</vPag></detPag>", "<vPag>2.00</vPag></detPag><vTroco>0.40</vTroco>", 869},
         {"<CNPJ>99888777000100</CNPJ>", "<CNPJ>99888777000166</CNPJ>", 973},
         {"<vTotTrib>0.07</vTotTrib>", "<vTotTrib>0.08</vTotTrib>", 685},
+        {"<det nItem=\"3\">", "<det nItem=\"4\">", 927},
         // A negative discount on an item is outside the layout, whatever the totals say.
         {"<vUnTrib>0.2</vUnTrib><indTot>1</indTot>", "<vUnTrib>0.2</vUnTrib><vDesc>-0.04</vDesc><indTot>1</indTot>", 225},
     };

@@ -109,11 +109,9 @@ QString salvaVenda(const std::vector<ItemVendido>& itens, const std::vector<Paga
     Fechamento f = Fechamento::novo(v.vlr, formas::nomesDasFormas());
     f.a7 = QStringLiteral("MARIA");
     if (desconto.endsWith(u'%')) {
-        f.DD1 = desconto.chopped(1);
-        EXPECT_EQ(descontoPercentual(f), QString());
+        EXPECT_EQ(descontoPercentual(f, desconto.chopped(1)), QString());
     } else if (!desconto.isEmpty()) {
-        f.DD2 = desconto;
-        EXPECT_EQ(descontoValor(f), QString());
+        EXPECT_EQ(descontoValor(f, desconto), QString());
     }
     for (const PagamentoVendido& p : pagamentos) {
         f.A1 = p.forma;

@@ -37,8 +37,11 @@ TEST(NfceItens, PreencheDaVendaSoProdutosComImpostoAproximado) {
     l.meucpf = QStringLiteral("52998224725");
     preencheDaVenda(l, QStringLiteral("000014"));
     ASSERT_EQ(l.linhas.size(), 4u);
-    EXPECT_EQ(l.linhas[0][cItem], QStringLiteral("1"));
-    EXPECT_EQ(l.linhas[1][cItem], QStringLiteral("3"));  // the service of item 2 is left out
+    // The service of item 2 is left out; the note's items are numbered without a gap.
+    QStringList itens;
+    for (const QStringList& linha : l.linhas) itens << linha[cItem];
+    EXPECT_EQ(itens, QStringList({"1", "2", "3", "4"}));
+    EXPECT_EQ(l.linhas[1][cProduto], QStringLiteral("Pão"));
     EXPECT_EQ(l.linhas[0][cTributos], QStringLiteral("1,77"));  // 10,00 x (4.20 + 13.50) / 100
     EXPECT_EQ(l.linhas[0][cCfop], QStringLiteral("5102"));
     EXPECT_EQ(l.linhas[0][cNcm], QStringLiteral("19052090"));

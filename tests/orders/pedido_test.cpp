@@ -133,6 +133,49 @@ TEST(Pedido, ScheduleReceivablesFollowTheSavesAndSettledOnesStay) {
     EXPECT_EQ(conta(arq::cavoro74()), 2);
 }
 
+// A paid instalment is never billed again: whatever moved since it was settled (the line's date,
+// the settled receivable's own due date) or however often the order is saved, the settled
+// receivables cover the schedule by amount and only what they leave is open.
+TEST(Pedido, SettledReceivablesCoverTheScheduleByAmount) {
+    struct Caso {
+        const char* nome;
+        const char* venceuEm;  // the settled receivable's due date as the settling left it
+        std::vector<Parcela> depois;
+        std::vector<QStringList> abertas;  // amount, due date
+    };
+    const Caso casos[] = {
+        {"saved again, only the status changed", "2027-01-17", {parcela("17/01/2027", "100", "Parcela", kReceber)}, {}},
+        {"the line's date moved", "2027-01-17", {parcela("25/01/2027", "100", "Parcela", kReceber)}, {}},
+        {"the receivable's date changed when settling", "2027-01-10", {parcela("17/01/2027", "100", "Parcela", kReceber)}, {}},
+        {"the line moved and raised: only the rise is open", "2027-01-17",
+         {parcela("25/01/2027", "150", "Parcela", kReceber)}, {{"50,00", "25/01/2027"}}},
+        {"a second line added: it alone is open", "2027-01-10",
+         {parcela("17/01/2027", "100", "Parcela", kReceber), parcela("17/02/2027", "100", "Parcela", kReceber)},
+         {{"100,00", "17/02/2027"}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        test::Ambiente amb;
+        Pedido p = pedido();
+        p.parcelas = {parcela("17/01/2027", "100", "Parcela", kReceber)};
+        const QString nr = grava(p);
+        Db::open(arq::cavoro7()).exec("UPDATE cada SET A2 = 'Recebido', A9 = A4, A1 = ? WHERE A3 = ?",
+                                      {QString::fromLatin1(c.venceuEm), nr});
+        p.parcelas = c.depois;
+        p.OO[1] = "02- Enviado";
+        grava(p);
+        grava(p);  // and once more: nothing changes
+        std::vector<QStringList> abertas;
+        int pagas = 0;
+        for (const QStringList& k : contas(nr)) {
+            if (k[0] == "Recebido") ++pagas;
+            else abertas.push_back({k[1], k[2]});
+        }
+        EXPECT_EQ(pagas, 1);
+        EXPECT_EQ(abertas, c.abertas);
+    }
+}
+
 TEST(Pedido, AFailedSaveLeavesEveryFileAsItWas) {
     test::Ambiente amb;
     Pedido p = pedido();
@@ -198,8 +241,9 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     EXPECT_THROW(grava(tela), RegistroMudou);
     EXPECT_EQ(carrega("000001")->OO[3], "Ana D'Ávila");
 
-    apaga("000001", false);
-    EXPECT_THROW(apaga("000001", false), RegistroMudou);  // already gone: nothing to delete
+    const Carimbo listado = test::documentoListado(arq::cavoro70x(), "000001", "CD");
+    apaga(listado, false);
+    EXPECT_THROW(apaga(listado, false), RegistroMudou);  // already gone: nothing to delete
     EXPECT_EQ(conta(arq::cavoro70x()) + conta(arq::cavoro74()) + conta(arq::cavoro75()), 0);
     EXPECT_EQ(contas("000001").size(), 1u);
     // The kept receivable holds number 000001: the next order is 000002.
@@ -207,7 +251,7 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     EXPECT_EQ(grava(p), "000002");
     p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
     grava(p);
-    apaga(p.NR, true);
+    apaga(test::documentoListado(arq::cavoro70x(), p.NR, "CD"), true);
     EXPECT_TRUE(contas(p.NR).empty());
 }
 

@@ -106,19 +106,15 @@ TEST(VendaFecha, UnknownMethodZeroAndEmptyAmounts) {
 
 TEST(VendaFecha, DiscountByPercentAndByValue) {
     Fechamento f = cem();
-    f.DD1 = QStringLiteral("10");
-    EXPECT_TRUE(descontoPercentual(f).isEmpty());
+    EXPECT_TRUE(descontoPercentual(f, "10").isEmpty());
     EXPECT_EQ(f.DD2, "10,00");
     EXPECT_EQ(f.tt, "90,00");
-    f.DD2 = QStringLiteral("5,00");
-    EXPECT_TRUE(descontoValor(f).isEmpty());
+    EXPECT_TRUE(descontoValor(f, "5,00").isEmpty());
     EXPECT_EQ(f.tt, "95,00");
     EXPECT_EQ(f.DD1, "10");
-    f.DD2 = QStringLiteral("0,00");
-    descontoValor(f);
+    descontoValor(f, "0,00");
     EXPECT_EQ(f.tt, "100,00");
-    f.DD1.clear();
-    descontoPercentual(f);
+    descontoPercentual(f, "");
     EXPECT_EQ(f.DD1, "00");
     EXPECT_EQ(f.tt, "100,00");
 }
@@ -130,27 +126,58 @@ TEST(VendaFecha, PercentRoundsHalfAwayFromZero) {
                           Caso{"19,99", "15", "3,00", "16,99"},   // 2,9985
                           Caso{"1.234,56", "7", "86,42", "1.148,14"}}) {
         Fechamento f = Fechamento::novo(QString::fromUtf8(c.total), {"Dinheiro"});
-        f.DD1 = QString::fromUtf8(c.pct);
-        descontoPercentual(f);
+        descontoPercentual(f, QString::fromUtf8(c.pct));
         EXPECT_EQ(f.DD2, QString::fromUtf8(c.dd2)) << c.total;
         EXPECT_EQ(f.tt, QString::fromUtf8(c.tt)) << c.total;
     }
 }
 
-TEST(VendaFecha, DiscountAboveTheTotalOrBelowTheBookedIsRefused) {
+// A refused discount leaves the payment as it was before the typing: the discount, the total and
+// the rest accepted before, never a discount dropped under amounts already booked.
+TEST(VendaFecha, ARefusedDiscountKeepsWhatWasAccepted) {
     Fechamento f = cem();
-    f.DD2 = QStringLiteral("150,00");
-    EXPECT_EQ(descontoValor(f), kMsgDescontoMaior);
-    EXPECT_EQ(f.tt, "100,00");
-    EXPECT_EQ(f.DD2, "0,00");
-    f.DD1 = QStringLiteral("120");
-    EXPECT_EQ(descontoPercentual(f), kMsgDescontoMaior);
-    EXPECT_EQ(f.tt, "100,00");
-    EXPECT_EQ(f.DD1, "00");
-    lanca(f, "Dinheiro", "100,00");
-    f.DD1 = QStringLiteral("10");
-    EXPECT_FALSE(descontoPercentual(f).isEmpty());
-    EXPECT_EQ(f.tt, "100,00");
+    EXPECT_EQ(descontoValor(f, "150,00"), kMsgDescontoMaior);
+    EXPECT_EQ(descontoValor(f, "-1,00"), kMsgDescontoMaior);
+    EXPECT_EQ(descontoPercentual(f, "120"), kMsgDescontoMaior);
+    EXPECT_EQ(QStringList({f.DD1, f.DD2, f.tt, f.resta}), QStringList({"00", "0,00", "100,00", "100,00"}));
+
+    // 77,70 with 10 % off, the 69,93 booked on credit; 20,00 off is refused.
+    Fechamento g = Fechamento::novo(QStringLiteral("77,70"), {"Dinheiro", "FIADO"});
+    g.a7 = QStringLiteral("ANA");
+    EXPECT_EQ(descontoPercentual(g, "10"), "");
+    lanca(g, "FIADO", "69,93");
+    for (const char* valor : {"20,00", "100,00"}) {
+        EXPECT_FALSE(descontoValor(g, valor).isEmpty());
+        EXPECT_EQ(QStringList({g.DD1, g.DD2, g.tt, g.resta}), QStringList({"10", "7,77", "69,93", ",00"})) << valor;
+    }
+    EXPECT_FALSE(descontoPercentual(g, "50").isEmpty());
+    EXPECT_EQ(QStringList({g.DD1, g.DD2, g.tt, g.resta}), QStringList({"10", "7,77", "69,93", ",00"}));
+    EXPECT_EQ(podeFinalizar(g), FaltaFinalizar::Nada);
+    EXPECT_EQ(perguntaFaltaLancar(g), "");
+
+    // A plain cash sale paid whole: a discount under the cash is refused, the rest stays nothing.
+    Fechamento h = cem();
+    lanca(h, "Dinheiro", "100,00");
+    EXPECT_FALSE(descontoPercentual(h, "10").isEmpty());
+    EXPECT_EQ(QStringList({h.DD1, h.DD2, h.tt, h.resta}), QStringList({"00", "0,00", "100,00", ",00"}));
+}
+
+// The rest shown is the total less what is booked after every step, not only once the method box
+// takes the focus again.
+TEST(VendaFecha, TheRestIsAlwaysTheTotalLessTheBooked) {
+    Fechamento f = cem();
+    f.A1 = QStringLiteral("Dinheiro");
+    QString a2 = QStringLiteral("50,00");
+    lancaValor(f, a2, "Maria", true);
+    EXPECT_EQ(f.resta, "50,00");
+    descontoPercentual(f, "10");
+    EXPECT_EQ(f.resta, "40,00");
+    descontoValor(f, "20,00");
+    EXPECT_EQ(f.resta, "30,00");
+    descontoPercentual(f, "00");
+    EXPECT_EQ(f.resta, "50,00");
+    removeValor(f, 1);
+    EXPECT_EQ(f.resta, "100,00");
 }
 
 TEST(VendaFecha, FinishNeedsASellerAndAPayment) {
@@ -159,8 +186,12 @@ TEST(VendaFecha, FinishNeedsASellerAndAPayment) {
     EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Vendedor);
     f.a7 = QStringLiteral("ANA");
     EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Pagamento);
-    lanca(f, "Dinheiro", "40,00");  // part unpaid is accepted
+    lanca(f, "Dinheiro", "40,00");  // part unpaid is accepted, once the user says so
     EXPECT_EQ(podeFinalizar(f), FaltaFinalizar::Nada);
+    EXPECT_EQ(perguntaFaltaLancar(f),
+              "Ainda restam R$ 60,00 sem pagamento lançado. Deseja finalizar a venda assim mesmo?");
+    lanca(f, "Cartão", "60,00");
+    EXPECT_EQ(perguntaFaltaLancar(f), "");
     // A sale of zero cannot be finished: nothing can be booked.
     Fechamento z = Fechamento::novo(QStringLiteral("0,00"), {"Dinheiro"});
     z.a7 = QStringLiteral("ANA");

@@ -342,6 +342,74 @@ TEST(VendaSaidas, ASaleFromPaymentToSearch) {
 
 // The payment keyed in on the window: typing completes the method, Enter walks the boxes and
 // books the rest, F2 finishes; Esc on the output form comes back to an empty sale screen.
+// A refused discount keeps the total the amounts were booked against, so the sale is saved at what
+// the client owes; finishing with part of the total unbooked asks first, "Não" leaving it unsaved.
+TEST(VendaSaidas, ARefusedDiscountKeepsTheTotalAndAnUnbookedRestIsAsked) {
+    test::Ambiente amb;
+    venda& tela = form<venda>();
+    Venda v;
+    v.cli = QStringLiteral("Maria");
+    v.adicionaLinha("000001", "Bolo", "000001", "1", Money::fromText(u"77,70"));
+    tela.estado() = v;
+    tela.mostra();
+    bool salva = false;
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* f = qobject_cast<venda_fecha*>(w)) {
+            f->a7->setCurrentText("ANA");
+            f->DD1->setText("10");
+            EXPECT_TRUE(f->saiPercentual());
+            f->A1->setCurrentText("FIADO");
+            f->entraForma();
+            f->entraValor();
+            EXPECT_EQ(f->a2->text(), "69,93");
+            f->saiValor();
+            f->entraForma();  // the booking hands the focus back to the method box
+            f->DD2->setText("20,00");
+            EXPECT_FALSE(f->saiDesconto());
+            EXPECT_EQ(amb.dialogos().ultima(), kMsgDescontoLancado);
+            EXPECT_EQ(QStringList({f->DD1->text(), f->DD2->text(), f->tt->text(), f->resta->text()}),
+                      QStringList({"10", "7,77", "69,93", ",00"}));
+            f->finaliza();  // all booked: no question
+        } else if (auto* i = qobject_cast<venda_impe*>(w)) {
+            salva = true;
+            i->fecha();
+        }
+    };
+    tela.avanca();
+    ASSERT_TRUE(salva);
+    const Db itens = Db::open(arq::cavoro13());
+    EXPECT_EQ(itens.scalar("SELECT totalorca || ' ' || dd2 FROM cada WHERE doc = '000001'").toString(), "69,93 7,77");
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT A4 FROM cada WHERE A3 = '000001'").toString(), "69,93");
+
+    // 40,00 of 100,00 booked: the question names the 60,00 left; "Não" keeps the payment open.
+    tela.estado() = vendaSimples();
+    tela.mostra();
+    salva = false;
+    const QString pergunta = "Ainda restam R$ 60,00 sem pagamento lançado. Deseja finalizar a venda assim mesmo?";
+    amb.dialogos().aoModal = [&](QWidget* w) {
+        if (auto* f = qobject_cast<venda_fecha*>(w)) {
+            f->a7->setCurrentText("ANA");
+            f->A1->setCurrentText("Dinheiro");
+            f->a2->setText("40,00");
+            f->saiValor();
+            amb.dialogos().respostas = {false};
+            f->finaliza();
+            EXPECT_EQ(amb.dialogos().ultima(), pergunta);
+            EXPECT_FALSE(salva);
+            EXPECT_EQ(f->resta->text(), "60,00");
+            amb.dialogos().respostas = {true};
+            f->finaliza();
+        } else if (auto* i = qobject_cast<venda_impe*>(w)) {
+            salva = true;
+            i->fecha();
+        }
+    };
+    tela.avanca();
+    EXPECT_TRUE(salva);
+    EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT valor FROM cada WHERE nrvenda = '000002'").toString(), "40,00");
+    tela.descarrega();
+}
+
 TEST(VendaSaidas, PaymentKeyedInOnTheWindow) {
     test::Ambiente amb;
     venda& tela = form<venda>();

@@ -151,6 +151,14 @@ TEST(OrdemServicoTelas, OrderTypedSavedAndFoundInTheList) {
     g.VV4->setText("8,75");
     sai(g.VV4);
     EXPECT_EQ(g.VV5->text(), "170,00");
+    // A discount above the subtotal is refused and leaves the discount and total accepted before.
+    for (const char* recusado : {"500,00", "-1"}) {
+        entra(g.VV4);
+        g.VV4->setText(recusado);
+        sai(g.VV4);
+        EXPECT_EQ(QStringList({g.VV4->text(), g.VV5->text()}), QStringList({"8,75", "170,00"})) << recusado;
+    }
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgNumeroInvalido);
 
     // The status is required first, on the closing tab.
     g.gravaOrdem();

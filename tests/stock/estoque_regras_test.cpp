@@ -226,7 +226,8 @@ TEST(EstoqueGrava, LoadsAsStoredAndBrowsesInCodeOrder) {
     EXPECT_EQ(doc->vv2, ",00");  // a loaded money text has no leading zero
     ASSERT_EQ(doc->linhas.size(), 3u);
     EXPECT_EQ(doc->linhas[0].subtotal, "20,00");
-    EXPECT_EQ(doc->linhas[2].valor, ",50");
+    EXPECT_EQ(doc->linhas[2].valor, "0,50");  // the unit value shown with its own decimals, as stored
+    EXPECT_EQ(doc->linhas[2].unitario, "0,50");
     EXPECT_FALSE(leDocumento("000009"));
 
     struct Caso {
@@ -284,7 +285,7 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
     EXPECT_EQ(l.data, "14/12/2026");
     EXPECT_EQ(l.operacao, "Entrada");
 
-    apaga("000001");
+    apaga(test::documentoListado(arq::cavoro17(), "000001"));
     EXPECT_TRUE(linhasDe("000001").empty());
     EXPECT_EQ(contaProdutos(), 2);
 }
@@ -334,6 +335,21 @@ TEST(EstoqueRegras, EditorArithmetic) {
     EXPECT_EQ(subtotal("2,5", "1.000,10"), "2.500,25");
     EXPECT_EQ(subtotal("1,005", "2,99"), "3,00");  // exact 3,00495 rounded once
     EXPECT_EQ(subtotal(",", "1"), "");
+    EXPECT_EQ(subtotal("1.000", "0,0333333333"), "33,33");  // every decimal of the unit value, not 33,30
+    EXPECT_EQ(subtotal("-2", "0,125"), "-0,25");
+    // A unit value kept with its own decimals (ten at most) and shown with four.
+    const struct {
+        const char* digitado;
+        const char* guardado;
+        const char* mostrado;
+    } unitarios[] = {{"0,0333333333", "0,0333333333", "0,0333"}, {"10", "10,00", "10,00"}, {"1234,5", "1.234,50", "1.234,50"},
+                     {"0,12345", "0,12345", "0,1235"},          {"007,50", "7,50", "7,50"}, {"-0,00005", "-0,00005", "-0,0001"}};
+    for (const auto& u : unitarios) {
+        EXPECT_EQ(unitarioGuardado(u.digitado), QString::fromUtf8(u.guardado)) << u.digitado;
+        EXPECT_EQ(unitarioMostrado(u.guardado), QString::fromUtf8(u.mostrado)) << u.guardado;
+    }
+    EXPECT_EQ(unitarioGuardado("0,00000000001"), std::nullopt);
+    EXPECT_EQ(unitarioGuardado("1,2,3"), std::nullopt);
     EXPECT_EQ(totalDocumento("25,50", "3", "1,5", "2"), "28,00");
     EXPECT_EQ(somaTexto("25,50", "5,50", true), "20,00");
     EXPECT_EQ(regraFornecedor("  D'Ávila \"ME\"  "), "DÁvila ME  ");

@@ -1,6 +1,10 @@
 // The stock screens offscreen: the editor's lines and totals, its save with its questions and
 // refusals, the NF-e import onto it, the payment, the movement list and the quick movement.
 #include "accounts/arquivos.h"
+#include "accounts/contas.h"
+#include "registers/arquivos.h"
+#include "registers/historico.h"
+#include "reports/relatorios_regras.h"
 #include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/caixavalor.h"
@@ -364,6 +368,135 @@ TEST(EstoqueGravaTela, ANameWithQuotesKeepsOneProductThroughImportEditAndImport)
     EXPECT_EQ(nomes(), (QStringList{"Parafuso 1/4 inox", "Pão dágua"}));
     EXPECT_EQ(estoqueAtual("000001"), Money::fromInt(200));
     EXPECT_EQ(estoqueAtual("000002"), Money::fromInt(15));
+}
+
+// Every row of the movement file, every column, in the order stored.
+QStringList movimentos() {
+    QStringList l;
+    for (const Row& r : Db::open(arq::cavoro17()).query("SELECT * FROM cada ORDER BY rowid")) {
+        QStringList c;
+        for (int i = 0; i < r.size(); ++i) c << r.value(i).toString();
+        l << c.join(u'|');
+    }
+    return l;
+}
+
+// A supplier's unit value of ten decimals, imported and saved, then opened again: saved unchanged,
+// or with its line taken back and added again, the document keeps every value it was stored with
+// (no format of the screen written back over the unit value or the totals), and a typed value keeps
+// the decimals typed.
+TEST(EstoqueGravaTela, AStoredDocumentKeepsItsValuesWhenSavedUnchanged) {
+    Tela t;
+    {
+        QFile f(t.amb.arquivo("nota.xml"));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("<nfeProc xmlns=\"http://www.portalfiscal.inf.br/nfe\"><NFe><infNFe><ide><nNF>1000</nNF></ide>"
+                "<emit><xNome>Distribuidora Sul</xNome></emit>"
+                "<det nItem=\"1\"><prod><cProd>P1</cProd><xProd>Parafuso</xProd><qCom>1000.0000</qCom>"
+                "<vUnCom>0.0333333333</vUnCom></prod></det></infNFe></NFe></nfeProc>");
+    }
+    escolheXml() = [&](const QString&, const QString&) -> std::optional<QString> { return t.amb.arquivo("nota.xml"); };
+    t.d().aoModal = [](QWidget* w) { qobject_cast<FrmNFe*>(w)->Command12->click(); };
+    form<estoque_grava>().importaXml();
+    form<estoque_grava>().MM->setText("30");
+    t.d().respostas = {true, false};
+    form<estoque_grava>().grava();
+    const QStringList gravado = movimentos();
+    ASSERT_EQ(gravado.size(), 1);
+    EXPECT_TRUE(gravado[0].contains("|0,0333333333|")) << gravado[0].toStdString();
+    EXPECT_TRUE(gravado[0].contains("|33,33|")) << gravado[0].toStdString();
+    descarregaTudo();
+
+    const auto abre = [] {
+        descarregaTudo();
+        estoque_grava& e = form<estoque_grava>();
+        e.NR->setText("000001");
+        e.busca();
+        return &e;
+    };
+    // Shown with four decimals, the line at its stored total; saved as it is, a day later: nothing moves.
+    t.amb.dialogos().respostas = {true, false};
+    estoque_grava* e = abre();
+    EXPECT_EQ(e->Grid1->texto(0, 3), "0,0333");
+    EXPECT_EQ(e->Grid1->texto(0, 4), "33,33");
+    estoque::grava(e->documento(), e->MM->text(), QDate(2026, 12, 18));
+    EXPECT_EQ(movimentos(), gravado);
+    e->grava();
+    EXPECT_EQ(movimentos(), gravado);
+    e = abre();
+    EXPECT_EQ(e->Grid1->texto(0, 4), "33,33");
+
+    // The line taken back and added again unchanged: the totals as they were, every value stored alike.
+    e->tiraLinha(0);
+    EXPECT_EQ(e->VV1->text(), "0,00");
+    t.d().respostas = {true, true, false};
+    e->adicionaLinha();
+    EXPECT_EQ(e->Grid1->texto(0, 4), "33,33");
+    EXPECT_EQ(e->VV1->text(), "33,33");
+    EXPECT_EQ(e->VV5->text(), "33,33");
+    e->grava();
+    EXPECT_EQ(movimentos(), gravado);
+
+    // A typed unit value keeps its decimals (shown with four); its line total is worked from all of them.
+    t.d().respostas = {true, true, false};
+    lanca(*e, "3", "Arruela", "0,12345");
+    EXPECT_EQ(e->Grid1->texto(1, 3), "0,1235");
+    EXPECT_EQ(e->Grid1->texto(1, 4), "0,37");
+    EXPECT_EQ(e->VV1->text(), "33,70");
+    e->grava();
+    EXPECT_EQ(estoque::leDocumento("000001")->linhas.at(1).unitario, "0,12345");
+    EXPECT_EQ(estoque::leDocumento("000001")->linhas.at(0).unitario, "0,0333333333");
+}
+
+// One supplier, one name: picked from the editor's list it is stored as its register keeps it, a
+// typed one loses its quotes, and every look-up by the supplier's name (its purchase history, its
+// payables, the movement list and the payment's check) finds the documents and payables stored
+// under either spelling.
+TEST(EstoqueGravaTela, ASupplierPickedFromTheListKeepsItsNameAndEveryLookUpFindsBothSpellings) {
+    Tela t;
+    Db::open(arq::cavoro3()).insert("cada", {{"cd", "000001"}, {"A1", "Distribuidora D'ávila"}});
+    // A document and a payable of an earlier version, stored under the typed rule's spelling.
+    const estoque::Gravado antigo =
+        estoque::grava({.fornecedor = "Distribuidora Dávila", .documento = "7", .operacao = "Entrada",
+                        .linhas = {{"1", "", "Cola", "2,00", "", "", ""}}},
+                       "10", QDate(2026, 12, 10));
+    ASSERT_EQ(estoque::lancaPagamento("Distribuidora Dávila", "7", {{estoque::kContasAPagar, "24/12/2026", "2,00"}}), 1);
+
+    estoque_grava& e = form<estoque_grava>();
+    ASSERT_TRUE(e.A1->findText("Distribuidora D'ávila") >= 0);
+    e.A1->setEditText("Distribuidora D'ávila");
+    sai(e.A1);
+    EXPECT_EQ(e.A1->currentText(), "Distribuidora D'ávila");
+    e.A1->setEditText(" Outra D'ávila");
+    sai(e.A1);
+    EXPECT_EQ(e.A1->currentText(), "Outra Dávila");  // typed, not picked: the box's rule
+    e.A1->setCurrentIndex(e.A1->findText("Distribuidora D'ávila"));
+    e.a2->setText("8");
+    t.d().respostas = {true, true, false};
+    lanca(e, "2", "Cola", "2,00");
+    e.grava();
+    ASSERT_EQ(e.NR->text(), "000002");
+    EXPECT_EQ(estoque::leDocumento("000002")->fornecedor, "Distribuidora D'ávila");
+
+    // The history of the supplier's register name lists both documents.
+    const std::vector<LinhaHistorico> h = historicoCompras("Distribuidora D'ávila", true);
+    QStringList docs;
+    for (const LinhaHistorico& l : h) docs << l.numero;
+    EXPECT_EQ(docs, (QStringList{antigo.cd, "000002"}));
+    EXPECT_EQ(historicoCompras("distribuidora davila", true).size(), 2u);
+
+    // The movement list's search by either spelling.
+    for (const QString parte : {"D'ávila", "Dávila"}) {
+        LeitorPaginado l = estoque::leitorDoFornecedor(parte);
+        EXPECT_EQ(l.proxima(10).size(), 2u) << parte.toStdString();
+    }
+    // Its payables, in the payables list and the report by supplier, and the payment's check.
+    EXPECT_TRUE(estoque::jaLancado("Distribuidora D'ávila", "7"));
+    EXPECT_EQ(contas::leitorDoNome(contas::pagar(), "D'ávila").proxima(10).size(), 1u);
+    EXPECT_EQ(relat::contas(relat::Livro::Pagar, {}, {QDate(2026, 12, 1), QDate(2026, 12, 31)}, relat::FiltroConta::Nome,
+                            "Distribuidora D'ávila")
+                  .size(),
+              1u);
 }
 
 TEST(EstoquePagamentoTela, LinesPostAndASecondPaymentAsksFirst) {

@@ -149,8 +149,8 @@ TEST(NfeImporta, LinesTotalsAndCodes) {
 }
 
 // A unit value of ten decimals: the line total is the file's quantity times its unit value, rounded
-// once, as the invoice says; the unit value shown and stored keeps four decimals. The products
-// total and the document total (what the payment form takes) follow the lines.
+// once, as the invoice says; the unit value is shown with four decimals and kept with all of them.
+// The products total and the document total (what the payment form takes) follow the lines.
 TEST(NfeImporta, LineTotalFromTheFilesOwnDecimals) {
     test::Ambiente amb;
     const Documento d = documentoDaNota(leNota(nota(item("1000", "0.0333333333", "Parafuso") +
@@ -159,7 +159,9 @@ TEST(NfeImporta, LineTotalFromTheFilesOwnDecimals) {
     ASSERT_EQ(d.linhas.size(), 2u);
     EXPECT_EQ(d.linhas[0].valor, "00,0333");
     EXPECT_EQ(d.linhas[0].subtotal, "33,33");  // not 1000 x 0,0333 = 33,30
+    EXPECT_EQ(d.linhas[0].unitario, "0,0333333333");
     EXPECT_EQ(d.linhas[1].valor, "00,0123");
+    EXPECT_EQ(d.linhas[1].unitario, "0,0123456789");
     EXPECT_EQ(d.linhas[1].subtotal, "61,73");  // not 5000 x 0,0123 = 61,50
     EXPECT_EQ(d.vv1, "95,06");
     EXPECT_EQ(d.vv5, "95,06");
@@ -278,4 +280,20 @@ TEST(NfeImporta, ANoteOutsideTheNfeNamespaceIsRefused) {
         EXPECT_EQ(recusa(x), "O arquivo escolhido não é uma NF-e: a nota não está no padrão da NF-e (espaço de nomes "
                              "http://www.portalfiscal.inf.br/nfe). Nada foi importado.")
             << x.toStdString();
+}
+
+// An item of another namespace inside an otherwise sound note refuses the whole file: no line of
+// it, nor the note's own lines, goes to the entry.
+TEST(NfeImporta, AnItemOutsideTheNfeNamespaceRefusesTheFile) {
+    test::Ambiente amb;
+    QByteArray alheio = item("3.0000", "1.0000", "Estranho", nullptr, 2);
+    alheio.replace("<det ", "<det xmlns=\"http://example.com/pedido\" ");
+    QByteArray prodAlheio = item("3.0000", "1.0000", "Estranho", nullptr, 2);
+    prodAlheio.replace("<prod>", "<p:prod xmlns:p=\"http://example.com/pedido\">").replace("</prod>", "</p:prod>");
+    for (const QByteArray& x : {alheio, prodAlheio}) {
+        const QByteArray xml = nota(item("1.0000", "2.5000", "Tubo") + x, "<vFrete>0.00</vFrete>");
+        EXPECT_EQ(recusa(xml), "O item 2 da nota não está no padrão da NF-e (espaço de nomes "
+                               "http://www.portalfiscal.inf.br/nfe). Nada foi importado.")
+            << xml.toStdString();
+    }
 }
