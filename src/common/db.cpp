@@ -397,13 +397,15 @@ void applyLayout(Db& db, const FileLayout& layout) {
     tx.commit();
 }
 
+// A record Db::apagaAnunciando deleted: file name, table, key.
+struct Apagado {
+    QString arquivo, tabela, chave;
+};
+
 // What a connection wrote since its last commit: the update hook notes each file (schema) a row
 // changed in, a rollback forgets them, and once the connection is back outside a transaction those
 // files are announced changed (common/avisos.h). The state is the hooks' user pointer and goes
 // away with the connection.
-struct Apagado {
-    QString arquivo, tabela, chave;
-};
 struct Escuta {
     sqlite3* h;
     std::vector<QByteArray> esquemas;

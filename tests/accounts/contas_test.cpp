@@ -7,6 +7,7 @@
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "common/clock.h"
+#include "orders/pedido_regras.h"
 #include "stock/estoque_regras.h"
 #include "testkit/testkit.h"
 
@@ -155,6 +156,16 @@ TEST(Contas, ANewAccountOfAnEarlierFileIsNumberedAboveTheCodesOfTheBooksPostings
              Db formas = Db::open(arq::cavoro10());
              formas::gravaForma(formas, "Boleto", "Receber");
              return caixa::lancafina("000009", "José", {{"Boleto", "150,00"}}).receber.value(0);
+         }},
+        {"pedido", receber(),
+         [] {
+             pedidos::Pedido p;
+             p.OO[3] = "José";
+             p.itens = {*pedidos::item("1", "Tijolo", "000001", "UN", "150,00")};
+             p.V2 = p.V4 = "150,00";
+             p.parcelas = {pedidos::parcela("20/12/2026", "150", "Entrada", pedidos::kReceber)};
+             pedidos::grava(p);
+             return Db::open(arq::cavoro7()).scalar("SELECT cd FROM cada WHERE A11 = 'Obra: José'").toString();
          }},
         {"documento de estoque", pagar(),
          [] {
