@@ -226,8 +226,15 @@ void EditorCadastro::defineTexto(QWidget* caixa, const QString& t) {
 
 Fields EditorCadastro::camposDaTela() const {
     Fields campos;
-    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
+    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, guardado(l.caixa));
     return campos;
+}
+
+QString EditorCadastro::guardado(const QWidget* caixa) const {
+    const QString agora = texto(caixa);
+    for (const Ligacao& l : ligacoes_)
+        if (l.caixa == caixa) return l.carregado && agora == l.mostrado ? l.armazenado : agora;
+    return agora;
 }
 
 int EditorCadastro::abaDe(QWidget* w) const {
@@ -280,9 +287,12 @@ void EditorCadastro::busca() {
     antesDeCarregar();
     const bool lido = tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         if (const auto r = leRegistro(arquivo(), NR->text(), &carimbo_)) {
-            for (const Ligacao& l : ligacoes_) {
+            for (Ligacao& l : ligacoes_) {
                 const QString t = r->text(l.coluna);
                 defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
+                l.armazenado = t;
+                l.mostrado = texto(l.caixa);
+                l.carregado = true;
             }
             NR->setText(r->text(QStringLiteral("cd")));
         }
@@ -292,7 +302,10 @@ void EditorCadastro::busca() {
 
 void EditorCadastro::limpa() {
     carimbo_ = {};
-    for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, QString());
+    for (Ligacao& l : ligacoes_) {
+        defineTexto(l.caixa, QString());
+        l.carregado = false;
+    }
     NR->clear();
     valoresIniciais();
     caixaNome()->setFocus(Qt::OtherFocusReason);
@@ -307,6 +320,13 @@ void EditorCadastro::grava() {
     // A date box still being typed in meets its rule before anything is written.
     if (!confereDatasDe(this)) return;
     if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;
+    // What was written is now the stored record: a box changed before the save holds it.
+    for (Ligacao& l : ligacoes_) {
+        const QString agora = texto(l.caixa);
+        if (!l.carregado || agora != l.mostrado) l.armazenado = agora;
+        l.mostrado = agora;
+        l.carregado = true;
+    }
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();

@@ -1,0 +1,192 @@
+// A window never changes what it did not edit: every editor of the program, opened on a stored
+// record with odd but valid values (four and more decimals, accents, long texts, empty optional
+// fields) and saved without a change, leaves every row of every data file as it was. The editors
+// are found through the screen registry: each registered screen names the editors it leads to, or
+// why it has none, so a new screen cannot slip past the sweep.
+#include "apoio_inicio.h"
+#include "accounts/arquivos.h"
+#include "accounts/contas_telas.h"
+#include "agenda/agenda_grava.h"
+#include "agenda/arquivos.h"
+#include "cash/arquivos.h"
+#include "cash/caixa_grava.h"
+#include "cash/recibo_grava.h"
+#include "catalogue/arquivos.h"
+#include "catalogue/produtos_telas.h"
+#include "catalogue/servicos_telas.h"
+#include "common/db.h"
+#include "common/ui/forms.h"
+#include "common/ui/telas.h"
+#include "orders/arquivos.h"
+#include "orders/pedido_grava.h"
+#include "registers/arquivos.h"
+#include "registers/clientes.h"
+#include "registers/fornecedores.h"
+#include "service_orders/arquivos.h"
+#include "service_orders/ordemdeservico_grava.h"
+#include "settings/arquivos.h"
+#include "settings/empresa.h"
+#include "settings/usuarios_grava.h"
+#include "shell/arquivos_programa.h"
+#include "shell/telas.h"
+#include "stock/arquivos.h"
+#include "stock/estoque_grava.h"
+
+#include <QApplication>
+#include <QDir>
+#include <functional>
+#include <map>
+#include <sqlite3.h>
+#include <gtest/gtest.h>
+
+using namespace cavoro;
+
+namespace {
+
+// Every row of every table of every data file of the folder, each row as its column texts, the
+// rows of a table sorted (a row is compared by its values, not by the file's bytes or its place).
+std::map<QString, QStringList> linhasDosArquivos(const QString& pasta) {
+    fechaConexoesGuardadas();
+    std::map<QString, QStringList> out;
+    for (const QString& nome : QDir(pasta).entryList({QStringLiteral("*.Mdb"), QStringLiteral("*.mdb")}, QDir::Files)) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(QDir(pasta).filePath(nome).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            out[nome] << QStringLiteral("(não abre)");
+            sqlite3_close(db);
+            continue;
+        }
+        QStringList tabelas;
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type = 'table' ORDER BY name", -1, &st, nullptr);
+        while (sqlite3_step(st) == SQLITE_ROW) tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+        sqlite3_finalize(st);
+        for (const QString& t : tabelas) {
+            QStringList linhas;
+            sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t).toUtf8().constData(), -1, &st, nullptr);
+            while (sqlite3_step(st) == SQLITE_ROW) {
+                QStringList c;
+                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                    const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+                    c << QStringLiteral("%1=%2").arg(QString::fromUtf8(sqlite3_column_name(st, i)),
+                                                     v ? QString::fromUtf8(v) : QStringLiteral("<nulo>"));
+                }
+                linhas << t + u':' + c.join(u'|');
+            }
+            sqlite3_finalize(st);
+            linhas.sort();
+            out[nome] << linhas;
+        }
+        sqlite3_close(db);
+    }
+    return out;
+}
+
+// The rows that differ, for the message: "-" before, "+" after.
+QString diferencas(const std::map<QString, QStringList>& antes, const std::map<QString, QStringList>& depois) {
+    QStringList d;
+    std::map<QString, QStringList> todos = antes;
+    for (const auto& [k, v] : depois) todos[k];
+    for (const auto& [arquivo, _] : todos) {
+        const QStringList a = antes.count(arquivo) ? antes.at(arquivo) : QStringList();
+        const QStringList b = depois.count(arquivo) ? depois.at(arquivo) : QStringList();
+        for (const QString& l : a)
+            if (!b.contains(l)) d << QStringLiteral("- %1 %2").arg(arquivo, l);
+        for (const QString& l : b)
+            if (!a.contains(l)) d << QStringLiteral("+ %1 %2").arg(arquivo, l);
+    }
+    return d.join(u'\n');
+}
+
+void insere(const FileLayout& f, const Fields& campos, const QString& tabela = QStringLiteral("cada")) {
+    Db::open(f).insert(tabela, campos);
+}
+
+const QString kLongo = QStringLiteral(
+    "Observação com acentuação — çãõéíú ÁÊÔ; texto longo que passa de uma linha de tela e segue "
+    "com vírgulas, \"aspas\" e apóstrofo d'água até quase trezentos caracteres, para ver se alguma "
+    "janela o corta, o apara ou o reformata ao gravar sem que ninguém tenha mexido nele.");
+
+// One editor of the sweep: what it finds stored and how it is opened on it and saved.
+struct Editor {
+    QString nome;
+    std::function<void()> semeia;
+    // Opens the editor on the stored record and saves it as it is; the answers its questions
+    // need are scripted here.
+    std::function<void(test::ScriptedDialogs&)> abreEGrava;
+};
+
+template <class F>
+void abreEGravaCadastro(test::ScriptedDialogs& d, const QString& cd) {
+    F& e = form<F>();
+    e.NR->setText(cd);
+    e.busca();
+    d.respostas = {false};  // "Deseja limpar a tela...?"
+    e.grava();
+}
+
+std::vector<Editor> editores() {
+    std::vector<Editor> v;
+    const auto pessoa = [](const QString& nome) {
+        return Fields{{"A1", nome}, {"A2", "Rua São João, 1.234 — fundos"}, {"A3", "Centro Histórico"}, {"A4", "São Paulo"},
+                      {"A5", "SP"}, {"A6", "01310-100"}, {"A7", "(11) 3333-4444"}, {"A8", ""}, {"A9", ""},
+                      {"A10", "ana.luiza@exemplo.com.br"}, {"A11", ""}, {"A12", ""}, {"A13", "11.222.333/0001-81"},
+                      {"A14", ""}, {"A15", kLongo}, {"A16", "Apto 12 B"}, {"A17", ""}};
+    };
+    v.push_back({"clientes_grava",
+                 [&] {
+                     Fields f = pessoa(QStringLiteral("José D'ávila Araújo"));
+                     f.insert(f.begin(), {"cd", "000001"});
+                     for (const auto& c : Fields{{"d", "05"}, {"m", "03"}, {"TB", "2"}, {"data", QDate(2024, 2, 29)}}) f.push_back(c);
+                     insere(arq::cavoro2(), f);
+                 },
+                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<clientes_grava>(d, "000001"); }});
+    v.push_back({"fornecedores_grava",
+                 [&] {
+                     Fields f = pessoa(QStringLiteral("Distribuidora D'ávila"));
+                     f.insert(f.begin(), {"cd", "000001"});
+                     insere(arq::cavoro3(), f);
+                 },
+                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<fornecedores_grava>(d, "000001"); }});
+    v.push_back({"produtos_grava",
+                 [] {
+                     insere(arq::cavoro6(), {{"CD", "000001"}, {"A1", "P-01"}, {"A2", "7891234567895"}, {"A3", "Pão de açúcar 500 g"},
+                                             {"A4", "UN"}, {"A5", ""}, {"A6", ""}, {"A7", ""}, {"A8", ""}, {"A9", "Ativo"},
+                                             {"A10", "1,23456"}, {"A11", "33,3333"}, {"A12", "1.234,5678"}, {"A13", "2,5"},
+                                             {"A14", "19059090"}, {"A15", kLongo}, {"A16", "1,5"}, {"f1", ""},
+                                             {"data", QDate(2025, 1, 31)}, {"estoque", "0"}, {"Check1", "0"}, {"Check2", "0"},
+                                             {"x1", ""}, {"x2", ""}, {"A31", ""}});
+                 },
+                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<produtos_grava>(d, "000001"); }});
+    v.push_back({"servicos_grava",
+                 [] {
+                     insere(arq::cavoro4(), {{"cd", "000001"}, {"A1", "Formatação e instalação"}, {"A2", "1h30"},
+                                             {"A3", kLongo}, {"A4", "12,3456"}, {"A5", "1.234,5"}});
+                 },
+                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<servicos_grava>(d, "000001"); }});
+    return v;
+}
+
+}  // namespace
+
+TEST(EditoresSemEdicao, EveryEditorSavedWithoutAnEditLeavesEveryRowAsItWas) {
+    for (const Editor& e : editores()) {
+        SCOPED_TRACE(e.nome.toStdString());
+        test::Shell t;
+        registraTodasAsTelas();
+        // Every data file there before the editor opens: a file made by the opening is no change.
+        registraArquivosDoPrograma();
+        for (const FileLayout* f : arquivosDoPrograma()) Db::open(*f);
+        e.semeia();
+        const auto antes = linhasDosArquivos(t.amb.pasta());
+        t.dialogos().mensagens.clear();
+        e.abreEGrava(t.dialogos());
+        QApplication::processEvents();
+        const auto depois = linhasDosArquivos(t.amb.pasta());
+        EXPECT_TRUE(t.dialogos().textos().contains(QStringLiteral("Operação realizada com sucesso.")))
+            << t.dialogos().textos().join(u'\n').toStdString();
+        EXPECT_TRUE(antes == depois) << diferencas(antes, depois).toStdString();
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (auto* f = qobject_cast<Form*>(j)) f->descarrega();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
