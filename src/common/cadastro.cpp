@@ -52,7 +52,19 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QStri
                           {valor});
 }
 
-QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado) {
+namespace {
+
+// A value as the file keeps it, for comparing what a save would write with what is stored.
+QString comoGuardado(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+
+}  // namespace
+
+QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado,
+                      const QStringList& selo) {
     Db db = Db::open(arquivo);
     Transaction tx(db);
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
@@ -64,7 +76,22 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     Fields linha;
     linha.emplace_back(QStringLiteral("cd"), cd);
     // Columns the form does not write come over from the old row unchanged.
-    if (const auto antiga = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd})) {
+    const auto antiga = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (antiga && !cdDado.isEmpty()) {
+        bool igual = true;
+        for (const auto& [nome, valor] : campos) {
+            if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
+            if (!antiga->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(antiga->value(nome)) != comoGuardado(valor)) {
+                igual = false;
+                break;
+            }
+        }
+        if (igual) {
+            tx.commit();
+            return cd;
+        }
+    }
+    if (antiga) {
         for (int i = 0; i < antiga->size(); ++i) {
             const QString nome = antiga->names().at(i);
             if (escritas.contains(nome.toLower())) continue;

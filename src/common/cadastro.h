@@ -32,8 +32,11 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QS
 // it runs in one BEGIN IMMEDIATE transaction, so a failure leaves the old row and two copies of the
 // program never take one code. Returns the code; throws DbError on failure. With `carregado` (the
 // editor's stamp) an existing record is replaced only while still stored as stamped, else
-// RegistroMudou and nothing written; the stamp then becomes the record's as saved.
-QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr);
+// RegistroMudou and nothing written; the stamp then becomes the record's as saved. A record whose
+// stored row already holds every value of `campos` (the columns of `selo`, such as the day of the
+// save, aside) is left as it is: a save without a change writes nothing.
+QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr,
+                      const QStringList& selo = {});
 
 // Deletes the first row whose `cd` is `cd`. False when there was none. This program's editors
 // showing it are cleared.

@@ -12,6 +12,7 @@
 #include "cash/caixa_grava.h"
 #include "cash/recibo_grava.h"
 #include "catalogue/arquivos.h"
+#include "catalogue/caixavalor.h"
 #include "catalogue/produtos_telas.h"
 #include "catalogue/servicos_telas.h"
 #include "common/db.h"
@@ -25,6 +26,7 @@
 #include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "settings/arquivos.h"
+#include "settings/configuracoes.h"
 #include "settings/empresa.h"
 #include "settings/usuarios_grava.h"
 #include "shell/arquivos_programa.h"
@@ -83,17 +85,20 @@ std::map<QString, QStringList> linhasDosArquivos(const QString& pasta) {
 
 // The rows that differ, for the message: "-" before, "+" after.
 QString diferencas(const std::map<QString, QStringList>& antes, const std::map<QString, QStringList>& depois) {
-    QStringList d;
+    QStringList menos, mais;
     std::map<QString, QStringList> todos = antes;
     for (const auto& [k, v] : depois) todos[k];
     for (const auto& [arquivo, _] : todos) {
         const QStringList a = antes.count(arquivo) ? antes.at(arquivo) : QStringList();
         const QStringList b = depois.count(arquivo) ? depois.at(arquivo) : QStringList();
         for (const QString& l : a)
-            if (!b.contains(l)) d << QStringLiteral("- %1 %2").arg(arquivo, l);
+            if (!b.contains(l)) menos << QStringLiteral("- %1 %2").arg(arquivo, l);
         for (const QString& l : b)
-            if (!a.contains(l)) d << QStringLiteral("+ %1 %2").arg(arquivo, l);
+            if (!a.contains(l)) mais << QStringLiteral("+ %1 %2").arg(arquivo, l);
     }
+    const qsizetype n = menos.size() + mais.size();
+    QStringList d = menos.mid(0, 4) + mais.mid(0, 4);
+    if (n > d.size()) d << QStringLiteral("... (%1 linhas diferentes)").arg(n);
     return d.join(u'\n');
 }
 
@@ -121,7 +126,7 @@ void abreEGravaCadastro(test::ScriptedDialogs& d, const QString& cd) {
     e.NR->setText(cd);
     e.busca();
     d.respostas = {false};  // "Deseja limpar a tela...?"
-    e.grava();
+    e.Image6->click();      // the save picture, as the user saves
 }
 
 std::vector<Editor> editores() {
@@ -163,6 +168,127 @@ std::vector<Editor> editores() {
                                              {"A3", kLongo}, {"A4", "12,3456"}, {"A5", "1.234,5"}});
                  },
                  [](test::ScriptedDialogs& d) { abreEGravaCadastro<servicos_grava>(d, "000001"); }});
+    v.push_back({"ordemdeservico_grava",
+                 [] {
+                     Fields cab{{"cd", "000001"}, {"a1", "José D'ávila Araújo"}, {"A2", "Rua São João, 1.234"}, {"A3", "Centro"},
+                                {"A4", "São Paulo"}, {"A5", "SP"}, {"A6", "01310-100"}, {"A7", "(11) 3333-4444"}, {"A8", ""},
+                                {"A9", ""}, {"A10", ""}, {"A11", ""}, {"A14", ""}, {"s1", kLongo}, {"s2", "Não liga — fonte?"},
+                                {"s3", ""}, {"s4", ""}, {"s20", QDate(2026, 12, 1)}, {"s21", QVariant()}, {"data", QDate(2026, 11, 30)},
+                                {"s22", "Notebook"}, {"s23", "Aberta"}, {"s24", "Rui"}, {"s25", "Série X-9"}, {"s26", ""},
+                                {"vv1", "12,3456"}, {"vv2", "1.234,5"}, {"vv3", "0"}, {"vv4", "1,005"}, {"vv5", "1.245,8"}};
+                     Fields l1 = cab;
+                     for (const auto& c : Fields{{"qtda", "1,5"}, {"codigo", "000001"}, {"descricao", "Formatação"}, {"valor", "8,2304"}, {"tp", "S"}}) l1.push_back(c);
+                     Fields l2 = cab;
+                     for (const auto& c : Fields{{"qtda", "2"}, {"codigo", ""}, {"descricao", "Cabo — 1,5 m"}, {"valor", "0,0555"}, {"tp", "P"}}) l2.push_back(c);
+                     // The installation's site address (an opening records the default of a missing one).
+                     insere(arq::cavoro1(), {{"chave", "os_site"}, {"valor", "https://exemplo.com.br/os/"}}, "enderecos");
+                     insere(arq::cavoro14(), l1);
+                     insere(arq::cavoro14(), l2);
+                 },
+                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<ordemdeservico_grava>(d, "000001"); }});
+    v.push_back({"caixa_grava",
+                 [] {
+                     insere(arq::cavoro18(), {{"cd", "000001"}, {"tp", "CRÉDITO"}, {"DESCRITIVO", "Sinal — conserto do açaí"},
+                                              {"DOCUMENTO", "A-77"}, {"FORMA", "DINHEIRO"}, {"valor", "1.234,5"},
+                                              {"data", QDate(2026, 12, 3)}});
+                 },
+                 [](test::ScriptedDialogs& d) {
+                     caixa_grava& e = form<caixa_grava>();
+                     e.NR->setText("000001");
+                     e.busca();
+                     d.respostas = {false};
+                     e.grava();
+                 }});
+    v.push_back({"recibo_grava",
+                 [] {
+                     insere(arq::cavoro9(), {{"cd", "000001"}, {"data", QDate(2026, 12, 3)}, {"A1", "1.234,5"},
+                                             {"A2", "mil duzentos e trinta e quatro reais e cinquenta centavos"},
+                                             {"A3", "Conceição D'ávila"}, {"A4", kLongo.left(200)}, {"A6", ""}, {"A7", "Zé"},
+                                             {"A10", ""}});
+                 },
+                 [](test::ScriptedDialogs& d) {
+                     recibo_grava& e = form<recibo_grava>();
+                     e.NR->setText("000001");
+                     e.busca();
+                     d.respostas = {false};
+                     e.grava();
+                 }});
+    for (const bool receber : {true, false}) {
+        v.push_back({receber ? "receber_grava" : "pagar_grava",
+                     [receber] {
+                         insere(receber ? arq::cavoro7() : arq::cavoro8(),
+                                {{"cd", "000001"}, {"a1", QDate(2026, 12, 20)}, {"a2", receber ? "Receber" : "Pagar"}, {"A3", "NF 12/3"},
+                                 {"a4", "1.234,5"}, {"A5", "Distribuidora D'ávila"}, {"A6", kLongo}, {"A7", ""},
+                                 {"A8", QVariant()}, {"A9", "0"}, {"A10", ""}, {"A11", "Pgto. fornecedor — 1/3"}});
+                     },
+                     [receber](test::ScriptedDialogs& d) {
+                         EditorContas& e = receber ? static_cast<EditorContas&>(form<receber_grava>())
+                                                   : static_cast<EditorContas&>(form<pagar_grava>());
+                         e.NR->setText("000001");
+                         e.busca();
+                         d.respostas = {false};
+                         e.grava();
+                     }});
+    }
+    v.push_back({"agenda_grava",
+                 [] {
+                     insere(arq::cavoro16(), {{"cd", "000001"}, {"data", QDate(2026, 12, 24)}, {"hora", "09:30"},
+                                              {"cliente", "Conceição D'ávila"}, {"fone", ""}, {"tarefa", kLongo}});
+                 },
+                 [](test::ScriptedDialogs& d) {
+                     agenda_grava& e = form<agenda_grava>();
+                     e.NR->setText("000001");
+                     e.busca();
+                     d.respostas = {false};
+                     e.grava();
+                 }});
+    v.push_back({"usuarios_grava",
+                 [] { test::usuario(QStringLiteral("Zé Araújo"), QStringLiteral("s3nh@ çá")); },
+                 [](test::ScriptedDialogs& d) {
+                     usuarios_grava& e = form<usuarios_grava>();
+                     e.NR->setText("000001");
+                     e.busca();
+                     d.respostas = {false};
+                     e.grava();
+                 }});
+    v.push_back({"estoque_grava",
+                 [] {
+                     insere(arq::cavoro6(), {{"CD", "000001"}, {"A3", "Parafuso"}, {"A10", "0,0333"}, {"A12", "0,05"}, {"Check2", "0"}});
+                     for (const auto& [q, valor] : {std::pair{"1.000", "0,0333333333"}, std::pair{"2,5", "1.234,5"}})
+                         insere(arq::cavoro17(), {{"cd", "000001"}, {"data", QDate(2026, 12, 3)}, {"operacao", "Entrada"},
+                                                  {"fornecedor", "Distribuidora D'ávila"}, {"documento", "NF 1000"},
+                                                  {"codigo", "000001"}, {"qtda", q}, {"descricao", "Parafuso"}, {"valor", valor},
+                                                  {"vv1", "3.119,58"}, {"vv2", "0"}, {"vv3", ""}, {"vv4", ",5"}, {"vv5", "3.119,08"}});
+                 },
+                 [](test::ScriptedDialogs& d) {
+                     estoque_grava& e = form<estoque_grava>();
+                     e.NR->setText("000001");
+                     e.busca();
+                     e.MM->setText("30");
+                     d.respostas = {true, false};  // "Confirma movimentação?", "Deseja limpar ...?"
+                     e.grava();
+                 }});
+    v.push_back({"empresa",
+                 [] {
+                     // The company record and its NFC-e row as this form writes them (the NFC-e
+                     // row repeats the company's name and address), with odd values in the rest.
+                     // Stored by the settings' own writers (the name and phone encoded, as they keep them).
+                     gravaEmpresa(
+                         {{"nome", "Padaria Pão d'Ouro — Conceição & Filhos"}, {"x2", "(11) 3333-4444"}, {"x3", "11.222.333/0001-81"},
+                          {"x4", "Rua São João"}, {"x5", "1.234 B"}, {"x6", "Centro Histórico"}, {"x7", "São Paulo"},
+                          {"x8", "SP"}, {"x9", ""}, {"x10", "contato@pãodouro.com.br"}, {"x11", ""}, {"x12", ""},
+                          {"x13", ""}, {"x14", "123.456.789.110"}, {"x15", ""}, {"x16", ""}, {"x20", ""},
+                          {"x21", ""}, {"x22", ""}, {"x23", ""}, {"x24", ""}, {"x25", ""}, {"x26", ""}, {"x27", ""},
+                          {"logo", ""}, {"Check1", "1"}, {"Check2", "0"}, {"n3", "0"}, {"S12", "N"}},
+                         {{"boleto", "https://boleto.exemplo.com.br/"}});
+                     gravaNfce({{"nome", "Padaria Pão d'Ouro — Conceição & Filhos"}, {"fanta", "Padaria Pão d'Ouro — Conceição & Filhos"},
+                                {"end", "Rua São João 1.234 B Centro Histórico"}, {"numero", "1.234 B"}, {"bairro", "Centro Histórico"},
+                                {"cidade", "São Paulo"}, {"uf", "SP"}, {"cep", "01310-100"}, {"fone", "(11) 3333-4444"},
+                                {"cnpj", "11.222.333/0001-81"}, {"ie", "123.456.789.110"}, {"amb", "Homologação"}, {"tc", "A1"},
+                                {"nc", ""}, {"sid", ""}, {"id", ""}, {"cod1", ""}, {"cod2", ""}, {"tk", ""}, {"nrcsc", ""},
+                                {"seri", "1"}, {"CboUTC", ""}, {"rtcnpj", ""}, {"rtcontato", ""}, {"rtemail", ""}, {"rtfone", ""}});
+                 },
+                 [](test::ScriptedDialogs&) { form<empresa>().grava(); }});
     return v;
 }
 

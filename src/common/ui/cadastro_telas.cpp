@@ -230,6 +230,12 @@ Fields EditorCadastro::camposDaTela() const {
     return campos;
 }
 
+bool EditorCadastro::mudouDesdeACarga(const QWidget* caixa) const {
+    for (const Ligacao& l : ligacoes_)
+        if (l.caixa == caixa) return !l.carregado || texto(caixa) != l.mostrado;
+    return true;
+}
+
 QString EditorCadastro::guardado(const QWidget* caixa) const {
     const QString agora = texto(caixa);
     for (const Ligacao& l : ligacoes_)
@@ -278,7 +284,7 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
                 return true;
         }
     } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end()) saiuDe(w);
+        if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end() && mudouDesdeACarga(w)) saiuDe(w);
     }
     return Form::eventFilter(o, e);
 }

@@ -151,6 +151,9 @@ protected:
     Fields camposDaTela() const;
     // The text a tied box saves under that rule (its own text when it is not tied).
     QString guardado(const QWidget* caixa) const;
+    // Whether a box's leaving rule has anything to do: false while a tied box of a loaded record
+    // still shows what it was loaded with (passing through a box changes nothing), true otherwise.
+    bool mudouDesdeACarga(const QWidget* caixa) const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
