@@ -268,6 +268,30 @@ std::vector<Editor> editores() {
                      d.respostas = {true, false};  // "Confirma movimentação?", "Deseja limpar ...?"
                      e.grava();
                  }});
+    v.push_back({"pedido_grava",
+                 [] {
+                     Fields cab{{"CD", "000001"}, {"d1", QDate(2026, 12, 1)}, {"d2", QVariant()}, {"d3", QVariant()}};
+                     const char* oo[] = {"Orçamento", "Zé Araújo", "José D'ávila Araújo", "", "(11) 3333-4444", "", "",
+                                         "Rua São João, 1.234", "Centro", "São Paulo", "Reforma da cozinha — 2º andar", "",
+                                         "SP", "", "30/60/90 dias", ""};
+                     for (int i = 1; i <= 16; ++i) cab.emplace_back(QStringLiteral("OO%1").arg(i), QString::fromUtf8(oo[i - 1]));
+                     cab.emplace_back("OO17", kLongo);
+                     for (const auto& c : Fields{{"V1", "1,005"}, {"V2", "12,3456"}, {"V3", "0"}, {"V4", "11,34"}}) cab.push_back(c);
+                     insere(arq::cavoro70x(), cab);
+                     insere(arq::cavoro74(), {{"CD", "000001"}, {"data", QDate(2026, 12, 1)}, {"cliente", "José D'ávila Araújo"},
+                                              {"OBRA", "Reforma da cozinha — 2º andar"}, {"A1", "1,5"}, {"A2", "Azulejo 20×20 — caixa"},
+                                              {"A3", ""}, {"A4", "CX"}, {"V1", "8,2304"}, {"V2", "12,3456"}});
+                     insere(arq::cavoro75(), {{"CD", "000001"}, {"cliente", "José D'ávila Araújo"},
+                                              {"OBRA", "Reforma da cozinha — 2º andar"}, {"data", QDate(2026, 12, 1)},
+                                              {"v1", "11,34"}, {"A1", "Sinal"}, {"A2", "Caixa"}});
+                 },
+                 [](test::ScriptedDialogs& d) {
+                     pedido_grava& e = form<pedido_grava>();
+                     e.NR->setText("000001");
+                     e.busca();
+                     d.respostas = {false};
+                     e.grava();
+                 }});
     v.push_back({"empresa",
                  [] {
                      // The company record and its NFC-e row as this form writes them (the NFC-e
@@ -292,6 +316,61 @@ std::vector<Editor> editores() {
     return v;
 }
 
+// Every registered screen: the editors of stored records it leads to (each in the sweep above), or
+// why it has none. A screen registered later must be placed here.
+const std::map<QString, QStringList>& editoresPorTela() {
+    static const std::map<QString, QStringList> m{
+        {"clientes_inicial", {"clientes_grava"}},
+        {"fornecedores_inicial", {"fornecedores_grava"}},
+        {"produtos_inicial", {"produtos_grava"}},
+        {"servicos_inicial", {"servicos_grava"}},
+        {"usuarios_inicial", {"usuarios_grava"}},
+        {"empresa", {"empresa"}},
+        {"caixa_inicial", {"caixa_grava"}},
+        {"caixa_grava", {"caixa_grava"}},
+        {"recibo_inicial", {"recibo_grava"}},
+        {"recibo_grava", {"recibo_grava"}},
+        {"receber_inicial", {"receber_grava"}},
+        {"receber_grava", {"receber_grava"}},
+        {"pagar_inicial", {"pagar_grava"}},
+        {"pagar_grava", {"pagar_grava"}},
+        {"ordemdeservico", {"ordemdeservico_grava"}},
+        {"ordemdeservico_grava", {"ordemdeservico_grava"}},
+        {"pedido", {"pedido_grava"}},
+        {"pedido_grava", {"pedido_grava"}},
+        {"pedido_cli", {"pedido_grava"}},
+        {"estoque_inicial", {"estoque_grava"}},
+        {"estoque_grava", {"estoque_grava"}},
+        {"FrmNFe", {"estoque_grava"}},
+        {"agenda_inicial", {"agenda_grava"}},
+        {"agenda_grava", {"agenda_grava"}},
+        // Screens that write no stored record they loaded: new movements, postings and lists only.
+        {"entrada_estoque", {"sem editor: cada movimento rápido é um documento novo"}},
+        {"caixa_abrecx", {"sem editor: a abertura lança um registro novo"}},
+        {"caixa_fechacx", {"sem editor: o fechamento só lê e imprime"}},
+        {"consultafrm", {"sem editor: consulta de preços"}},
+        {"consulta_indi", {"sem editor: detalhe de consulta"}},
+        {"fluxo", {"sem editor: fluxo de caixa só lê"}},
+        {"boleto", {"sem editor: pede o boleto ao serviço"}},
+        {"niverx", {"sem editor: aniversariantes só leem"}},
+        {"nfe_inicio", {"sem editor: a NFC-e emite notas novas"}},
+        {"importacao", {"sem editor: a importação escreve arquivos inteiros confirmados"}},
+        {"suporte_backup", {"sem editor: cópia de segurança"}},
+        {"suporte_menu", {"sem editor: menu"}},
+        {"loja_inicial", {"sem editor: a loja grava no banco remoto"}},
+        {"loja_atualiza", {"sem editor: publica na loja remota"}},
+        {"loja_sincroniza", {"sem editor: sincroniza com a loja remota"}},
+        {"loja_vendas", {"sem editor: pedidos da loja remota"}},
+        {"loja_dados", {"sem editor nesta varredura: os dados do site ficam no banco remoto"}},
+        {"loja_configuracao", {"sem editor nesta varredura: a conexão da loja fica na configuração selada da instalação"}},
+        {"sms", {"sem editor: pedidos do aplicativo no banco remoto"}},
+        {"relatorios", {"sem editor: menu de relatórios"}},
+        {"resultados", {"sem editor: gráficos"}},
+        {"venda", {"sem editor nesta varredura: a venda reaberta grava pela janela de pagamento"}},
+    };
+    return m;
+}
+
 }  // namespace
 
 TEST(EditoresSemEdicao, EveryEditorSavedWithoutAnEditLeavesEveryRowAsItWas) {
@@ -314,5 +393,24 @@ TEST(EditoresSemEdicao, EveryEditorSavedWithoutAnEditLeavesEveryRowAsItWas) {
         for (QWidget* j : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<Form*>(j)) f->descarrega();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+TEST(EditoresSemEdicao, EveryRegisteredScreenIsPlacedInTheSweep) {
+    test::Shell t;
+    registraTodasAsTelas();
+    QStringList noSweep;
+    for (const Editor& e : editores()) noSweep << e.nome;
+    for (const QString& tela : telasRegistradas()) {
+        SCOPED_TRACE(tela.toStdString());
+        // The reports only read and print.
+        if (tela.startsWith(QStringLiteral("rela"))) continue;
+        const auto it = editoresPorTela().find(tela);
+        if (it == editoresPorTela().end()) {
+            ADD_FAILURE() << "tela registrada fora da varredura";
+            continue;
+        }
+        for (const QString& e : it->second)
+            if (!e.startsWith(QStringLiteral("sem editor"))) EXPECT_TRUE(noSweep.contains(e)) << e.toStdString();
     }
 }
