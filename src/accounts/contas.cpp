@@ -5,6 +5,7 @@
 #include "accounts/arquivos.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
+#include "common/cadastro.h"
 #include "common/textfold.h"
 #include "registers/arquivos.h"
 
@@ -31,7 +32,8 @@ Lista lista(const TipoConta& t, const QString& sql, const Params& p) {
         const Money v = r.money(QStringLiteral("a4"));
         l.linhas.push_back({r.text(QStringLiteral("a1")),
                             r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")), status,
-                            v.format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada});
+                            v.format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada,
+                            Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), r)});
         // Each total is held as shown, two decimals, after every row.
         if (status == t.aberta) {
             l.aberto = (l.aberto + v).rounded(2, Money::Rounding::HalfAwayFromZero);
@@ -147,38 +149,39 @@ QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
 }
 
 Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado) {
+    // The cash book too when it is posted to or when a new account takes a code above its postings.
     std::vector<const FileLayout*> arquivos{&t.arquivo()};
-    if (lancar != Lancar::Nao) arquivos.push_back(&arq::cavoro18());
+    if (lancar != Lancar::Nao || codigo.isEmpty()) arquivos.push_back(&arq::cavoro18());
     UnidadeDeTrabalho uow(arquivos);
     Db& db = uow[t.arquivo()];
-    // The account is replaced by its code: never one this editor did not load.
+    // The account is its row: never one this editor did not load, and never another row of its code.
     if (!codigo.isEmpty()) carregado.confere(db, codigo);
     if (lancar == Lancar::SeNaoLancada) {
         // Under the write lock: another copy of the program cannot post it between this look-up
         // and the commit. Found: the unit is left uncommitted, so nothing is written.
         if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c)) return {QString(), std::move(ja)};
     }
-    const QString cd = codigo.isEmpty() ? db.nextCode(kTabela, QStringLiteral("cd")) : codigo;
-    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-    Fields f = campos(c);
-    f.insert(f.begin(), {QStringLiteral("CD"), cd});
-    db.insert(kTabela, f);
+    const QString cd = codigo.isEmpty() ? caixa::proximaConta(db, uow[arq::cavoro18()], t.origem) : codigo;
+    const qint64 linha = gravaLinha(db, kTabela, QStringLiteral("CD"), cd, campos(c), codigo.isEmpty() ? nullptr : &carregado);
     if (lancar != Lancar::Nao) {
         caixa::Lancamento l = lancamentoDa(t, c);
         l.origem = t.origem;
         l.conta = cd;
         caixa::lancacaixa(uow[arq::cavoro18()], l);
     }
-    Carimbo novo = Carimbo::le(db, kTabela, QStringLiteral("cd"), cd);
+    Carimbo novo = Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), linha);
     uow.commit();
     return {cd, std::nullopt, std::move(novo)};
 }
 
-std::optional<Conta> le(const TipoConta& t, const QString& codigo, Carimbo* carimbo) {
+std::optional<Conta> le(const TipoConta& t, const QString& codigo, Carimbo* carimbo, qint64 linha) {
     const Db db = Db::open(t.arquivo());
-    const auto r = db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ?"), {codigo});
+    const auto r = linha > 0 ? db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE rowid = ? AND cd = ?"),
+                                        {linha, codigo})
+                             : db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"),
+                                        {codigo});
     if (!r) return std::nullopt;
-    if (carimbo) *carimbo = Carimbo::deLinhas(db, kTabela, QStringLiteral("cd"), codigo, {*r});
+    if (carimbo) *carimbo = Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), *r);
     const auto x = [&](const char* c) { return r->text(QString::fromLatin1(c)); };
     return Conta{x("a1"), x("a4"), x("a3"), x("a2"), x("a11"), x("a5"), x("a7"), x("a8"), x("a9"), x("a10"), x("a6")};
 }
@@ -188,7 +191,8 @@ QString Lista::rotulo(const TipoConta& t) const {
            t.totalAberto + (comAberto ? aberto.format(kFmt) : QStringLiteral("0"));
 }
 
-const QString kColunas = QStringLiteral("SELECT cd, a1, a2, a4, a5, a11 FROM cada ");
+// Every column with the row: each line keeps its row's stamp.
+const QString kColunas = QStringLiteral("SELECT rowid, * FROM cada ");
 
 Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
     return lista(t, kColunas + QStringLiteral("WHERE a1 >= ? AND a1 < ? ORDER BY a1, cd"), {de, ate.addDays(1)});
@@ -199,11 +203,12 @@ Lista todas(const TipoConta& t) { return lista(t, kColunas + QStringLiteral("ORD
 Listada listadaDe(const TipoConta& t, const Row& r) {
     const QString status = r.text(QStringLiteral("a2"));
     return {r.text(QStringLiteral("a1")), r.text(QStringLiteral("a11")) + QStringLiteral(" / ") + r.text(QStringLiteral("a5")),
-            status, r.money(QStringLiteral("a4")).format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada};
+            status, r.money(QStringLiteral("a4")).format(kFmt), r.text(QStringLiteral("cd")), status == t.quitada,
+            Carimbo::daLinha(t.arquivo(), kTabela, QStringLiteral("cd"), r)};
 }
 
 LeitorPaginado leitorDeTodas(const TipoConta& t) {
-    return LeitorPaginado(t.arquivo(), QStringLiteral("cd, a1, a2, a4, a5, a11"), {QStringLiteral("a1"), QStringLiteral("cd")});
+    return LeitorPaginado(t.arquivo(), QStringLiteral("*"), {QStringLiteral("a1"), QStringLiteral("cd")});
 }
 
 namespace {
@@ -255,15 +260,16 @@ LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte) {
 
 QString rotuloDoNome(const TipoConta& t, const QString& parte) { return rotulo(t, kDoNome, {padraoNome(parte)}); }
 
-bool apaga(const TipoConta& t, const QString& codigo) {
+void apaga(const TipoConta& t, const Carimbo& listada) {
     UnidadeDeTrabalho uow({&t.arquivo(), &arq::cavoro18()});
     Db& db = uow[t.arquivo()];
-    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) == 0) return false;
-    uow[arq::cavoro18()].exec(QStringLiteral("UPDATE cada SET conta = NULL WHERE conta = ? AND origem = ?"),
-                              {codigo, t.origem});
+    apagaLinha(db, listada);
+    // The posting names the account by its code: it is unmarked once no row holds that code.
+    if (!db.first(QStringLiteral("SELECT 1 FROM cada WHERE cd = ?"), {listada.chave()}))
+        uow[arq::cavoro18()].exec(QStringLiteral("UPDATE cada SET conta = NULL WHERE conta = ? AND origem = ?"),
+                                  {listada.chave(), t.origem});
     uow.commit();
-    anunciaApagado(t.arquivo().fileName, kTabela, codigo);
-    return true;
+    anunciaApagado(listada);
 }
 
 QStringList grupos(const TipoConta& t) {
@@ -282,9 +288,10 @@ bool incluiGrupo(const TipoConta& t, const QString& nome) {
     return true;
 }
 
-bool apagaGrupo(const TipoConta& t, const QString& nome) {
-    Db db = Db::open(t.grupos());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO LIMIT 1)"), {nome}) > 0;
+std::vector<Nomeado> gruposListados(const TipoConta& t) {
+    return nomesListados(Db::open(t.grupos()), QStringLiteral("a1"), QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid"));
 }
+
+void apagaGrupo(const TipoConta& t, const Carimbo& listado) { apagaRegistro(t.grupos(), listado); }
 
 }  // namespace cavoro::contas

@@ -4,6 +4,7 @@
 // status words, the texts, the cash-book side of a settlement and the counters a change
 // recomputes. The editor's checks and save (with the optional cash-book posting in the same unit
 // of work), the list's fills and totals, the deletion and the account groups. No widget code.
+#include "common/cadastro.h"
 #include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
@@ -100,13 +101,16 @@ struct Gravacao {
 // An existing account is replaced only while it is still stored as `carregado` says (the editor's
 // load), else RegistroMudou and nothing written. Throws DbError.
 Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado);
-// The account of a code; `carimbo`, when given, gets the stamp of the row read.
-std::optional<Conta> le(const TipoConta& t, const QString& codigo, Carimbo* carimbo = nullptr);
+// The account of a code (the row `linha` a list showed when given: an old file may hold one code
+// on two rows, each an account of its own; else the first); `carimbo`, when given, gets the stamp
+// of the row read.
+std::optional<Conta> le(const TipoConta& t, const QString& codigo, Carimbo* carimbo = nullptr, qint64 linha = 0);
 
 // The list: due date, "description / name", status, amount "###,##0.00", code.
 struct Listada {
     QString vencimento, descritivoNome, status, valor, codigo;
     bool quitada = false;
+    Carimbo carimbo;  // the account's row as listed
 };
 struct Lista {
     std::vector<Listada> linhas;
@@ -134,16 +138,21 @@ QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte);
 QString rotuloDoNome(const TipoConta& t, const QString& parte);
 
-// Deletes the account of that code; false when it was gone. Its cash-book posting stays in the
-// book but no longer names the account (in the same unit of work), so an account given the code
-// later is never told it was posted already; this program's editor showing it is cleared.
-bool apaga(const TipoConta& t, const QString& codigo);
+// Deletes the account a list showed (`listada`: its row's stamp as listed) only while that row is
+// still stored so, else RegistroMudou and nothing deleted. Its cash-book posting stays in the book
+// but no longer names the account once no row holds its code (in the same unit of work), so an
+// account given the code later is never told it was posted already; this program's editor showing
+// it is cleared.
+void apaga(const TipoConta& t, const Carimbo& listada);
 
 // --- account groups: a name list, insert only, deletion by name
 QStringList grupos(const TipoConta& t);
 // Adds a name when no row has it (letter case ignored); false when it was there already.
 bool incluiGrupo(const TipoConta& t, const QString& nome);
 // Deletes the first row of that name; false when none.
-bool apagaGrupo(const TipoConta& t, const QString& nome);
+// The groups with each row's stamp: the groups' register list.
+std::vector<Nomeado> gruposListados(const TipoConta& t);
+// Deletes the group a list showed, only while its row is still stored so (else RegistroMudou).
+void apagaGrupo(const TipoConta& t, const Carimbo& listado);
 
 }  // namespace cavoro::contas

@@ -77,10 +77,11 @@ void ListaContas::lista(std::function<void()> l) {
 
 void ListaContas::mostraLista(const contas::Lista& l) {
     ++listagem_;
-    std::vector<QStringList> linhas;
+    std::vector<Grade::Linha> linhas;
     linhas.reserve(l.linhas.size());
-    for (const contas::Listada& x : l.linhas) linhas.push_back({x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo});
-    Grid1->preenche(linhas, true);
+    for (const contas::Listada& x : l.linhas)
+        linhas.push_back({{x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo}, true, -1, {}, x.carimbo});
+    Grid1->preenche(std::move(linhas));
     // Only the status cell of a settled account is coloured; the rows are not striped.
     for (size_t r = 0; r < l.linhas.size(); ++r)
         if (l.linhas[r].quitada) Grid1->defineFundo(int(r), 4, kVerdeClaro);
@@ -132,7 +133,7 @@ void ListaContas::paginado(LeitorPaginado leitor, const QString& figura, std::fu
             const contas::Listada x = contas::listadaDe(t, r);
             // Only the status cell of a settled account is coloured; the rows are not striped.
             out.push_back({{x.vencimento, x.descritivoNome, x.status, x.valor, x.codigo}, true, x.quitada ? 4 : -1,
-                           x.quitada ? kVerdeClaro : QColor()});
+                           x.quitada ? kVerdeClaro : QColor(), x.carimbo});
         }
         return out;
     });
@@ -145,19 +146,17 @@ void ListaContas::novaConta() { editor().novo(); }
 
 void ListaContas::duploClique(int linha, int coluna) {
     A1->setText(Grid1->texto(linha, 3));
-    const QString codigo = Grid1->texto(linha, 6);
     if (coluna == 1) {
         if (!confirmaExclusao(t_.area, QStringLiteral("Confirma EXCLUSÃO da conta? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível apagar a conta; nada foi alterado."), [&] {
-            contas::apaga(t_, codigo);
+            contas::apaga(t_, Grid1->carimbo(linha));
         })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(t_.area, QStringLiteral("EDITAR"))) return;
         EditorContas& ed = editor();
-        ed.NR->setText(codigo);
-        ed.busca();
+        ed.buscaLinha(Grid1->carimbo(linha));
         ed.mostra();
     }
 }
@@ -256,7 +255,7 @@ contas::Conta EditorContas::daTela() const {
 void EditorContas::busca() {
     tenta([&] {
         Carimbo lido;
-        const auto c = contas::le(t_, NR->text(), &lido);
+        const auto c = contas::le(t_, NR->text(), &lido, linhaPedida_);
         if (!c) return;
         carimbo_ = lido;
         A1->setText(c->vencimento);
@@ -423,13 +422,18 @@ void GrupoContas::carrega() {
 void GrupoContas::preenche(bool editorTambem) {
     A1->clear();
     if (editorTambem && a7_) a7_->clear();
+    std::vector<Nomeado> lidos;
+    tenta([&] { lidos = contas::gruposListados(t_); });
     QStringList nomes;
-    tenta([&] { nomes = contas::grupos(t_); });
+    std::vector<Grade::Linha> linhas;
+    for (const Nomeado& n : lidos) {
+        nomes << n.nome;
+        linhas.push_back({{n.nome}, false, -1, {}, n.carimbo});
+    }
     A1->addItems(nomes);
     if (editorTambem && a7_) a7_->addItems(nomes);
-    std::vector<QStringList> linhas;
-    for (const QString& n : nomes) linhas.push_back({n});
-    Grid1->preenche(linhas, false, true);
+    Grid1->preenche(std::move(linhas));
+    Grid1->listra();
     A1->setCurrentIndex(-1);
     A1->setEditText(QString());
     if (editorTambem && a7_) {
@@ -453,9 +457,8 @@ void GrupoContas::grava() {
 }
 
 void GrupoContas::apaga(int linha) {
-    const QString nome = Grid1->texto(linha, 0);
     if (!tenta(QStringLiteral("Não foi possível apagar o grupo; nada foi alterado."), [&] {
-        contas::apagaGrupo(t_, nome);
+        contas::apagaGrupo(t_, Grid1->carimbo(linha));
     })) return;
     preenche(true);
 }

@@ -40,7 +40,7 @@ void posta(Db& livro, Db& contas, const Db& formas, const std::vector<Pagamento>
         switch (formas::roteia(formas, p.forma)) {
         case formas::Destino::Caixa: feito.caixa << lancacaixa(livro, noCaixa(p)); break;
         case formas::Destino::Receber:
-            if (const auto c = aReceber(p)) feito.receber << receber::incluiConta(contas, *c);
+            if (const auto c = aReceber(p)) feito.receber << receber::incluiConta(contas, livro, *c);
             break;
         case formas::Destino::Nenhum: break;
         }
@@ -219,9 +219,9 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
     }
     for (const Aberta& a : abertas) {
         if (a.fica) continue;
-        feito.removidosReceber += contas.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {a.cd});
+        feito.removidosReceber += contas.apagaAnunciando(QStringLiteral("cada"), QStringLiteral("cd"), QStringLiteral("cd = ?"), {a.cd});
     }
-    for (const receber::ContaReceber& c : novas) feito.receber << receber::incluiConta(contas, c);
+    for (const receber::ContaReceber& c : novas) feito.receber << receber::incluiConta(contas, livro, c);
     return feito;
 }
 

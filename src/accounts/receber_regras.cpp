@@ -1,6 +1,7 @@
 #include "accounts/receber_regras.h"
 
 #include "accounts/arquivos.h"
+#include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "common/clock.h"
 #include "common/textfold.h"
@@ -29,8 +30,8 @@ Fields campos(const QString& codigo, const ContaReceber& c) {
 // The open receivables a document made: its number and its description.
 qint64 removeContasAbertas(Db& contas, const QString& numero, const QString& descritivo) {
     Transaction escrita(contas);
-    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ?"),
-                                 {numero, descritivo, kAberta});
+    const qint64 n = contas.apagaAnunciando(kTabela, QStringLiteral("cd"), QStringLiteral("A3 = ? AND A11 = ? AND A2 = ?"),
+                                            {numero, descritivo, kAberta});
     escrita.commit();
     return n;
 }
@@ -83,13 +84,18 @@ ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, 
     return c;
 }
 
-QString incluiConta(Db& contas, const ContaReceber& c) {
+QString incluiConta(Db& contas, Db& livro, const ContaReceber& c) {
     Transaction escrita(contas);
     // Inside the write lock: no other copy of the program can take this code before the insert.
-    const QString codigo = contas.nextCode(kTabela, QStringLiteral("cd"));
+    const QString codigo = caixa::proximaConta(contas, livro, caixa::kOrigemReceber);
     contas.insert(kTabela, campos(codigo, c));
     escrita.commit();
     return codigo;
+}
+
+QString incluiConta(Db& contas, const ContaReceber& c) {
+    Db livro = Db::open(arq::cavoro18());
+    return incluiConta(contas, livro, c);
 }
 
 QString incluiConta(const ContaReceber& c) {
@@ -114,8 +120,8 @@ Quitadas contasVendaQuitadas(const Db& contas, const QString& numero) {
 
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
     Transaction escrita(contas);
-    const qint64 n = contas.exec(QStringLiteral("DELETE FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 = ?"),
-                                 {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
+    const qint64 n = contas.apagaAnunciando(kTabela, QStringLiteral("cd"), QStringLiteral("A3 = ? AND parece(A11, ?) AND A2 = ?"),
+                                            {numeroPedido, comeca(QStringLiteral("Obra: ")), kAberta});
     escrita.commit();
     return n;
 }

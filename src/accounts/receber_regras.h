@@ -39,8 +39,13 @@ ContaReceber contaDoServico(const QString& numeroOS, const QString& cliente, con
 ContaReceber contaDoPedido(const QString& numeroPedido, const QString& cliente, const QDate& data,
                            const QString& valor);
 
-// Adds a receivable under the next code (highest plus one, six digits). Runs inside the caller's
-// open transaction on `contas` (cavoro7.Mdb), else in one of its own. Returns the code.
+// Adds a receivable under the next code (caixa::proximaConta: above the receivables' codes and
+// those the cash book's settlement credits carry). Runs inside the caller's open transaction on
+// `contas` (cavoro7.Mdb), else in one of its own; `livro` is the cash book (cavoro18.Mdb), the
+// caller's handle when its write holds it. Returns the code.
+QString incluiConta(Db& contas, Db& livro, const ContaReceber& c);
+// The same for a write that does not hold the cash book (an order's schedule): the book is read
+// beside it; only an account's save writes the codes read there, under the receivables' lock.
 QString incluiConta(Db& contas, const ContaReceber& c);
 QString incluiConta(const ContaReceber& c);
 // Rewrites the receivable `codigo` with every column of `c` (the editor's save of an existing one).
@@ -48,6 +53,7 @@ void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c);
 
 // Removes every earlier open receivable of a sale: its number in A3 and "Venda - " + number in
 // A11, whatever the client. A receivable already settled stays: it records money that came in.
+// Each receivable removed (here and below) is announced deleted once the caller's write commits.
 qint64 removeContasVenda(Db& contas, const QString& numero);
 // The receivables of a sale already settled: how many and the amount they cover (their A4).
 struct Quitadas {

@@ -198,10 +198,10 @@ void agenda_grava::proposta(const agenda::Compromisso& c) {
     mostra(p);
 }
 
-void agenda_grava::busca() {
+void agenda_grava::busca(qint64 linha) {
     carregado_.reset();
     tenta([&] {
-        if (const auto c = agenda::busca(NR->text())) {
+        if (const auto c = agenda::busca(NR->text(), linha)) {
             mostra(*c);
             carregado_ = *c;
         }

@@ -25,7 +25,7 @@ public:
     void carrega() override;
     bool teclaForm(QKeyEvent* e) override;
 
-    void busca();  // the appointment whose code is in NR
+    void busca(qint64 linha = 0);  // the appointment whose code is in NR (its row `linha`, a list's line, when given)
     void limpa();  // a new appointment: today's date, empty boxes
     void grava();  // Image1
     void navega(Movimento m);  // Command9 .. Command12

@@ -65,10 +65,8 @@ void agenda_inicial::carrega() {
 
 void agenda_inicial::mostraLista(const std::vector<agenda::Compromisso>& l, bool listrada) {
     Grid1->limpa();
-    listados_.clear();
     for (const agenda::Compromisso& c : l) {
-        listados_.insert(c.cd, c);
-        const int r = Grid1->adiciona({c.data, c.hora, c.cliente, c.tarefa, c.cd}, true);
+        const int r = Grid1->adiciona({c.data, c.hora, c.cliente, c.tarefa, c.cd}, true, c.carimbo);
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     if (listrada) Grid1->listra();
@@ -107,23 +105,22 @@ void agenda_inicial::duploClique(int linha, int coluna) {
     if (coluna == 1) {
         if (!confirmaExclusao(area::Agenda, QStringLiteral("Confirma EXCLUSÃO do agendamento? ") + A1->text())) return;
         QString aviso;
-        if (!tenta([&] { aviso = agenda::apaga(listados_.value(cd)); })) return;
+        if (!tenta([&] { aviso = agenda::apaga(Grid1->carimbo(linha)); })) return;
         if (!aviso.isEmpty()) {
             msg(aviso);
             return;
         }
-        listados_.remove(cd);
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(area::Agenda, operacao::Editar)) return;
-        mostraAgendaGrava(cd);
+        mostraAgendaGrava(cd, Grid1->carimbo(linha).linha());
     }
 }
 
 void mostraAgendaInicial() { mostraNaFrente<agenda_inicial>(); }
 
-void mostraAgendaGrava(const QString& cd) {
+void mostraAgendaGrava(const QString& cd, qint64 linha) {
     agenda_grava& g = form<agenda_grava>();
     if (cd.isEmpty()) {
         if (!g.NR->text().isEmpty()) g.limpa();  // left loaded but hidden: a new one starts empty
@@ -131,7 +128,7 @@ void mostraAgendaGrava(const QString& cd) {
         return;
     }
     g.NR->setText(cd);
-    g.busca();
+    g.busca(linha);
     poeNaFrente(&g);
 }
 

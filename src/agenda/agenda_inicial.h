@@ -39,12 +39,12 @@ private:
     CabecalhoPeriodo* cabecalho;
     // The listed appointments by code, as read: a deletion goes ahead only while the stored row
     // is still the one listed.
-    QHash<QString, agenda::Compromisso> listados_;
 };
 
 // Shows the list (loading it the first time) in front.
 void mostraAgendaInicial();
 // Shows the editor: modally and as it is for a new appointment, or without blocking with `cd`.
-void mostraAgendaGrava(const QString& cd = {});
+// `linha`: the row a list showed (an old file may hold one code on two rows).
+void mostraAgendaGrava(const QString& cd = {}, qint64 linha = 0);
 
 }  // namespace cavoro

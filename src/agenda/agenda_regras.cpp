@@ -1,6 +1,7 @@
 #include "agenda/agenda_regras.h"
 
 #include "agenda/arquivos.h"
+#include "common/cadastro.h"
 #include "common/dates.h"
 #include "common/db.h"
 #include "common/textfold.h"
@@ -23,14 +24,14 @@ Compromisso deLinha(const Db& db, const Row& r) {
             r.text(QStringLiteral("cliente")),
             r.text(QStringLiteral("fone")),
             r.text(QStringLiteral("tarefa")),
-            Carimbo::deLinhas(db, kTabela, kCd, cd, {r})};
+            Carimbo::daLinha(db, kTabela, kCd, r)};
 }
 
 std::vector<Compromisso> lista(const QString& onde, const Params& p) {
     const Db db = Db::open(arq::cavoro16());
     std::vector<Compromisso> out;
     db.forEach(kCampos + (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) +
-                   QStringLiteral(" ORDER BY data, cd"),
+                   QStringLiteral(" ORDER BY data, cd, rowid"),
                p, [&](const Row& r) { out.push_back(deLinha(db, r)); });
     return out;
 }
@@ -64,22 +65,24 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
             g.aviso = e.mensagem;
             return g;
         }
-        db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
     }
-    db.insert(QStringLiteral("cada"), {{QStringLiteral("cd"), cd},
-                                       {QStringLiteral("data"), leData(c.data)},
-                                       {QStringLiteral("hora"), c.hora.left(5)},
-                                       {QStringLiteral("cliente"), c.cliente},
-                                       {QStringLiteral("fone"), c.fone},
-                                       {QStringLiteral("tarefa"), c.tarefa}});
-    g.gravado = deLinha(db, *db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd}));
+    // The appointment is its row: only the row loaded is rewritten, never another of its code.
+    const qint64 linha = gravaLinha(db, kTabela, kCd, cd,
+                                    {{QStringLiteral("data"), leData(c.data)},
+                                     {QStringLiteral("hora"), c.hora.left(5)},
+                                     {QStringLiteral("cliente"), c.cliente},
+                                     {QStringLiteral("fone"), c.fone},
+                                     {QStringLiteral("tarefa"), c.tarefa}},
+                                    c.cd.isEmpty() || !carregado ? nullptr : &carregado->carimbo);
+    g.gravado = deLinha(db, *db.first(kCampos + QStringLiteral(" WHERE rowid = ?"), {linha}));
     t.commit();
     return g;
 }
 
-std::optional<Compromisso> busca(const QString& cd) {
+std::optional<Compromisso> busca(const QString& cd, qint64 linha) {
     const Db db = Db::open(arq::cavoro16());
-    const auto r = db.first(kCampos + QStringLiteral(" WHERE cd = ?"), {cd});
+    const auto r = linha > 0 ? db.first(kCampos + QStringLiteral(" WHERE rowid = ? AND cd = ?"), {linha, cd})
+                             : db.first(kCampos + QStringLiteral(" WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
     if (!r) return std::nullopt;
     return deLinha(db, *r);
 }
@@ -98,17 +101,16 @@ std::vector<Compromisso> porNome(const QString& parte) {
 
 QString textoQuantidade(size_t n) { return QString::number(n) + QStringLiteral(" agendamentos"); }
 
-QString apaga(const Compromisso& listado) {
+QString apaga(const Carimbo& listado) {
     Db db = Db::open(arq::cavoro16());
     Transaction t(db);
     try {
-        listado.carimbo.confere(db, listado.cd);
+        apagaLinha(db, listado);
     } catch (const RegistroMudou& e) {
         return e.mensagem;
     }
-    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.cd});
     t.commit();
-    anunciaApagado(listado.carimbo);
+    anunciaApagado(listado);
     return {};
 }
 

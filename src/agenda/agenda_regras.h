@@ -42,7 +42,8 @@ struct Gravacao {
 // `gravado` carries the new stamp. Throws DbError (nothing written).
 Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado = std::nullopt);
 // The appointment of a code, if stored.
-std::optional<Compromisso> busca(const QString& cd);
+// `linha`: the row a list showed (an old file may hold one code on two rows); 0: the first row.
+std::optional<Compromisso> busca(const QString& cd, qint64 linha = 0);
 
 // Lists ordered by date, then code.
 std::vector<Compromisso> doPeriodo(const QDate& de, const QDate& ate);
@@ -55,7 +56,8 @@ QString textoQuantidade(size_t n);
 // Deletes a listed appointment while its row is still stored as listed (its stamp); else deletes
 // nothing and returns why (gone, or changed since). The counters follow the agenda file; this
 // program's editor showing it is cleared.
-QString apaga(const Compromisso& listado);
+QString apaga(const Carimbo& listado);
+inline QString apaga(const Compromisso& listado) { return apaga(listado.carimbo); }
 
 // Appointments dated `dia`, and all of them.
 int doDia(const QDate& dia);

@@ -2,6 +2,7 @@
 
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
+#include "common/cadastro.h"
 #include "common/clock.h"
 
 #include <QSet>
@@ -18,7 +19,8 @@ ListaCaixa lista(const Db& livro, const QString& sql, const Params& p) {
     ListaCaixa l;
     livro.forEach(sql, p, [&](const Row& r) {
         LinhaCaixa x{r.text(QStringLiteral("DESCRITIVO")), r.text(QStringLiteral("DOCUMENTO")), {}, {},
-                     r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd"))};
+                     r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd")),
+                     Carimbo::daLinha(livro, QStringLiteral("cada"), QStringLiteral("cd"), r)};
         const QString tp = r.text(QStringLiteral("tp"));
         const Money v = r.money(QStringLiteral("valor"));
         if (tp == kCredito) {
@@ -33,13 +35,15 @@ ListaCaixa lista(const Db& livro, const QString& sql, const Params& p) {
     return l;
 }
 
-const QString kColunas = QStringLiteral("SELECT cd, tp, DESCRITIVO, DOCUMENTO, FORMA, valor FROM cada ");
+// Every column with the row: each line keeps its row's stamp.
+const QString kColunas = QStringLiteral("SELECT rowid, * FROM cada ");
 
 }  // namespace
 
 LinhaCaixa linhaDe(const Row& r) {
     LinhaCaixa x{r.text(QStringLiteral("DESCRITIVO")), r.text(QStringLiteral("DOCUMENTO")), {}, {},
-                 r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd"))};
+                 r.text(QStringLiteral("FORMA")), r.text(QStringLiteral("cd")),
+                 Carimbo::daLinha(arq::cavoro18(), QStringLiteral("cada"), QStringLiteral("cd"), r)};
     const QString tp = r.text(QStringLiteral("tp"));
     if (tp == kCredito) x.credito = r.money(QStringLiteral("valor")).format(kFmt);
     else if (tp == kDebito) x.debito = r.money(QStringLiteral("valor")).format(kFmt);
@@ -47,7 +51,7 @@ LinhaCaixa linhaDe(const Row& r) {
 }
 
 LeitorPaginado leitorDeTodos() {
-    return LeitorPaginado(arq::cavoro18(), QStringLiteral("cd, tp, DESCRITIVO, DOCUMENTO, FORMA, valor"), {QStringLiteral("cd")});
+    return LeitorPaginado(arq::cavoro18(), QStringLiteral("*"), {QStringLiteral("cd")});
 }
 
 TotaisLivro totaisDoLivro(const Db& livro) {
@@ -96,10 +100,11 @@ Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDa
     return r;
 }
 
-bool apagaLancamento(Db& livro, const QString& codigo) {
-    const bool apagou = livro.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo}) > 0;
-    if (apagou) anunciaApagado(livro.path(), QStringLiteral("cada"), codigo);
-    return apagou;
+void apagaLancamento(Db& livro, const Carimbo& listado) {
+    Transaction t(livro);
+    apagaLinha(livro, listado);
+    t.commit();
+    anunciaApagado(listado);
 }
 
 QString normalizaOperacao(const QString& texto) {
@@ -123,23 +128,30 @@ QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e, Carimbo
         cd = lancacaixa(livro, l);
     } else {
         carimbo.confere(livro, cd);
-        regravaLancamento(livro, cd, l);
+        regravaLancamento(livro, cd, l, carimbo.linha());
     }
-    Carimbo novo = Carimbo::le(livro, QStringLiteral("cada"), QStringLiteral("cd"), cd);
+    // The entry's row: the one loaded, or the one just posted.
+    const qint64 linha = carimbo.linha() > 0 && !codigo.isEmpty()
+                             ? carimbo.linha()
+                             : livro.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid DESC LIMIT 1"), {cd}).toLongLong();
+    Carimbo novo = Carimbo::daLinha(livro, QStringLiteral("cada"), QStringLiteral("cd"), linha);
     t.commit();
     carimbo = std::move(novo);
     return cd;
 }
 
-std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo) {
-    const auto r = livro.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ?"), {codigo});
+std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo, qint64 linha) {
+    const auto r = linha > 0 ? livro.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE rowid = ? AND cd = ?"),
+                                           {linha, codigo})
+                             : livro.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"),
+                                           {codigo});
     if (!r) return std::nullopt;
     return EntradaGravada{{r->text(QStringLiteral("tp")), r->text(QStringLiteral("DESCRITIVO")),
                            r->text(QStringLiteral("DOCUMENTO")), r->text(QStringLiteral("FORMA")),
                            r->text(QStringLiteral("valor"))},
                           r->text(QStringLiteral("cd")),
                           r->date(QStringLiteral("data")),
-                          Carimbo::deLinhas(livro, QStringLiteral("cada"), QStringLiteral("cd"), codigo, {*r})};
+                          Carimbo::daLinha(livro, QStringLiteral("cada"), QStringLiteral("cd"), *r)};
 }
 
 QStringList linhasResumo(const ResumoDia& r) {

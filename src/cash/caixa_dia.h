@@ -24,6 +24,7 @@ struct LinhaCaixa {
     QString debito;   // VALOR as "###,##0.00" when TP is "DÉBITO", else empty
     QString forma;
     QString cd;
+    Carimbo carimbo;  // the entry's row as listed
 };
 
 // A listing and its totals. Each total is taken as shown (two decimals) after every addition.
@@ -60,9 +61,10 @@ struct Recebimentos {
 };
 Recebimentos recebimentosDoDia(const Db& formas, const Db& pagamentos, const QDate& dia);
 
-// Deletes the entry of that code; false when no row had it (deleted meanwhile elsewhere). This
-// program's editor showing it is cleared.
-bool apagaLancamento(Db& livro, const QString& codigo);
+// Deletes the entry a list showed (`listado`: its row's stamp as listed), only while that row is
+// still stored so, else RegistroMudou and nothing deleted. This program's editor showing it is
+// cleared.
+void apagaLancamento(Db& livro, const Carimbo& listado);
 
 // --- the entry editor ("Caixa Lançamento")
 
@@ -99,7 +101,8 @@ struct EntradaGravada {
     QDate data;
     Carimbo carimbo;  // the entry's row as read
 };
-std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo);
+// `linha`: the row a list showed (an old book may hold one code on two rows); 0: the first row.
+std::optional<EntradaGravada> leEntrada(const Db& livro, const QString& codigo, qint64 linha = 0);
 
 
 // --- the day's summary on the text printer

@@ -104,7 +104,7 @@ void caixa_grava::carrega() {
 void caixa_grava::busca() {
     tenta([&] {
         const Db livro = Db::open(arq::cavoro18());
-        const auto e = caixa::leEntrada(livro, NR->text());
+        const auto e = caixa::leEntrada(livro, NR->text(), std::exchange(linhaPedida_, 0));
         if (!e) return;
         carimbo_ = e->carimbo;
         NR->setText(e->codigo);
@@ -115,6 +115,12 @@ void caixa_grava::busca() {
         A5->setText(e->entrada.valor);
         dt->setText(e->data.toString(kFmtData));
     });
+}
+
+void caixa_grava::buscaLinha(const Carimbo& listado) {
+    NR->setText(listado.chave());
+    linhaPedida_ = listado.linha();
+    busca();
 }
 
 void caixa_grava::limpa() {

@@ -21,6 +21,8 @@ public:
 
     // Loads the entry whose code is in NR; nothing changes when there is none.
     void busca();
+    // Loads the entry row a list showed (an old book may hold its code on two rows).
+    void buscaLinha(const Carimbo& listado);
     // Clears the screen for a new entry (focus on A1).
     void limpa();
     // The day view's "Novo Cadastro": shows the editor with a new entry, cleared first when it
@@ -51,6 +53,7 @@ protected:
 private:
     // The entry shown as it was loaded or last saved: a save rewrites it only while it is still so.
     Carimbo carimbo_;
+    qint64 linhaPedida_ = 0;  // the row busca() loads; 0: the first of the code
     // A deletion of the entry shown (the day view's) clears the editor.
     ObservacaoApagados apagados_{carimbo_, [this] { limpa(); }};
 };

@@ -145,10 +145,12 @@ void caixa_inicial::carrega() {
 
 void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
     ++listagem_;
-    std::vector<QStringList> linhas;
+    std::vector<Grade::Linha> linhas;
     linhas.reserve(l.linhas.size());
-    for (const caixa::LinhaCaixa& x : l.linhas) linhas.push_back({x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd});
-    Grid1->preenche(linhas, true, listrada);
+    for (const caixa::LinhaCaixa& x : l.linhas)
+        linhas.push_back({{x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true, -1, {}, x.carimbo});
+    Grid1->preenche(std::move(linhas));
+    if (listrada) Grid1->listra();
     T1->setText(l.creditos.format(kFmt));
     T2->setText(l.debitos.format(kFmt));
     T3->setText(l.saldo().format(kFmt));
@@ -213,7 +215,7 @@ void caixa_inicial::verTodos() {
             std::vector<Grade::Linha> out;
             for (const Row& r : leitor->proxima(n)) {
                 const caixa::LinhaCaixa x = caixa::linhaDe(r);
-                out.push_back({{x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true});
+                out.push_back({{x.descritivo, x.documento, x.credito, x.debito, x.forma, x.cd}, true, -1, {}, x.carimbo});
             }
             return out;
         },
@@ -236,15 +238,14 @@ void caixa_inicial::duploClique(int linha, int coluna) {
         if (!confirmaExclusao(QStringLiteral("CAIXA"), QStringLiteral("Confirma EXCLUSÃO do lançamento? ") + descritivo)) return;
         if (!tenta(QStringLiteral("Não foi possível apagar o lançamento; nada foi alterado."), [&] {
             Db livro = Db::open(arq::cavoro18());
-            caixa::apagaLancamento(livro, codigo);
+            caixa::apagaLancamento(livro, Grid1->carimbo(linha));
         })) return;
         pesquisa();
         D1->setFocus(Qt::OtherFocusReason);
     } else if (coluna == 0) {
         if (!direito(QStringLiteral("CAIXA"), QStringLiteral("EDITAR"))) return;
         caixa_grava& ed = form<caixa_grava>();
-        ed.NR->setText(codigo);
-        ed.busca();
+        ed.buscaLinha(Grid1->carimbo(linha));
         ed.mostra();
     }
 }

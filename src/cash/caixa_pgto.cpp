@@ -154,7 +154,7 @@ void caixa_pgto::preenche(bool aposAlteracao) {
         for (const formas::FormaPagamento& f : lista) {
             X->addItem(f.nome);
             if (aposAlteracao && A4_) A4_->addItem(f.nome);
-            Grid1->adiciona({f.nome, f.credito});
+            Grid1->adiciona({f.nome, f.credito}, false, f.carimbo);
         }
     });
     X->setCurrentIndex(-1);
@@ -192,7 +192,7 @@ void caixa_pgto::apaga(int linha) {
     if (!confirma(QStringLiteral("Confirma exclusão? - ") + nome)) return;
     tenta([&] {
         Db db = Db::open(arq::cavoro10());
-        formas::apagaForma(db, nome);
+        formas::apagaForma(db, Grid1->carimbo(linha));
     });
     preenche(true);
     X->setFocus();

@@ -27,11 +27,12 @@ Fields campos(const Lancamento& l) {
 qint64 removeLancamentos(Db& livro, const QString& numero, const QString& descritivo, const QString& origem,
                          const QDate& desde = {}) {
     Transaction escrita(livro);
+    const QString cd = QStringLiteral("cd");
     const qint64 n = desde.isValid()
-        ? livro.exec(QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
-                     {numero, descritivo, origem, desde})
-        : livro.exec(QStringLiteral("DELETE FROM cada WHERE DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
-                     {numero, descritivo, origem});
+        ? livro.apagaAnunciando(kTabela, cd, QStringLiteral("DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ? AND data >= ?"),
+                                {numero, descritivo, origem, desde})
+        : livro.apagaAnunciando(kTabela, cd, QStringLiteral("DOCUMENTO = ? AND DESCRITIVO = ? AND origem = ?"),
+                                {numero, descritivo, origem});
     escrita.commit();
     return n;
 }
@@ -90,17 +91,24 @@ QString lancacaixa(const Lancamento& l) {
     return lancacaixa(livro, l);
 }
 
-void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l) {
+void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qint64 linha) {
     confereTipo(l.tp);
     Transaction escrita(livro);
     Fields mantida = campos(l);
     std::erase_if(mantida, [](const auto& c) { return c.first == QStringLiteral("DATA"); });
-    if (livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo}) == 0) {
+    const qint64 n = linha > 0 ? livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {linha, codigo})
+                               : livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo});
+    if (n == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});
         livro.insert(kTabela, f);
     }
     escrita.commit();
+}
+
+QString proximaConta(Db& contas, Db& livro, const QString& origem) {
+    return proximoNumero({{&contas, kTabela, QStringLiteral("cd")},
+                          {&livro, kTabela, QStringLiteral("conta"), QStringLiteral("origem = ?"), {origem}}});
 }
 
 qint64 removeLancamentosVenda(Db& livro, const QString& numero) {

@@ -64,11 +64,20 @@ QString lancacaixa(const Lancamento& l);
 
 // Rewrites the entry `codigo` (the entry editor's save of an existing entry): the same code and
 // the same day (an edit never moves an entry to another day's book), the columns the entry does
-// not carry kept; added dated today when no row has the code (deleted meanwhile).
-void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l);
+// not carry kept; added dated today when no row has the code (deleted meanwhile). With `linha` (the
+// entry's row, as the editor loaded it) only that row is rewritten: an old book may hold one code
+// on two rows, each an entry of its own.
+void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qint64 linha = 0);
+
+// The next code of a receivable or payable (`contas`, the accounts file, inside the write that
+// stores it): above every code of the accounts and every code given before, and above every
+// account code the book's postings of `origem` (kOrigemReceber, kOrigemPagar) carry, so a posting
+// left by a deleted account of an older file never answers for a new account.
+QString proximaConta(Db& contas, Db& livro, const QString& origem);
 
 // Removes every earlier posting of a sale: the sale's own rows with its number in `DOCUMENTO`
-// and "Venda - " + number in `DESCRITIVO`. Returns how many rows went.
+// and "Venda - " + number in `DESCRITIVO`. Returns how many rows went. Each posting removed is
+// announced deleted once the caller's write commits (its editor clears); so are those below.
 qint64 removeLancamentosVenda(Db& livro, const QString& numero);
 // Removes the postings a service-order payment made on `desde` or later: its number in
 // `DOCUMENTO`, "Serviço - " + number in `DESCRITIVO`, posted by the payment (a settled

@@ -1,13 +1,15 @@
 #include "cash/formas_regras.h"
 
 #include "cash/arquivos.h"
+#include "common/cadastro.h"
 
 namespace cavoro::formas {
 namespace {
 
 std::vector<FormaPagamento> le(const Db& formas, const QString& sql) {
     std::vector<FormaPagamento> out;
-    formas.forEach(sql, {}, [&](const Row& r) { out.push_back({r.text(QStringLiteral("nome")), r.text(QStringLiteral("a1"))}); });
+    for (Nomeado& n : nomesListados(formas, QStringLiteral("nome"), sql))
+        out.push_back({n.nome, n.linha.text(QStringLiteral("a1")), std::move(n.carimbo)});
     return out;
 }
 
@@ -20,11 +22,11 @@ Destino destinoDoCredito(const QString& credito) {
 }
 
 std::vector<FormaPagamento> formasPorNome(const Db& formas) {
-    return le(formas, QStringLiteral("SELECT nome, a1 FROM cada ORDER BY nome_k, rowid"));
+    return le(formas, QStringLiteral("ORDER BY nome_k, rowid"));
 }
 
 std::vector<FormaPagamento> formasPorCredito(const Db& formas) {
-    return le(formas, QStringLiteral("SELECT nome, a1 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"));
+    return le(formas, QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid"));
 }
 
 QStringList nomesDasFormas(const Db& formas) {
@@ -62,10 +64,10 @@ Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito) {
     return Gravacao::Incluida;
 }
 
-bool apagaForma(Db& formas, const QString& nome) {
-    return formas.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE nome_k = chave(?) "
-                                      "ORDER BY rowid LIMIT 1)"),
-                       {nome}) > 0;
+void apagaForma(Db& formas, const Carimbo& listada) {
+    Transaction t(formas);
+    apagaLinha(formas, listada);
+    t.commit();
 }
 
 }  // namespace cavoro::formas

@@ -2,6 +2,7 @@
 // The payment methods table: the lists every payment form fills from it, the check of a chosen
 // method, the routing of a payment ("Caixa" to a cash-book credit, "Receber" to a receivable)
 // and the rules of its register (insert only, delete by name).
+#include "common/carimbo.h"
 #include "common/db.h"
 
 #include <QString>
@@ -21,6 +22,7 @@ enum class Destino { Caixa, Receber, Nenhum };
 struct FormaPagamento {
     QString nome;
     QString credito;  // A1: "Caixa" or "Receber" (anything else in a file filled by other means)
+    Carimbo carimbo;  // its row as read: the register's deletion acts on it only while stored so
 };
 
 // Where a payment with this credit goes; the two words compare exactly, case and accents counting.
@@ -48,7 +50,8 @@ enum class Gravacao { Incluida, JaExistia, NomeVazio };
 // Adds a method when no row has that name (letter case ignored); an existing method keeps its
 // credit. The credit is normalised first. An empty name writes nothing (a name of blanks is a name).
 Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito);
-// Deletes the first row with that name; false when there is none.
-bool apagaForma(Db& formas, const QString& nome);
+// Deletes the method a list showed (its row's stamp), only while that row is still stored so, else
+// RegistroMudou and nothing deleted.
+void apagaForma(Db& formas, const Carimbo& listada);
 
 }  // namespace cavoro::formas

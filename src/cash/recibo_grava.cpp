@@ -85,7 +85,7 @@ void recibo_grava::carrega() {
 
 void recibo_grava::busca() {
     tenta([&] {
-        const auto r = recibo::le(NR->text(), &carimbo_);
+        const auto r = recibo::le(NR->text(), &carimbo_, linhaPedida_);
         if (!r) return;
         A1->setText(r->valor);
         A2->setText(r->texto);

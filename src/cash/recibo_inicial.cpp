@@ -74,7 +74,7 @@ void recibo_inicial::paginado(LeitorPaginado leitor, const QString& figura, std:
         std::vector<Grade::Linha> out;
         for (const Row& r : l->proxima(n)) {
             const recibo::Listado x = recibo::listadoDe(r);
-            out.push_back({{x.data, x.pagador, x.valor, x.codigo}, true});
+            out.push_back({{x.data, x.pagador, x.valor, x.codigo}, true, -1, {}, x.carimbo});
         }
         return out;
     });
@@ -122,15 +122,14 @@ void recibo_inicial::duploClique(int linha, int coluna) {
     } else if (coluna == 1) {
         if (!confirmaExclusao(QStringLiteral("RECIBO AVULSO"), QStringLiteral("Confirma EXCLUSÃO do recibo? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível apagar o recibo; nada foi alterado."), [&] {
-            apagaRegistro(arq::cavoro9(), codigo);
+            apagaRegistro(arq::cavoro9(), Grid1->carimbo(linha));
         })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(QStringLiteral("RECIBO AVULSO"), QStringLiteral("EDITAR"))) return;
         recibo_grava& ed = form<recibo_grava>();
-        ed.NR->setText(codigo);
-        ed.busca();
+        ed.buscaLinha(Grid1->carimbo(linha));
         ed.mostra();
     }
 }

@@ -25,7 +25,8 @@ QString rotulo(const QString& onde, const Params& valores) {
 }
 
 LeitorPaginado leitor(const QStringList& ordem, const QString& onde, const Params& valores) {
-    LeitorPaginado l(arq::cavoro9(), QStringLiteral("cd, data, A1, A3"), ordem);
+    // Every column with the row: each line keeps its row's stamp.
+    LeitorPaginado l(arq::cavoro9(), QStringLiteral("*"), ordem);
     if (!onde.isEmpty()) l.filtra(onde, valores);
     return l;
 }
@@ -54,8 +55,8 @@ QString grava(const QString& codigo, const Recibo& r, Carimbo& carimbo) {
                          &carimbo, {QStringLiteral("data")});
 }
 
-std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo) {
-    const auto r = leRegistro(arq::cavoro9(), codigo, carimbo);
+std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo, qint64 linha) {
+    const auto r = leRegistro(arq::cavoro9(), codigo, carimbo, linha);
     if (!r) return std::nullopt;
     return Recibo{r->text(QStringLiteral("A1")), r->text(QStringLiteral("A2")), r->text(QStringLiteral("A3")),
                   r->text(QStringLiteral("A4")), r->text(QStringLiteral("A6")), r->text(QStringLiteral("A7")),
@@ -72,7 +73,7 @@ QString limpaPagador(const QString& texto) {
 
 Listado listadoDe(const Row& r) {
     return {r.text(QStringLiteral("data")), r.text(QStringLiteral("A3")), r.money(QStringLiteral("A1")).format(kFmt),
-            r.text(QStringLiteral("cd"))};
+            r.text(QStringLiteral("cd")), Carimbo::daLinha(arq::cavoro9(), kTabelaCadastro, QStringLiteral("cd"), r)};
 }
 
 LeitorPaginado leitorDeTodos() { return leitor({QStringLiteral("data"), QStringLiteral("cd")}, {}, {}); }

@@ -38,13 +38,15 @@ Recusa confere(const Recibo& r);
 // receipt's as saved.
 QString grava(const QString& codigo, const Recibo& r, Carimbo& carimbo);
 // The receipt of that code; nullopt when none. `carimbo`, when given, gets its stamp.
-std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo = nullptr);
+// `linha`: the row a list showed (an old file may hold one code on two rows); 0: the first row.
+std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo = nullptr, qint64 linha = 0);
 // The payer box's leaving rule: apostrophes and double quotes out, then the leading blanks.
 QString limpaPagador(const QString& texto);
 
-// One listed receipt: date, payer, value "###,##0.00", code.
+// One listed receipt: date, payer, value "###,##0.00", code, and its row as listed.
 struct Listado {
     QString data, pagador, valor, codigo;
+    Carimbo carimbo;
 };
 Listado listadoDe(const Row& r);
 

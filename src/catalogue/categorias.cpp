@@ -13,6 +13,10 @@ QStringList categorias() {
     return out;
 }
 
+std::vector<Nomeado> categoriasListadas() {
+    return nomesListados(Db::open(arq::cavoro21()), QStringLiteral("a1"), QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid"));
+}
+
 bool gravaCategoria(const QString& nome) {
     Db db = Db::open(arq::cavoro21());
     Transaction tx(db);
@@ -22,17 +26,12 @@ bool gravaCategoria(const QString& nome) {
     return true;
 }
 
-void apagaCategoria(const QString& nome) {
-    Db db = Db::open(arq::cavoro21());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO ORDER BY rowid LIMIT 1)"),
-            {nome});
-}
+void apagaCategoria(const Carimbo& listada) { apagaRegistro(arq::cavoro21(), listada); }
 
 std::vector<Subcategoria> subcategorias() {
-    Db db = Db::open(arq::cavoro22());
     std::vector<Subcategoria> out;
-    db.forEach(QStringLiteral("SELECT a1, a2 FROM cada ORDER BY a1 COLLATE TEXTO, rowid"), {},
-               [&](const Row& r) { out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2"))}); });
+    for (Nomeado& n : nomesListados(Db::open(arq::cavoro22()), QStringLiteral("a1"), QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid")))
+        out.push_back({n.nome, n.linha.text(QStringLiteral("a2")), std::move(n.carimbo)});
     return out;
 }
 
@@ -53,11 +52,6 @@ bool gravaSubcategoria(const QString& nome, const QString& categoria) {
     return true;
 }
 
-void apagaSubcategoria(const QString& nome, const QString& categoria) {
-    Db db = Db::open(arq::cavoro22());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO AND a2 = ? COLLATE TEXTO "
-                           "ORDER BY rowid LIMIT 1)"),
-            {nome, categoria});
-}
+void apagaSubcategoria(const Carimbo& listada) { apagaRegistro(arq::cavoro22(), listada); }
 
 }  // namespace cavoro

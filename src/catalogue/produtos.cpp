@@ -2,6 +2,7 @@
 
 #include "catalogue/arquivos.h"
 #include "catalogue/estoque.h"
+#include "common/cadastro.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/textfold.h"
@@ -95,14 +96,10 @@ QString gravaProduto(Produto& p, Carimbo* carregado) {
     Produto gravar = p;
     gravar.cd = cd;
     // Rewritten in place: the columns the editor does not write stay as stored. Should an old
-    // copy of the program have left two rows with this code, only the first is rewritten and no
-    // product is lost.
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {cd});
-    if (rowid.isValid())
-        db.update(kTabela, camposGravados(gravar), QStringLiteral("rowid = ?"), {rowid});
-    else
-        db.insert(kTabela, camposGravados(gravar));
-    Carimbo novo = carregado ? Carimbo::le(db, kTabela, QStringLiteral("cd"), cd) : Carimbo();
+    // copy of the program have left two rows with this code, only the row the editor loaded is
+    // rewritten and no product is lost.
+    const qint64 linha = gravaLinha(db, kTabela, QStringLiteral("CD"), cd, camposGravados(gravar), p.cd.isEmpty() ? nullptr : carregado);
+    Carimbo novo = carregado ? Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), linha) : Carimbo();
     tx.commit();
     if (carregado) *carregado = std::move(novo);
     p.cd = cd;
@@ -121,7 +118,13 @@ QString codigoPorBarras(const QString& a2) { return primeiroCodigo("A2", a2); }
 
 void apagaProduto(const QString& cd) {
     Db db = Db::open(arq::cavoro6());
-    db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1)"), {cd});
+    Transaction tx(db);
+    const auto r = db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return;
+    const Carimbo c = Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), *r);
+    apagaLinha(db, c);
+    tx.commit();
+    anunciaApagado(c);
 }
 
 }  // namespace cavoro

@@ -84,11 +84,12 @@ void RegistroDeNomes::montaNome(QVBoxLayout* corpo, const QString& legenda, cons
     corpo->addWidget(rotulo(QStringLiteral("Para apagar de um duplo clique sobre o nome"), this));
 }
 
-void RegistroDeNomes::mostra(const QStringList& nomes, const std::vector<QStringList>& linhas, bool refaz) {
+void RegistroDeNomes::mostra(const QStringList& nomes, const std::vector<QStringList>& linhas,
+                             const std::vector<Carimbo>& carimbos, bool refaz) {
     substituiLista(a1, nomes);
     if (refaz) substituiLista(alvo, nomes);
     Grid1->limpa();
-    for (const QStringList& l : linhas) Grid1->adiciona(l);
+    for (size_t i = 0; i < linhas.size(); ++i) Grid1->adiciona(linhas[i], false, i < carimbos.size() ? carimbos[i] : Carimbo());
     Grid1->listra();
 }
 
@@ -115,11 +116,17 @@ void produtos_categoria::carrega() {
 }
 
 void produtos_categoria::enche(bool refaz) {
+    std::vector<Nomeado> lidas;
+    tenta(QStringLiteral("Não foi possível ler as categorias."), [&] { lidas = categoriasListadas(); });
     QStringList nomes;
-    tenta(QStringLiteral("Não foi possível ler as categorias."), [&] { nomes = categorias(); });
     std::vector<QStringList> linhas;
-    for (const QString& n : nomes) linhas.push_back({n});
-    mostra(nomes, linhas, refaz);
+    std::vector<Carimbo> carimbos;
+    for (const Nomeado& n : lidas) {
+        nomes << n.nome;
+        linhas.push_back({n.nome});
+        carimbos.push_back(n.carimbo);
+    }
+    mostra(nomes, linhas, carimbos, refaz);
 }
 
 void produtos_categoria::grava() {
@@ -134,7 +141,7 @@ void produtos_categoria::grava() {
 void produtos_categoria::apaga(int linha) {
     const QString nome = Grid1->texto(linha, 0);
     if (!confirma(QStringLiteral("Confirma exclusão? - ") + nome)) return;
-    altera([&] { apagaCategoria(nome); }, false);
+    altera([&] { apagaCategoria(Grid1->carimbo(linha)); }, false);
 }
 
 void RegistroDeNomes::fecha() {
@@ -181,11 +188,13 @@ void produtos_subcategoria::enche(bool refaz) {
     tenta(QStringLiteral("Não foi possível ler as subcategorias."), [&] { subs = subcategorias(); });
     QStringList nomes;
     std::vector<QStringList> linhas;
+    std::vector<Carimbo> carimbos;
     for (const Subcategoria& s : subs) {
         nomes << s.nome;
         linhas.push_back({s.nome, s.categoria});
+        carimbos.push_back(s.carimbo);
     }
-    mostra(nomes, linhas, refaz);
+    mostra(nomes, linhas, carimbos, refaz);
 }
 
 void produtos_subcategoria::grava() {
@@ -205,7 +214,7 @@ void produtos_subcategoria::apaga(int linha) {
     a1->setEditText(Grid1->texto(linha, 0));
     X->setEditText(Grid1->texto(linha, 1));
     if (!confirma(QStringLiteral("Confirma exclusão? - ") + a1->currentText())) return;
-    altera([&] { apagaSubcategoria(a1->currentText(), X->currentText()); }, false);
+    altera([&] { apagaSubcategoria(Grid1->carimbo(linha)); }, false);
 }
 
 }  // namespace cavoro

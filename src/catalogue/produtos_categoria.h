@@ -2,6 +2,7 @@
 // The small registers of category and subcategory names, shown modally by the product editor.
 // Each lists the names, adds a typed name, deletes one on a double click, and on closing hands
 // the name in its box to the editor's box.
+#include "common/carimbo.h"
 #include "common/ui/forms.h"
 
 #include <QComboBox>
@@ -39,7 +40,7 @@ protected:
     // The lists again (the editor's box too when `refaz`).
     virtual void enche(bool refaz) = 0;
     // The name box and the editor's box take `nomes`; the grid takes `linhas`.
-    void mostra(const QStringList& nomes, const std::vector<QStringList>& linhas, bool refaz);
+    void mostra(const QStringList& nomes, const std::vector<QStringList>& linhas, const std::vector<Carimbo>& carimbos, bool refaz);
     // Runs a save or delete; when it went through, the lists are filled again and the focus goes
     // back to the name box (after the success message when `avisa`).
     void altera(const std::function<void()>& acao, bool avisa);

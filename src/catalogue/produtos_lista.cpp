@@ -18,6 +18,7 @@ namespace {
 
 struct Lido {
     QString cd, a1, a2, a3, a5, a10, a12, a16, estoque;
+    qint64 linha = 0;
 };
 
 // A stored money text as the list shows it; a text that is no number shows as stored.
@@ -29,11 +30,12 @@ QString mostraValor(const QString& t) {
 
 std::vector<Lido> le(const Db& db, const QString& onde, const Params& params) {
     std::vector<Lido> out;
-    db.forEach(QStringLiteral("SELECT CD, A1, A2, A3, A5, A10, A12, A16, estoque FROM cada%1 ORDER BY A3_k, rowid").arg(onde),
+    db.forEach(QStringLiteral("SELECT CD, A1, A2, A3, A5, A10, A12, A16, estoque, rowid FROM cada%1 ORDER BY A3_k, rowid").arg(onde),
                params, [&](const Row& r) {
                    out.push_back({r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
                                   r.value(3).toString(), r.value(4).toString(), r.value(5).toString(),
-                                  r.value(6).toString(), r.value(7).toString(), r.value(8).toString()});
+                                  r.value(6).toString(), r.value(7).toString(), r.value(8).toString(),
+                                  r.value(9).toLongLong()});
                });
     return out;
 }
@@ -90,6 +92,7 @@ Base base(Lido& l, VisaoProdutos visao) {
     b.linha.interno = std::move(l.a1);
     b.linha.categoria = std::move(l.a5);
     b.linha.barras = std::move(l.a2);
+    b.linha.linha = l.linha;
     return b;
 }
 
@@ -132,6 +135,33 @@ std::shared_ptr<const Bases> tabelaToda() {
     QMutexLocker lock(&guardaMutex());
     guardada() = versao.isEmpty() ? TabelaGuardada{} : TabelaGuardada{db.path(), versao, out};
     return out;
+}
+
+// The stamps of the rows listed, read by their rows right after the listing (the whole table's
+// rows are kept apart from them, and only the rows shown need one).
+void carimba(std::vector<LinhaProduto>& linhas) {
+    if (linhas.empty()) return;
+    const Db db = Db::open(arq::cavoro6());
+    QHash<qint64, LinhaProduto*> porLinha;
+    for (LinhaProduto& l : linhas) porLinha.insert(l.linha, &l);
+    constexpr size_t kParte = 400;
+    for (size_t de = 0; de < linhas.size(); de += kParte) {
+        const size_t ate = std::min(linhas.size(), de + kParte);
+        Params p;
+        QStringList marcas;
+        for (size_t k = de; k < ate; ++k) {
+            p.push_back(linhas[k].linha);
+            marcas << QStringLiteral("?");
+        }
+        db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE rowid IN (%1)").arg(marcas.join(u',')),
+                   p, [&](const Row& r) {
+                       LinhaProduto* l = porLinha.value(r.integer(QStringLiteral("rowid")));
+                       // A row changed between the listing and this read keeps no stamp: its
+                       // delete then refuses, as for any row changed after the listing.
+                       if (l && r.text(QStringLiteral("CD")) == l->cd && r.text(QStringLiteral("A3")) == l->nome)
+                           l->carimbo = Carimbo::daLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), r);
+                   });
+    }
 }
 
 }  // namespace
@@ -203,6 +233,7 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool tota
         lp.estoque = std::move(e.texto);
         lp.abaixoDoIdeal = e.estoque < b.ideal;
     }
+    carimba(out.linhas);
     out.contagem = visao == VisaoProdutos::Primeiros ? total : qint64(out.linhas.size());
     out.total = out.linhas.empty() ? QStringLiteral("0") : corrente.format(u"###,##0.00");
     // The first ten stand for the whole catalogue: beside the count of every product, the value
@@ -215,21 +246,26 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool tota
 QString totalEmEstoque() { return listaProdutos(VisaoProdutos::Todos).total; }
 
 PaginasDeProdutos::PaginasDeProdutos()
-    : leitor_(arq::cavoro6(), QStringLiteral("CD, A1, A2, A3, A5, A10, A12, A16, estoque"), {QStringLiteral("A3_k")}) {}
+    : leitor_(arq::cavoro6(), QStringLiteral("*"), {QStringLiteral("A3_k")}) {}
 
 std::vector<LinhaProduto> PaginasDeProdutos::proxima(int n) {
     std::vector<Lido> lidos;
+    std::vector<Carimbo> carimbos;
     for (const Row& r : leitor_.proxima(n)) {
         const auto t = [&](const char* c) { return r.value(QString::fromLatin1(c)).toString(); };
-        lidos.push_back({t("CD"), t("A1"), t("A2"), t("A3"), t("A5"), t("A10"), t("A12"), t("A16"), t("estoque")});
+        lidos.push_back({t("CD"), t("A1"), t("A2"), t("A3"), t("A5"), t("A10"), t("A12"), t("A16"), t("estoque"),
+                         r.integer(QStringLiteral("_linha"))});
+        carimbos.push_back(Carimbo::daLinha(arq::cavoro6(), QStringLiteral("cada"), QStringLiteral("cd"), r));
     }
     QStringList codigos;
     for (const Lido& l : lidos) codigos << l.cd;
     const QHash<QString, TermosEstoque> termos = termosEstoqueDe(codigos);
     std::vector<LinhaProduto> out;
     out.reserve(lidos.size());
+    size_t k = 0;
     for (Lido& l : lidos) {
         Base b = base(l, VisaoProdutos::Todos);
+        b.linha.carimbo = std::move(carimbos[k++]);
         if (b.erro) std::rethrow_exception(b.erro);
         const Money estoque = termos.value(b.linha.cd).atual();
         b.linha.estoque = textoQuantidade(estoque);

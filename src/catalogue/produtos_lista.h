@@ -1,6 +1,7 @@
 #pragma once
 // The rows of the product list: what each view selects, the stock of every listed product by the
 // stock rule (read for all of them at once), the low-stock mark, and the totals line.
+#include "common/carimbo.h"
 #include "common/paginas.h"
 
 #include <QString>
@@ -27,6 +28,8 @@ struct LinhaProduto {
     QString categoria;  // A5
     QString barras;     // A2
     bool abaixoDoIdeal = false;  // stock below the ideal stock A16: the stock cell is marked
+    qint64 linha = 0;            // the product's row (an old file may hold one code twice)
+    Carimbo carimbo;             // the row as listed: what the list's edit opens and its delete checks
 };
 
 struct ListaProdutos {

@@ -464,7 +464,7 @@ void produtos_inicial::mostra(const ListaProdutos& l, bool listrada) {
     std::vector<Grade::Linha> linhas;
     linhas.reserve(l.linhas.size());
     for (const LinhaProduto& lp : l.linhas)
-        linhas.push_back({{lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras}});
+        linhas.push_back({{lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras}, true, -1, {}, lp.carimbo});
     Grid1->preenche(std::move(linhas));
     if (listrada) Grid1->listra();
     // The low-stock colour stays over the stripes.
@@ -528,7 +528,7 @@ void produtos_inicial::mostraTodos() {
             std::vector<Grade::Linha> out;
             for (const LinhaProduto& lp : paginas->proxima(n))
                 out.push_back({{lp.nome, lp.estoque, lp.custo, lp.venda, lp.cd, lp.interno, lp.categoria, lp.barras},
-                               true, lp.abaixoDoIdeal ? 3 : -1, lp.abaixoDoIdeal ? kCorEstoqueBaixo : QColor()});
+                               true, lp.abaixoDoIdeal ? 3 : -1, lp.abaixoDoIdeal ? kCorEstoqueBaixo : QColor(), lp.carimbo});
             return out;
         },
         true, 100);  // each page reads its products' stock: pages of a hundred keep the wait short
@@ -571,18 +571,18 @@ void produtos_inicial::porCategoria() {
 void produtos_inicial::duploClique(int linha, int coluna) {
     if (linha < 0 || linha >= Grid1->rowCount()) return;
     A1->setText(Grid1->texto(linha, 2));
-    const QString cd = Grid1->texto(linha, 6);
+    // The row as listed: an old file may hold one code on two rows, each a product of its own.
+    const Carimbo listado = Grid1->carimbo(linha);
     if (coluna == 0) {
         if (!direito(area::Produtos, operacao::Editar)) return;
         produtos_grava& e = form<produtos_grava>();
-        e.NR->setText(cd);
-        e.busca();
+        e.buscaLinha(listado);
         e.mostra();
     } else if (coluna == 1) {
         if (!direito(area::Produtos, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do produto? ") + A1->text())) return;
-        if (!tenta(QStringLiteral("Não foi possível excluir o produto."), [&] { apagaProduto(cd); })) return;
+        if (!tenta(QStringLiteral("Não foi possível excluir o produto."), [&] { apagaRegistro(arq::cavoro6(), listado); })) return;
         A1->clear();
         const int antes = preenchimentos_;
         A1->setFocus(Qt::OtherFocusReason);

@@ -1,6 +1,7 @@
 #include "catalogue/servicos.h"
 
 #include "catalogue/arquivos.h"
+#include "common/cadastro.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/textfold.h"
@@ -42,14 +43,10 @@ QString gravaServico(Servico& s, Carimbo* carregado) {
     Transaction tx(db);
     if (carregado && !s.cd.isEmpty()) carregado->confere(db, s.cd);
     const QString cd = s.cd.isEmpty() ? db.nextCode(QStringLiteral("cada"), QStringLiteral("cd")) : s.cd;
-    const Fields f{{"CD", cd}, {"A1", s.a1}, {"A2", s.a2}, {"A3", s.a3}, {"A4", s.a4}, {"A5", s.a5}};
-    // Rewritten in place: columns this screen does not write keep their values.
-    const QVariant rowid = db.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
-    if (rowid.isValid())
-        db.update(QStringLiteral("cada"), f, QStringLiteral("rowid = ?"), {rowid});
-    else
-        db.insert(QStringLiteral("cada"), f);
-    Carimbo novo = carregado ? Carimbo::le(db, QStringLiteral("cada"), QStringLiteral("cd"), cd) : Carimbo();
+    const Fields f{{"A1", s.a1}, {"A2", s.a2}, {"A3", s.a3}, {"A4", s.a4}, {"A5", s.a5}};
+    // Rewritten in place (the row loaded): columns this screen does not write keep their values.
+    const qint64 linha = gravaLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), cd, f, s.cd.isEmpty() ? nullptr : carregado);
+    Carimbo novo = carregado ? Carimbo::daLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), linha) : Carimbo();
     tx.commit();
     if (carregado) *carregado = std::move(novo);
     s.cd = cd;
@@ -58,8 +55,13 @@ QString gravaServico(Servico& s, Carimbo* carregado) {
 
 void apagaServico(const QString& cd) {
     Db db = Db::open(arq::cavoro4());
-    if (db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"), {cd}) > 0)
-        anunciaApagado(arq::cavoro4().fileName, QStringLiteral("cada"), cd);
+    Transaction tx(db);
+    const auto r = db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return;
+    const Carimbo c = Carimbo::daLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), *r);
+    apagaLinha(db, c);
+    tx.commit();
+    anunciaApagado(c);
 }
 
 std::vector<LinhaServico> servicosRecentes() {

@@ -30,19 +30,22 @@ int contaRegistros(const FileLayout& arquivo) {
     return db.scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt();
 }
 
-std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Carimbo* carimbo) {
+std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Carimbo* carimbo, qint64 linha) {
     if (cd.isEmpty()) {
         if (carimbo) *carimbo = {};
         return std::nullopt;
     }
     const Db db = Db::open(arquivo);
-    if (!carimbo) return db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
-    // Every row of the code (an old file may hold two) in one read: the first is the record.
-    std::vector<Row> linhas =
-        db.query(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid"), {cd});
-    *carimbo = Carimbo::deLinhas(db, kTabelaCadastro, QStringLiteral("cd"), cd, linhas);
-    if (linhas.empty()) return std::nullopt;
-    return std::move(linhas.front());
+    // The row asked for (a list's line), else the first row of the code: the record is its row.
+    std::optional<Row> r =
+        linha > 0 ? db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE rowid = ? AND cd = ?"),
+                             {linha, cd})
+                  : db.first(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"),
+                             {cd});
+    if (carimbo)
+        *carimbo = r ? Carimbo::daLinha(db, kTabelaCadastro, QStringLiteral("cd"), *r)
+                     : Carimbo::deLinhas(db, kTabelaCadastro, QStringLiteral("cd"), cd, {});
+    return r;
 }
 
 QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor) {
@@ -50,6 +53,25 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QStri
     return primeiroCodigo(db,
                           QStringLiteral("SELECT cd FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(tabela(arquivo, col).igual(col)),
                           {valor});
+}
+
+qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,
+                  const Carimbo* carregado) {
+    Fields linha;
+    linha.emplace_back(coluna, cd);
+    for (const auto& c : campos)
+        if (c.first.compare(coluna, Qt::CaseInsensitive) != 0) linha.push_back(c);
+    // The row the editor loaded; without a stamp (a caller that keeps none) the first of the code.
+    QVariant rowid;
+    if (carregado && carregado->linha() > 0) rowid = carregado->linha();
+    else if (!cd.isEmpty())
+        rowid = db.scalar(QStringLiteral("SELECT rowid FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid LIMIT 1").arg(tabela, coluna), {cd});
+    // Rewritten in place: the columns not written stay as stored, and another row of the same
+    // code (an old file may hold two) is never touched.
+    if (rowid.isValid() && !rowid.isNull() && db.update(tabela, linha, QStringLiteral("rowid = ?"), {rowid}) > 0)
+        return rowid.toLongLong();
+    db.insert(tabela, linha);
+    return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
 namespace {
@@ -61,6 +83,20 @@ QString comoGuardado(const QVariant& v) {
     return v.toString();
 }
 
+// Whether the record's row already holds every value of `campos` (the columns of `selo` aside).
+bool jaGuardado(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
+    const std::optional<Row> r =
+        carregado && carregado->linha() > 0
+            ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {carregado->linha()})
+            : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return false;
+    for (const auto& [nome, valor] : campos) {
+        if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
+        if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor)) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado,
@@ -68,72 +104,60 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     Db db = Db::open(arquivo);
     Transaction tx(db);
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
+    // Saved as it is stored: nothing is written (the day of its last change stays).
+    if (!cdDado.isEmpty() && jaGuardado(db, cdDado, campos, carregado, selo)) {
+        tx.commit();
+        return cdDado;
+    }
     const QString cd = cdDado.isEmpty() ? db.nextCode(kTabelaCadastro, QStringLiteral("cd")) : cdDado;
-
-    QSet<QString> escritas{QStringLiteral("cd")};
-    for (const auto& [nome, valor] : campos) escritas.insert(nome.toLower());
-
-    Fields linha;
-    linha.emplace_back(QStringLiteral("cd"), cd);
-    // Columns the form does not write come over from the old row unchanged.
-    const auto antiga = db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
-    if (antiga && !cdDado.isEmpty()) {
-        bool igual = true;
-        for (const auto& [nome, valor] : campos) {
-            if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
-            if (!antiga->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(antiga->value(nome)) != comoGuardado(valor)) {
-                igual = false;
-                break;
-            }
-        }
-        if (igual) {
-            tx.commit();
-            return cd;
-        }
-    }
-    if (antiga) {
-        for (int i = 0; i < antiga->size(); ++i) {
-            const QString nome = antiga->names().at(i);
-            if (escritas.contains(nome.toLower())) continue;
-            linha.emplace_back(nome, antiga->value(i));
-        }
-    }
-    for (const auto& c : campos)
-        if (c.first.compare(QStringLiteral("cd"), Qt::CaseInsensitive) != 0) linha.push_back(c);
-
-    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-    db.insert(kTabelaCadastro, linha);
-    Carimbo novo = carregado ? Carimbo::le(db, kTabelaCadastro, QStringLiteral("cd"), cd) : Carimbo();
+    const qint64 rowid = gravaLinha(db, kTabelaCadastro, QStringLiteral("cd"), cd, campos,
+                                    carregado && !cdDado.isEmpty() ? carregado : nullptr);
+    Carimbo novo = carregado ? Carimbo::daLinha(db, kTabelaCadastro, QStringLiteral("cd"), rowid) : Carimbo();
     tx.commit();
     if (carregado) *carregado = std::move(novo);
     return cd;
 }
 
-bool apagaRegistro(const FileLayout& arquivo, const QString& cd) {
+void apagaLinha(Db& db, const Carimbo& listado) {
+    listado.confere(db, listado.chave());
+    const qint64 n = listado.linha() > 0
+                         ? db.exec(QStringLiteral("DELETE FROM \"%1\" WHERE rowid = ?").arg(listado.tabela()), {listado.linha()})
+                         : 0;
+    if (n == 0) throw RegistroMudou(true);
+}
+
+void apagaRegistro(const FileLayout& arquivo, const Carimbo& listado) {
     Db db = Db::open(arquivo);
-    const bool apagou =
-        db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1)"),
-                {cd}) > 0;
-    if (apagou) anunciaApagado(arquivo.fileName, kTabelaCadastro, cd);
-    return apagou;
+    Transaction tx(db);
+    apagaLinha(db, listado);
+    tx.commit();
+    anunciaApagado(listado);
+}
+
+std::vector<Nomeado> nomesListados(const Db& db, const QString& coluna, const QString& resto, const Params& p) {
+    std::vector<Nomeado> out;
+    db.forEach(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada ") + resto, p, [&](const Row& r) {
+        out.push_back({r.text(coluna), r, Carimbo::daLinha(db, kTabelaCadastro, coluna, r)});
+    });
+    return out;
 }
 
 std::vector<Row> dezMaisNovos(const FileLayout& arquivo) {
     const Db db = Db::open(arquivo);
-    return db.query(QStringLiteral("SELECT * FROM cada ORDER BY cd DESC LIMIT 10"));
+    return db.query(QStringLiteral("SELECT ") + Carimbo::colunas() + QStringLiteral(" FROM cada ORDER BY cd DESC, rowid DESC LIMIT 10"));
 }
 
 std::vector<Row> pesquisaParte(const FileLayout& arquivo, const QString& col, const QString& texto) {
     const Db db = Db::open(arquivo);
     const Table& t = tabela(arquivo, col);
-    return db.query(QStringLiteral("SELECT %1 FROM cada WHERE %2 ORDER BY %3, cd").arg(t.colunas(), t.parece(col), t.ordem(col)),
+    return db.query(QStringLiteral("SELECT %1 FROM cada WHERE %2 ORDER BY %3, cd, rowid").arg(Carimbo::colunas(), t.parece(col), t.ordem(col)),
                     {contem(texto)});
 }
 
 std::vector<Row> todosRegistros(const FileLayout& arquivo, const QString& ordem) {
     const Db db = Db::open(arquivo);
     const Table& t = tabela(arquivo, ordem);
-    return db.query(QStringLiteral("SELECT %1 FROM cada ORDER BY %2, cd").arg(t.colunas(), t.ordem(ordem)));
+    return db.query(QStringLiteral("SELECT %1 FROM cada ORDER BY %2, cd, rowid").arg(Carimbo::colunas(), t.ordem(ordem)));
 }
 
 Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& col) {

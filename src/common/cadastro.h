@@ -19,31 +19,52 @@ inline const QString kTabelaCadastro = QStringLiteral("cada");
 // Number of rows of the register.
 int contaRegistros(const FileLayout& arquivo);
 
-// The row whose `cd` is `cd` (the first one when an old file holds two); nullopt when none.
-// `carimbo`, when given, gets the stamp of the record as read (of nothing when none).
-std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Carimbo* carimbo = nullptr);
+// The row whose `cd` is `cd`: the row `linha` (its rowid, a list's line) when given, else the first
+// one (an old file may hold two rows of one code: each is a record of its own); nullopt when none.
+// `carimbo`, when given, gets the stamp of that row as read (of nothing when none).
+std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Carimbo* carimbo = nullptr, qint64 linha = 0);
 
 // The `cd` of the first row whose `coluna` equals `valor` (the file's text equality: case and
 // accents ignored, no trimming, no partial match); "" when none.
 QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QString& valor);
 
-// Saves a record: with an empty `cd` the next free code is taken; the row of that code is replaced
-// by one carrying `campos` and, from the old row, every column that `campos` does not name. All of
-// it runs in one BEGIN IMMEDIATE transaction, so a failure leaves the old row and two copies of the
-// program never take one code. Returns the code; throws DbError on failure. With `carregado` (the
-// editor's stamp) an existing record is replaced only while still stored as stamped, else
-// RegistroMudou and nothing written; the stamp then becomes the record's as saved. A record whose
-// stored row already holds every value of `campos` (the columns of `selo`, such as the day of the
-// save, aside) is left as it is: a save without a change writes nothing.
+// Saves a record: with an empty `cd` the next free code is taken; the record's row (the one the
+// editor loaded, `carregado`) is rewritten with `campos`, every column that `campos` does not name
+// staying as stored, and no other row of the code touched. All of it runs in one BEGIN IMMEDIATE
+// transaction, so a failure leaves the old row and two copies of the program never take one code.
+// Returns the code; throws DbError on failure. With `carregado` (the editor's stamp) an existing
+// record is rewritten only while its row is still stored as stamped, else RegistroMudou and nothing
+// written; the stamp then becomes the row's as saved. A record whose row already holds every value
+// of `campos` (the columns of `selo`, such as the day of the save, aside) is left as it is: a save
+// without a change writes nothing.
 QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr,
                       const QStringList& selo = {});
 
-// Deletes the first row whose `cd` is `cd`. False when there was none. This program's editors
-// showing it are cleared.
-bool apagaRegistro(const FileLayout& arquivo, const QString& cd);
+// The write of one row of a one-row record inside the caller's transaction: `campos` with `coluna`
+// = `cd` over the row `carregado` stamps (without one, the first row of `cd`), or a new row when
+// there is none. Returns the row's rowid.
+qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,
+                  const Carimbo* carregado);
+
+// Deletes the row a list showed (`listado`, a row's stamp from the list), inside the caller's
+// transaction: RegistroMudou and nothing deleted when it is no longer stored as listed.
+void apagaLinha(Db& db, const Carimbo& listado);
+// The same in a transaction of its own; this program's editors showing it are cleared.
+void apagaRegistro(const FileLayout& arquivo, const Carimbo& listado);
 
 // --- list fills
 
+// A list of names kept one to a row (categories, payment methods, statuses, account groups): the
+// rows of `db` as `resto` picks and orders them ("ORDER BY a1 COLLATE TEXTO, rowid"), each with its
+// name (column `coluna`) and its row's stamp, which the list's deletion (apagaRegistro) checks.
+struct Nomeado {
+    QString nome;
+    Row linha;
+    Carimbo carimbo;
+};
+std::vector<Nomeado> nomesListados(const Db& db, const QString& coluna, const QString& resto, const Params& p = {});
+
+// The list fills read every row with Carimbo::colunas(), so each line keeps its row's stamp.
 // The ten rows with the highest codes, highest first.
 std::vector<Row> dezMaisNovos(const FileLayout& arquivo);
 // Every row whose `coluna` contains `texto` anywhere (a literal: "%" and "_" are searched for),

@@ -2,6 +2,7 @@
 #include "common/db_interno.h"
 
 #include "common/avisos.h"
+#include "common/carimbo.h"
 #include "common/dates.h"
 #include "common/programfolder.h"
 
@@ -396,6 +397,11 @@ void applyLayout(Db& db, const FileLayout& layout) {
     tx.commit();
 }
 
+// A record Db::apagaAnunciando deleted: file name, table, key.
+struct Apagado {
+    QString arquivo, tabela, chave;
+};
+
 // What a connection wrote since its last commit: the update hook notes each file (schema) a row
 // changed in, a rollback forgets them, and once the connection is back outside a transaction those
 // files are announced changed (common/avisos.h). The state is the hooks' user pointer and goes
@@ -404,6 +410,8 @@ struct Escuta {
     sqlite3* h;
     std::vector<QByteArray> esquemas;
     QStringList arquivos;
+    // Records deleted by apagaAnunciando, announced with the commit (forgotten with a rollback).
+    std::vector<Apagado> apagados;
 };
 
 void aoMudar(void* p, int, const char* esquema, const char*, sqlite3_int64) {
@@ -418,6 +426,15 @@ void aoDesfazer(void* p) {
     auto* e = static_cast<Escuta*>(p);
     e->esquemas.clear();
     e->arquivos.clear();
+    e->apagados.clear();
+}
+
+// The state of a listening connection (nullptr when it does not listen).
+Escuta* escutaDe(sqlite3* h) {
+    // Read back and put again: SQLite tells a hook's user pointer only by replacing it.
+    void* p = sqlite3_update_hook(h, nullptr, nullptr);
+    sqlite3_update_hook(h, p ? aoMudar : nullptr, p);
+    return static_cast<Escuta*>(p);
 }
 
 sqlite3* openHandle(const QString& path, bool create, int esperaDiarioMs, const FileLayout* layout = nullptr) {
@@ -700,15 +717,24 @@ void interno::escutaMudancas(sqlite3* h) {
 
 void interno::anunciaConfirmadas(sqlite3* h) {
     if (!h || !sqlite3_get_autocommit(h)) return;
-    // Reads the state back and puts it again; a connection not listening yet (a file being
-    // created or completed) is left without a hook, never given one without its state.
-    void* p = sqlite3_update_hook(h, nullptr, nullptr);
-    sqlite3_update_hook(h, p ? aoMudar : nullptr, p);
-    auto* e = static_cast<Escuta*>(p);
-    if (!e || e->arquivos.isEmpty()) return;
+    // A connection not listening yet (a file being created or completed) is left without a hook,
+    // never given one without its state.
+    Escuta* e = escutaDe(h);
+    if (!e || (e->arquivos.isEmpty() && e->apagados.empty())) return;
     const QStringList arquivos = std::exchange(e->arquivos, {});
+    const std::vector<Apagado> apagados = std::exchange(e->apagados, {});
     e->esquemas.clear();
     for (const QString& a : arquivos) anunciaMudanca(a);
+    for (const Apagado& a : apagados) anunciaApagado(a.arquivo, a.tabela, a.chave);
+}
+
+size_t interno::apagadosAnotados(sqlite3* h) {
+    const Escuta* e = h ? escutaDe(h) : nullptr;
+    return e ? e->apagados.size() : 0;
+}
+
+void interno::esqueceApagadosDesde(sqlite3* h, size_t n) {
+    if (Escuta* e = h ? escutaDe(h) : nullptr; e && e->apagados.size() > n) e->apagados.resize(n);
 }
 
 void interno::fechaConexao(sqlite3* h) {
@@ -1155,6 +1181,26 @@ qint64 Db::exec(const QString& sql, const Params& params) {
     return sqlite3_changes64(db_);
 }
 
+qint64 Db::apagaAnunciando(const QString& table, const QString& keyColumn, const QString& where, const Params& params) {
+    const std::vector<Row> apagadas =
+        query(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3").arg(quoted(table), where, quoted(keyColumn)), params);
+    if (apagadas.empty()) return 0;
+    const QString arquivo = QFileInfo(path_).fileName();
+    QStringList chaves;
+    for (const Row& r : apagadas) {
+        const QString chave = r.value(0).toString();
+        if (!chaves.contains(chave)) chaves << chave;
+    }
+    Escuta* e = escutaDe(db_);
+    for (const QString& chave : chaves) {
+        if (e) e->apagados.push_back({arquivo, table, chave});
+        else anunciaApagado(arquivo, table, chave);
+    }
+    // Outside a transaction the deletion is committed already: announced now.
+    interno::anunciaConfirmadas(db_);
+    return qint64(apagadas.size());
+}
+
 Kind Db::kindOf(const QString& table, const QString& column) const {
     if (layout_)
         if (const Table* t = layout_->table(table))
@@ -1334,6 +1380,7 @@ Transaction::Transaction(Db& db) : db_(db) {
     static std::atomic<quint64> serie{0};
     savepoint_ = QStringLiteral("tx%1").arg(++serie);
     db_.exec(QStringLiteral("SAVEPOINT ") + savepoint_);
+    apagados_ = interno::apagadosAnotados(db_.handle());
 }
 
 Transaction::~Transaction() {
@@ -1344,6 +1391,8 @@ Transaction::~Transaction() {
     }
     const QByteArray desfaz = QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_).toUtf8();
     sqlite3_exec(db_.handle(), desfaz.constData(), nullptr, nullptr, nullptr);
+    // A savepoint undone undoes its deletions: none of them is announced with the outer commit.
+    interno::esqueceApagadosDesde(db_.handle(), apagados_);
 }
 
 void Transaction::commit() {

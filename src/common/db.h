@@ -160,6 +160,13 @@ public:
     Money money(const QString& sql, const Params& params = {}) const;
     // Runs a statement; returns the number of rows it changed.
     qint64 exec(const QString& sql, const Params& params = {});
+    // Deletes the rows of `table` where `where` holds (bound with `params`) and announces each
+    // record deleted (the value of its `keyColumn`, as anunciaApagado of common/carimbo.h does)
+    // once the deletion is committed, so this program's windows showing one clear: for records
+    // that go for good as part of another write (a sale's receivables and postings on its
+    // re-save). A deletion undone (its transaction, unit of work or savepoint) announces nothing;
+    // a row replaced under the same key is no deletion and goes by exec(). Returns the rows deleted.
+    qint64 apagaAnunciando(const QString& table, const QString& keyColumn, const QString& where, const Params& params);
     // Calls `each` for every row without building the whole result (large reads).
     template <class F>
     void forEach(const QString& sql, const Params& params, F&& each) const;
@@ -254,6 +261,7 @@ private:
     Db& db_;
     QString savepoint_;
     bool done_ = false;
+    size_t apagados_ = 0;  // deletions noted for announcement before the savepoint (apagaAnunciando)
 };
 
 // ---- Writes across data files

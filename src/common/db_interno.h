@@ -46,11 +46,16 @@ sqlite3* abreConexao(const QString& caminho, bool cria);
 bool ajustaDiario(sqlite3* db, const QString& caminho, const QByteArray& schema, int esperaMs);
 
 // Announcing committed changes (common/avisos.h): a connection escutaMudancas was called on notes
-// the files its statements change; anunciaConfirmadas announces them once the connection is outside
+// the files its statements change; anunciaConfirmadas announces them (and the records
+// Db::apagaAnunciando deleted) once the connection is outside
 // a transaction again (after a statement, after a commit); fechaConexao announces what is left and
 // closes the connection.
 void escutaMudancas(sqlite3* h);
 void anunciaConfirmadas(sqlite3* h);
+// The deletions Db::apagaAnunciando noted on the connection for its commit: how many, and
+// forgetting those noted after the first `n` (a savepoint undone).
+size_t apagadosAnotados(sqlite3* h);
+void esqueceApagadosDesde(sqlite3* h, size_t n);
 void fechaConexao(sqlite3* h);
 
 // Whether a unit of work of this process holds the file now.

@@ -101,7 +101,7 @@ bool pedido::teclaForm(QKeyEvent* e) {
 void pedido::mostraLista(const std::vector<pedidos::Listado>& l, const QString& prefixo) {
     Grid1->limpa();
     for (const pedidos::Listado& x : l) {
-        const int r = Grid1->adiciona({x.data, x.vendedor, x.status, x.cliente, x.valor, x.cd}, true);
+        const int r = Grid1->adiciona({x.data, x.vendedor, x.status, x.cliente, x.valor, x.cd}, true, x.carimbo);
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     Grid1->listra();
@@ -162,7 +162,7 @@ void pedido::duploClique(int linha, int coluna) {
     if (coluna == 1) {
         if (!confirmaExclusao(area::Orcamento, QStringLiteral("Confirma EXCLUSÃO do pedido? ") + numero)) return;
         const bool contas = confirma(QStringLiteral("Deseja excluir também as contas a receber em aberto deste pedido?"));
-        if (!tenta([&] { pedidos::apaga(numero, contas); })) return;
+        if (!tenta([&] { pedidos::apaga(Grid1->carimbo(linha), contas); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(area::Orcamento, operacao::Editar)) return;

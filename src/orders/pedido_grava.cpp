@@ -304,6 +304,7 @@ void pedido_grava::carrega() {
     p5->setText(kZero);
     p6->setText(kZero);
     for (QLineEdit* v : {V1, V2, V3, V4}) v->setText(kZero);
+    antes_ = {{V1, kZero}, {V3, kZero}};
     SSTab1->setCurrentIndex(0);
     // The keyboard starts in the first box of the client tab, not on the tab row.
     OO1->setFocus(Qt::OtherFocusReason);
@@ -359,6 +360,7 @@ void pedido_grava::mostra(const pedidos::Pedido& p) {
     V2->setText(p.V2);
     V3->setText(p.V3);
     V4->setText(p.V4);
+    antes_ = {{V1, p.V1}, {V3, p.V3}};
     Gridma->limpa();
     for (const pedidos::Item& i : p.itens) adicionaItem(i);
     tm->setText(pedidos::somaItens(p.itens).format(u"###,##0.00"));
@@ -437,6 +439,7 @@ void pedido_grava::totaisDosItens() {
     V4->setText(t);
     V3->setText(kZero);
     V1->setText(kZero);
+    antes_ = {{V1, kZero}, {V3, kZero}};
 }
 
 void pedido_grava::lancaItem() {
@@ -504,7 +507,8 @@ void pedido_grava::cliente() {
 }
 
 bool pedido_grava::aplicaSaidas() {
-    for (QObject* o : {static_cast<QObject*>(V3), static_cast<QObject*>(V1)}) saiDe(o);
+    for (QObject* o : {static_cast<QObject*>(V3), static_cast<QObject*>(V1)})
+        if (!saiDe(o)) return false;
     return confereData(D3);
 }
 
@@ -567,7 +571,7 @@ void pedido_grava::historico() {
     dialogs().modal(&v);
 }
 
-void pedido_grava::saiDe(QObject* o) {
+bool pedido_grava::saiDe(QObject* o) {
     if (o == OO3) {
         OO3->setText(pedidos::limpaNome(OO3->text()));
     } else if (o == OO14) {
@@ -590,11 +594,23 @@ void pedido_grava::saiDe(QObject* o) {
         formataValor(p5);
         if (const auto i = pedidos::item(p1->text(), QString(), QString(), QString(), p5->text())) p6->setText(i->subtotal);
     } else if (o == V3 || o == V1) {
-        formataValor(static_cast<QLineEdit*>(o));
-        V4->setText(pedidos::total(V2->text(), V3->text(), V1->text()));
+        auto* caixa = static_cast<QLineEdit*>(o);
+        const QString antes = antes_.value(o);
+        formataValor(caixa);
+        const QString total = pedidos::total(V2->text(), V3->text(), V1->text());
+        if (Money::fromText(total).isNegative()) {
+            // An order is never worth less than nothing: refused, the box and the total stay as
+            // they were before the typing.
+            if (!antes.isNull()) caixa->setText(antes);
+            recusaCampo(caixa, pedidos::kMsgDescontoAcima);
+            return false;
+        }
+        V4->setText(total);
+        antes_.insert(o, caixa->text());
     } else if (o == ff2) {
         formataValor(ff2);
     }
+    return true;
 }
 
 bool pedido_grava::eventFilter(QObject* o, QEvent* e) {

@@ -7,6 +7,7 @@
 #include "orders/pedido_regras.h"
 
 #include <QComboBox>
+#include <QHash>
 #include <QPlainTextEdit>
 #include <QTabWidget>
 
@@ -71,13 +72,17 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
-    void saiDe(QObject* o);
+    // The leave rule of a box; false when it refused what was typed (the box back as it was).
+    bool saiDe(QObject* o);
     // The leave rules of the boxes a picture button does not take the focus from.
     bool aplicaSaidas();  // false when a date box was refused
     void totaisDosItens();
     void adicionaItem(const pedidos::Item& i);
     void adicionaParcela(const pedidos::Parcela& x);
     bool vazio() const;
+    // What the other charges and discount boxes held as last shown or accepted: a value refused on
+    // leaving (a total below zero) puts it back, the total left as it was.
+    QHash<QObject*, QString> antes_;
     pedidos::CarimboPedido carimbo_;  // the order shown as loaded or last saved here
     // The order shown deleted in this program (the list): the editor is cleared.
     ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {

@@ -49,10 +49,15 @@ Listado listado(const Row& r) {
 
 std::vector<Listado> lista(const QString& onde, const Params& p) {
     std::vector<Listado> out;
-    Db::open(arq::cavoro70x())
-        .forEach(QStringLiteral("SELECT CD, d1, OO1, OO2, OO3, V4 FROM cada") +
-                     (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) + QStringLiteral(" ORDER BY CD"),
-                 p, [&](const Row& r) { out.push_back(listado(r)); });
+    const Db db = Db::open(arq::cavoro70x());
+    db.forEach(QStringLiteral("SELECT CD, d1, OO1, OO2, OO3, V4 FROM cada") +
+                   (onde.isEmpty() ? QString() : QStringLiteral(" WHERE ") + onde) + QStringLiteral(" ORDER BY CD"),
+               p, [&](const Row& r) { out.push_back(listado(r)); });
+    // Each order as listed: a deletion from the list acts only while it is stored so.
+    QStringList codigos;
+    for (const Listado& l : out) codigos << l.cd;
+    std::vector<Carimbo> c = Carimbo::le(db, kCada, QStringLiteral("CD"), codigos);
+    for (size_t i = 0; i < out.size(); ++i) out[i].carimbo = std::move(c[i]);
     return out;
 }
 
@@ -291,10 +296,12 @@ std::optional<Pedido> carrega(const QString& numero) {
     return p;
 }
 
-void apaga(const QString& numero, bool comContasAbertas) {
+void apaga(const Carimbo& listado, bool comContasAbertas) {
+    const QString numero = listado.chave();
     std::vector<const FileLayout*> arquivos{&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75()};
     if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
     UnidadeDeTrabalho uow(arquivos);
+    listado.confere(uow[arq::cavoro70x()], numero);
     if (uow[arq::cavoro70x()].exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {numero}) == 0)
         throw RegistroMudou(true);
     for (const FileLayout* f : {&arq::cavoro74(), &arq::cavoro75()})

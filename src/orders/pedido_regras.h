@@ -105,14 +105,16 @@ QString recusa(const Pedido& p);
 // written); `p.carimbo` then stamps it as saved. Returns the number. Throws DbError.
 QString grava(Pedido& p);
 std::optional<Pedido> carrega(const QString& numero);
-// Deletes the order's rows in the three files; its open receivables too when asked. An order no
-// longer stored is RegistroMudou, nothing deleted; this program's editor showing it is told.
-void apaga(const QString& numero, bool comContasAbertas);
+// Deletes the order a list showed (`listado`: its stamp as listed) in the three files; its open
+// receivables too when asked. An order no longer stored as listed is RegistroMudou, nothing
+// deleted; this program's editor showing it is told.
+void apaga(const Carimbo& listado, bool comContasAbertas);
 
 // --- the list
 struct Listado {
     QString data, vendedor, status, cliente, valor, cd;
     Money total;
+    Carimbo carimbo;  // the order's row as listed
 };
 std::vector<Listado> doPeriodo(const QDate& de, const QDate& ate);
 std::vector<Listado> todos();

@@ -156,7 +156,7 @@ void venda_pesquisa::mostraLista(const std::vector<VendaListada>& l) {
     ++listagem_;
     Grid1->setRowCount(0);
     for (const VendaListada& v : l) {
-        const int r = Grid1->adiciona({v.data, v.cliente, v.valor, v.numero}, true);
+        const int r = Grid1->adiciona({v.data, v.cliente, v.valor, v.numero}, true, v.carimbo);
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     NR->setText(linhaTotal(l));
@@ -180,10 +180,14 @@ void venda_pesquisa::paginado(LeitorPaginado leitor, const QString& chave, std::
     auto l = std::make_shared<LeitorPaginado>(std::move(leitor));
     Grid1->preenchePaginado([l](int n) {
         std::vector<Grade::Linha> out;
+        QStringList numeros;
         for (const Row& r : l->proxima(n)) {
             const VendaListada v = vendaDe(r);
             out.push_back({{v.data, v.cliente, v.valor, v.numero}, true});
+            numeros << v.numero;
         }
+        std::vector<Carimbo> c = carimbosDeVendas(numeros);
+        for (size_t i = 0; i < out.size(); ++i) out[i].carimbo = std::move(c[i]);
         return out;
     });
     NR->setText(QStringLiteral("Total vendas = R$ …"));
@@ -218,7 +222,7 @@ void venda_pesquisa::duploClique(int linha, int coluna) {
         if (!direito(area::Vendas, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO da venda? ") + numero)) return;
-        if (!tenta([&] { apagaVenda(numero); })) return;
+        if (!tenta([&] { apagaVenda(Grid1->carimbo(linha)); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(area::Vendas, operacao::Editar)) return;

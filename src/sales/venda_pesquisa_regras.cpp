@@ -42,9 +42,13 @@ std::vector<VendaListada> vendasDoPeriodo(const QDate& de, const QDate& ate) {
     // grouped on them the rows sort by plain comparison, not by the folding of the text columns.
     const BuscaDeVendas b = buscaDoPeriodo(de, ate);
     std::vector<VendaListada> out;
-    Db::open(arq::cavoro13()).forEach(
-        QStringLiteral("SELECT %1 FROM cada WHERE %2 GROUP BY data, doc ORDER BY data, doc").arg(kColunas, b.onde),
-        b.valores, [&](const Row& r) { out.push_back(vendaDe(r)); });
+    const Db db = Db::open(arq::cavoro13());
+    db.forEach(QStringLiteral("SELECT %1 FROM cada WHERE %2 GROUP BY data, doc ORDER BY data, doc").arg(kColunas, b.onde),
+               b.valores, [&](const Row& r) { out.push_back(vendaDe(r)); });
+    QStringList numeros;
+    for (const VendaListada& v : out) numeros << v.numero;
+    std::vector<Carimbo> c = Carimbo::le(db, QStringLiteral("cada"), QStringLiteral("doc"), numeros);
+    for (size_t i = 0; i < out.size(); ++i) out[i].carimbo = std::move(c[i]);
     return out;
 }
 
@@ -86,9 +90,15 @@ QString linhaTotal(const std::vector<VendaListada>& l) {
     return t + s.format(u"###,##0.00");
 }
 
-void apagaVenda(const QString& numero) {
+std::vector<Carimbo> carimbosDeVendas(const QStringList& numeros) {
+    return Carimbo::le(Db::open(arq::cavoro13()), QStringLiteral("cada"), QStringLiteral("doc"), numeros);
+}
+
+void apagaVenda(const Carimbo& listada) {
+    const QString numero = listada.chave();
     // The sale's rows and the postings it made go in one commit, through the same files as its save.
     UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});
+    listada.confere(uow[arq::cavoro13()], numero);
     if (uow[arq::cavoro13()].exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero}) == 0)
         throw RegistroMudou(true);
     uow[arq::cavoro24()].exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});

@@ -1,6 +1,7 @@
 #pragma once
 // The lists of the sales search and the deletion of a sale, without any widget. A listed sale is
 // one sale number, however many item rows it has.
+#include "common/carimbo.h"
 #include "common/money.h"
 #include "common/paginas.h"
 
@@ -19,6 +20,7 @@ struct VendaListada {
     QString valor;     // totalorca "###,##0.00"
     QString numero;
     Money total;
+    Carimbo carimbo;  // the sale's item rows as listed
 };
 
 // The sales of a period, both days included, by date.
@@ -47,10 +49,12 @@ QString linhaTotal(const std::vector<VendaListada>& l);
 QString linhaTotalDeTodas();
 QString linhaTotalDe(const BuscaDeVendas& b);
 
-// Deletes a sale: its item rows, its payment rows, its cash-book credits and its open receivables
-// in one commit (all or none; a settled receivable records money received and stays); the sale
-// screen showing it is told. A sale no longer stored is RegistroMudou; on any error (DbError)
-// nothing is deleted.
-void apagaVenda(const QString& numero);
+// Deletes a sale a list showed (`listada`: the stamp of its item rows as listed): its item rows,
+// its payment rows, its cash-book credits and its open receivables in one commit (all or none; a
+// settled receivable records money received and stays); the sale screen showing it is told. A
+// sale no longer stored as listed is RegistroMudou; on any error (DbError) nothing is deleted.
+void apagaVenda(const Carimbo& listada);
+// The stamps of the sales a list page shows, in the order of `numeros`.
+std::vector<Carimbo> carimbosDeVendas(const QStringList& numeros);
 
 }  // namespace cavoro

@@ -114,7 +114,7 @@ void ordemdeservico::mostraLista(const os::Lista& l) {
     ++listagem_;
     Grid1->limpa();
     for (const os::LinhaLista& x : l.linhas) {
-        const int r = Grid1->adiciona({x.data, x.cliente, x.status, x.cd}, true);
+        const int r = Grid1->adiciona({x.data, x.cliente, x.status, x.cd}, true, x.carimbo);
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
     }
     Grid1->listra();
@@ -134,10 +134,14 @@ void ordemdeservico::pesquisa(const os::BuscaDeOrdens& busca, bool listrada) {
         Grid1->preenchePaginado(
             [leitor](int n) {
                 std::vector<Grade::Linha> out;
+                QStringList codigos;
                 for (const Row& r : leitor->proxima(n)) {
                     const os::LinhaLista x = os::linhaDe(r);
                     out.push_back({{x.data, x.cliente, x.status, x.cd}, true});
+                    codigos << x.cd;
                 }
+                std::vector<Carimbo> c = os::carimbos(codigos);
+                for (size_t i = 0; i < out.size(); ++i) out[i].carimbo = std::move(c[i]);
                 return out;
             },
             listrada);
@@ -183,7 +187,7 @@ void ordemdeservico::duploClique(int linha, int coluna) {
         if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { abertas = os::contasAbertas(numero); }))
             return;
         const bool contas = abertas > 0 && confirma(os::kPerguntaContasAbertas);
-        if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(numero, contas); })) return;
+        if (!tenta(QStringLiteral("A ordem de serviço não foi apagada."), [&] { os::apagaOrdem(Grid1->carimbo(linha), contas); })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);
     } else if (coluna == 0) {

@@ -241,6 +241,7 @@ void ordemdeservico_grava::valoresIniciais() {
     data->setText(hojeTexto());
     SSTab1->setCurrentIndex(0);
     carimbo_ = Carimbo();
+    descontoAntes_ = VV4->text();
 }
 
 void ordemdeservico_grava::aposCarregar() {
@@ -248,6 +249,7 @@ void ordemdeservico_grava::aposCarregar() {
     tenta(QStringLiteral("Não foi possível ler a ordem de serviço."), [&] { o = os::leOrdem(NR->text()); });
     // A number with no order stamps nothing: a save under it is refused.
     carimbo_ = o ? o->carimbo : Carimbo();
+    descontoAntes_ = VV4->text();  // the discount as loaded, whatever box has the keyboard
     if (o) {
         Grid1->limpa();
         unitarios_.clear();
@@ -312,6 +314,7 @@ void ordemdeservico_grava::gravaOrdem() {
     if (!tenta(QStringLiteral("A ordem de serviço não foi gravada; nada foi alterado."), [&] {
         NR->setText(os::gravaOrdem(NR->text(), camposDaTela(), linhas(), &carimbo_));
     })) return;
+    pagamentoSegueEditorOS(*this);
     msg(os::kMsgSucesso);
     if (confirma(os::kPerguntaLimpar)) limpa();
 }

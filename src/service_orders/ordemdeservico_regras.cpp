@@ -42,6 +42,10 @@ Lista lista(const QString& onde, const Params& p) {
                    l.servicos += r.money(QStringLiteral("vv2"));
                    l.total += r.money(QStringLiteral("vv5"));
                });
+    QStringList codigos;
+    for (const LinhaLista& x : l.linhas) codigos << x.cd;
+    std::vector<Carimbo> c = Carimbo::le(db, kTabela, QStringLiteral("cd"), codigos);
+    for (size_t i = 0; i < l.linhas.size(); ++i) l.linhas[i].carimbo = std::move(c[i]);
     return l;
 }
 
@@ -154,10 +158,12 @@ int contasAbertas(const QString& cd) {
         .toInt();
 }
 
-qint64 apagaOrdem(const QString& cd, bool comContasAbertas) {
+qint64 apagaOrdem(const Carimbo& listada, bool comContasAbertas) {
+    const QString cd = listada.chave();
     std::vector<const FileLayout*> arquivos{&arq::cavoro14()};
     if (comContasAbertas) arquivos.push_back(&arq::cavoro7());
     UnidadeDeTrabalho uow(arquivos);
+    listada.confere(uow[arq::cavoro14()], cd);
     const qint64 n = uow[arq::cavoro14()].exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
     if (n == 0) throw RegistroMudou(true);
     if (comContasAbertas) receber::removeContasServico(uow[arq::cavoro7()], cd);
@@ -236,6 +242,10 @@ LinhaLista linhaDe(const Row& r) {
     return {r.text(QStringLiteral("data")), r.text(QStringLiteral("a1")), r.text(QStringLiteral("s23")), r.text(QStringLiteral("cd"))};
 }
 
+std::vector<Carimbo> carimbos(const QStringList& codigos) {
+    return Carimbo::le(Db::open(arq::cavoro14()), kTabela, QStringLiteral("cd"), codigos);
+}
+
 LeitorPaginado leitorDe(const BuscaDeOrdens& b) {
     // Every row of an order carries its header, its date too: one group of date and number is
     // one order, read in the order of the index on both.
@@ -275,11 +285,11 @@ bool gravaStatus(const QString& nome) {
     return true;
 }
 
-bool apagaStatus(const QString& nome) {
-    Db db = Db::open(arq::cavoro15());
-    return db.exec(QStringLiteral("DELETE FROM cada WHERE rowid = (SELECT rowid FROM cada WHERE a1 = ? COLLATE TEXTO ORDER BY rowid LIMIT 1)"),
-                   {nome}) > 0;
+std::vector<Nomeado> statusesListados() {
+    return nomesListados(Db::open(arq::cavoro15()), QStringLiteral("a1"), QStringLiteral("ORDER BY a1 COLLATE TEXTO, rowid"));
 }
+
+void apagaStatus(const Carimbo& listado) { apagaRegistro(arq::cavoro15(), listado); }
 
 // --- look-ups
 

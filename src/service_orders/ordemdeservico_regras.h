@@ -3,6 +3,7 @@
 // load of an order, its totals, the list of orders with its sums, the deletion, the statuses, the
 // look-ups the editor makes (client by phone or CPF, items and prices, serial number) and the site
 // update. The forms of service_orders/ move these values between their controls.
+#include "common/cadastro.h"
 #include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
@@ -96,7 +97,8 @@ int contasAbertas(const QString& cd);
 // of work; its payments, its cash-book postings and its settled receivables stay. An order no
 // longer stored (deleted elsewhere since it was listed) is RegistroMudou, nothing deleted. This
 // program's windows showing the order are told after the commit. Returns how many order rows went.
-qint64 apagaOrdem(const QString& cd, bool comContasAbertas = false);
+// `listada`: the order as the list showed it (its stamp); changed since, nothing is deleted.
+qint64 apagaOrdem(const Carimbo& listada, bool comContasAbertas = false);
 
 // --- totals
 
@@ -129,6 +131,7 @@ struct LinhaLista {
     QString cliente;
     QString status;
     QString cd;
+    Carimbo carimbo;  // every row of the order as listed
 };
 struct Lista {
     std::vector<LinhaLista> linhas;
@@ -153,6 +156,8 @@ BuscaDeOrdens buscaTodas();
 // Its orders read a page at a time, one line per order, as listaPeriodo orders them.
 LeitorPaginado leitorDe(const BuscaDeOrdens& b);
 LinhaLista linhaDe(const Row& r);
+// The stamps of the orders a list page shows, in the order of `codigos`.
+std::vector<Carimbo> carimbos(const QStringList& codigos);
 // Its bottom line from one aggregate over the file: the orders and their sums.
 struct Resumo {
     qint64 ordens = 0;
@@ -163,10 +168,13 @@ Resumo resumoDe(const BuscaDeOrdens& b);
 // --- statuses
 
 QStringList statuses();
+// The same with each row's stamp: the register's list.
+std::vector<Nomeado> statusesListados();
 // Adds a status unless one of that name exists (letter case ignored). False when it existed.
 bool gravaStatus(const QString& nome);
-// Deletes the first status of that name. False when there was none.
-bool apagaStatus(const QString& nome);
+// Deletes the status a list showed, only while its row is still stored so (else RegistroMudou,
+// nothing deleted).
+void apagaStatus(const Carimbo& listado);
 
 // --- look-ups of the editor
 

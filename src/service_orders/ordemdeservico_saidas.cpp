@@ -28,4 +28,10 @@ void abrePagamentoOS(ordemdeservico_grava& editor) {
     f.entraForma();
 }
 
+void pagamentoSegueEditorOS(const ordemdeservico_grava& editor) {
+    if (!carregado<ordemdeservico_fecha>()) return;
+    ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+    if (!editor.NR->text().isEmpty() && f.numero() == editor.NR->text()) f.novoTotal(editor.VV5->text(), &editor.carimbo());
+}
+
 }  // namespace cavoro

@@ -46,13 +46,15 @@ void ordemdeservico_status::carrega() {
 }
 
 void ordemdeservico_status::preenche(bool aposAlteracao) {
+    std::vector<Nomeado> lidos;
+    tenta([&] { lidos = os::statusesListados(); });
     QStringList nomes;
-    tenta([&] { nomes = os::statuses(); });
+    for (const Nomeado& n : lidos) nomes << n.nome;
     A1->clear();
     A1->addItems(nomes);
     A1->setEditText(QString());
     Grid1->limpa();
-    for (const QString& n : nomes) Grid1->adiciona({n});
+    for (const Nomeado& n : lidos) Grid1->adiciona({n.nome}, false, n.carimbo);
     Grid1->listra();
     if (aposAlteracao && editor_) editor_->recarregaStatus();
 }
@@ -70,7 +72,7 @@ void ordemdeservico_status::grava() {
 }
 
 void ordemdeservico_status::apaga(int linha) {
-    if (!tenta(QStringLiteral("O status não foi apagado."), [&] { os::apagaStatus(Grid1->texto(linha, 0)); })) return;
+    if (!tenta(QStringLiteral("O status não foi apagado."), [&] { os::apagaStatus(Grid1->carimbo(linha)); })) return;
     preenche(true);
     A1->setFocus(Qt::OtherFocusReason);
 }

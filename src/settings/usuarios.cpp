@@ -5,6 +5,9 @@
 #include "common/textfold.h"
 #include "settings/arquivos.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace cavoro {
 namespace {
 
@@ -95,10 +98,13 @@ QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, boo
     return g.cd;
 }
 
-void apagaUsuario(const QString& cd) {
+void apagaUsuario(const Carimbo& listado) {
     Db db = Db::open(arq::cavoro5());
-    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd}) > 0)
-        anunciaApagado(arq::cavoro5().fileName, QStringLiteral("cada"), cd);
+    Transaction tx(db);
+    listado.confere(db, listado.chave());
+    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.chave()});
+    tx.commit();
+    anunciaApagado(listado);
 }
 
 bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos, Carimbo* carimbo) {
@@ -111,23 +117,51 @@ bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direito
     return true;
 }
 
-std::vector<LinhaUsuario> listaUsuarios() {
-    std::vector<LinhaUsuario> out;
+namespace {
+
+// The users whose rows meet `onde`, one line per name and status of each, by name: every row of
+// each user read in one statement, so each line keeps the stamp of its user as listed.
+std::vector<LinhaUsuario> linhasUsuarios(const QString& onde, const Params& p) {
     Db db = Db::open(arq::cavoro5());
-    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada GROUP BY a1_k, a2, cd ORDER BY a1_k, cd"), {}, [&](const Row& r) {
-        out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
+    const std::vector<Row> rows = db.query(QStringLiteral("SELECT ") + Carimbo::colunas() +
+                                               QStringLiteral(" FROM cada WHERE cd IN (SELECT cd FROM cada%1) ORDER BY cd, rowid").arg(onde),
+                                           p);
+    struct Chave {
+        QString nome, cd;
+    };
+    std::vector<std::pair<Chave, LinhaUsuario>> out;
+    for (size_t i = 0; i < rows.size();) {
+        const QString cd = rows[i].text(QStringLiteral("cd"));
+        size_t fim = i;
+        while (fim < rows.size() && rows[fim].text(QStringLiteral("cd")) == cd) ++fim;
+        const Carimbo c = Carimbo::deLinhas(db, QStringLiteral("cada"), QStringLiteral("cd"), cd,
+                                            std::vector<Row>(rows.begin() + qsizetype(i), rows.begin() + qsizetype(fim)));
+        QSet<QString> vistos;
+        for (size_t k = i; k < fim; ++k) {
+            const QString nomeK = rows[k].text(QStringLiteral("a1_k"));
+            const QString a2 = rows[k].text(QStringLiteral("a2"));
+            if (!vistos.contains(nomeK + u'\n' + a2)) {
+                vistos.insert(nomeK + u'\n' + a2);
+                out.push_back({{nomeK, cd}, {rows[k].text(QStringLiteral("a1")), a2, cd, c}});
+            }
+        }
+        i = fim;
+    }
+    std::stable_sort(out.begin(), out.end(), [](const auto& a, const auto& b) {
+        return a.first.nome != b.first.nome ? a.first.nome < b.first.nome : a.first.cd < b.first.cd;
     });
-    return out;
+    std::vector<LinhaUsuario> l;
+    l.reserve(out.size());
+    for (auto& [k, linha] : out) l.push_back(std::move(linha));
+    return l;
 }
 
+}  // namespace
+
+std::vector<LinhaUsuario> listaUsuarios() { return linhasUsuarios({}, {}); }
+
 std::vector<LinhaUsuario> procuraUsuarios(const QString& parte) {
-    std::vector<LinhaUsuario> out;
-    Db db = Db::open(arq::cavoro5());
-    db.forEach(QStringLiteral("SELECT a1, a2, cd FROM cada WHERE parece(a1_k, ?) GROUP BY a1_k, a2, cd ORDER BY a1_k, cd"),
-               {contem(parte)}, [&](const Row& r) {
-                   out.push_back({r.text(QStringLiteral("a1")), r.text(QStringLiteral("a2")), r.text(QStringLiteral("cd"))});
-               });
-    return out;
+    return linhasUsuarios(QStringLiteral(" WHERE parece(a1_k, ?)"), {contem(parte)});
 }
 
 namespace {

@@ -38,8 +38,9 @@ QString semAspas(QString t);
 // stamped, else RegistroMudou and nothing written; the stamp becomes the user's as saved.
 QString gravaUsuario(const Usuario& u, const std::vector<Direito>& direitos, bool manterSenha = false,
                      Carimbo* carregado = nullptr);
-// Deletes every row of a code; this program's editor showing it is cleared.
-void apagaUsuario(const QString& cd);
+// Deletes the user a list showed (`listado`: the stamp of its rows as listed), only while it is
+// still stored so (else RegistroMudou, nothing deleted); this program's editor showing it is cleared.
+void apagaUsuario(const Carimbo& listado);
 // The user of a code (own columns from the first row) and its rights in stored order; `carimbo`,
 // when given, gets the stamp of its rows as read (of nothing when none).
 bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direitos, Carimbo* carimbo = nullptr);
@@ -47,6 +48,7 @@ bool carregaUsuario(const QString& cd, Usuario& u, std::vector<Direito>& direito
 // One line per user (name, status, code), ordered by name: the user list and the sign-in box.
 struct LinhaUsuario {
     QString a1, a2, cd;
+    Carimbo carimbo;  // the user's rows as listed
 };
 std::vector<LinhaUsuario> listaUsuarios();
 // The same, only the users whose name contains `parte` (a literal text, case and accents ignored).

@@ -100,7 +100,7 @@ void usuarios_inicial::preenche(bool busca) {
     Grid1->setUpdatesEnabled(false);
     for (const LinhaUsuario& u : linhas) {
         nr->setText(QString::number(nr->text().toInt() + 1));
-        const int r = Grid1->adiciona({u.a1, u.a2, u.cd}, true);
+        const int r = Grid1->adiciona({u.a1, u.a2, u.cd}, true, u.carimbo);
         Grid1->defineTexto(r, 1, QStringLiteral(" "));
         Grid1->setCurrentCell(r, 0);
     }
@@ -152,7 +152,7 @@ void usuarios_inicial::duploClique(int linha, int coluna) {
         if (!direito(area::Usuarios, operacao::Apagar)) return;
         dialogs().mensagem(QStringLiteral("ATENÇÃO - AVISO DE  EXCLUSÃO."), Icone::Informacao);
         if (!confirma(QStringLiteral("Confirma EXCLUSÃO do usuário? ") + nomeUsuario)) return;
-        if (!tenta(QStringLiteral("O usuário não foi excluído."), [&] { apagaUsuario(cd); })) return;
+        if (!tenta(QStringLiteral("O usuário não foi excluído."), [&] { apagaUsuario(Grid1->carimbo(linha)); })) return;
         Grid1->removeRow(linha);
     } else if (coluna == 0) {
         if (!direito(area::Usuarios, operacao::Editar)) return;

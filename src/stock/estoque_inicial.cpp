@@ -122,10 +122,14 @@ void estoque_inicial::paginado(std::function<LeitorPaginado()> leitor, bool comA
     Grid1->preenchePaginado(
         [l](int n) {
             std::vector<Grade::Linha> out;
+            QStringList codigos;
             for (const Row& r : l->proxima(n)) {
                 const estoque::Listado d = estoque::listadoDe(r);
                 out.push_back({{d.data, d.operacao, d.fornecedor, d.documento, d.cd}, true});
+                codigos << d.cd;
             }
+            std::vector<Carimbo> c = estoque::carimbos(codigos);
+            for (size_t i = 0; i < out.size(); ++i) out[i].carimbo = std::move(c[i]);
             return out;
         },
         listrada);
@@ -154,7 +158,7 @@ void estoque_inicial::duploClique(int linha, int coluna) {
     if (coluna == 1) {
         if (!confirmaExclusao(area::Estoque, QStringLiteral("Confirma EXCLUSÃO da movimentação? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível excluir a movimentação; nada foi excluído."), [&] {
-            estoque::apaga(cd);
+            estoque::apaga(Grid1->carimbo(linha));
         })) return;
         D1->setFocus(Qt::OtherFocusReason);
         Grid1->removeRow(linha);

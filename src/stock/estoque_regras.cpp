@@ -294,12 +294,17 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
     return g;
 }
 
-void apaga(const QString& cd) {
+void apaga(const Carimbo& listado) {
     Db db = Db::open(arq::cavoro17());
     Transaction tx(db);
-    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd}) == 0) throw RegistroMudou(true);
+    listado.confere(db, listado.chave());
+    if (db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {listado.chave()}) == 0) throw RegistroMudou(true);
     tx.commit();
-    anunciaApagado(arq::cavoro17().fileName, kTabela, cd);
+    anunciaApagado(listado);
+}
+
+std::vector<Carimbo> carimbos(const QStringList& codigos) {
+    return Carimbo::le(Db::open(arq::cavoro17()), kTabela, QStringLiteral("cd"), codigos);
 }
 
 Listado listadoDe(const Row& r) {
@@ -375,7 +380,7 @@ std::optional<int> lancaPagamento(const QString& fornecedor, const QString& docu
             caixa::lancacaixa(livro, caixa::lancamentoEstoque(fornecedor, documento, l.valor));
             ++n;
         } else if (l.destino == kContasAPagar) {
-            contas.insert(kTabela, {{"cd", contas.nextCode(kTabela, QStringLiteral("cd"))},
+            contas.insert(kTabela, {{"cd", caixa::proximaConta(contas, livro, caixa::kOrigemPagar)},
                                     {"a1", l.data},
                                     {"a2", QStringLiteral("Pagar")},
                                     {"A3", documento},

@@ -128,9 +128,13 @@ Gravado grava(const Documento& doc, const QString& margem, const QDate& dia);
 // Deletes every row of a document (products, cash-book rows and payables it led to stay). A
 // document no longer stored is RegistroMudou, nothing deleted; this program's editor showing it
 // is told.
-void apaga(const QString& cd);
+void apaga(const Carimbo& listado);
 
 // --- the movement list
+
+// The stamps of the documents a list page shows (every row of each), in the order of `codigos`:
+// a deletion from the list acts only while the document is stored as listed.
+std::vector<Carimbo> carimbos(const QStringList& codigos);
 
 struct Listado {
     QString data;  // dd/mm/yyyy

@@ -110,7 +110,59 @@ std::optional<QString> id(Conexao& c, const QString& sql, const QString& valor, 
 
 const QString kSelCategoria = QStringLiteral("SELECT categoria_id FROM categoria WHERE categoria_title = ? LIMIT 1");
 const QString kSelSub = QStringLiteral("SELECT sub_id FROM sub WHERE sub_title = ? LIMIT 1");
-const QString kSelItem = QStringLiteral("SELECT item_id FROM item WHERE item_title = ? LIMIT 1");
+// Look-ups over many products go in parts, each part one statement over a derived table `t` of
+// (i, n) rows (a product's place in the grid and a text): two placeholders a row, so a statement
+// stays under the server's 65,535 placeholders, and a multiple of 64 rows, so a connection keeps
+// few forms of the statement.
+constexpr size_t kLinhasPorComando = 32640;
+using Pares = std::vector<std::pair<size_t, QString>>;
+
+// The derived table of the pairs [ini, fim) and its parameters, padded with NULL rows.
+QString tabelaDe(const Pares& pares, size_t ini, size_t fim, Parametros& v) {
+    const size_t linhas = (fim - ini + 63) / 64 * 64;
+    QString t = QStringLiteral("(");
+    v.reserve(qsizetype(linhas * 2));
+    for (size_t k = 0; k < linhas; ++k) {
+        t += k ? QStringLiteral(" UNION ALL SELECT ?, ?") : QStringLiteral("SELECT ? AS i, ? AS n");
+        if (ini + k < fim) v << QString::number(pares[ini + k].first) << pares[ini + k].second;
+        else v << QVariant() << QVariant();
+    }
+    return t + QStringLiteral(") t");
+}
+
+// Runs a look-up part by part: `sql` makes the statement around the derived table's text, `linha`
+// takes each row. A part the server refuses names each of its products (`nome`) and marks them in
+// `falhou`; a lost connection or an ended transaction stops the run as `tenta` does.
+void consultaEmPartes(Conexao& c, Resultado& r, const Pares& pares, std::vector<bool>& falhou,
+                      const std::function<QString(size_t)>& nome, const std::function<QString(const QString&)>& sql,
+                      const std::function<void(const remoto::Linha&)>& linha) {
+    for (size_t ini = 0; ini < pares.size(); ini += kLinhasPorComando) {
+        const size_t fim = std::min(pares.size(), ini + kLinhasPorComando);
+        Parametros v;
+        const QString texto = sql(tabelaDe(pares, ini, fim, v));
+        std::vector<remoto::Linha> linhas;
+        try {
+            linhas = c.consulta(texto, v);
+        } catch (const ErroRemoto& e) {
+            if (e.conexaoPerdida) throw Perdida{e};
+            if (e.encerraTransacao) throw Encerrada{e};
+            for (size_t k = ini; k < fim; ++k) {
+                falhou[pares[k].first] = true;
+                r.falhas << nome(pares[k].first) + QStringLiteral(": ") + remoto::descreve(e);
+            }
+            continue;
+        }
+        for (const auto& l : linhas) linha(l);
+    }
+}
+
+// The grid position a look-up row carries in its column `i`; none when it is not one of `n`.
+std::optional<size_t> posicao(const remoto::Linha& l, size_t n) {
+    bool ok = false;
+    const qulonglong i = l.texto(QStringLiteral("i")).toULongLong(&ok);
+    if (!ok || i >= n) return std::nullopt;
+    return size_t(i);
+}
 
 // The upload's status for the user.
 QString motivoEnvio(const QString& status) {
@@ -142,20 +194,30 @@ void idsPorNome(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, QString
     }
 }
 
-// The item ids by title. A product whose look-up failed is marked in `falhou`: it is neither
-// inserted nor updated (a failed look-up is never taken for a missing item). Products marked in
-// `sabidos` already hold the id of the item just updated and are not looked up again.
-void idsDosItens(Conexao& c, Resultado& r, std::vector<LinhaProduto>& ps, std::vector<bool>& falhou,
-                 const std::vector<bool>* sabidos = nullptr) {
+// The item ids by title, as the title column compares them. A product whose look-up failed is
+// marked in `falhou`: it is neither inserted nor updated (a failed look-up is never taken for a
+// missing item). Products marked in `sabidos` already hold the id of the item just written and are
+// not looked up again. A product the store lacks keeps the id it held.
+void idsDosItens(Conexao& c, Resultado& r, const remoto::Colunas& item, std::vector<LinhaProduto>& ps,
+                 std::vector<bool>& falhou, const std::vector<bool>* sabidos = nullptr) {
     falhou.assign(ps.size(), false);
+    Pares pares;
     for (size_t i = 0; i < ps.size(); ++i) {
-        auto& p = ps[i];
-        if (p.conflito || (sabidos && (*sabidos)[i])) continue;
-        if (!tenta(r, nomeProduto(p), [&] {
-                if (auto a = id(c, kSelItem, p.produto, QStringLiteral("item_id"))) p.itemId = *a;
-            }))
-            falhou[i] = true;
+        const auto& p = ps[i];
+        if (p.conflito || p.incompleto || (sabidos && (*sabidos)[i])) continue;
+        pares.push_back({i, p.produto});
     }
+    consultaEmPartes(
+        c, r, pares, falhou, [&](size_t i) { return nomeProduto(ps[i]); },
+        [&](const QString& t) {
+            return QStringLiteral("SELECT t.i AS i, (SELECT item_id FROM item WHERE item_title = ") +
+                   item.comparadoComo(QStringLiteral("item_title"), QStringLiteral("t.n")) +
+                   QStringLiteral(" LIMIT 1) AS item_id FROM ") + t + QStringLiteral(" WHERE t.n IS NOT NULL");
+        },
+        [&](const remoto::Linha& l) {
+            if (const auto i = posicao(l, ps.size()); i && !l.nulo(QStringLiteral("item_id")))
+                ps[*i].itemId = l.texto(QStringLiteral("item_id"));
+        });
 }
 
 // The item row's 21 columns in the order of kColunasItem.
@@ -198,6 +260,35 @@ Parametros valoresItem(const LinhaProduto& p, const remoto::Colunas& cols) {
     return v;
 }
 
+// A value of the item row that the product lacks, as the user knows it: the product editor's
+// caption and, for an id, the name whose id the store does not have.
+QString falta(const QString& legenda, const QString& nomeLocal, bool ehId) {
+    if (ehId && !nomeLocal.trimmed().isEmpty())
+        return QStringLiteral("%1 \"%2\" não está na loja").arg(legenda, remoto::nomeCurto(nomeLocal));
+    return QStringLiteral("sem \"%1\"").arg(legenda);
+}
+
+// Marks the products that lack a value their item row requires (an empty category id,
+// subcategory id or second price where the store's column is a number that takes no NULL) and
+// names each with what it lacks, before anything of it is sent: such a column refuses the empty
+// text, and the server would say so in its own words on every run.
+void marcaIncompletos(const remoto::Colunas& cols, std::vector<LinhaProduto>& ps, Resultado& r) {
+    for (auto& p : ps) {
+        if (p.conflito) continue;
+        QStringList faltas;
+        if (cols.recusaVazio(QStringLiteral("item_categoria")) && p.categoriaId.trimmed().isEmpty())
+            faltas << falta(QStringLiteral("Categoria"), p.categoria, true);
+        if (cols.recusaVazio(QStringLiteral("item_sub")) && p.subId.trimmed().isEmpty())
+            faltas << falta(QStringLiteral("Sub categoria"), p.sub, true);
+        if (cols.recusaVazio(QStringLiteral("item_preco")) && p.valor.trimmed().isEmpty())
+            faltas << falta(QStringLiteral("Valor de Venda 2"), {}, false);
+        p.incompleto = !faltas.isEmpty();
+        if (p.incompleto)
+            r.falhas << nomeProduto(p) + QStringLiteral(": ") + faltas.join(QStringLiteral(", ")) +
+                            QStringLiteral(". A loja exige estes valores; o produto não foi enviado.");
+    }
+}
+
 const QString kColunasItem = QStringLiteral(
     "item_title = ?, item_categoria = ?, item_keywords = ?, item_url = ?, item_desc = ?, item_sub = ?, "
     "item_show = ?, item_oferta = ?, item_views = ?, item_largura = ?, item_altura = ?, item_comprimento = ?, "
@@ -205,14 +296,14 @@ const QString kColunasItem = QStringLiteral(
     "item_destaque = ?, item_estoque = ?, item_preco = ?");
 
 // Steps 2 to 5 of the publish and of the sync: ids, then the items (inserted only when `insere`).
-// `atualizados`, when given, marks the products whose existing item was updated under their id.
-void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atualizados = nullptr) {
+// `escritos`, when given, marks the products whose item was written under an id they now hold: an
+// existing item updated under its id, a new one with the id the server gave its insert.
+// `colunas` receives the item's columns (their forms, the titles' comparison).
+void escreveItens(Execucao& x, Listas& l, bool insere, remoto::Colunas& colunas, std::vector<bool>* escritos = nullptr) {
     Conexao& c = x.c;
     Resultado& r = x.r;
-    if (atualizados) atualizados->assign(l.produtos.size(), false);
-    // The item's columns (their forms, the titles' comparison) and the names the store takes for
-    // one: without them no item is written.
-    remoto::Colunas colunas;
+    if (escritos) escritos->assign(l.produtos.size(), false);
+    // The item's columns and the names the store takes for one: without them no item is written.
     if (!tenta(r, QStringLiteral("Produtos"), [&] {
             colunas = remoto::Colunas::de(c, QStringLiteral("item"));
             marcaConflitos(c, colunas, l.produtos, r);
@@ -223,13 +314,14 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                QStringLiteral("categoria_id"), QStringLiteral("Categoria"));
     idsPorNome(c, r, l.produtos, &LinhaProduto::sub, &LinhaProduto::subId, kSelSub, QStringLiteral("sub_id"),
                QStringLiteral("Subcategoria"));
+    marcaIncompletos(colunas, l.produtos, r);
     std::vector<bool> falhou;
-    idsDosItens(c, r, l.produtos, falhou);
+    idsDosItens(c, r, colunas, l.produtos, falhou);
 
     x.etapaNumaTransacao(QStringLiteral("dos produtos"), [&] {
         for (size_t i = 0; i < l.produtos.size(); ++i) {
             auto& p = l.produtos[i];
-            if (p.conflito || falhou[i]) continue;  // already named
+            if (p.conflito || p.incompleto || falhou[i]) continue;  // already named
             const QString oque = nomeProduto(p);
             bool existe = false;
             if (!tenta(r, oque, [&] {
@@ -244,9 +336,18 @@ void escreveItens(Execucao& x, Listas& l, bool insere, std::vector<bool>* atuali
                     if (c.executa(QStringLiteral("UPDATE item SET ") + kColunasItem + QStringLiteral(" WHERE item_id = ?"), v) == 0)
                         throw ErroRemoto(QStringLiteral("nenhuma linha do item foi alterada"), 0, false);
                 });
-                if (atualizados) (*atualizados)[i] = foi;
+                if (escritos) (*escritos)[i] = foi;
             } else if (insere) {
-                escreve(c, r, oque, [&] { c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p, colunas)); });
+                quint64 novo = 0;
+                const bool foi = escreve(c, r, oque, [&] {
+                    c.executa(QStringLiteral("INSERT INTO item SET ") + kColunasItem, valoresItem(p, colunas));
+                    novo = c.ultimoId();
+                });
+                // A table whose id the server does not number gives none: the id is looked up.
+                if (foi && novo && escritos) {
+                    p.itemId = QString::number(novo);
+                    (*escritos)[i] = true;
+                }
             }
         }
     });
@@ -333,33 +434,38 @@ void publicaCategorias(Conexao& c, Listas& l, Resultado& r) {
         }
         if (const auto& a = ids.value(s.categoria)) s.categoriaId = *a;
     }
+    // The form of `sub_categoria`: a subcategory whose category the store lacks goes with NULL
+    // where that number column takes NULL, and is named where it takes none.
+    remoto::Colunas colunasSub;
+    if (!l.subcategorias.empty())
+        tenta(r, QStringLiteral("Subcategorias"), [&] { colunasSub = remoto::Colunas::de(c, QStringLiteral("sub")); });
     for (const auto& s : l.subcategorias) {
         const QString oque = QStringLiteral("Subcategoria \"") + s.sub + u'"';
         std::optional<QString> achado;
         if (!tenta(r, oque, [&] { achado = id(c, kSelSub, titulo(s.sub), QStringLiteral("sub_id")); })) continue;
-        if (!achado)
-            escreve(c, r, oque, [&] {
-                c.executa(QStringLiteral("INSERT INTO sub SET sub_title = ?, sub_url = ?, sub_categoria = ?"),
-                          {titulo(s.sub), urlCategoria(s.sub), s.categoriaId});
-            });
+        if (achado) continue;
+        if (s.categoriaId.trimmed().isEmpty() && colunasSub.recusaVazio(QStringLiteral("sub_categoria"))) {
+            r.falhas << oque + QStringLiteral(": ") + falta(QStringLiteral("Categoria"), s.categoria, true) +
+                            QStringLiteral(". A loja exige a categoria da subcategoria; a subcategoria não foi enviada.");
+            continue;
+        }
+        escreve(c, r, oque, [&] {
+            c.executa(QStringLiteral("INSERT INTO sub SET sub_title = ?, sub_url = ?, sub_categoria = ?"),
+                      {titulo(s.sub), urlCategoria(s.sub),
+                       colunasSub.valor(QStringLiteral("sub_categoria"), s.categoriaId, numeroDe(s.categoriaId, false))});
+        });
     }
 }
 
-void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r) {
-    if (ps.empty()) return;
-    // One statement: the server groups the names (each with its place in the grid) by the
-    // comparison of `item_title`. The list is padded with empty rows to a multiple of 64, so a
-    // connection keeps few forms of the statement whatever the number of products.
-    const size_t linhas = (ps.size() + 63) / 64 * 64;
-    QString valores;
+namespace {
+
+// The groups (grid positions) of the pairs [ini, fim) whose names the server takes for one title:
+// one statement, grouped by the comparison of `item_title`.
+std::vector<std::vector<size_t>> gruposDe(Conexao& c, const remoto::Colunas& item, const Pares& pares, size_t ini,
+                                          size_t fim, size_t n) {
     Parametros v;
-    for (size_t i = 0; i < linhas; ++i) {
-        valores += i ? QStringLiteral(" UNION ALL SELECT ?, ?") : QStringLiteral("SELECT ? AS i, ? AS n");
-        if (i < ps.size()) v << QString::number(i) << ps[i].produto;
-        else v << QVariant() << QVariant();
-    }
-    const QString sql = QStringLiteral("SELECT GROUP_CONCAT(t.i) AS membros FROM (") + valores +
-                        QStringLiteral(") t WHERE t.n IS NOT NULL GROUP BY ") +
+    const QString sql = QStringLiteral("SELECT GROUP_CONCAT(t.i) AS membros FROM ") + tabelaDe(pares, ini, fim, v) +
+                        QStringLiteral(" WHERE t.n IS NOT NULL GROUP BY ") +
                         item.comparadoComo(QStringLiteral("item_title"), QStringLiteral("t.n")) +
                         QStringLiteral(" HAVING COUNT(*) > 1");
     std::vector<std::vector<size_t>> grupos;
@@ -368,13 +474,63 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
         for (const QString& m : l.texto(QStringLiteral("membros")).split(u',', Qt::SkipEmptyParts)) {
             bool ok = false;
             const qulonglong i = m.toULongLong(&ok);
-            if (ok && i < ps.size()) g.push_back(size_t(i));
+            if (ok && i < n) g.push_back(size_t(i));
         }
-        std::sort(g.begin(), g.end());
         if (g.size() > 1) grupos.push_back(std::move(g));
     }
-    std::sort(grupos.begin(), grupos.end());  // in grid order
+    return grupos;
+}
+
+}  // namespace
+
+void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r) {
+    if (ps.empty()) return;
+    // Names that compare equal are one class; a pair found in any statement joins the classes.
+    std::vector<size_t> raiz(ps.size());
+    for (size_t i = 0; i < ps.size(); ++i) raiz[i] = i;
+    const auto acha = [&](size_t i) {
+        while (raiz[i] != i) i = raiz[i] = raiz[raiz[i]];
+        return i;
+    };
+    const auto junta = [&](const std::vector<std::vector<size_t>>& grupos) {
+        for (const auto& g : grupos)
+            for (size_t k = 1; k < g.size(); ++k) {
+                const size_t a = acha(g[0]), b = acha(g[k]);
+                if (a != b) raiz[std::max(a, b)] = std::min(a, b);
+            }
+    };
+    Pares todos(ps.size());
+    for (size_t i = 0; i < ps.size(); ++i) todos[i] = {i, ps[i].produto};
+    if (ps.size() <= kLinhasPorComando) {
+        junta(gruposDe(c, item, todos, 0, todos.size(), ps.size()));
+    } else {
+        // Too many names for one statement: parts of half a statement, each pair of parts in one,
+        // so every two names meet in some statement (the server alone knows its comparison).
+        const size_t parte = kLinhasPorComando / 2;
+        const size_t partes = (ps.size() + parte - 1) / parte;
+        const auto fatia = [&](size_t k) {
+            return Pares(todos.begin() + qsizetype(k * parte), todos.begin() + qsizetype(std::min(ps.size(), (k + 1) * parte)));
+        };
+        for (size_t a = 0; a < partes; ++a)
+            for (size_t b = a + 1; b < partes; ++b) {
+                Pares dois = fatia(a);
+                const Pares outra = fatia(b);
+                dois.insert(dois.end(), outra.begin(), outra.end());
+                junta(gruposDe(c, item, dois, 0, dois.size(), ps.size()));
+            }
+    }
+    std::vector<std::vector<size_t>> grupos;  // in grid order: by the first member
+    std::vector<qsizetype> grupoDe(ps.size(), -1);
+    for (size_t i = 0; i < ps.size(); ++i) {
+        const size_t k = acha(i);
+        if (grupoDe[k] < 0) {
+            grupoDe[k] = qsizetype(grupos.size());
+            grupos.push_back({});
+        }
+        grupos[size_t(grupoDe[k])].push_back(i);
+    }
     for (const auto& g : grupos) {
+        if (g.size() < 2) continue;
         QStringList nomes;
         for (size_t i : g) {
             ps[i].conflito = true;
@@ -390,38 +546,66 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
 Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
     return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
         Resultado& r = x.r;
-        std::vector<bool> atualizados;
-        escreveItens(x, l, true, &atualizados);
-        // The new items' ids (an updated item keeps the id it was updated under: one look-up per
-        // product less on a republish, one round trip each to the store's server).
+        std::vector<bool> escritos;
+        remoto::Colunas colunas;
+        escreveItens(x, l, true, colunas, &escritos);
+        // The ids of the items written without one known (an updated item keeps the id it was
+        // updated under, a new one the id its insert got: one round trip each to the store's
+        // server less).
         std::vector<bool> falhou;
-        idsDosItens(c, r, l.produtos, falhou, &atualizados);
+        idsDosItens(c, r, colunas, l.produtos, falhou, &escritos);
 
         // Photos: the rows as the store has them, then the uploads they call for, then the rows.
         // A photo's name reaches its row only after its upload went; a new row whose upload
         // failed holds "semfoto.jpg" meanwhile, so the next run sees the difference and sends
         // the file again.
         struct Foto {
-            size_t i;
+            size_t i = 0;
             bool temLinha = false;
             QString nome;     // what the row should say
             bool enviar = false;
             bool enviada = false;
         };
-        std::vector<Foto> fotos;
+        // The photo rows of the items, in parts: whether the item has one, and the first one's name.
+        Pares pares;
         for (size_t i = 0; i < l.produtos.size(); ++i) {
             const auto& p = l.produtos[i];
-            if (p.conflito || falhou[i] || p.itemId.isEmpty()) continue;  // already named
-            Foto f{i};
+            if (p.conflito || p.incompleto || falhou[i] || p.itemId.isEmpty()) continue;  // already named
+            pares.push_back({i, p.itemId});
+        }
+        struct LinhaFoto {
+            bool tem = false;
+            std::optional<QString> url;
+        };
+        std::vector<LinhaFoto> linhas(l.produtos.size());
+        std::vector<bool> semLeitura(l.produtos.size(), false);
+        remoto::Colunas colunasFoto;
+        if (!pares.empty() &&
+            !tenta(r, QStringLiteral("Fotos"), [&] { colunasFoto = remoto::Colunas::de(c, QStringLiteral("foto")); }))
+            pares.clear();  // the rows cannot be read as the store compares them: no photo written
+        const QString daFoto = QStringLiteral("FROM foto WHERE foto_item = ") +
+                               colunasFoto.comparadoComo(QStringLiteral("foto_item"), QStringLiteral("t.n"));
+        consultaEmPartes(
+            c, r, pares, semLeitura, [&](size_t i) { return QStringLiteral("Foto de \"") + l.produtos[i].produto + u'"'; },
+            [&](const QString& t) {
+                return QStringLiteral("SELECT t.i AS i, EXISTS(SELECT 1 ") + daFoto + QStringLiteral(") AS tem, (SELECT foto_url ") +
+                       daFoto + QStringLiteral(" LIMIT 1) AS foto_url FROM ") + t + QStringLiteral(" WHERE t.n IS NOT NULL");
+            },
+            [&](const remoto::Linha& k) {
+                const auto i = posicao(k, l.produtos.size());
+                if (!i) return;
+                linhas[*i].tem = k.texto(QStringLiteral("tem")) == u"1";
+                if (!k.nulo(QStringLiteral("foto_url"))) linhas[*i].url = k.texto(QStringLiteral("foto_url"));
+            });
+        std::vector<Foto> fotos;
+        for (const auto& [i, item] : pares) {
+            if (semLeitura[i]) continue;
+            const auto& p = l.produtos[i];
+            Foto f;
+            f.i = i;
             f.nome = p.foto.isEmpty() ? QStringLiteral("semfoto.jpg") : p.foto;
-            std::optional<remoto::Linha> linha;
-            if (!tenta(r, QStringLiteral("Foto de \"") + p.produto + u'"', [&] {
-                    linha = c.primeira(QStringLiteral("SELECT foto_url FROM foto WHERE foto_item = ? LIMIT 1"), {p.itemId});
-                }))
-                continue;
-            f.temLinha = linha.has_value();
-            const bool outra = !f.temLinha || linha->nulo(QStringLiteral("foto_url")) ||
-                               linha->texto(QStringLiteral("foto_url")) != f.nome;
+            f.temLinha = linhas[i].tem;
+            const bool outra = !f.temLinha || !linhas[i].url || *linhas[i].url != f.nome;
             f.enviar = !p.foto.isEmpty() && (outra || reenviaFotos);
             fotos.push_back(f);
         }
@@ -459,7 +643,10 @@ Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& e
 }
 
 Resultado sincroniza(Conexao& c, Listas& l) {
-    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) { escreveItens(x, l, false); });
+    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+        remoto::Colunas colunas;
+        escreveItens(x, l, false, colunas);
+    });
 }
 
 Resultado limpaLoja(Conexao& c) {

@@ -10,7 +10,9 @@
 // lost-connection rule. Each write step runs in one remote transaction, so a stopped run leaves
 // whole steps and a rerun completes it without duplicates; each product is written under a
 // savepoint of its own, so a product the store refuses (or takes only with warnings) is undone
-// alone and named while the others go; an error that ends the step's transaction (a deadlock)
+// alone and named while the others go; a product without a category, subcategory or second price
+// sends NULL where the store's number column takes it, and where it does not the product and the
+// missing value are named before anything of it is sent; an error that ends the step's transaction (a deadlock)
 // stops the run and says that the step was undone (`desfeita`). A write outside a step (a
 // missing category, the site data) runs in a transaction of its own. Values go in the form of
 // their column in the store (numbers with a point and the column's decimals). Products whose
@@ -40,6 +42,7 @@ struct LinhaProduto {
     QString itemId;       // 7
     QString foto;         // 8
     bool conflito = false;  // its name collides with another product's in the store: not sent
+    bool incompleto = false;  // lacks a value the store's item row requires: named, not sent
 };
 
 // One row of the subcategory list `Grid1`.
@@ -73,8 +76,9 @@ struct Resultado {
 
 // Marks the products whose names collide (`conflito`) and names each group in `r`: the store's
 // server groups the names as the column `item_title` (`item`, its columns) compares them, so
-// "Pimenta Jalapeño" and "Pimenta Jalapeno" collide where that comparison ignores accents.
-// Throws ErroRemoto.
+// "Pimenta Jalapeño" and "Pimenta Jalapeno" collide where that comparison ignores accents. A list
+// longer than one statement's placeholders allow is compared in parts, every part with every
+// other, so names far apart in the grid are found as well. Throws ErroRemoto.
 void marcaConflitos(remoto::Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r);
 
 // Lower case, accents kept, as the store's titles.
@@ -90,7 +94,9 @@ QString formaPonto(const QString& valor);
 std::optional<Money> numeroDaTela(const QString& valor);
 
 // Inserts the categories and subcategories the store lacks and writes the category ids into the
-// subcategory list. Adds to `r`; throws nothing.
+// subcategory list. A subcategory without its category's id goes with NULL where the store's
+// column is a number that takes NULL; where it takes none it is named and not sent. Adds to `r`;
+// throws nothing.
 void publicaCategorias(remoto::Conexao& c, Listas& l, Resultado& r);
 
 // How one photo goes up (the publishing screen passes enviaFoto with its upload host): returns

@@ -430,7 +430,7 @@ void loja_vendas::lista() {
     } catch (const remoto::ErroRemoto& e) {
         cursorNormal();
         if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::Loja);
-        else msg(QStringLiteral("Não foi possível ler os pedidos da loja: ") + e.mensagem);
+        else msg(QStringLiteral("Não foi possível ler os pedidos da loja: ") + remoto::descreve(e));
         return;
     }
     std::vector<QStringList> linhas;
@@ -463,7 +463,7 @@ void loja_vendas::apagaTudo() {
     } catch (const remoto::ErroRemoto& e) {
         cursorNormal();
         if (e.conexaoPerdida) recuperaConexaoPerdida(conexao, e, BancoRemoto::Loja);
-        else msg(QStringLiteral("Os pedidos não foram apagados: ") + e.mensagem);
+        else msg(QStringLiteral("Os pedidos não foram apagados: ") + remoto::descreve(e));
         return;
     }
     listados_.clear();

@@ -70,6 +70,9 @@ bool perdeConexao(unsigned codigo) {
     }
 }
 
+// MySQL's number for a failed CHECK constraint (MariaDB's is ER_CONSTRAINT_FAILED).
+constexpr unsigned kRestricaoVioladaMySql = 3819;
+
 bool ehNumero(int tipo) {
     switch (tipo) {
     case MYSQL_TYPE_DECIMAL: case MYSQL_TYPE_NEWDECIMAL: case MYSQL_TYPE_TINY: case MYSQL_TYPE_SHORT:
@@ -96,7 +99,28 @@ QString descreve(const ErroRemoto& e) {
         frase = QStringLiteral("o usuário do banco remoto não tem permissão para isto"); break;
     case ER_NO_SUCH_TABLE: frase = QStringLiteral("a tabela não existe no banco remoto"); break;
     case ER_BAD_FIELD_ERROR: frase = QStringLiteral("a coluna não existe no banco remoto"); break;
-    default: break;
+    case ER_DUP_ENTRY: case ER_DUP_ENTRY_WITH_KEY_NAME: case ER_DUP_KEY:
+        frase = QStringLiteral("o banco remoto já tem um registro com este valor, que não pode se repetir"); break;
+    case ER_CONSTRAINT_FAILED: case kRestricaoVioladaMySql:
+        frase = QStringLiteral("valor que uma regra (restrição) do banco remoto não permite"); break;
+    case ER_BAD_NULL_ERROR: case ER_NO_DEFAULT_FOR_FIELD: case ER_WARN_NULL_TO_NOTNULL:
+        frase = QStringLiteral("a coluna do banco remoto exige um valor, e ele ficou vazio"); break;
+    case ER_DATA_OUT_OF_RANGE: case ER_DIVISION_BY_ZERO: case ER_WRONG_VALUE_FOR_TYPE:
+        frase = QStringLiteral("valor fora do que a coluna do banco remoto aceita"); break;
+    case ER_NO_REFERENCED_ROW: case ER_NO_REFERENCED_ROW_2:
+        frase = QStringLiteral("o registro aponta para outro que o banco remoto não tem"); break;
+    case ER_ROW_IS_REFERENCED: case ER_ROW_IS_REFERENCED_2:
+        frase = QStringLiteral("outro registro do banco remoto depende deste"); break;
+    case ER_SIGNAL_EXCEPTION:
+        frase = QStringLiteral("uma regra do próprio banco remoto recusou a gravação"); break;
+    case ER_PS_MANY_PARAM:
+        frase = QStringLiteral("comando grande demais para o banco remoto"); break;
+    default:
+        // Any other refusal of the server: its own (English) text, after a sentence that says what
+        // happened. The connector's own failures (2000-2999) are connection failures, told elsewhere.
+        if (e.codigo >= 1000 && (e.codigo < 2000 || e.codigo >= 3000))
+            frase = QStringLiteral("o banco remoto recusou o comando");
+        break;
     }
     QString texto = frase.isEmpty() ? e.mensagem : frase + QStringLiteral(" (") + e.mensagem + u')';
     if (e.ficouGravado)
@@ -167,7 +191,7 @@ QDateTime Linha::dataHora(const QString& coluna) const {
 Colunas Colunas::de(Conexao& c, const QString& tabela) {
     Colunas cs;
     for (const Linha& l : c.consulta(QStringLiteral(
-             "SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_SCALE, CHARACTER_SET_NAME, COLLATION_NAME "
+             "SELECT COLUMN_NAME, DATA_TYPE, NUMERIC_SCALE, CHARACTER_SET_NAME, COLLATION_NAME, IS_NULLABLE "
              "FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = ?"), {tabela})) {
         static const QSet<QString> numeros{
             QStringLiteral("tinyint"), QStringLiteral("smallint"), QStringLiteral("mediumint"), QStringLiteral("int"),
@@ -180,6 +204,7 @@ Colunas Colunas::de(Conexao& c, const QString& tabela) {
         k.escala = ok && escala >= 0 ? escala : -1;
         k.conjunto = l.texto(QStringLiteral("CHARACTER_SET_NAME"));
         k.comparacao = l.texto(QStringLiteral("COLLATION_NAME"));
+        k.aceitaNulo = l.texto(QStringLiteral("IS_NULLABLE")).compare(QStringLiteral("YES"), Qt::CaseInsensitive) == 0;
         cs.colunas_.insert(l.texto(QStringLiteral("COLUMN_NAME")).toLower(), k);
     }
     return cs;
@@ -187,8 +212,16 @@ Colunas Colunas::de(Conexao& c, const QString& tabela) {
 
 QVariant Colunas::valor(const QString& coluna, const QString& texto, const std::optional<Money>& numero) const {
     const auto it = colunas_.constFind(coluna.toLower());
-    if (it == colunas_.cend() || !it->numero || !numero) return texto;
+    if (it == colunas_.cend() || !it->numero) return texto;
+    // An empty value: a number column that takes NULL gets NULL (never "", which it refuses, nor
+    // a zero nobody typed); one that does not gets the text, which the caller checks first.
+    if (!numero) return it->aceitaNulo && texto.trimmed().isEmpty() ? QVariant() : QVariant(texto);
     return it->escala >= 0 ? numero->toPoint(it->escala) : numero->toPointTrim(0, 4);
+}
+
+bool Colunas::recusaVazio(const QString& coluna) const {
+    const auto it = colunas_.constFind(coluna.toLower());
+    return it != colunas_.cend() && it->numero && !it->aceitaNulo;
 }
 
 QString Colunas::comparadoComo(const QString& coluna, const QString& expressao) const {
@@ -445,6 +478,7 @@ Conexao::Preparado& Conexao::roda(const QString& sql, const Parametros& parametr
 quint64 Conexao::executa(const QString& sql, const Parametros& parametros) {
     Preparado& p = roda(sql, parametros);
     const my_ulonglong n = mysql_stmt_affected_rows(p.stmt);
+    ultimoId_ = quint64(mysql_stmt_insert_id(p.stmt));
     mysql_stmt_free_result(p.stmt);
     if (mysql_warning_count(mysql_) > 0) {
         // A write the server took with warnings did not write what was sent: a failure. Within

@@ -55,9 +55,11 @@ public:
     bool ficouGravado = false;
 };
 
-// A refused statement for the user: a Portuguese phrase where the error is a known one, the
-// server's own text in parentheses ("texto longo demais para a coluna (Data too long ...)"), and
-// that the write stayed stored where undoing it could not (`ficouGravado`).
+// A refused statement for the user: a Portuguese phrase that says what happened (a known error by
+// its own phrase: a value too long, a duplicate key, a check constraint, a value the column does
+// not take...; any other refusal of the server as such), the server's own text in parentheses
+// ("texto longo demais para a coluna (Data too long ...)"), and that the write stayed stored where
+// undoing it could not (`ficouGravado`).
 QString descreve(const ErroRemoto& e);
 // A name as messages show it: cut to 60 characters ("..." at the end) when longer.
 QString nomeCurto(const QString& nome);
@@ -98,9 +100,13 @@ public:
     static Colunas de(Conexao& c, const QString& tabela);
     // The value for `coluna`: a number column (DECIMAL, INT, FLOAT...) takes `numero` in point
     // form with exactly the column's decimals, rounded half away from zero as the server rounds
-    // ("0.5" into DECIMAL(10,0) is "1", 2,5 into DECIMAL(10,3) "2.500"); any other column, a
-    // column not known, or no number, takes `texto`.
+    // ("0.5" into DECIMAL(10,0) is "1", 2,5 into DECIMAL(10,3) "2.500"); an empty `texto` into a
+    // number column that takes NULL is NULL; any other column, a column not known, or no number,
+    // takes `texto`.
     QVariant valor(const QString& coluna, const QString& texto, const std::optional<Money>& numero) const;
+    // Whether `coluna` is a number column that does not take NULL: an empty value has no form
+    // there, and the caller names what is missing instead of sending it.
+    bool recusaVazio(const QString& coluna) const;
     // An expression that compares `expressao` as the text column `coluna` compares its values (its
     // character set and collation); `expressao` itself when the column is no known text column.
     QString comparadoComo(const QString& coluna, const QString& expressao) const;
@@ -110,6 +116,7 @@ private:
         bool numero = false;
         int escala = -1;  // decimals; -1: as many as the value has (FLOAT, DOUBLE)
         QString conjunto, comparacao;
+        bool aceitaNulo = true;
     };
     QHash<QString, Coluna> colunas_;
 };
@@ -132,6 +139,9 @@ public:
     // A statement without rows: the number of rows it matched (for UPDATE: found, not only
     // changed; the connection asks for found rows).
     quint64 executa(const QString& sql, const Parametros& parametros = {});
+    // The id the server gave the row the last `executa` inserted (its AUTO_INCREMENT column); 0
+    // when it gave none.
+    quint64 ultimoId() const { return ultimoId_; }
     std::vector<Linha> consulta(const QString& sql, const Parametros& parametros = {});
     std::optional<Linha> primeira(const QString& sql, const Parametros& parametros = {});
 
@@ -180,6 +190,7 @@ private:
     std::optional<Destino> destino_;
     std::map<QString, std::unique_ptr<Preparado>> preparados_;
     quint64 comandos_ = 0;
+    quint64 ultimoId_ = 0;
 };
 
 }  // namespace cavoro::remoto

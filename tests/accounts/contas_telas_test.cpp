@@ -419,7 +419,14 @@ TEST_F(ContasTelas, OEditorSoGravaAContaQueCarregouEAExclusaoOLimpa) {
         }
         EXPECT_EQ(Db::open(c.arquivo).scalar("SELECT a11 FROM cada WHERE cd = ?", {cd}).toString(), "Geladeira 3");
 
-        // Deleted from the list while the editor shows it: the editor is cleared.
+        // The list still shows the account as first listed: its line deletes nothing.
+        amb.dialogos().respostas = {true};
+        emit l.Grid1->duploClique(0, 1);
+        EXPECT_EQ(amb.dialogos().ultima(), kMsgRegistroAlterado);
+        EXPECT_EQ(Db::open(c.arquivo).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
+
+        // Listed again and deleted while the editor shows it: the editor is cleared.
+        l.verTodos();
         amb.dialogos().respostas = {true};
         emit l.Grid1->duploClique(0, 1);
         EXPECT_EQ(Db::open(c.arquivo).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);

@@ -2,11 +2,16 @@
 // posted to the cash book once (a re-save finds the posting, marked or made before the marks).
 #include "accounts/arquivos.h"
 #include "accounts/contas.h"
+#include "accounts/lancafina.h"
+#include "cash/formas_regras.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "common/clock.h"
+#include "orders/pedido_regras.h"
+#include "stock/estoque_regras.h"
 #include "testkit/testkit.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -113,7 +118,7 @@ TEST(Contas, ADeletedAccountsPostingIsNeverTakenForTheNextAccountOfItsCode) {
         Db::open(arq::cavoro18()).exec("DELETE FROM cada");
         const Gravacao velha = grava(*t, {}, quitada(*t), Lancar::SeNaoLancada, {});
         ASSERT_EQ(lancamentos(), 1);
-        ASSERT_TRUE(apaga(*t, velha.codigo));
+        apaga(*t, velha.carimbo);
         // The new account under the same code (by the numbering of old, or by hand), still open.
         Conta nova{"22/12/2026", "150,00", "NF 30", t->aberta, "Parcela 1", "Maria", "", "", "0,00", "", ""};
         Db::open(t->arquivo()).insert("cada", {{"cd", velha.codigo}, {"A1", "22/12/2026"}, {"A4", "150,00"},
@@ -130,5 +135,64 @@ TEST(Contas, ADeletedAccountsPostingIsNeverTakenForTheNextAccountOfItsCode) {
         EXPECT_EQ(lancamentos(), 2);
         EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada WHERE conta = ?", {velha.codigo}).toInt(), 1);
         EXPECT_TRUE(lancada(*t, velha.codigo, nova));  // now its own posting
+    }
+}
+
+// A file of an earlier version: no numbering mark, account 000001 stored, and the book keeping
+// the settlement of account 000002, deleted since without unmarking it. Every writer of a new
+// account numbers it above 000002, so settling it finds no posting and posts without asking.
+TEST(Contas, ANewAccountOfAnEarlierFileIsNumberedAboveTheCodesOfTheBooksPostings) {
+    test::Ambiente amb;
+    struct Escritor {
+        const char* nome;
+        const TipoConta& t;
+        std::function<QString()> nova;
+    };
+    const std::vector<Escritor> escritores{
+        {"editor, a receber", receber(), [] { return grava(receber(), {}, quitada(receber()), Lancar::Nao, {}).codigo; }},
+        {"editor, a pagar", pagar(), [] { return grava(pagar(), {}, quitada(pagar()), Lancar::Nao, {}).codigo; }},
+        {"venda", receber(),
+         [] {
+             Db formas = Db::open(arq::cavoro10());
+             formas::gravaForma(formas, "Boleto", "Receber");
+             return caixa::lancafina("000009", "José", {{"Boleto", "150,00"}}).receber.value(0);
+         }},
+        {"pedido", receber(),
+         [] {
+             pedidos::Pedido p;
+             p.OO[3] = "José";
+             p.itens = {*pedidos::item("1", "Tijolo", "000001", "UN", "150,00")};
+             p.V2 = p.V4 = "150,00";
+             p.parcelas = {pedidos::parcela("20/12/2026", "150", "Entrada", pedidos::kReceber)};
+             pedidos::grava(p);
+             return Db::open(arq::cavoro7()).scalar("SELECT cd FROM cada WHERE A11 = 'Obra: José'").toString();
+         }},
+        {"documento de estoque", pagar(),
+         [] {
+             estoque::lancaPagamento("Atacado", "NF 30", {{estoque::kContasAPagar, "20/12/2026", "150,00"}}, true, nullptr);
+             return Db::open(arq::cavoro8()).scalar("SELECT cd FROM cada WHERE A3 = 'NF 30'").toString();
+         }},
+    };
+    for (const Escritor& e : escritores) {
+        SCOPED_TRACE(e.nome);
+        Db contas = Db::open(e.t.arquivo());
+        contas.exec("DELETE FROM cada");
+        contas.exec("DELETE FROM numeracao");
+        contas.insert("cada", {{"cd", "000001"}, {"A2", e.t.aberta}, {"A4", "10,00"}, {"A5", "Ana"}});
+        Db livro = Db::open(arq::cavoro18());
+        livro.exec("DELETE FROM cada");
+        caixa::Lancamento velho = e.t.credito ? caixa::lancamentoQuitacao("Parcela 1", "NF 12", "778899", "150,00")
+                                              : caixa::lancamentoPagamento("Parcela 1", "NF 12", "778899", "150,00");
+        velho.origem = e.t.origem;
+        velho.conta = "000002";
+        caixa::lancacaixa(livro, velho);
+
+        const QString cd = e.nova();
+        EXPECT_EQ(cd, "000003");
+        Carimbo carregada;
+        ASSERT_TRUE(le(e.t, cd, &carregada));
+        const Gravacao g = grava(e.t, cd, quitada(e.t), Lancar::SeNaoLancada, carregada);
+        EXPECT_FALSE(g.jaLancada);
+        EXPECT_EQ(lancamentos(), 2);
     }
 }

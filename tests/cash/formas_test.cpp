@@ -3,6 +3,7 @@
 #include "cash/formas_regras.h"
 #include "testkit/testkit.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -25,7 +26,7 @@ TEST(FormasPagamento, PastaNovaComecaComDinheiroEFiadoEUmaExclusaoFica) {
     {
         Db db = Db::open(arq::cavoro10());
         EXPECT_EQ(todas(db), Lista({{"Dinheiro", "Caixa"}, {"FIADO", "Receber"}}));
-        EXPECT_TRUE(apagaForma(db, "fiado"));
+        apagaForma(db, formasPorNome(db).at(1).carimbo);
     }
     const Db db = Db::open(arq::cavoro10());
     EXPECT_EQ(nomesDasFormas(db), QStringList({"Dinheiro"}));
@@ -86,8 +87,12 @@ TEST(FormasPagamento, ExclusaoApagaSoAPrimeiraLinhaDoNome) {
     // Two rows of one name are possible only in a file filled by other means.
     db.insert("cada", {{"nome", "Pix"}, {"a1", "Caixa"}});
     db.insert("cada", {{"nome", "PIX"}, {"a1", "Receber"}});
-    EXPECT_TRUE(apagaForma(db, "pix"));
+    // Each row is a line of the register of its own: deleting one leaves the other.
+    const std::vector<FormaPagamento> linhas = formasPorNome(db);
+    const auto pix = std::find_if(linhas.begin(), linhas.end(), [](const FormaPagamento& f) { return f.nome == "Pix"; });
+    ASSERT_NE(pix, linhas.end());
+    apagaForma(db, pix->carimbo);
     EXPECT_EQ(creditoDaForma(db, "Pix"), QString("Receber"));
-    EXPECT_FALSE(apagaForma(db, "Cartão"));
+    EXPECT_THROW(apagaForma(db, pix->carimbo), RegistroMudou);  // gone already
     EXPECT_EQ(todas(db).size(), 3u);
 }

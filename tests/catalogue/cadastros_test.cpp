@@ -25,8 +25,7 @@ TEST(Categorias, NamesAreTheirOwnKeys) {
     EXPECT_TRUE(gravaCategoria("D'Ávila"));
     EXPECT_FALSE(gravaCategoria("BEBIDAS"));
     EXPECT_EQ(categorias(), QStringList({"Açougue", "Bebidas", "D'Ávila"}));
-    apagaCategoria("d'ávila");
-    apagaCategoria("Inexistente");
+    apagaCategoria(categoriasListadas().at(2).carimbo);
     EXPECT_EQ(categorias(), QStringList({"Açougue", "Bebidas"}));
 
     EXPECT_TRUE(gravaSubcategoria("Sucos", "Bebidas"));
@@ -38,12 +37,12 @@ TEST(Categorias, NamesAreTheirOwnKeys) {
     ASSERT_EQ(todas.size(), 3u);
     EXPECT_EQ(todas[0].nome, "Bovinos");
     EXPECT_EQ(todas[0].categoria, "Açougue");
-    apagaSubcategoria("Sucos", "Açougue");  // wrong category: nothing
-    EXPECT_EQ(subcategorias().size(), 3u);
-    apagaSubcategoria("Sucos", "Bebidas");
+    apagaSubcategoria(todas[2].carimbo);
+    EXPECT_EQ(todas[2].nome, "Sucos");
     EXPECT_EQ(subcategoriasDe("Bebidas"), QStringList({"Refrigerantes"}));
     // Deleting a category leaves its subcategories.
-    apagaCategoria("Bebidas");
+    apagaCategoria(categoriasListadas().at(1).carimbo);
+    EXPECT_EQ(categorias(), QStringList({"Açougue"}));
     EXPECT_EQ(subcategoriasDe("Bebidas"), QStringList({"Refrigerantes"}));
 }
 

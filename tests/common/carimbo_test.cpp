@@ -11,6 +11,7 @@
 #include "cash/recibo_regras.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/produtos.h"
+#include "catalogue/produtos_lista.h"
 #include "catalogue/servicos.h"
 #include "common/cadastro.h"
 #include "registers/arquivos.h"
@@ -141,51 +142,127 @@ TEST(Carimbo, ADeletionReachesTheWindowsShowingThatRecordOnly) {
 
 namespace {
 
+using Salva = std::function<void(const QString& texto)>;
+
 // An editor as its screen uses the rules: `novo` saves a new record whose text is `texto` and
 // gives its code; `abre` loads a code as the editor does and gives the editor's save of a new
-// text (the stamp kept and renewed as the screen keeps it); `texto` reads what is stored; `apaga`
-// is the program's deletion.
+// text (the stamp kept and renewed as the screen keeps it); `texto` reads what is stored;
+// `listados` are the stamps of the lines its list shows (every record); `apagaListado` is the
+// list's deletion of a line; `abreLinha` the editor opened from a line of the list. A one-row
+// record (`umaLinha`) is its row.
 struct Editor {
     const char* nome;
     const FileLayout& (*arquivo)();
     std::function<QString(const QString& texto)> novo;
-    std::function<std::function<void(const QString& texto)>(const QString& cd)> abre;
+    std::function<Salva(const QString& cd)> abre;
     std::function<QString(const QString& cd)> texto;
-    std::function<void(const QString& cd)> apaga;
+    std::function<std::vector<Carimbo>()> listados;
+    std::function<void(const Carimbo& listado)> apagaListado;
+    std::function<Salva(const Carimbo& listado)> abreLinha;
+    bool umaLinha = true;
+
+    // The list's deletion of the (first) line of `cd`, as listed now.
+    void apaga(const QString& cd) const {
+        for (const Carimbo& c : listados())
+            if (c.chave() == cd) return apagaListado(c);
+    }
 };
+
+// The stamps of every row of a register file, as the register lists read them.
+std::vector<Carimbo> linhasDoCadastro(const FileLayout& arquivo) {
+    std::vector<Carimbo> out;
+    for (const Row& r : todosRegistros(arquivo, "a1")) out.push_back(Carimbo::daLinha(arquivo, kTabelaCadastro, "cd", r));
+    return out;
+}
 
 Editor contas(const char* nome, const contas::TipoConta& (*tipo)(), const FileLayout& (*arquivo)()) {
     const auto conta = [tipo](const QString& texto) {
         return contas::Conta{"20/12/2026", "150,00", "NF", tipo().aberta, texto, "Ana", "", "", "0,00", "", ""};
     };
+    const auto abre = [=](const QString& cd, qint64 linha) -> Salva {
+        auto c = std::make_shared<Carimbo>();
+        contas::le(tipo(), cd, c.get(), linha);
+        return [=](const QString& t) { *c = contas::grava(tipo(), cd, conta(t), contas::Lancar::Nao, *c).carimbo; };
+    };
     return {nome, arquivo,
             [=](const QString& t) { return contas::grava(tipo(), {}, conta(t), contas::Lancar::Nao, {}).codigo; },
-            [=](const QString& cd) -> std::function<void(const QString&)> {
-                auto c = std::make_shared<Carimbo>();
-                contas::le(tipo(), cd, c.get());
-                return [=](const QString& t) { *c = contas::grava(tipo(), cd, conta(t), contas::Lancar::Nao, *c).carimbo; };
-            },
+            [=](const QString& cd) { return abre(cd, 0); },
             [=](const QString& cd) {
                 const auto c = contas::le(tipo(), cd);
                 return c ? c->descritivo : QString();
             },
-            [=](const QString& cd) { contas::apaga(tipo(), cd); }};
+            [=] {
+                std::vector<Carimbo> out;
+                for (const contas::Listada& l : contas::todas(tipo()).linhas) out.push_back(l.carimbo);
+                return out;
+            },
+            [=](const Carimbo& c) { contas::apaga(tipo(), c); },
+            [=](const Carimbo& c) { return abre(c.chave(), c.linha()); }};
 }
 
 // A register saved by its boxes (clients, suppliers): the name in A1.
 Editor cadastro(const char* nome, const FileLayout& (*arquivo)()) {
+    const auto abre = [=](const QString& cd, qint64 linha) -> Salva {
+        auto c = std::make_shared<Carimbo>();
+        leRegistro(arquivo(), cd, c.get(), linha);
+        return [=](const QString& t) { gravaRegistro(arquivo(), cd, {{"A1", t}}, c.get()); };
+    };
     return {nome, arquivo,
             [=](const QString& t) { return gravaRegistro(arquivo(), {}, {{"A1", t}}); },
-            [=](const QString& cd) -> std::function<void(const QString&)> {
-                auto c = std::make_shared<Carimbo>();
-                leRegistro(arquivo(), cd, c.get());
-                return [=](const QString& t) { gravaRegistro(arquivo(), cd, {{"A1", t}}, c.get()); };
-            },
+            [=](const QString& cd) { return abre(cd, 0); },
             [=](const QString& cd) {
                 const auto r = leRegistro(arquivo(), cd);
                 return r ? r->text("A1") : QString();
             },
-            [=](const QString& cd) { apagaRegistro(arquivo(), cd); }};
+            [=] { return linhasDoCadastro(arquivo()); },
+            [=](const Carimbo& c) { apagaRegistro(arquivo(), c); },
+            [=](const Carimbo& c) { return abre(c.chave(), c.linha()); }};
+}
+
+// The editors opened on a code (`linha` 0: its first row) or on a list's line.
+Salva abreEntrada(const QString& cd, qint64 linha) {
+    auto c = std::make_shared<Carimbo>(caixa::leEntrada(Db::open(arq::cavoro18()), cd, linha)->carimbo);
+    return [=](const QString& t) {
+        Db livro = Db::open(arq::cavoro18());
+        caixa::gravaEntrada(livro, cd, {caixa::kCredito, t, "", "DINHEIRO", "3,50"}, *c);
+    };
+}
+
+Salva abreCompromisso(const QString& cd, qint64 linha) {
+    auto c = std::make_shared<std::optional<agenda::Compromisso>>(agenda::busca(cd, linha));
+    return [=](const QString& t) {
+        agenda::Compromisso novo = c->value_or(agenda::Compromisso{cd, "17/12/2026", "", "Ana", "", ""});
+        novo.tarefa = t;
+        const agenda::Gravacao g = agenda::grava(novo, *c);
+        if (!g.aviso.isEmpty()) throw RegistroMudou(g.aviso == kMsgRegistroApagado);
+        *c = g.gravado;
+    };
+}
+
+Salva abreProduto(const QString& cd, qint64 linha) {
+    auto c = std::make_shared<Carimbo>();
+    leRegistro(arq::cavoro6(), cd, c.get(), linha);  // as the register editor loads
+    return [=](const QString& t) {
+        Produto p;
+        p.cd = cd;
+        p.a3 = t;
+        gravaProduto(p, c.get());
+    };
+}
+
+Salva abreServico(const QString& cd, qint64 linha) {
+    auto c = std::make_shared<Carimbo>();
+    leRegistro(arq::cavoro4(), cd, c.get(), linha);
+    return [=](const QString& t) {
+        Servico s{cd, t, "", "", "1,00", "2,00"};
+        gravaServico(s, c.get());
+    };
+}
+
+Salva abreRecibo(const QString& cd, qint64 linha) {
+    auto c = std::make_shared<Carimbo>();
+    recibo::le(cd, c.get(), linha);
+    return [=](const QString& t) { recibo::grava(cd, {"10,00", "", t, "", "", "", ""}, *c); };
 }
 
 const std::vector<Direito> kDireitos{{"CLIENTES", "ACESSO", "SIM"}, {"CLIENTES", "GRAVAR", "SIM"}};
@@ -198,42 +275,43 @@ const std::vector<Editor>& editores() {
              Carimbo c;
              return caixa::gravaEntrada(livro, {}, {caixa::kCredito, t, "", "DINHEIRO", "3,50"}, c);
          },
-         [](const QString& cd) -> std::function<void(const QString&)> {
-             auto c = std::make_shared<Carimbo>(caixa::leEntrada(Db::open(arq::cavoro18()), cd)->carimbo);
-             return [=](const QString& t) {
-                 Db livro = Db::open(arq::cavoro18());
-                 caixa::gravaEntrada(livro, cd, {caixa::kCredito, t, "", "DINHEIRO", "3,50"}, *c);
-             };
-         },
+         [](const QString& cd) -> Salva { return abreEntrada(cd, 0); },
          [](const QString& cd) {
              const auto e = caixa::leEntrada(Db::open(arq::cavoro18()), cd);
              return e ? e->entrada.descritivo : QString();
          },
-         [](const QString& cd) {
+         [] {
+             std::vector<Carimbo> out;
+             for (const caixa::LinhaCaixa& l : caixa::lancamentosDoDia(Db::open(arq::cavoro18()), QDate(2026, 12, 17)).linhas)
+                 out.push_back(l.carimbo);
+             return out;
+         },
+         [](const Carimbo& c) {
              Db livro = Db::open(arq::cavoro18());
-             caixa::apagaLancamento(livro, cd);
-         }},
+             caixa::apagaLancamento(livro, c);
+         },
+         [](const Carimbo& c) { return abreEntrada(c.chave(), c.linha()); }},
         contas("receber", contas::receber, arq::cavoro7),
         contas("pagar", contas::pagar, arq::cavoro8),
         {"agenda", arq::cavoro16,
          [](const QString& t) {
              return agenda::grava({QString(), "17/12/2026", "", "Ana", "", t}).gravado.cd;
          },
-         [](const QString& cd) -> std::function<void(const QString&)> {
-             auto c = std::make_shared<std::optional<agenda::Compromisso>>(agenda::busca(cd));
-             return [=](const QString& t) {
-                 agenda::Compromisso novo = c->value_or(agenda::Compromisso{cd, "17/12/2026", "", "Ana", "", ""});
-                 novo.tarefa = t;
-                 const agenda::Gravacao g = agenda::grava(novo, *c);
-                 if (!g.aviso.isEmpty()) throw RegistroMudou(g.aviso == kMsgRegistroApagado);
-                 *c = g.gravado;
-             };
-         },
+         [](const QString& cd) { return abreCompromisso(cd, 0); },
          [](const QString& cd) {
              const auto c = agenda::busca(cd);
              return c ? c->tarefa : QString();
          },
-         [](const QString& cd) { ASSERT_EQ(agenda::apaga(*agenda::busca(cd)), ""); }},
+         [] {
+             std::vector<Carimbo> out;
+             for (const agenda::Compromisso& c : agenda::todos()) out.push_back(c.carimbo);
+             return out;
+         },
+         [](const Carimbo& c) {
+             const QString aviso = agenda::apaga(c);
+             if (!aviso.isEmpty()) throw RegistroMudou(aviso == kMsgRegistroApagado);
+         },
+         [](const Carimbo& c) { return abreCompromisso(c.chave(), c.linha()); }},
         cadastro("clientes", arq::cavoro2),
         cadastro("fornecedores", arq::cavoro3),
         {"produtos", arq::cavoro6,
@@ -242,46 +320,38 @@ const std::vector<Editor>& editores() {
              p.a3 = t;
              return gravaProduto(p);
          },
-         [](const QString& cd) -> std::function<void(const QString&)> {
-             auto c = std::make_shared<Carimbo>();
-             leRegistro(arq::cavoro6(), cd, c.get());  // as the register editor loads
-             return [=](const QString& t) {
-                 Produto p;
-                 p.cd = cd;
-                 p.a3 = t;
-                 gravaProduto(p, c.get());
-             };
-         },
+         [](const QString& cd) { return abreProduto(cd, 0); },
          [](const QString& cd) {
              const auto p = leProduto(cd);
              return p ? p->a3 : QString();
          },
-         [](const QString& cd) { apagaRegistro(arq::cavoro6(), cd); }},
+         [] {
+             std::vector<Carimbo> out;
+             for (const LinhaProduto& l : listaProdutos(VisaoProdutos::Todos).linhas) out.push_back(l.carimbo);
+             return out;
+         },
+         [](const Carimbo& c) { apagaRegistro(arq::cavoro6(), c); },
+         [](const Carimbo& c) { return abreProduto(c.chave(), c.linha()); }},
         {"servicos", arq::cavoro4,
          [](const QString& t) {
              Servico s{{}, t, "", "", "1,00", "2,00"};
              return gravaServico(s);
          },
-         [](const QString& cd) -> std::function<void(const QString&)> {
-             auto c = std::make_shared<Carimbo>();
-             leRegistro(arq::cavoro4(), cd, c.get());
-             return [=](const QString& t) {
-                 Servico s{cd, t, "", "", "1,00", "2,00"};
-                 gravaServico(s, c.get());
-             };
-         },
+         [](const QString& cd) { return abreServico(cd, 0); },
          [](const QString& cd) {
              const auto r = leRegistro(arq::cavoro4(), cd);
              return r ? r->text("A1") : QString();
          },
-         [](const QString& cd) { apagaServico(cd); }},
+         [] { return linhasDoCadastro(arq::cavoro4()); },
+         [](const Carimbo& c) { apagaRegistro(arq::cavoro4(), c); },
+         [](const Carimbo& c) { return abreServico(c.chave(), c.linha()); }},
         {"usuarios", arq::cavoro5,
          [](const QString& t) {
              Usuario u;
              u.a1 = t;
              return gravaUsuario(u, kDireitos);
          },
-         [](const QString& cd) -> std::function<void(const QString&)> {
+         [](const QString& cd) -> Salva {
              auto c = std::make_shared<Carimbo>();
              Usuario u;
              std::vector<Direito> d;
@@ -298,22 +368,31 @@ const std::vector<Editor>& editores() {
              std::vector<Direito> d;
              return carregaUsuario(cd, u, d) ? u.a1 : QString();
          },
-         [](const QString& cd) { apagaUsuario(cd); }},
+         [] {
+             std::vector<Carimbo> out;
+             for (const LinhaUsuario& u : listaUsuarios()) out.push_back(u.carimbo);
+             return out;
+         },
+         [](const Carimbo& c) { apagaUsuario(c); },
+         nullptr,
+         false},  // a user is one row per right: its code names it
         {"recibos", arq::cavoro9,
          [](const QString& t) {
              Carimbo c;
              return recibo::grava({}, {"10,00", "", t, "", "", "", ""}, c);
          },
-         [](const QString& cd) -> std::function<void(const QString&)> {
-             auto c = std::make_shared<Carimbo>();
-             recibo::le(cd, c.get());
-             return [=](const QString& t) { recibo::grava(cd, {"10,00", "", t, "", "", "", ""}, *c); };
-         },
+         [](const QString& cd) { return abreRecibo(cd, 0); },
          [](const QString& cd) {
              const auto r = recibo::le(cd);
              return r ? r->pagador : QString();
          },
-         [](const QString& cd) { apagaRegistro(arq::cavoro9(), cd); }},
+         [] {
+             std::vector<Carimbo> out;
+             for (const Row& r : recibo::leitorDeTodos().proxima(1000)) out.push_back(recibo::listadoDe(r).carimbo);
+             return out;
+         },
+         [](const Carimbo& c) { apagaRegistro(arq::cavoro9(), c); },
+         [](const Carimbo& c) { return abreRecibo(c.chave(), c.linha()); }},
     };
     return e;
 }
@@ -371,11 +450,12 @@ TEST(RegistroCarregado, EveryEditorSavesOnlyTheRecordItLoaded) {
         EXPECT_EQ(salva(naTela, "Pão velho"), "apagado");
         EXPECT_EQ(ed.texto(b), "");
 
-        // Deleted, and another record made under the same code by hand.
+        // Deleted, and another record made under the same code by hand: a record kept in one row
+        // is that row, gone; a record of many rows is named by its code, changed.
         auto outra = ed.abre(c);
         ed.apaga(c);
         recriaAMao(ed.arquivo(), a, c);
-        EXPECT_EQ(salva(outra, "Leite velho"), "alterado");
+        EXPECT_EQ(salva(outra, "Leite velho"), ed.umaLinha ? "apagado" : "alterado");
         EXPECT_EQ(ed.texto(c), "Cafe 3");
     }
 }
@@ -422,5 +502,128 @@ TEST(RegistroCarregado, AnotherCopyDeletingAndMakingAgainNeverIsWrittenOver) {
         EXPECT_EQ(ed.texto(codigos.at(qsizetype(2 * i + 1))), "da outra cópia");
         const QString primeiro = ed.texto(codigos.at(qsizetype(2 * i)));
         EXPECT_TRUE(primeiro.isEmpty() || primeiro == "da outra cópia") << primeiro.toStdString();
+    }
+}
+
+// ---- a code held on two rows (an older file): each row is a record of its own
+
+namespace {
+
+// Every column of the row `rowid` as stored (the key columns too), or "" when it is gone.
+QString linhaGuardada(const FileLayout& arquivo, qint64 rowid) {
+    const auto r = Db::open(arquivo).first("SELECT * FROM cada WHERE rowid = ?", {rowid});
+    if (!r) return {};
+    QString out;
+    for (int i = 0; i < r->size(); ++i) out += r->names().at(i) + u'=' + r->value(i).toString() + u'|';
+    return out;
+}
+
+// The lines the list shows for `cd`, in row order.
+std::vector<Carimbo> linhasDe(const Editor& ed, const QString& cd) {
+    std::vector<Carimbo> out;
+    for (const Carimbo& c : ed.listados())
+        if (c.chave() == cd) out.push_back(c);
+    std::sort(out.begin(), out.end(), [](const Carimbo& a, const Carimbo& b) { return a.linha() < b.linha(); });
+    return out;
+}
+
+// Another record's row copied by hand under `para`, beside the row already there.
+void duplicaAMao(const FileLayout& arquivo, const QString& de, const QString& para) {
+    Db db = Db::open(arquivo);
+    Transaction t(db);
+    const Row r = *db.first("SELECT * FROM cada WHERE cd = ?", {de});
+    Fields f;
+    for (int i = 0; i < r.size(); ++i) {
+        const QString& nome = r.names().at(i);
+        if (nome.endsWith("_k", Qt::CaseInsensitive) || nome.endsWith("_n", Qt::CaseInsensitive)) continue;
+        f.emplace_back(nome, nome.compare("cd", Qt::CaseInsensitive) == 0 ? QVariant(para) : r.value(i));
+    }
+    db.exec("DELETE FROM cada WHERE cd = ?", {de});
+    db.insert("cada", f);
+    t.commit();
+}
+
+}  // namespace
+
+TEST(RegistroCarregado, TwoRowsUnderOneCodeStayTwoRecords) {
+    for (const Editor& ed : editores()) {
+        if (!ed.umaLinha) continue;
+        SCOPED_TRACE(ed.nome);
+        test::Ambiente amb;
+        const QString cd = ed.novo("Ana");
+        duplicaAMao(ed.arquivo(), ed.novo("Bruno"), cd);
+        std::vector<Carimbo> linhas = linhasDe(ed, cd);
+        ASSERT_EQ(linhas.size(), 2u);  // the list shows both
+        const qint64 ana = linhas[0].linha(), bruno = linhas[1].linha();
+        const QString anaGuardada = linhaGuardada(ed.arquivo(), ana);
+
+        // The second row opened from its line, saved twice: only that row changes, and the first
+        // row never makes it "changed elsewhere".
+        Salva editor = ed.abreLinha(linhas[1]);
+        EXPECT_EQ(salva(editor, "Bruno 2"), "");
+        EXPECT_EQ(salva(editor, "Bruno 3"), "");
+        EXPECT_TRUE(linhaGuardada(ed.arquivo(), bruno).contains("Bruno 3"));
+        EXPECT_EQ(linhaGuardada(ed.arquivo(), ana), anaGuardada);
+
+        // The first row's editor saves it alone too.
+        EXPECT_EQ(salva(ed.abreLinha(linhasDe(ed, cd)[0]), "Ana 2"), "");
+        EXPECT_TRUE(linhaGuardada(ed.arquivo(), ana).contains("Ana 2"));
+        const QString brunoGuardado = linhaGuardada(ed.arquivo(), bruno);
+        EXPECT_TRUE(brunoGuardado.contains("Bruno 3"));
+
+        // Deleting the first row's line removes that row alone.
+        ed.apagaListado(linhasDe(ed, cd)[0]);
+        EXPECT_EQ(linhaGuardada(ed.arquivo(), ana), "");
+        EXPECT_EQ(linhaGuardada(ed.arquivo(), bruno), brunoGuardado);
+        ASSERT_EQ(linhasDe(ed, cd).size(), 1u);
+    }
+}
+
+// A list acts on a row only as it listed it: changed since by another copy of the program, or
+// deleted and made again under its code, the row is not deleted.
+TEST(RegistroCarregado, FilhoMudaOsListados) {
+    const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_LISTA");
+    if (pasta.isEmpty()) GTEST_SKIP() << "run by RegistroCarregado.AListDeletesARowOnlyAsItListedIt";
+    definePastaPrograma(pasta);
+    const QStringList codigos = qEnvironmentVariable("CAVORO_TESTE_CODIGOS").split(u',');
+    for (size_t i = 0; i < editores().size(); ++i) {
+        const Editor& ed = editores()[i];
+        ed.abre(codigos[qsizetype(2 * i)])("da outra cópia");
+        ed.apaga(codigos[qsizetype(2 * i + 1)]);
+        recriaAMao(ed.arquivo(), codigos[qsizetype(2 * i)], codigos[qsizetype(2 * i + 1)]);
+    }
+}
+
+TEST(RegistroCarregado, AListDeletesARowOnlyAsItListedIt) {
+    test::Ambiente amb;
+    QStringList codigos;
+    std::vector<std::vector<Carimbo>> listas;
+    for (const Editor& ed : editores()) {
+        codigos << ed.novo("Cafe") << ed.novo("Pão");
+        listas.push_back(ed.listados());
+    }
+    QProcess outra;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("CAVORO_TESTE_PASTA_LISTA", amb.pasta());
+    env.insert("CAVORO_TESTE_CODIGOS", codigos.join(u','));
+    outra.setProcessEnvironment(env);
+    outra.setProcessChannelMode(QProcess::ForwardedChannels);
+    outra.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=RegistroCarregado.FilhoMudaOsListados"});
+    ASSERT_TRUE(outra.waitForFinished(60000));
+    ASSERT_EQ(outra.exitCode(), 0);
+    for (size_t i = 0; i < editores().size(); ++i) {
+        const Editor& ed = editores()[i];
+        SCOPED_TRACE(ed.nome);
+        for (const Carimbo& listado : listas[i]) {
+            QString r;
+            try {
+                ed.apagaListado(listado);
+            } catch (const RegistroMudou& e) {
+                r = e.apagado ? "apagado" : "alterado";
+            }
+            EXPECT_FALSE(r.isEmpty()) << listado.chave().toStdString();
+        }
+        EXPECT_EQ(ed.texto(codigos.at(qsizetype(2 * i))), "da outra cópia");
+        EXPECT_EQ(ed.texto(codigos.at(qsizetype(2 * i + 1))), "da outra cópia");
     }
 }

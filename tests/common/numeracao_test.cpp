@@ -92,25 +92,25 @@ QString novaVenda(unsigned semente) {
 std::vector<Numerado> numerados() {
     return {
         {"cliente", [] { return gravaRegistro(arq::cavoro2(), {}, {{"A1", "Ana"}}); },
-         [](const QString& cd) { apagaRegistro(arq::cavoro2(), cd); }, em(arq::cavoro2(), "cd")},
+         [](const QString& cd) { apagaRegistro(arq::cavoro2(), test::linhaListada(arq::cavoro2(), cd)); }, em(arq::cavoro2(), "cd")},
         {"fornecedor", [] { return gravaRegistro(arq::cavoro3(), {}, {{"A1", "Casa"}}); },
-         [](const QString& cd) { apagaRegistro(arq::cavoro3(), cd); }, em(arq::cavoro3(), "cd")},
+         [](const QString& cd) { apagaRegistro(arq::cavoro3(), test::linhaListada(arq::cavoro3(), cd)); }, em(arq::cavoro3(), "cd")},
         {"produto", [] { Produto p; p.a3 = QStringLiteral("Caneta %1").arg(++serie); return gravaProduto(p); },
          [](const QString& cd) { apagaProduto(cd); }, em(arq::cavoro6(), "CD")},
         {"serviço", [] { Servico s; s.a1 = "Conserto"; return gravaServico(s); },
          [](const QString& cd) { apagaServico(cd); }, em(arq::cavoro4(), "cd")},
         {"usuário", [] { Usuario u; u.a1 = QStringLiteral("ANA %1").arg(++serie); return gravaUsuario(u, {{"VENDAS", "ACESSO", "SIM"}}); },
-         [](const QString& cd) { apagaUsuario(cd); }, em(arq::cavoro5(), "cd")},
+         [](const QString& cd) { apagaUsuario(test::documentoListado(arq::cavoro5(), cd)); }, em(arq::cavoro5(), "cd")},
         {"lançamento do caixa",
          [] { return caixa::lancacaixa({caixa::kCredito, "Café", "", "Dinheiro", "3,50"}); },
-         [](const QString& cd) { Db livro = Db::open(arq::cavoro18()); caixa::apagaLancamento(livro, cd); },
+         [](const QString& cd) { Db livro = Db::open(arq::cavoro18()); caixa::apagaLancamento(livro, test::linhaListada(arq::cavoro18(), cd)); },
          em(arq::cavoro18(), "cd")},
         {"recibo", [] { Carimbo c; return recibo::grava({}, {"10,00", "", "Ana", "", "", "", ""}, c); },
-         [](const QString& cd) { apagaRegistro(arq::cavoro9(), cd); }, em(arq::cavoro9(), "cd")},
+         [](const QString& cd) { apagaRegistro(arq::cavoro9(), test::linhaListada(arq::cavoro9(), cd)); }, em(arq::cavoro9(), "cd")},
         {"conta a receber", [] { return contas::grava(contas::receber(), {}, conta(), contas::Lancar::Nao, Carimbo()).codigo; },
-         [](const QString& cd) { contas::apaga(contas::receber(), cd); }, em(arq::cavoro7(), "cd")},
+         [](const QString& cd) { contas::apaga(contas::receber(), test::linhaListada(arq::cavoro7(), cd)); }, em(arq::cavoro7(), "cd")},
         {"conta a pagar", [] { return contas::grava(contas::pagar(), {}, conta(), contas::Lancar::Nao, Carimbo()).codigo; },
-         [](const QString& cd) { contas::apaga(contas::pagar(), cd); }, em(contas::pagar().arquivo(), "cd")},
+         [](const QString& cd) { contas::apaga(contas::pagar(), test::linhaListada(arq::cavoro8(), cd)); }, em(contas::pagar().arquivo(), "cd")},
         {"documento de estoque",
          [] {
              estoque::Documento d;
@@ -118,16 +118,16 @@ std::vector<Numerado> numerados() {
              d.linhas = {{"1", "", "Lápis", "1,00", "", "", ""}};
              return estoque::grava(d, "0", QDate(2026, 12, 17)).cd;
          },
-         [](const QString& cd) { estoque::apaga(cd); }, em(arq::cavoro17(), "cd")},
-        {"venda", [] { return novaVenda(7); }, [](const QString& nr) { apagaVenda(nr); },
+         [](const QString& cd) { estoque::apaga(test::documentoListado(arq::cavoro17(), cd)); }, em(arq::cavoro17(), "cd")},
+        {"venda", [] { return novaVenda(7); }, [](const QString& nr) { apagaVenda(test::documentoListado(arq::cavoro13(), nr, "doc")); },
          {{&arq::cavoro13(), "doc"}, {&arq::cavoro24(), "nrvenda"}, {&arq::cavoro18(), "DOCUMENTO"}, {&arq::cavoro7(), "A3"}}},
-        {"pedido", novoPedido, [](const QString& nr) { pedidos::apaga(nr, true); },
+        {"pedido", novoPedido, [](const QString& nr) { pedidos::apaga(test::documentoListado(arq::cavoro70x(), nr, "CD"), true); },
          {{&arq::cavoro70x(), "CD"}, {&arq::cavoro74(), "CD"}, {&arq::cavoro75(), "CD"}}},
         {"ordem de serviço", [] { return os::gravaOrdem({}, {{"A1", "Ana"}}, {}); },
-         [](const QString& nr) { os::apagaOrdem(nr, true); }, em(arq::cavoro14(), "cd")},
+         [](const QString& nr) { os::apagaOrdem(test::documentoListado(arq::cavoro14(), nr), true); }, em(arq::cavoro14(), "cd")},
         {"agendamento",
          [] { return agenda::grava({{}, "17/12/2026", "10:00", "Ana", "", "Visita"}, std::nullopt).gravado.cd; },
-         [](const QString& cd) { agenda::apaga(*agenda::busca(cd)); }, em(arq::cavoro16(), "cd")},
+         [](const QString& cd) { agenda::apaga(agenda::busca(cd)->carimbo); }, em(arq::cavoro16(), "cd")},
     };
 }
 
@@ -201,8 +201,8 @@ TEST(Numeracao, FilhoVendeEApaga) {
         const QString ped = novoPedido();
         saida.write(("venda " + venda + "\npedido " + ped + "\n").toUtf8());
         saida.flush();
-        apagaVenda(venda);
-        pedidos::apaga(ped, true);
+        apagaVenda(test::documentoListado(arq::cavoro13(), venda, "doc"));
+        pedidos::apaga(test::documentoListado(arq::cavoro70x(), ped, "CD"), true);
     }
 }
 

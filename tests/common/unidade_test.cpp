@@ -1,5 +1,6 @@
 // Writes across data files: all files or none, each handle on its own file, savepoints inside a
 // unit, the journal every file keeps, the numbering helper, the check of a folder's files.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/db_interno.h"
 #include "common/ui/erros.h"
@@ -132,6 +133,48 @@ TEST(UnidadeDeTrabalho, TransacaoDentroDaUnidadeEhParteDela) {
         }
     }
     EXPECT_EQ(linhas(arquivoA()).size(), 2);
+}
+
+// Records that go as part of a bigger write (a sale's receivables on its re-save) are announced
+// to this program's windows once that write commits, each record once, and not at all when the
+// write or the savepoint they were deleted in is undone.
+TEST(UnidadeDeTrabalho, ApagadosNumaGravacaoSaoAnunciadosSoComOCommit) {
+    test::Ambiente amb;
+    {
+        Db a = Db::open(arquivoA());
+        for (const char* cd : {"000001", "000002", "000003"}) a.insert("cada", {{"cd", cd}, {"A1", "x"}});
+        a.insert("cada", {{"cd", "000002"}, {"A1", "x"}});  // a code an older file holds twice
+        a.insert("cada", {{"cd", "000004"}, {"A1", "y"}});
+    }
+    QStringList anunciados;
+    ObservacaoApagados obs([&](const QString& arquivo, const QString& tabela, const QString& cd) {
+        anunciados << arquivo + u' ' + tabela + u' ' + cd;
+    });
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        EXPECT_EQ(uow[arquivoA()].apagaAnunciando("cada", "cd", "A1 = ?", {"x"}), 4);
+    }  // not committed
+    EXPECT_EQ(anunciados, QStringList{});
+    EXPECT_EQ(linhas(arquivoA()).size(), 5);
+    {
+        UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
+        Db& a = uow[arquivoA()];
+        {
+            Transaction t(a);
+            a.apagaAnunciando("cada", "cd", "cd = ?", {"000001"});
+        }  // its savepoint undone
+        a.apagaAnunciando("cada", "cd", "cd = ?", {"000002"});
+        EXPECT_EQ(anunciados, QStringList{});  // nothing before the commit
+        uow.commit();
+    }
+    EXPECT_EQ(anunciados, QStringList{"a.Mdb cada 000002"});
+    EXPECT_EQ(linhas(arquivoA()), (QStringList{"000001=x", "000003=x", "000004=y"}));
+    // Outside any transaction the deletion commits at once, and is announced at once.
+    anunciados.clear();
+    Db a = Db::open(arquivoA());
+    EXPECT_EQ(a.apagaAnunciando("cada", "cd", "A1 = ?", {"x"}), 2);
+    anunciados.sort();
+    EXPECT_EQ(anunciados, (QStringList{"a.Mdb cada 000001", "a.Mdb cada 000003"}));
 }
 
 TEST(UnidadeDeTrabalho, ArquivosNumaSoOrdemEDentroDoLimite) {

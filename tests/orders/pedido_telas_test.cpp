@@ -28,6 +28,11 @@ void sai(QWidget* w) {
     QCoreApplication::sendEvent(w, &e);
 }
 
+void entra(QWidget* w) {
+    QFocusEvent e(QEvent::FocusIn, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 }  // namespace
 
 TEST(PedidoTelas, QuoteTypedSavedPrintedListedAndReopened) {
@@ -78,6 +83,30 @@ TEST(PedidoTelas, QuoteTypedSavedPrintedListedAndReopened) {
     sai(g.V3);
     g.V1->setText("");
     sai(g.V1);
+    EXPECT_EQ(g.V4->text(), "125,00");
+    // A discount or a lowered charge that would take the total below zero is refused: the box and
+    // the total stay as they were before the typing.
+    entra(g.V3);
+    g.V3->setText("30,00");
+    sai(g.V3);
+    entra(g.V1);
+    g.V1->setText("150,00");
+    sai(g.V1);
+    EXPECT_EQ(QStringList({g.V3->text(), g.V1->text(), g.V4->text()}), QStringList({"30,00", "150,00", "5,00"}));
+    entra(g.V1);
+    g.V1->setText("200,00");
+    sai(g.V1);
+    EXPECT_EQ(d.ultima(), pedidos::kMsgDescontoAcima);
+    entra(g.V3);
+    g.V3->setText("0");
+    sai(g.V3);
+    EXPECT_EQ(QStringList({g.V3->text(), g.V1->text(), g.V4->text()}), QStringList({"30,00", "150,00", "5,00"}));
+    entra(g.V1);
+    g.V1->setText("");
+    sai(g.V1);
+    entra(g.V3);
+    g.V3->setText("0");
+    sai(g.V3);
     EXPECT_EQ(g.V4->text(), "125,00");
     // The schedule.
     g.ff2->setText("25");

@@ -241,8 +241,9 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     EXPECT_THROW(grava(tela), RegistroMudou);
     EXPECT_EQ(carrega("000001")->OO[3], "Ana D'Ávila");
 
-    apaga("000001", false);
-    EXPECT_THROW(apaga("000001", false), RegistroMudou);  // already gone: nothing to delete
+    const Carimbo listado = test::documentoListado(arq::cavoro70x(), "000001", "CD");
+    apaga(listado, false);
+    EXPECT_THROW(apaga(listado, false), RegistroMudou);  // already gone: nothing to delete
     EXPECT_EQ(conta(arq::cavoro70x()) + conta(arq::cavoro74()) + conta(arq::cavoro75()), 0);
     EXPECT_EQ(contas("000001").size(), 1u);
     // The kept receivable holds number 000001: the next order is 000002.
@@ -250,7 +251,7 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     EXPECT_EQ(grava(p), "000002");
     p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
     grava(p);
-    apaga(p.NR, true);
+    apaga(test::documentoListado(arq::cavoro70x(), p.NR, "CD"), true);
     EXPECT_TRUE(contas(p.NR).empty());
 }
 

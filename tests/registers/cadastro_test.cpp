@@ -38,8 +38,9 @@ TEST(Cadastro, NumbersReplacesAndKeepsUnwrittenColumns) {
     EXPECT_EQ(r->date("data"), QDate(2024, 3, 5));
 
     // A code deleted meanwhile is written again under the same code.
-    ASSERT_TRUE(apagaRegistro(arq::cavoro2(), "000002"));
-    EXPECT_FALSE(apagaRegistro(arq::cavoro2(), "000002"));
+    const Carimbo listado = test::linhaListada(arq::cavoro2(), "000002");
+    apagaRegistro(arq::cavoro2(), listado);
+    EXPECT_THROW(apagaRegistro(arq::cavoro2(), listado), RegistroMudou);  // gone already
     EXPECT_EQ(gravaRegistro(arq::cavoro2(), "000002", {{"A1", "BETO"}}), "000002");
     EXPECT_EQ(novo("CAIO"), "000003");
 }
@@ -104,7 +105,7 @@ TEST(Cadastro, NavigationInCodeOrder) {
     EXPECT_FALSE(navega(f, Movimento::Proximo, "").carrega);
 
     for (int i = 1; i <= 10; ++i) novo(QStringLiteral("C%1").arg(i));
-    apagaRegistro(f, "000005");
+    apagaRegistro(f, test::linhaListada(f, "000005"));
 
     struct Caso {
         Movimento m;

@@ -101,7 +101,7 @@ TEST(VendaDuravel, UmGravaOutroApagaSemEsperaLongaNemVendaPelaMetade) {
                                           .scalar(QStringLiteral("SELECT doc FROM cada ORDER BY random() LIMIT 1"))
                                           .toString();
                     t.restart();
-                    if (!n.isEmpty()) apagaVenda(n);
+                    if (!n.isEmpty()) apagaVenda(test::documentoListado(arq::cavoro13(), n, "doc"));
                 } else {
                     const auto [v, f] = test::vendaDeVinteLinhas(sorte());
                     gravaVenda(v, f);

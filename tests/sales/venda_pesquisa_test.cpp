@@ -81,7 +81,7 @@ TEST(VendaPesquisa, DeletionTakesBothTablesAndRecountsToday) {
     QStringList mudancas;  // committed changes of the sales file (the main window's n4 follows them)
     auto obs = std::make_unique<Observacao>(QStringList{arq::cavoro13().fileName},
                                             [&](const QString& a) { mudancas << a; });
-    apagaVenda("000001");
+    apagaVenda(test::documentoListado(arq::cavoro13(), "000001", "doc"));
     obs.reset();
     EXPECT_EQ(mudancas, QStringList{"cavoro13.mdb"});
     EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT COUNT(*) FROM cada WHERE doc = '000001'").toInt(), 0);

@@ -87,7 +87,7 @@ TEST(OrdemServico, NewNumberAboveEveryNumberItsFilesAndPostingsUse) {
     Db::open(arq::cavoro14()).insert("cada", {{"cd", "000041"}, {"a1", "X"}});
     EXPECT_EQ(gravaOrdem({}, cabecalho("Maria", "Aberta"), {}), "000042");
     // A deleted order's payment and postings keep their number from a new order.
-    apagaOrdem("000042");
+    apagaOrdem(test::documentoListado(arq::cavoro14(), "000042"));
     Db::open(arq::cavoro24x()).insert("cada", {{"nrvenda", "000042"}, {"forma", "Dinheiro"}, {"valor", "10,00"}});
     Db::open(arq::cavoro18()).insert("cada", {{"cd", "000001"}, {"DOCUMENTO", "000050"}, {"DESCRITIVO", "Serviço - 000050"}});
     Db::open(arq::cavoro7()).insert("cada", {{"cd", "000001"}, {"A3", "000060"}, {"A11", "Serviço - 000060"}});
@@ -220,7 +220,7 @@ TEST(OrdemServico, ListSearchesAndTotals) {
     EXPECT_EQ(todas.total.format(u"###,##0.00"), "1.349,50");
     EXPECT_EQ(ordemComSerial("sn-1"), "000001");
 
-    apagaOrdem("000001");
+    apagaOrdem(test::documentoListado(arq::cavoro14(), "000001"));
     EXPECT_EQ(lidas(buscaTodas(), 200).size(), 2u);
 }
 
@@ -241,8 +241,9 @@ TEST(OrdemServico, Statuses) {
     EXPECT_TRUE(gravaStatus("d'Ávila"));
     EXPECT_FALSE(gravaStatus("FECHADA"));  // the same name in other letters
     EXPECT_EQ(statuses(), QStringList({"d'Ávila", "Em análise", "Fechada"}));
-    EXPECT_TRUE(apagaStatus("d'Ávila"));
-    EXPECT_FALSE(apagaStatus("Nenhum"));
+    const Carimbo davila = statusesListados().front().carimbo;
+    apagaStatus(davila);
+    EXPECT_THROW(apagaStatus(davila), RegistroMudou);  // gone already
     EXPECT_EQ(statuses(), QStringList({"Em análise", "Fechada"}));
 }
 

@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QRegularExpression>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
 #include <gtest/gtest.h>
@@ -221,7 +222,7 @@ TEST(OrdemServicoPagamento, AConfirmationActsOnlyOnTheOrderAndPaymentItsWindowRe
     Db::open(arq::cavoro14()).update("cada", {{"vv5", "80,00"}}, "cd = ?", {"000045"});
     EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "55,00"}}, c), RegistroMudou);
     const os::OrdemCarregada d = carregada("000045");
-    os::apagaOrdem("000045");
+    os::apagaOrdem(test::documentoListado(arq::cavoro14(), "000045"));
     EXPECT_THROW(os::confirmaPagamento("000045", "Maria", {{"Boleto", "55,00"}}, d), RegistroMudou);
     EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
     EXPECT_EQ(linhas(arq::cavoro24x(), "SELECT forma, valor FROM cada"), Linhas({{"Cartão", "25,00"}}));
@@ -470,6 +471,32 @@ TEST(OrdemServicoPagamento, AmountsAboveATotalLoweredAfterThemAreRefused) {
     f.saiValor();
     EXPECT_EQ(t.amb.dialogos().ultima(), "Valor Total R$ 80,00\nValor Recebido R$ 100,00\nValor de troco: R$ 20,00");
     f.confirma();
+    EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
+    EXPECT_EQ(caixa::saldoCaixa().format(), "80,00");
+}
+
+// "Receber" open beside its editor, the order saved there with a discount (the user's own change
+// in this copy): the window takes the saved total at once, and F2 receives it instead of calling
+// the save a change made elsewhere.
+TEST(OrdemServicoPagamento, TheWindowFollowsItsEditorsSave) {
+    Tela t;
+    ordemdeservico_grava& g = ordemNaTela(t.amb);
+    g.recebe();
+    ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+    ASSERT_EQ(f.VLR->text(), "100,00");
+    g.VV4->setText("20,00");
+    g.VV5->setText("80,00");
+    t.amb.dialogos().respostas = {false};
+    g.gravaOrdem();
+    ASSERT_EQ(t.amb.dialogos().textos().first(), os::kMsgSucesso);
+    EXPECT_EQ(f.VLR->text(), "80,00");
+    EXPECT_EQ(f.resta->text(), "80,00");
+    f.a1->setEditText("Dinheiro");
+    f.a2->setText("80");
+    f.saiValor();
+    f.A7->setEditText("ANA");
+    QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+    EXPECT_TRUE(f.teclaForm(&f2));
     EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
     EXPECT_EQ(caixa::saldoCaixa().format(), "80,00");
 }

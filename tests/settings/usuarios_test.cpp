@@ -77,7 +77,7 @@ TEST(Usuarios, SavedUserKeepsItsRowsInOrderAndCodesFollow) {
     ASSERT_EQ(lista.size(), 2u);
     EXPECT_EQ(lista[0].a1, QStringLiteral("João"));
     EXPECT_EQ(lista[1].a1, QStringLiteral("Maria"));
-    apagaUsuario(QStringLiteral("000002"));
+    apagaUsuario(test::documentoListado(arq::cavoro5(), QStringLiteral("000002")));
     EXPECT_EQ(nomesUsuarios(), QStringList{QStringLiteral("Maria")});
 }
 

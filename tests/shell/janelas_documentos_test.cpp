@@ -207,7 +207,7 @@ const std::vector<Caso>& casos() {
          [] { return ordemServico(kCliente); },
          [](test::Ambiente&, const QString& nr) { abreOrdemServico(nr).A10->setText("Trocar a bateria também"); },
          [](const QString& nr) {
-             os::apagaOrdem(nr, true);
+             os::apagaOrdem(test::documentoListado(arq::cavoro14(), nr), true);
              ordemServico(kOutro);
          },
          [](const QString& nr) {
@@ -222,7 +222,7 @@ const std::vector<Caso>& casos() {
          [] { return ordemServico(kCliente); },
          [](test::Ambiente&, const QString& nr) { recebimento(abreOrdemServico(nr)); },
          [](const QString& nr) {
-             os::apagaOrdem(nr, true);
+             os::apagaOrdem(test::documentoListado(arq::cavoro14(), nr), true);
              ordemServico(kOutro);
          },
          [](const QString& nr) {
@@ -237,7 +237,7 @@ const std::vector<Caso>& casos() {
          },
          [](test::Ambiente&, const QString& nr) { abrePedido(nr).OO17->setPlainText("Entregar de manhã"); },
          [](const QString& nr) {
-             pedidos::apaga(nr, true);
+             pedidos::apaga(test::documentoListado(arq::cavoro70x(), nr, "CD"), true);
              pedidos::Pedido p = pedidoDe(kOutro);
              pedidos::grava(p);
          },
@@ -251,7 +251,7 @@ const std::vector<Caso>& casos() {
          [] { return documentoEstoque("Atacado"); },
          [](test::Ambiente&, const QString& cd) { abreDocumento(cd).a2->setText("NF 10"); },
          [](const QString& cd) {
-             estoque::apaga(cd);
+             estoque::apaga(test::documentoListado(arq::cavoro17(), cd));
              documentoEstoque(kOutro);
          },
          [](const QString& cd) { Db::open(arq::cavoro17()).update("cada", {{"fornecedor", kOutro}}, "cd = ?", {cd}); },
@@ -265,7 +265,7 @@ const std::vector<Caso>& casos() {
          [] { return documentoEstoque("Atacado"); },
          [](test::Ambiente&, const QString& cd) { abreDocumento(cd); },
          [](const QString& cd) {
-             estoque::apaga(cd);
+             estoque::apaga(test::documentoListado(arq::cavoro17(), cd));
              documentoEstoque(kOutro);
          },
          [](const QString& cd) { Db::open(arq::cavoro17()).update("cada", {{"vv5", "5,00"}}, "cd = ?", {cd}); },
@@ -288,7 +288,7 @@ const std::vector<Caso>& casos() {
          },
          [](test::Ambiente&, const QString& nr) { abreVenda(nr); },
          [](const QString& nr) {
-             apagaVenda(nr);
+             apagaVenda(test::documentoListado(arq::cavoro13(), nr, "doc"));
              const Venda v = vendaDe(kOutro);
              gravaVenda(v, pagamentoVenda(v.vlr));
          },

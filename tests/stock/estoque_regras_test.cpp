@@ -285,7 +285,7 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
     EXPECT_EQ(l.data, "14/12/2026");
     EXPECT_EQ(l.operacao, "Entrada");
 
-    apaga("000001");
+    apaga(test::documentoListado(arq::cavoro17(), "000001"));
     EXPECT_TRUE(linhasDe("000001").empty());
     EXPECT_EQ(contaProdutos(), 2);
 }

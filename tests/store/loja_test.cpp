@@ -468,3 +468,114 @@ TEST_F(Loja, ServidorParadoNoMeioENovaExecucaoSemDuplicar) {
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "2");
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto")[0][0], "32");
 }
+
+// A product without category, subcategory or second price (the product editor asks for none of
+// them), and a subcategory without category, on a store whose id and price columns are numbers:
+// where the column takes NULL they go as NULL; where it does not, each is named in Portuguese with
+// what it lacks before anything of it is sent, and the others are published.
+TEST_F(Loja, VazioVaiComoNuloOuENomeadoAntesDeEnviar) {
+    produto("000009", "A9", "Avulso", "", "", "Sim", "");
+    Db::open(arq::cavoro22()).insert(QStringLiteral("cada"), {{QStringLiteral("a1"), QStringLiteral("Diversos")},
+                                                              {QStringLiteral("a2"), QString()}});
+    const struct {
+        const char* nulo;  // NULL or NOT NULL for the numeric category, subcategory and price columns
+        const char* falhas;
+        const char* avulso;  // its item row: category, subcategory, price
+        const char* diversos;  // its subcategory row's category
+    } casos[] = {
+        {"NULL", "", "NULL|NULL|NULL", "NULL"},
+        {"NOT NULL",
+         "Subcategoria \"Diversos\": sem \"Categoria\". A loja exige a categoria da subcategoria; a subcategoria não foi "
+         "enviada.\n"
+         "Produto \"Avulso\": sem \"Categoria\", sem \"Sub categoria\", sem \"Valor de Venda 2\". A loja exige estes "
+         "valores; o produto não foi enviado.",
+         nullptr, nullptr},
+    };
+    auto& srv = ServidorMariaDb::compartilhado();
+    for (const auto& k : casos) {
+        for (const char* t : {"item", "sub", "categoria", "foto"}) srv.sql(QStringLiteral("DELETE FROM loja.") + QLatin1String(t));
+        const QString nulo = QString::fromUtf8(k.nulo);
+        srv.sql(QStringLiteral("ALTER TABLE loja.item MODIFY item_categoria INT %1, MODIFY item_sub INT %1, "
+                               "MODIFY item_preco DECIMAL(10,2) %1").arg(nulo));
+        srv.sql(QStringLiteral("ALTER TABLE loja.sub MODIFY sub_categoria INT %1").arg(nulo));
+        // The publish, then the sync of the same rows (its writes take the same check).
+        for (int passo = 0; passo < 2; ++passo) {
+            loja::Listas l = loja::carregaListas(passo == 0);
+            const loja::Resultado r = passo == 0 ? loja::publica(c, l, false, enviaOk) : loja::sincroniza(c, l);
+            EXPECT_EQ(r.falhas.join(u'\n'), QString::fromUtf8(k.falhas)) << k.nulo << " " << passo;
+            EXPECT_TRUE(r.desfeita.isEmpty()) << r.desfeita.toStdString();
+        }
+        const auto avulso = q("SELECT CONCAT_WS('|', IFNULL(item_categoria, 'NULL'), IFNULL(item_sub, 'NULL'), "
+                              "IFNULL(item_preco, 'NULL')) FROM loja.item WHERE item_title = 'Avulso'");
+        EXPECT_EQ(avulso, k.avulso ? std::vector<QStringList>{{QString::fromUtf8(k.avulso)}} : std::vector<QStringList>{})
+            << k.nulo;
+        const auto diversos = q("SELECT sub_categoria FROM loja.sub WHERE sub_title = 'diversos'");
+        EXPECT_EQ(diversos, k.diversos ? std::vector<QStringList>{{QString::fromUtf8(k.diversos)}} : std::vector<QStringList>{})
+            << k.nulo;
+        // The products that have them all are published with their ids as numbers.
+        EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item i JOIN loja.categoria k ON k.categoria_id = i.item_categoria "
+                    "JOIN loja.sub s ON s.sub_id = i.item_sub WHERE i.item_title IN ('Tênis D''Ávila Rosa', 'Pão de  Queijo')")[0][0],
+                  "2") << k.nulo;
+    }
+}
+
+// A refusal the server words in English is named in Portuguese with the product, the server's
+// own reason kept in parentheses; the other products go.
+TEST_F(Loja, RecusaDoServidorEmPortuguesComOProduto) {
+    produto("000009", "A9", "Pao de  Queijo", "Bebidas", "Refrigerante", "Sim", "5,00");  // same address text
+    const struct {
+        const char* alteracao;  // of the store, after its tables are made again
+        const char* produto;    // the one refused
+        const char* frase;
+        const char* motivo;     // part of the server's own text
+    } casos[] = {
+        {"ALTER TABLE loja.item ADD UNIQUE KEY url_unica (item_url)", "Pao de  Queijo",
+         "o banco remoto já tem um registro com este valor, que não pode se repetir", "Duplicate entry"},
+        {"ALTER TABLE loja.item MODIFY item_preco DECIMAL(10,2), ADD CONSTRAINT preco_positivo CHECK (item_preco > 0)",
+         "Pão de  Queijo", "valor que uma regra (restrição) do banco remoto não permite", "preco_positivo"},
+        {"CREATE TRIGGER loja.bloqueia BEFORE INSERT ON loja.item FOR EACH ROW IF NEW.item_title LIKE 'Tênis%' THEN "
+         "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'Blocked by the store'; END IF",
+         "Tênis D'Ávila Rosa", "uma regra do próprio banco remoto recusou a gravação", "Blocked by the store"},
+    };
+    auto& srv = ServidorMariaDb::compartilhado();
+    for (const auto& k : casos) {
+        srv.recria();
+        srv.sql(QStringLiteral("ALTER TABLE loja.item MODIFY item_title VARCHAR(255) COLLATE utf8mb4_bin"));
+        srv.sql(QString::fromUtf8(k.alteracao));
+        c.abre(*destinoLoja(nullptr));
+        loja::Listas l = loja::carregaListas(true);
+        const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+        ASSERT_EQ(r.falhas.size(), 1) << k.alteracao << ": " << r.falhas.join(u'\n').toStdString();
+        const QString inicio = QStringLiteral("Produto \"%1\": %2 (").arg(QString::fromUtf8(k.produto), QString::fromUtf8(k.frase));
+        EXPECT_TRUE(r.falhas[0].startsWith(inicio) && r.falhas[0].contains(QString::fromUtf8(k.motivo)))
+            << r.falhas[0].toStdString();
+        EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2") << k.alteracao;
+    }
+}
+
+// 40,000 products are more than one statement's placeholders allow for the collision check: it
+// is done in parts, names that collide in two far parts of the grid are still found, and the
+// others are published.
+TEST_F(Loja, QuarentaMilProdutosPublicadosEmPartes) {
+    constexpr int kProdutos = 40000;
+    loja::Listas l;
+    l.produtos.reserve(kProdutos);
+    for (int i = 0; i < kProdutos; ++i) {
+        loja::LinhaProduto p;
+        p.categoria = QStringLiteral("Bebidas");
+        p.sub = QStringLiteral("Refrigerante");
+        p.produto = QStringLiteral("Produto %1").arg(i);
+        p.estoque = QStringLiteral("1");
+        p.valor = QStringLiteral("2,00");
+        l.produtos.push_back(p);
+    }
+    l.produtos[5].produto = QStringLiteral("Colisão distante");
+    l.produtos[kProdutos - 5].produto = QStringLiteral("COLISAO DISTANTE");
+    const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+    ASSERT_EQ(r.falhas.size(), 1) << r.falhas.mid(0, 3).join(u'\n').toStdString();
+    EXPECT_TRUE(r.falhas[0].startsWith(QStringLiteral("Produtos \"Colisão distante\", \"COLISAO DISTANTE\": a loja não distingue")))
+        << r.falhas[0].toStdString();
+    EXPECT_TRUE(r.desfeita.isEmpty() && !r.interrompido) << r.desfeita.toStdString();
+    EXPECT_EQ(q("SELECT COUNT(*), COUNT(DISTINCT item_title), SUM(item_title LIKE 'Colis%') FROM loja.item"),
+              (std::vector<QStringList>{{"39998", "39998", "0"}}));
+}

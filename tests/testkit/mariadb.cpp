@@ -104,8 +104,12 @@ bool ServidorMariaDb::instala() {
         erro_ = QStringLiteral("mariadb-server is not installed (scripts/install-deps.sh)");
         return false;
     }
+    // The server's temporary files stay in its own folder: nothing another program clears in the
+    // system's temporary folder breaks the installation or a query.
+    QDir().mkpath(pasta_ + QStringLiteral("/tmp"));
     QStringList args{QStringLiteral("--no-defaults"), QStringLiteral("--auth-root-authentication-method=normal"),
-                     QStringLiteral("--skip-test-db"), QStringLiteral("--datadir=") + pasta_ + QStringLiteral("/dados")};
+                     QStringLiteral("--skip-test-db"), QStringLiteral("--datadir=") + pasta_ + QStringLiteral("/dados"),
+                     QStringLiteral("--tmpdir=") + pasta_ + QStringLiteral("/tmp")};
     if (ehRoot()) args << QStringLiteral("--user=root");
     QProcess p;
     p.setProcessChannelMode(QProcess::MergedChannels);
@@ -121,7 +125,7 @@ bool ServidorMariaDb::inicia() {
     if (pid_ > 0) return true;
     const QByteArray bin = programa(QStringLiteral("mariadbd")).toLocal8Bit();
     std::vector<QByteArray> args{bin, "--no-defaults", ("--datadir=" + pasta_ + "/dados").toLocal8Bit(),
-                                 ("--socket=" + pasta_ + "/sock").toLocal8Bit(),
+                                 ("--socket=" + pasta_ + "/sock").toLocal8Bit(), ("--tmpdir=" + pasta_ + "/tmp").toLocal8Bit(),
                                  ("--port=" + QString::number(porta_)).toLocal8Bit(), "--bind-address=127.0.0.1",
                                  "--skip-name-resolve", ("--pid-file=" + pasta_ + "/pid").toLocal8Bit(),
                                  ("--log-error=" + pasta_ + "/erro.log").toLocal8Bit(),

@@ -82,6 +82,16 @@ Ambiente::~Ambiente() {
     fixaRelogio(QDateTime());
 }
 
+Carimbo linhaListada(const FileLayout& arquivo, const QString& cd, const QString& coluna) {
+    const Db db = Db::open(arquivo);
+    const auto r = db.first(QStringLiteral("SELECT rowid, * FROM cada WHERE \"%1\" = ? ORDER BY rowid LIMIT 1").arg(coluna), {cd});
+    return r ? Carimbo::daLinha(db, QStringLiteral("cada"), coluna, *r) : Carimbo::le(db, QStringLiteral("cada"), coluna, cd);
+}
+
+Carimbo documentoListado(const FileLayout& arquivo, const QString& chave, const QString& coluna) {
+    return Carimbo::le(Db::open(arquivo), QStringLiteral("cada"), coluna, chave);
+}
+
 void cola(QWidget* caixa, const QString& texto) {
     if (auto* e = qobject_cast<QLineEdit*>(caixa)) e->selectAll();
     QGuiApplication::clipboard()->setText(texto);

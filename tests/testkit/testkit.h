@@ -1,5 +1,6 @@
 #pragma once
 // What every test uses: a temporary program folder, the scripted dialogs and the clock.
+#include "common/carimbo.h"
 #include "common/ui/dialogs.h"
 
 #include <QDateTime>
@@ -62,6 +63,11 @@ private:
     ScriptedDialogs* dialogs_;
     std::unique_ptr<Dialogs> anterior_;
 };
+
+// What a list keeps of a record it shows, taken now, for a deletion as the list does it: the first
+// row of the code `cd` of a one-row record (its row), or every row of the code of a document.
+Carimbo linhaListada(const FileLayout& arquivo, const QString& cd, const QString& coluna = QStringLiteral("cd"));
+Carimbo documentoListado(const FileLayout& arquivo, const QString& chave, const QString& coluna = QStringLiteral("cd"));
 
 // Pastes a text into a box as a user does: the box's text selected (as boxes select it on entry),
 // the text on the clipboard, Ctrl+V.

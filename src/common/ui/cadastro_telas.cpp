@@ -292,7 +292,7 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
 void EditorCadastro::busca() {
     antesDeCarregar();
     const bool lido = tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
-        if (const auto r = leRegistro(arquivo(), NR->text(), &carimbo_)) {
+        if (const auto r = leRegistro(arquivo(), NR->text(), &carimbo_, std::exchange(linhaPedida_, 0))) {
             for (Ligacao& l : ligacoes_) {
                 const QString t = r->text(l.coluna);
                 defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
@@ -304,6 +304,12 @@ void EditorCadastro::busca() {
         }
     });
     if (lido) aposCarregar();
+}
+
+void EditorCadastro::buscaLinha(const Carimbo& listado) {
+    NR->setText(listado.chave());
+    linhaPedida_ = listado.linha();
+    busca();
 }
 
 void EditorCadastro::limpa() {
@@ -464,7 +470,7 @@ void ListaCadastro::focaNome() {
 
 void ListaCadastro::preenche(const std::vector<Row>& linhas) {
     for (const Row& r : linhas) {
-        const int i = Grid1->adiciona(linha(r), true);
+        const int i = Grid1->adiciona(linha(r), true, Carimbo::daLinha(arquivo(), kTabelaCadastro, QStringLiteral("cd"), r));
         // The delete cell carries one blank, as the old grid did.
         Grid1->defineTexto(i, 1, QStringLiteral(" "));
     }
@@ -541,23 +547,23 @@ void ListaCadastro::verTodos() {
     listra();
 }
 
-void ListaCadastro::abreEditor(const QString& cd) {
+void ListaCadastro::abreEditor(int linha) {
     EditorCadastro& e = editor();
-    e.NR->setText(cd);
-    e.busca();
+    e.buscaLinha(Grid1->carimbo(linha));
     e.mostra();
 }
 
 void ListaCadastro::duploClique(int linha, int coluna) {
     if (linha < 0 || linha >= Grid1->rowCount()) return;
     A1->setText(Grid1->texto(linha, 2));
-    const QString cd = Grid1->texto(linha, colunaCodigo());
     if (coluna == 0) {
         if (!direito(area(), QStringLiteral("EDITAR"))) return;
-        abreEditor(cd);
+        abreEditor(linha);
     } else if (coluna == 1) {
         if (!confirmaExclusao(area(), perguntaExclusao() + A1->text())) return;
-        if (!tenta(QStringLiteral("Não foi possível excluir o cadastro."), [&] { apagaRegistro(arquivo(), cd); })) return;
+        // The row as listed, and only while it is still stored so.
+        const Carimbo listado = Grid1->carimbo(linha);
+        if (!tenta(QStringLiteral("Não foi possível excluir o cadastro."), [&] { apagaRegistro(arquivo(), listado); })) return;
         aposApagar();
         A1->clear();
         focaNome();

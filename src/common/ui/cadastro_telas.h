@@ -69,6 +69,8 @@ public:
 
     // Loads the record whose code is in NR; the boxes change only when there is one.
     void busca();
+    // Loads the row a list showed (its stamp): that row, even when another row holds its code.
+    void buscaLinha(const Carimbo& listado);
     // Clears the screen for a new record and puts the focus in the name box.
     void limpa();
     // The save picture.
@@ -109,6 +111,8 @@ protected:
     virtual QString gravaNoArquivo();
     // The record shown as busca() loaded it or the last save stored it; limpa() forgets it.
     Carimbo carimbo_;
+    // The row the next busca() loads (a list's line); 0: the first row of the code.
+    qint64 linhaPedida_ = 0;
     // What a load resets whether or not the record is there, and what it does after.
     virtual void antesDeCarregar() {}
     virtual void aposCarregar() {}
@@ -209,8 +213,8 @@ protected:
     virtual QString perguntaExclusao() const = 0;  // "Confirma EXCLUSÃO do cliente? "
     // The register's editor (the form's program-wide object).
     virtual EditorCadastro& editor() = 0;
-    // The edit picture: the editor shows the record of code `cd`.
-    void abreEditor(const QString& cd);
+    // The edit picture: the editor shows the record of the row `linha` of the grid.
+    void abreEditor(int linha);
     void mostraEditor() { editor().mostra(); }
     virtual void aposApagar() {}
 

@@ -62,6 +62,7 @@ public:
         bool figuras = false;
         int marcada = -1;
         QColor corMarca;
+        Carimbo carimbo;
         bool listrada = false;  // painted with the stripe colour by the last listra()
         std::map<int, Celula> celulas;
 
@@ -152,6 +153,7 @@ public:
             r.figuras = l.figuras;
             r.marcada = l.marcada;
             r.corMarca = l.corMarca;
+            r.carimbo = std::move(l.carimbo);
             r.listrada = listraPaginas_ && linhas_.size() % 2 == 1;
             linhas_.push_back(std::move(r));
         }
@@ -199,11 +201,12 @@ void Grade::defineFiguras(const QList<QIcon>& figuras, const QStringList& textos
     modelo_->textosFiguras_ = textos;
 }
 
-int Grade::adiciona(const QStringList& textos, bool figuras) {
+int Grade::adiciona(const QStringList& textos, bool figuras, Carimbo carimbo) {
     const int r = rowCount();
     Modelo::Row l;
     l.textos = textos;
     l.figuras = figuras;
+    l.carimbo = std::move(carimbo);
     modelo_->insere(r, std::move(l));
     return r;
 }
@@ -217,6 +220,7 @@ void Grade::preenche(std::vector<Linha> linhas) {
         r.figuras = l.figuras;
         r.marcada = l.marcada;
         r.corMarca = l.corMarca;
+        r.carimbo = std::move(l.carimbo);
         rows.push_back(std::move(r));
     }
     modelo_->troca(std::move(rows));
@@ -236,6 +240,12 @@ void Grade::linhasDeFiguras() {
 }
 
 void Grade::limpa() { modelo_->troca({}); }
+
+const Carimbo& Grade::carimbo(int linha) const {
+    static const Carimbo nenhum;
+    const Modelo::Row* l = modelo_->linha(linha);
+    return l ? l->carimbo : nenhum;
+}
 
 void Grade::preenchePaginado(Paginas proxima, bool listrada, int pagina) {
     modelo_->paginado(std::move(proxima), listrada, pagina);

@@ -3,6 +3,10 @@
 // twenty thousand rows fill at once) with one header row, the pictures of the first columns (the
 // edit and delete pictures e.jpg and a.jpg unless a screen names others), read-only cells, whole-row
 // selection, stripes after each fill and a double click by column that never fires on an empty grid.
+// Each row may keep the stamp of the stored record it shows (Carimbo): a list acts on a row only as
+// it showed it, its deletion checking that stamp inside the write.
+#include "common/carimbo.h"
+
 #include <QColor>
 #include <QIcon>
 #include <QStringList>
@@ -16,12 +20,13 @@ class Grade : public QTableView {
     Q_OBJECT
 public:
     // A row given whole: its texts (after the picture columns when `figuras`), the cell painted
-    // with `corMarca` (-1: none).
+    // with `corMarca` (-1: none), the stamp of the record it shows.
     struct Linha {
         QStringList textos;
         bool figuras = true;
         int marcada = -1;
         QColor corMarca = {};
+        Carimbo carimbo = {};
     };
 
     Grade(const QString& nome, const QStringList& titulos, QWidget* parent = nullptr);
@@ -30,7 +35,9 @@ public:
     // (default: e.jpg with no text, a.jpg with one blank).
     void defineFiguras(const QList<QIcon>& figuras, const QStringList& textos = {});
     // Adds a data row; with pictures, the first columns get the pictures and `textos` fill the rest.
-    int adiciona(const QStringList& textos, bool figuras = false);
+    int adiciona(const QStringList& textos, bool figuras = false, Carimbo carimbo = {});
+    // The stamp of the record row `linha` shows, as it was listed (nothing loaded when none).
+    const Carimbo& carimbo(int linha) const;
     // Replaces every row at once (one model reset: a long list fills at once).
     void preenche(std::vector<Linha> linhas);
     // The same from plain texts; `listrada` stripes the rows as listra() does.

@@ -72,6 +72,13 @@ class EditorFinanceiro : public TelaFinanceira {
 public:
     // Loads the record whose code is in NR; nothing changes when there is none.
     virtual void busca() = 0;
+    // Loads the row a list showed (its stamp): that row, even when another row holds its code.
+    void buscaLinha(const Carimbo& listado) {
+        NR->setText(listado.chave());
+        linhaPedida_ = listado.linha();
+        busca();
+        linhaPedida_ = 0;
+    }
     // Clears the screen for a new record: NR empty, the focus on the first field.
     virtual void limpa() = 0;
     void navega(int movimento);
@@ -93,6 +100,8 @@ protected:
     // The record shown as busca() loaded it or the last save stored it: a save or deletion acts on
     // it only while it is still stored so. limpa() forgets it.
     Carimbo carimbo_;
+    // The row busca() loads (a list's line, buscaLinha); 0: the first row of the code.
+    qint64 linhaPedida_ = 0;
 
 private:
     // A deletion of the record shown (from a list of this program) clears the editor.
