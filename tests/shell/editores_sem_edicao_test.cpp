@@ -158,7 +158,7 @@ std::vector<Editor> editores() {
                                              {"A4", "UN"}, {"A5", ""}, {"A6", ""}, {"A7", ""}, {"A8", ""}, {"A9", "Ativo"},
                                              {"A10", "1,23456"}, {"A11", "33,3333"}, {"A12", "1.234,5678"}, {"A13", "2,5"},
                                              {"A14", "19059090"}, {"A15", kLongo}, {"A16", "1,5"}, {"f1", ""},
-                                             {"data", QDate(2025, 1, 31)}, {"estoque", "0"}, {"Check1", "0"}, {"Check2", "0"},
+                                             {"data", QVariant()}, {"estoque", "0"}, {"Check1", "0"}, {"Check2", "0"},
                                              {"x1", ""}, {"x2", ""}, {"A31", ""}});
                  },
                  [](test::ScriptedDialogs& d) { abreEGravaCadastro<produtos_grava>(d, "000001"); }});

@@ -330,7 +330,8 @@ void EditorCadastro::grava() {
         return;
     }
     // A date box still being typed in meets its rule before anything is written.
-    if (!confereDatasDe(this)) return;
+    // (A stored date, empty too, that the user did not touch stays as stored.)
+    if (!confereDatasDe(this, [this](const QLineEdit* c) { return !mudouDesdeACarga(c); })) return;
     if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;
     // What was written is now the stored record: a box changed before the save holds it.
     for (Ligacao& l : ligacoes_) {
