@@ -118,7 +118,7 @@ void recibo_inicial::duploClique(int linha, int coluna) {
     const QString codigo = Grid1->texto(linha, 6);
     A1->setText(Grid1->texto(linha, 4));
     if (coluna == 2) {
-        if (confirma(QStringLiteral("Confirma IMPRESSÃO do recibo? ") + A1->text())) imprimir(codigo);
+        if (confirma(QStringLiteral("Confirma IMPRESSÃO do recibo? ") + A1->text())) imprimir(codigo, {}, Grid1->carimbo(linha).linha());
     } else if (coluna == 1) {
         if (!confirmaExclusao(QStringLiteral("RECIBO AVULSO"), QStringLiteral("Confirma EXCLUSÃO do recibo? ") + A1->text())) return;
         if (!tenta(QStringLiteral("Não foi possível apagar o recibo; nada foi alterado."), [&] {
@@ -134,9 +134,9 @@ void recibo_inicial::duploClique(int linha, int coluna) {
     }
 }
 
-bool recibo_inicial::imprimir(const QString& codigo, const QString& pdf) {
+bool recibo_inicial::imprimir(const QString& codigo, const QString& pdf, qint64 linha) {
     std::vector<Row> linhas;
-    if (!tenta([&] { linhas = recibo::linhasImpressao(codigo, nome->text()); })) return false;
+    if (!tenta([&] { linhas = recibo::linhasImpressao(codigo, nome->text(), linha); })) return false;
     Relatorio r = Relatorio::abre(QStringLiteral("recibo.rpt"));
     r.dados(std::move(linhas)).parametro(QStringLiteral("empe1"), nome->text());
     return pdf.isEmpty() ? r.preview(this) : r.pdf(pdf);

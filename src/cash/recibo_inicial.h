@@ -21,7 +21,8 @@ public:
     void duploClique(int linha, int coluna);
     // Prints the receipt of that code: the scratch row written, then the layout shown in its
     // preview window. `pdf` non-empty writes that PDF file instead (no window). True when done.
-    bool imprimir(const QString& codigo, const QString& pdf = {});
+    // `linha`: the row of the line clicked (an old file may hold one code on two rows).
+    bool imprimir(const QString& codigo, const QString& pdf = {}, qint64 linha = 0);
 
     QLineEdit* D1;
     QPushButton* Command25;

@@ -90,11 +90,11 @@ LeitorPaginado leitorDoPagador(const QString& parte) {
 }
 QString rotuloDoPagador(const QString& parte) { return rotulo(kDoPagador, {contem(parte)}); }
 
-std::vector<Row> linhasImpressao(const QString& codigo, const QString& empresa) {
+std::vector<Row> linhasImpressao(const QString& codigo, const QString& empresa, qint64 linha) {
     Db rascunho = Db::open(arq::cavoro12());
     Transaction tx(rascunho);
     rascunho.exec(QStringLiteral("DELETE FROM cada"));
-    if (const auto r = leRegistro(arq::cavoro9(), codigo)) {
+    if (const auto r = leRegistro(arq::cavoro9(), codigo, nullptr, linha)) {
         rascunho.insert(QStringLiteral("cada"), {{QStringLiteral("empe1"), empresa},
                                                  {QStringLiteral("data"), r->text(QStringLiteral("data"))},
                                                  {QStringLiteral("vv1"), r->text(QStringLiteral("A1"))},

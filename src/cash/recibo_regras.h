@@ -67,6 +67,7 @@ QString rotuloDoPagador(const QString& parte);
 // Fills the scratch report table with the one row of the receipt's print (emptied first) and reads
 // it back, in one write transaction, so two copies printing at once never mix their rows. A code
 // no longer in the file leaves the table empty. Throws DbError.
-std::vector<Row> linhasImpressao(const QString& codigo, const QString& empresa);
+// `linha`: the row a list showed (an old file may hold one code on two rows); 0: the first row.
+std::vector<Row> linhasImpressao(const QString& codigo, const QString& empresa, qint64 linha = 0);
 
 }  // namespace cavoro::recibo

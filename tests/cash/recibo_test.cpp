@@ -3,6 +3,7 @@
 #include "cash/arquivos.h"
 #include "cash/recibo_grava.h"
 #include "cash/recibo_inicial.h"
+#include "cash/recibo_regras.h"
 #include "catalogue/caixavalor.h"
 #include "common/figuras.h"
 #include "common/ui/releitura.h"
@@ -197,4 +198,21 @@ TEST_F(Recibos, VerTodosLePorPaginas) {
     aguardaFiguras();
     QCoreApplication::processEvents();
     EXPECT_EQ(l.NR->text(), "3 recibos. -  Total R$ 25,00");
+}
+
+// An older file holding one code on two receipts: each line prints its own receipt.
+TEST_F(Recibos, CadaLinhaDeUmCodigoRepetidoImprimeOSeuRecibo) {
+    {
+        Db db = Db::open(arq::cavoro9());
+        for (const char* pagador : {"Ana", "Bruno"})
+            db.insert("cada", {{"cd", "000003"}, {"data", QDate(2026, 12, 17)}, {"A1", "10,00"}, {"A3", pagador}});
+    }
+    recibo_inicial& l = form<recibo_inicial>();
+    l.verTodos();
+    ASSERT_EQ(l.Grid1->rowCount(), 2);
+    for (int i = 0; i < 2; ++i) {
+        const auto linhas = recibo::linhasImpressao("000003", "Loja", l.Grid1->carimbo(i).linha());
+        ASSERT_EQ(linhas.size(), 1u);
+        EXPECT_EQ(linhas[0].text("a3"), l.Grid1->texto(i, 4));
+    }
 }
