@@ -168,8 +168,8 @@ void carimba(std::vector<LinhaProduto>& linhas) {
 
 namespace {
 
-// The list; `carimbos`: with the stamps of its rows, which only rows shown need.
-ListaProdutos lista(VisaoProdutos visao, const QString& texto, bool totalAParte, bool carimbos) {
+// `comCarimbos`: the rows shown on a list keep their stamps; a total alone needs none.
+ListaProdutos lista(VisaoProdutos visao, const QString& texto, bool totalAParte, bool comCarimbos) {
     ListaProdutos out;
     // Views over the whole table read the stock of every product while the products are read.
     const bool todaATabela = visao == VisaoProdutos::Todos || visao == VisaoProdutos::SemEstoque;
@@ -236,7 +236,7 @@ ListaProdutos lista(VisaoProdutos visao, const QString& texto, bool totalAParte,
         lp.estoque = std::move(e.texto);
         lp.abaixoDoIdeal = e.estoque < b.ideal;
     }
-    if (carimbos) carimba(out.linhas);
+    if (comCarimbos) carimba(out.linhas);
     out.contagem = visao == VisaoProdutos::Primeiros ? total : qint64(out.linhas.size());
     out.total = out.linhas.empty() ? QStringLiteral("0") : corrente.format(u"###,##0.00");
     // The first ten stand for the whole catalogue: beside the count of every product, the value
@@ -252,7 +252,6 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool tota
     return lista(visao, texto, totalAParte, true);
 }
 
-// The whole catalogue's rows only give their total: no stamp is read for them.
 QString totalEmEstoque() { return lista(VisaoProdutos::Todos, {}, false, false).total; }
 
 PaginasDeProdutos::PaginasDeProdutos()
