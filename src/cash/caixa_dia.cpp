@@ -4,8 +4,10 @@
 #include "cash/caixa_regras.h"
 #include "common/cadastro.h"
 #include "common/clock.h"
+#include "common/textfold.h"
 
 #include <QSet>
+#include <stdexcept>
 
 namespace cavoro::caixa {
 namespace {
@@ -107,11 +109,15 @@ void apagaLancamento(Db& livro, const Carimbo& listado) {
     anunciaApagado(listado);
 }
 
-QString normalizaOperacao(const QString& texto) {
-    return texto == kCredito || texto == kDebito ? texto : kCredito;
+std::optional<QString> operacaoDigitada(const QString& texto) {
+    const QStringList tipos{kCredito, kDebito};
+    const int i = opcaoDigitada(tipos, texto);
+    if (i < 0) return std::nullopt;
+    return tipos[i];
 }
 
 Recusa confereEntrada(const Entrada& e) {
+    if (!operacaoDigitada(e.operacao)) return Recusa::Operacao;
     const FalhaValor f = confereCentavos(e.valor);
     if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     const auto v = Money::parse(e.valor.trimmed());
@@ -121,7 +127,9 @@ Recusa confereEntrada(const Entrada& e) {
 }
 
 QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e, Carimbo& carimbo) {
-    const Lancamento l{normalizaOperacao(e.operacao), e.descritivo, e.documento, e.forma, e.valor};
+    const std::optional<QString> tipo = operacaoDigitada(e.operacao);
+    if (!tipo) throw std::runtime_error(kMsgOperacao.toStdString());
+    const Lancamento l{*tipo, e.descritivo, e.documento, e.forma, e.valor};
     Transaction t(livro);
     QString cd = codigo;
     if (cd.isEmpty()) {

@@ -68,8 +68,11 @@ void apagaLancamento(Db& livro, const Carimbo& listado);
 
 // --- the entry editor ("Caixa Lançamento")
 
-// The kind box: anything but exactly "CRÉDITO" or "DÉBITO" becomes "CRÉDITO".
-QString normalizaOperacao(const QString& texto);
+// The kind an operation text names: "CRÉDITO" or "DÉBITO" typed in any case, with or without its
+// accent, or a beginning of one ("deb"); nullopt for any other text, an empty one included, which
+// is refused, never taken as a credit.
+std::optional<QString> operacaoDigitada(const QString& texto);
+inline const QString kMsgOperacao = QStringLiteral("Escolha a operação na lista: CRÉDITO ou DÉBITO.");
 
 // A typed entry as the editor's boxes hold it.
 struct Entrada {
@@ -81,8 +84,8 @@ struct Entrada {
 };
 
 // What the editor's checks find, in their order.
-enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Descritivo };
-// The value must be a number other than zero (an empty box, letters or a lone comma are refused
+enum class Recusa { Nenhuma, Operacao, Valor, ValorEmCentavos, Descritivo };
+// The operation must name one of the two kinds (Operacao: kMsgOperacao); the value must be a number other than zero (an empty box, letters or a lone comma are refused
 // like zero: Valor), in reais and cents and not below zero (ValorEmCentavos: the message is
 // mensagemFalhaValor(confereCentavos(valor))), then the description must not be empty (blanks pass).
 Recusa confereEntrada(const Entrada& e);

@@ -52,6 +52,8 @@ caixa_grava::caixa_grava()
     A1->setEditable(true);
     A1->setInsertPolicy(QComboBox::NoInsert);
     A1->addItems({caixa::kCredito, caixa::kDebito});
+    // A kind typed ("debito", "DÉB") is that kind; any other text is refused, never a credit.
+    escolhaDaLista(A1, caixa::kMsgOperacao, false);
     a2 = new QLineEdit(this);
     a2->setObjectName(QStringLiteral("a2"));
     A3 = new QLineEdit(this);
@@ -82,10 +84,6 @@ caixa_grava::caixa_grava()
     setTabOrder(a2, A3);
     setTabOrder(A3, A4);
     setTabOrder(A4, A5);
-    // The combo boxes hold the focus and hand keys to their lines: a filter on both sees them.
-    for (QObject* o : {static_cast<QObject*>(A1->lineEdit()), static_cast<QObject*>(A1), static_cast<QObject*>(A4),
-                       static_cast<QObject*>(A4->lineEdit())})
-        o->installEventFilter(this);
 
     connect(Image6, &QPushButton::clicked, this, &caixa_grava::grava);
     connect(Image13, &QPushButton::clicked, this, &caixa_grava::formasDePagamento);
@@ -142,9 +140,12 @@ void caixa_grava::novo() {
 
 void caixa_grava::grava() {
     if (!direito(QStringLiteral("CAIXA"), QStringLiteral("GRAVAR"))) return;
-    A1->setEditText(caixa::normalizaOperacao(A1->currentText()));
+    if (!confereEscolha(A1)) return;
     const caixa::Entrada e{A1->currentText(), a2->text(), A3->text(), A4->currentText(), A5->text()};
     switch (caixa::confereEntrada(e)) {
+    case caixa::Recusa::Operacao:
+        recusaCampo(A1, caixa::kMsgOperacao);
+        return;
     case caixa::Recusa::Valor:
         recusaCampo(A5, QStringLiteral("O campo [Valor], não pode ficar em branco."));
         return;
@@ -174,21 +175,5 @@ void caixa_grava::navega(Movimento m) {
 }
 
 void caixa_grava::formasDePagamento() { abreFormasPagamento(A4); }
-
-bool caixa_grava::eventFilter(QObject* o, QEvent* e) {
-    if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::KeyPress) {
-        // The kind is picked from the list: typed keys pass the money filter, so no letter gets in.
-        auto* k = static_cast<QKeyEvent*>(e);
-        const QString t = k->text();
-        if (t.size() == 1 && t.at(0).isPrint()) {
-            int tecla = t.at(0).unicode();
-            if (sonumero(A1->currentText(), tecla) == 0) return true;
-        }
-    }
-    if ((o == A1 || o == A1->lineEdit()) && e->type() == QEvent::FocusOut && focoDoUsuario(e))
-        A1->setEditText(caixa::normalizaOperacao(A1->currentText()));
-    if ((o == A4 || o == A4->lineEdit()) && completaDigitado(o, e, A4)) return true;
-    return TelaFinanceira::eventFilter(o, e);
-}
 
 }  // namespace cavoro

@@ -47,9 +47,6 @@ public:
     QPushButton* Command11;
     QPushButton* Command12;
 
-protected:
-    bool eventFilter(QObject* o, QEvent* e) override;
-
 private:
     // The entry shown as it was loaded or last saved: a save rewrites it only while it is still so.
     Carimbo carimbo_;

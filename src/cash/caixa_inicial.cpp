@@ -156,7 +156,12 @@ void caixa_inicial::mostraLista(const caixa::ListaCaixa& l, bool listrada) {
     T3->setText(l.saldo().format(kFmt));
 }
 
-void caixa_inicial::pesquisa() { lista(false); }
+void caixa_inicial::pesquisa() {
+    // The date in the box listed again with that day's takings beside it, never the takings of
+    // the day listed before; a date that is not one keeps the listing on screen, read again.
+    if (lista(false)) recebimentos();
+    else releLista();
+}
 
 void caixa_inicial::releLista() {
     // The listing on screen, not a date typed since without a search.

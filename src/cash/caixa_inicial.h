@@ -14,7 +14,8 @@ public:
     caixa_inicial();
     void carrega() override;
 
-    // Lists the entries of the date in D1 and recomputes T1 to T3 (the takings stay).
+    // Lists the entries of the date in D1, T1 to T3 and that day's takings (after a deletion or a
+    // till posting).
     void pesquisa();
     // "Pesquisa": the list, its stripes and the takings of the date.
     void pesquisaComRecebimentos();

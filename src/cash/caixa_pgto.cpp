@@ -18,6 +18,7 @@ namespace {
 
 const QColor kFundo(0xE0, 0xE0, 0xE0);
 const QColor kFaixa(0x00, 0x00, 0x80);
+const QString kMsgCredito = QStringLiteral("Escolha na lista onde creditar: Caixa ou Receber.");
 
 // Twips of the old screens to pixels (15 twips a pixel).
 
@@ -74,6 +75,9 @@ caixa_pgto::caixa_pgto() : Form(QStringLiteral("caixa_pgto")) {
     a1->setInsertPolicy(QComboBox::NoInsert);
     a1->setFont(grande);
     a1->addItems({formas::kCaixa, formas::kReceber});
+    // Where the method's money goes: "receber" typed is "Receber"; any other text is refused,
+    // never taken as the cash book. Left empty it is the cash book.
+    escolhaDaLista(a1, kMsgCredito, true);
     a1->setGeometry(404, 92, 160, 44);
 
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Grava"), this);
@@ -121,16 +125,10 @@ bool caixa_pgto::teclaForm(QKeyEvent* e) {
 
 bool caixa_pgto::eventFilter(QObject* o, QEvent* e) {
     const bool doX = o == X || o == X->lineEdit();
-    const bool doA1 = o == a1 || o == a1->lineEdit();
     if (doX && e->type() == QEvent::FocusIn) {
         // The name box keeps its white background.
         pintaBase(X, Qt::white);
         pintaBase(X->lineEdit(), Qt::white);
-    }
-    if (doA1 && e->type() == QEvent::FocusOut) {
-        // Leaving the credit box: anything but the two words becomes "Caixa".
-        const QString t = a1->currentText();
-        if (t != formas::kCaixa && t != formas::kReceber) a1->setEditText(formas::kCaixa);
     }
     if (o == a1->lineEdit() && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
@@ -167,7 +165,8 @@ void caixa_pgto::preenche(bool aposAlteracao) {
 }
 
 void caixa_pgto::grava() {
-    a1->setEditText(formas::normalizaCredito(a1->currentText()));
+    if (!confereEscolha(a1)) return;
+    if (a1->currentText().trimmed().isEmpty()) a1->setEditText(formas::kCaixa);
     const QString nome = X->currentText();
     if (nome.isEmpty()) {
         recusaCampo(X, QStringLiteral("O campo [Forma de pagamento], não pode ficar em branco."));

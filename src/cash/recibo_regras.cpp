@@ -52,7 +52,7 @@ QString grava(const QString& codigo, const Recibo& r, Carimbo& carimbo) {
                           {QStringLiteral("A10"), r.documento},
                           {QStringLiteral("A6"), r.obs},
                           {QStringLiteral("A7"), r.recebidoPor}},
-                         &carimbo);
+                         &carimbo, {QStringLiteral("data")});
 }
 
 std::optional<Recibo> le(const QString& codigo, Carimbo* carimbo, qint64 linha) {

@@ -31,7 +31,8 @@ enum class Recusa { Nenhuma, Valor, ValorEmCentavos, Pagador };
 // cents and not below zero (ValorEmCentavos, told by mensagemFalhaValor); then the payer must not
 // be empty.
 Recusa confere(const Recibo& r);
-// Saves under `codigo` (empty: the next code), dated today, keeping any column the editor does not
+// Saves under `codigo` (empty: the next code), dated today (a receipt saved as it is stored keeps
+// its row and its day), keeping any column the editor does not
 // write, only while the receipt is still stored as `carimbo` (the editor's load) says, else
 // RegistroMudou. One transaction; throws DbError. Returns the code; `carimbo` becomes the
 // receipt's as saved.

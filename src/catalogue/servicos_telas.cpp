@@ -49,7 +49,8 @@ void servicos_grava::valoresIniciais() {
 
 // Empty money is stored as "0", and the boxes show what was stored.
 QString servicos_grava::gravaNoArquivo() {
-    Servico s{NR->text(), A1->text(), a2->text(), A3->toPlainText(), A4->text(), A5->text()};
+    // A box still showing what was loaded saves the stored text (the money shown formatted).
+    Servico s{NR->text(), guardado(A1), guardado(a2), guardado(A3), guardado(A4), guardado(A5)};
     gravaServico(s, &carimbo_);
     A4->setText(s.a4);
     A5->setText(s.a5);

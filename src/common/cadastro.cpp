@@ -74,10 +74,41 @@ qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QS
     return db.scalar(QStringLiteral("SELECT last_insert_rowid()")).toLongLong();
 }
 
-QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado) {
+namespace {
+
+// A value as the file keeps it, for comparing what a save would write with what is stored.
+QString comoGuardado(const QVariant& v) {
+    if (v.isNull()) return {};
+    if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+    return v.toString();
+}
+
+// Whether the record's row already holds every value of `campos` (the columns of `selo` aside).
+bool jaGuardado(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
+    const std::optional<Row> r =
+        carregado && carregado->linha() > 0
+            ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {carregado->linha()})
+            : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return false;
+    for (const auto& [nome, valor] : campos) {
+        if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
+        if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado,
+                      const QStringList& selo) {
     Db db = Db::open(arquivo);
     Transaction tx(db);
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
+    // Saved as it is stored: nothing is written (the day of its last change stays).
+    if (!cdDado.isEmpty() && jaGuardado(db, cdDado, campos, carregado, selo)) {
+        tx.commit();
+        return cdDado;
+    }
     const QString cd = cdDado.isEmpty() ? db.nextCode(kTabelaCadastro, QStringLiteral("cd")) : cdDado;
     const qint64 rowid = gravaLinha(db, kTabelaCadastro, QStringLiteral("cd"), cd, campos,
                                     carregado && !cdDado.isEmpty() ? carregado : nullptr);

@@ -34,8 +34,11 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QS
 // transaction, so a failure leaves the old row and two copies of the program never take one code.
 // Returns the code; throws DbError on failure. With `carregado` (the editor's stamp) an existing
 // record is rewritten only while its row is still stored as stamped, else RegistroMudou and nothing
-// written; the stamp then becomes the row's as saved.
-QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr);
+// written; the stamp then becomes the row's as saved. A record whose row already holds every value
+// of `campos` (the columns of `selo`, such as the day of the save, aside) is left as it is: a save
+// without a change writes nothing.
+QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr,
+                      const QStringList& selo = {});
 
 // The write of one row of a one-row record inside the caller's transaction: `campos` with `coluna`
 // = `cd` over the row `carregado` stamps (without one, the first row of `cd`), or a new row when

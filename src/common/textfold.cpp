@@ -107,6 +107,18 @@ QString chave(const QString& texto) {
     return QString::fromUtf8(k.data(), qsizetype(k.size()));
 }
 
+int opcaoDigitada(const QStringList& opcoes, const QString& texto) {
+    const QString k = chave(texto.trimmed());
+    if (k.isEmpty()) return -1;
+    int prefixo = -1;
+    for (int i = 0; i < opcoes.size(); ++i) {
+        const QString o = chave(opcoes[i]);
+        if (o == k) return i;
+        if (prefixo < 0 && o.startsWith(k)) prefixo = i;
+    }
+    return prefixo;
+}
+
 QString nomeSemAspas(const QString& nome) {
     QString s = nome;
     s.remove(u'\'');

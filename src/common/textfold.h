@@ -3,6 +3,7 @@
 // sorted beside their base letter. Used by the data layer's TEXTO collation, its chave() and
 // parece() functions and the folded key columns it keeps (see common/db.h).
 #include <QString>
+#include <QStringList>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ char32_t dobra(char32_t c);
 // comparaTexto sorts the texts.
 std::string chaveUtf8(std::string_view texto);
 QString chave(const QString& texto);
+// The option of a list that a typed text names: the one equal to it without regard to case and
+// accents ("debito" is "DÉBITO"), else the first, in the list's order, that begins with it so
+// ("cart" is "Cartão"); -1 for an empty text or one that names none. Blanks around the text do
+// not count.
+int opcaoDigitada(const QStringList& opcoes, const QString& texto);
 // A name as the register editors keep it once its box is left: no apostrophe, no double quote,
 // no leading blank (trailing blanks stay).
 QString nomeSemAspas(const QString& nome);

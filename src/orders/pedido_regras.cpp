@@ -152,7 +152,40 @@ QString recusa(const Pedido& p) {
     return {};
 }
 
+namespace {
+
+bool mesmoPedido(const Pedido& a, const Pedido& b) {
+    // Texts compare as they are; amounts by value (a box shows "0,00" for a stored "0").
+    const auto valor = [](const QString& x) { return Money::parse(x).value_or(Money::fromUnits(-Money::kMax)); };
+    const auto mesmoValor = [&](const QString& x, const QString& y) { return x == y || valor(x) == valor(y); };
+    if (a.NR != b.NR || a.D1 != b.D1 || a.D2 != b.D2 || a.D3 != b.D3 || a.OO != b.OO || !mesmoValor(a.V1, b.V1) ||
+        !mesmoValor(a.V2, b.V2) || !mesmoValor(a.V3, b.V3) || !mesmoValor(a.V4, b.V4) || a.itens.size() != b.itens.size() ||
+        a.parcelas.size() != b.parcelas.size())
+        return false;
+    for (size_t i = 0; i < a.itens.size(); ++i) {
+        const Item &x = a.itens[i], &y = b.itens[i];
+        if (x.quant != y.quant || x.descricao != y.descricao || x.codigo != y.codigo || x.unid != y.unid ||
+            !mesmoValor(x.unitario, y.unitario) || !mesmoValor(x.subtotal, y.subtotal))
+            return false;
+    }
+    for (size_t i = 0; i < a.parcelas.size(); ++i) {
+        const Parcela &x = a.parcelas[i], &y = b.parcelas[i];
+        if (x.data != y.data || !mesmoValor(x.valor, y.valor) || x.descricao != y.descricao || x.lancar != y.lancar) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
 QString grava(Pedido& p) {
+    // An order saved as it was loaded, still stored so, is left as it is: the shown forms of its
+    // values and the day of its lines never replace what is stored.
+    if (!p.NR.isEmpty()) {
+        const std::optional<Pedido> guardado = carrega(p.NR);
+        if (guardado && guardado->carimbo.pedido == p.carimbo.pedido && guardado->carimbo.itens == p.carimbo.itens &&
+            guardado->carimbo.parcelas == p.carimbo.parcelas && mesmoPedido(*guardado, p))
+            return p.NR;
+    }
     // The three order files and the receivables in one unit of work: all written, or none.
     UnidadeDeTrabalho uow({&arq::cavoro70x(), &arq::cavoro74(), &arq::cavoro75(), &arq::cavoro7()});
     Db& cab = uow[arq::cavoro70x()];

@@ -11,6 +11,7 @@
 #include <QEvent>
 #include <QGridLayout>
 #include <QHeaderView>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QTimer>
 
@@ -32,6 +33,8 @@ ordemdeservico_fecha::ordemdeservico_fecha()
     g->addWidget(legenda(QStringLiteral("Forma de pagamento")), 0, 0);
     g->addWidget(legenda(QStringLiteral("Valor")), 0, 1);
     a1 = comboEditavel(QStringLiteral("a1"), 16, this);
+    // A method typed is the method of that name; one the table lacks is refused on leaving the box.
+    escolhaDaLista(a1, formas::kFormaNaoCadastrada, true);
     a2 = new QLineEdit(this);
     a2->setObjectName(QStringLiteral("a2"));
     a2->setFont(grande);
@@ -130,7 +133,7 @@ void ordemdeservico_fecha::entraValor() {
     QTimer::singleShot(0, a2, [this] { a2->selectAll(); });
 }
 
-void ordemdeservico_fecha::saiValor() {
+void ordemdeservico_fecha::saiValor(bool paraAForma) {
     f_.A1 = a1->currentText();
     if (a2->text().trimmed().isEmpty()) a2->setText(QStringLiteral("0,00"));
     if (!Money::fromText(f_.resta).isZero() && f_.A1.isEmpty()) return;
@@ -145,7 +148,10 @@ void ordemdeservico_fecha::saiValor() {
     if (r.limpaForma) a1->setEditText(QString());
     mostra();
     if (!r.mensagem.isEmpty()) msg(r.mensagem);
-    focaSelecionado(a1);
+    // Back to the method for the next one while something is left to pay (or the method was
+    // refused); once all is paid, or when the user clicked elsewhere, the focus stays where the
+    // user took it: a receiver's name typed next goes into "Recebido por", never into the method.
+    if (r.limpaForma || (paraAForma && Money::fromText(f_.resta) > Money())) focaSelecionado(a1);
 }
 
 void ordemdeservico_fecha::removeLinha(int linha) {
@@ -207,11 +213,11 @@ bool ordemdeservico_fecha::teclaForm(QKeyEvent* e) {
 }
 
 bool ordemdeservico_fecha::eventFilter(QObject* o, QEvent* e) {
-    if (completaDigitado(o, e, a1) || completaDigitado(o, e, A7)) return true;
     if ((e->type() == QEvent::FocusIn || e->type() == QEvent::FocusOut) && focoDoUsuario(e) && !descarregado()) {
         const bool entra = e->type() == QEvent::FocusIn;
         if (o == a1 && entra) entraForma();
-        else if (o == a2) entra ? entraValor() : saiValor();
+        else if (o == a2 && entra) entraValor();
+        else if (o == a2) saiValor(static_cast<QFocusEvent*>(e)->reason() != Qt::MouseFocusReason);
     }
     return JanelaVenda::eventFilter(o, e);
 }

@@ -25,7 +25,9 @@ public:
 
     void entraForma();            // a1 takes the focus: the rest again
     void entraValor();            // a2 takes the focus
-    void saiValor();              // a2 loses the focus: the amount goes to its method
+    // a2 loses the focus: the amount goes to its method; `paraAForma` false when the user clicked
+    // elsewhere (the focus stays there).
+    void saiValor(bool paraAForma = true);
     void removeLinha(int linha);  // double click on a method's line
     void confirma();              // F2 and Image2
 

@@ -237,6 +237,7 @@ QWidget* ordemdeservico_grava::focoDaAba(int aba) const {
 void ordemdeservico_grava::valoresIniciais() {
     for (QLineEdit* e : {VV1, VV2, VV3, VV4, VV5, D3}) e->setText(QStringLiteral("0,00"));
     Grid1->limpa();
+    unitarios_.clear();
     data->setText(hojeTexto());
     SSTab1->setCurrentIndex(0);
     carimbo_ = Carimbo();
@@ -251,6 +252,7 @@ void ordemdeservico_grava::aposCarregar() {
     descontoAntes_ = VV4->text();  // the discount as loaded, whatever box has the keyboard
     if (o) {
         Grid1->limpa();
+        unitarios_.clear();
         for (const os::LinhaOS& l : o->linhas) adicionaNaGrade(l);
     }
     Grid1->listra();
@@ -258,6 +260,7 @@ void ordemdeservico_grava::aposCarregar() {
 
 void ordemdeservico_grava::adicionaNaGrade(const os::LinhaOS& l) {
     const int r = Grid1->adiciona({l.qtda, l.codigo, l.descricao, l.valor, l.subtotal, l.tp});
+    unitarios_.push_back(l.unitario);
     for (int c : {0, 3, 4})
         Grid1->defineAlinhamento(r, c, Qt::AlignRight | Qt::AlignVCenter);
 }
@@ -266,7 +269,7 @@ std::vector<os::LinhaOS> ordemdeservico_grava::linhas() const {
     std::vector<os::LinhaOS> out;
     for (int r = 0; r < Grid1->rowCount(); ++r)
         out.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2), Grid1->texto(r, 3),
-                       Grid1->texto(r, 4), Grid1->texto(r, 5)});
+                       Grid1->texto(r, 4), Grid1->texto(r, 5), size_t(r) < unitarios_.size() ? unitarios_[size_t(r)] : QString()});
     return out;
 }
 
@@ -288,7 +291,7 @@ bool ordemdeservico_grava::aplicaPendente() {
     if (f == VV4) return saiDesconto();
     // A date box still being typed in meets the date rule (refused, never replaced).
     if (f == data || f == S20 || f == S21) return confereData(static_cast<QLineEdit*>(f));
-    if (f == A1) saiuDe(f);
+    if (f == A1 && mudouDesdeACarga(A1)) saiuDe(f);
     return true;
 }
 
@@ -407,6 +410,7 @@ void ordemdeservico_grava::removeLinha(int linha) {
     os::tiraLinha(t, l);
     poeTotais(t);
     Grid1->removeRow(linha);
+    if (size_t(linha) < unitarios_.size()) unitarios_.erase(unitarios_.begin() + linha);
     Grid1->listra();
 }
 

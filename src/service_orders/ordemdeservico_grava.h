@@ -81,6 +81,8 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
+    // Each grid line's unit value as stored (a line typed here: ""); the grid shows it formatted.
+    std::vector<QString> unitarios_;
     // The leaving rule of the box that still has the focus, run first by the save, the payment and
     // the print (their pictures take no focus): a discount just typed is taken off the total.
     // False when that rule refused the box's text.

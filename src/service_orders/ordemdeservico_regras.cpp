@@ -107,7 +107,8 @@ QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector
             r.emplace_back(QStringLiteral("qtda"), l.qtda);
             r.emplace_back(QStringLiteral("codigo"), l.codigo);
             r.emplace_back(QStringLiteral("descricao"), l.descricao);
-            r.emplace_back(QStringLiteral("valor"), l.valor);
+            // A loaded line keeps its unit value as stored, never the form the grid shows it in.
+            r.emplace_back(QStringLiteral("valor"), l.unitario.isEmpty() ? l.valor : l.unitario);
             r.emplace_back(QStringLiteral("tp"), l.tp);
         }
         db.insert(kTabela, r);
@@ -136,6 +137,7 @@ std::optional<OrdemLida> leOrdem(const QString& cd) {
         l.valor = unitario.format(kFmtCarga);
         if (!l.qtda.isEmpty()) l.subtotal = (unitario * valor(l.qtda)).format(kFmtCarga);
         l.tp = r.text(QStringLiteral("tp"));
+        l.unitario = r.text(QStringLiteral("valor"));
         o->linhas.push_back(l);
     });
     if (o) o->carimbo = Carimbo::deLinhas(db, kTabela, QStringLiteral("cd"), cd, lidas);

@@ -61,6 +61,7 @@ struct LinhaOS {
     QString valor;
     QString subtotal;
     QString tp;
+    QString unitario;  // the unit value as stored, for a loaded line ("": valor)
 };
 
 // The header columns in the order the save writes them.

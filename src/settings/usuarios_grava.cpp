@@ -153,8 +153,18 @@ void usuarios_grava::mostra(const std::vector<Direito>& linhas) {
 
 void usuarios_grava::listaNova() { mostra(listaDireitos()); }
 
+bool usuarios_grava::intocada(const QLineEdit* caixa) const {
+    const auto it = carregados_.find(caixa);
+    return it != carregados_.end() && caixa->text() == it->second.mostrado;
+}
+
+QString usuarios_grava::valorDe(const QLineEdit* caixa) const {
+    return intocada(caixa) ? carregados_.at(caixa).armazenado : caixa->text();
+}
+
 void usuarios_grava::limpa() {
     carimbo_ = {};
+    carregados_.clear();
     for (QLineEdit* e : {A1, A3, Z1, Z2, Z3, Z4, Z5, Z6}) e->clear();
     a2->setEditText(QString());
     NR->clear();
@@ -184,6 +194,7 @@ void usuarios_grava::busca() {
         Z6->setText(u.z6);
         Z7->setText(u.z7);
         A3->clear();
+        carregados_ = {{C1, {u.c1, C1->text()}}, {C2, {u.c2, C2->text()}}, {Z7, {u.z7, Z7->text()}}};
         mostra(linhas);
     } else {
         Grid1->listra();
@@ -255,24 +266,24 @@ void usuarios_grava::grava() {
         return;
     }
     // The save picture takes no focus: the boxes' own rules for leaving them apply here too.
-    if (C1->text().isEmpty()) C1->setText(QStringLiteral("0"));
-    if (C2->text().isEmpty()) C2->setText(QStringLiteral("0"));
-    if (!confereData(Z7)) return;
+    if (C1->text().isEmpty() && !intocada(C1)) C1->setText(QStringLiteral("0"));
+    if (C2->text().isEmpty() && !intocada(C2)) C2->setText(QStringLiteral("0"));
+    if (!intocada(Z7) && !confereData(Z7)) return;
 
     Usuario u;
     u.cd = NR->text();
     u.a1 = A1->text();
     u.a2 = a2->currentText();
     u.a3 = A3->text().isEmpty() ? QString() : hashSenhaUsuario(A3->text());
-    u.c1 = C1->text();
-    u.c2 = C2->text();
+    u.c1 = valorDe(C1);
+    u.c2 = valorDe(C2);
     u.z1 = Z1->text();
     u.z2 = Z2->text();
     u.z3 = Z3->text();
     u.z4 = Z4->text();
     u.z5 = Z5->text();
     u.z6 = Z6->text();
-    u.z7 = Z7->text();
+    u.z7 = valorDe(Z7);
     std::vector<Direito> linhas;
     linhas.reserve(size_t(Grid1->rowCount()));
     for (int r = 0; r < Grid1->rowCount(); ++r)
@@ -281,6 +292,7 @@ void usuarios_grava::grava() {
     if (!tenta(QStringLiteral("O usuário não foi gravado."), [&] { cd = gravaUsuario(u, linhas, true, &carimbo_); })) return;
     NR->setText(cd);
     A3->clear();
+    carregados_ = {{C1, {u.c1, C1->text()}}, {C2, {u.c2, C2->text()}}, {Z7, {u.z7, Z7->text()}}};
     dialogs().mensagem(QStringLiteral("Operação realizada com sucesso."));
     Sessao& s = Sessao::atual();
     if (!s.usuario().isEmpty() && s.codigo() == cd) s.preencheGrade(linhas);

@@ -1,4 +1,5 @@
 #pragma once
+#include <map>
 // The user editor: one user's own data, password and rights grid, saved as one row per line of
 // the rights list; first, previous, next and last step through the users in code order.
 #include "common/cadastro.h"
@@ -49,6 +50,14 @@ private:
     // only while they are still so. A deletion of it (the list's) clears the editor.
     Carimbo carimbo_;
     ObservacaoApagados apagados_{carimbo_, [this] { limpa(); }};
+    // The commissions and the admission date as stored and as their boxes showed them once
+    // loaded: a box still showing that keeps the stored value (an empty one stays empty).
+    struct Carregado {
+        QString armazenado, mostrado;
+    };
+    std::map<const QLineEdit*, Carregado> carregados_;
+    bool intocada(const QLineEdit* caixa) const;
+    QString valorDe(const QLineEdit* caixa) const;
 };
 
 }  // namespace cavoro

@@ -186,16 +186,37 @@ void avisomsn::acompanha(QWidget* janela) {
     dono_ = janela;
     const bool visivel = isVisible();
     const QPoint onde = pos();
-    // A window of the main window: a window manager keeps it over that window only.
+    // A window of the main window: a window manager keeps it over that window only. Already on
+    // the screen, it is shown again as a new window: the window manager, still taking the old
+    // one off, could otherwise leave the same window unmapped while the program believes it shown.
+    if (visivel) {
+        hide();
+        destroy();
+    }
     setParent(janela, windowFlags());
     move(onde);
-    if (visivel) show();
+    if (visivel) {
+        show();
+        raise();
+    }
     janela->installEventFilter(this);
 }
 
 bool avisomsn::eventFilter(QObject* o, QEvent* e) {
     if (o == Image24 && e->type() == QEvent::MouseButtonPress) {
-        fecha();
+        clicado_ = true;
+        QWidget* ativa = QApplication::activeWindow();
+        veioDe_ = ativa && ativa != this && ativa->isVisible() ? ativa : dono_.data();
+        return true;
+    }
+    if (o == Image24 && e->type() == QEvent::MouseButtonRelease && clicado_) {
+        const QPointer<QWidget> alvo = veioDe_;
+        fecha(false);
+        QWidget* ativa = QApplication::activeWindow();
+        if (alvo && alvo->isVisible() && (!ativa || ativa == this || !ativa->isVisible())) {
+            alvo->raise();
+            alvo->activateWindow();
+        }
         return true;
     }
     // The main window gave way to a menu or a screen: the greeting goes with it.

@@ -30,10 +30,12 @@ public:
     void sobe();
     void espera();
     void desce();
-    // Closes the pop-up (slide-out end or a click on the band) and, when no window of the program
-    // has the keyboard while the program is the active application, gives it to the main window
-    // (never taking it from another program). `devolveTeclado` false: the user went on to
-    // another window, which keeps it.
+    // Closes the pop-up (slide-out end) and, when no window of the program has the keyboard while
+    // the program is the active application, gives it to the main window (never taking it from
+    // another program). `devolveTeclado` false: the user went on to another window, which keeps
+    // it. A click on the band closes it when the button is let go (nothing of the click reaches
+    // the window beneath) and gives the keyboard to the window the user was working in: the
+    // click was the user acting in this program.
     void fecha(bool devolveTeclado = true);
     // Makes the pop-up a window of `janela` (the main window): kept over it, closed when another
     // window of the program becomes active or when `janela` is hidden.
@@ -52,6 +54,9 @@ private:
     int faixa_ = 0;  // height of the strip below the work area (the taskbar at the bottom)
     bool chegou_ = false;  // slid all the way in: the wait has started
     QPointer<QWidget> dono_;
+    // The click on the band: the window of the program the user was working in when pressing.
+    bool clicado_ = false;
+    QPointer<QWidget> veioDe_;
 };
 
 }  // namespace cavoro

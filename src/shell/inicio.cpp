@@ -300,10 +300,9 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     // The menus and register screens go back to this window and copy its company name.
     defineMostraPrincipal([] {
         if (!carregado<inicio>()) return;
-        inicio& w = form<inicio>();
-        w.show();
-        w.raise();
-        w.activateWindow();
+        // In front with the keyboard, also over the window that asked (the sale screen's Esc and
+        // "Sim": the message closing must not hand the keyboard back to the sale screen).
+        poeNaFrente(&form<inicio>());
     });
     defineNomeDoPrincipal([]() -> std::optional<QString> {
         if (!carregado<inicio>()) return std::nullopt;

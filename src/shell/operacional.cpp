@@ -54,7 +54,8 @@ operacional::operacional()
     // the load step, from the count their file keeps.
     montaContadores({
         {QStringLiteral("n1"), {arq::cavoro16().fileName}, [] { return textoContagem(contaAgenda()); }},
-        {QStringLiteral("n2"), {}, [] { return textoContagem(contaDocumentosEstoque()); }},
+        // The file keeps its count of documents: read at once after every save or deletion.
+        {QStringLiteral("n2"), {arq::cavoro17().fileName}, [] { return textoContagem(contaDocumentosEstoque()); }},
     });
     Image4 = figuraDe(QStringLiteral("Image4"));
     Image3 = figuraDe(QStringLiteral("Image3"));

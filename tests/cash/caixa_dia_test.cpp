@@ -214,9 +214,12 @@ TEST_F(CaixaTelas, MenuLateralFinanceiro) {
                 else QTest::mouseClick(fig, Qt::LeftButton);
                 const std::string onde = std::string(c.forma) + " F" + std::to_string(i + 1) + (porTecla ? " key" : " picture");
                 if (i == 0) {
-                    // The form's own target: nothing on the day view, closes the editor.
-                    EXPECT_TRUE(abertos.isEmpty()) << onde;
-                    EXPECT_EQ(c.aberta(), QString(c.forma) == "caixa_inicial") << onde;
+                    // The form's own target: nothing on the day view; the editor closes and brings
+                    // the day view beneath it back in front.
+                    const bool dia = QString(c.forma) == "caixa_inicial";
+                    EXPECT_EQ(abertos, dia ? QStringList() : QStringList{"caixa_inicial"}) << onde;
+                    EXPECT_FALSE(ampulhetaAoAbrir) << onde;
+                    EXPECT_EQ(c.aberta(), dia) << onde;
                 } else {
                     EXPECT_EQ(abertos, QStringList{alvos[i]}) << onde;
                     EXPECT_EQ(ampulhetaAoAbrir, i >= 2 && i <= 4) << onde;
@@ -259,7 +262,7 @@ TEST_F(CaixaTelas, EdicaoGuardaAsOutrasColunasEODia) {
     EXPECT_EQ(ed.dt->text(), "01/12/2026");
     EXPECT_EQ(ed.a2->text(), "Venda - 000009");
     ed.A5->setText("12,00");
-    ed.A1->setEditText("crédito");  // only the two exact words are kept
+    ed.A1->setEditText("crédito");  // a kind typed in lower case is that kind
     amb.dialogos().respostas = {false};
     QTest::mouseClick(ed.Image6, Qt::LeftButton);
     EXPECT_EQ(amb.dialogos().textos(),
@@ -389,6 +392,26 @@ TEST_F(CaixaTelas, ExclusaoPeloDireitoEPelaPergunta) {
     emit v.Grid1->duploClique(0, 5);
     EXPECT_TRUE(amb.dialogos().mensagens.empty());
     EXPECT_FALSE(carregado<caixa_grava>());
+}
+
+// After a deletion the day view lists the date in its box again, with that day's takings beside
+// it: never the list of one day beside the takings of another.
+TEST_F(CaixaTelas, AposExclusaoListaERecebimentosSaoDoMesmoDia) {
+    diaDeMovimento();
+    caixa_inicial& v = form<caixa_inicial>();
+    const auto dinheiro = [&] {
+        for (int r = 0; r < v.Gridrece->rowCount(); ++r)
+            if (v.Gridrece->texto(r, 0) == "Dinheiro") return v.Gridrece->texto(r, 1);
+        return QString();
+    };
+    ASSERT_EQ(dinheiro(), "100,00");
+    ASSERT_EQ(v.Grid1->rowCount(), 4);
+    v.D1->setText("16/12/2026");  // typed, not searched
+    amb.dialogos().respostas = {true};
+    emit v.Grid1->duploClique(0, 1);
+    EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 3);
+    EXPECT_EQ(v.Grid1->rowCount(), 0);  // the day typed, with no entries
+    EXPECT_EQ(dinheiro(), "999,00");    // and its takings
 }
 
 // The summary prints the date of the listing on screen, whatever was typed since in the date box,
@@ -550,6 +573,50 @@ TEST_F(CaixaTelas, VerTodosReadsPagesAndTotalsTheWholeBook) {
     QTest::mouseClick(v.Image10, Qt::LeftButton);
     aguardaFiguras();
     EXPECT_EQ(v.T1->text(), "1,00");
+}
+
+// The entry's kind typed on the keyboard is that kind ("debito" is a debit, never a credit); a
+// text that names neither kind is refused on leaving the box and at the save, and nothing is
+// saved.
+TEST_F(CaixaTelas, OperacaoDigitadaEAOperacaoOuERecusada) {
+    for (const auto& [texto, tipo] : std::vector<std::pair<QString, QString>>{
+             {"DÉBITO", kDebito}, {"debito", kDebito}, {"Deb", kDebito}, {"credito", kCredito}, {"xyz", {}}, {"", {}}})
+        EXPECT_EQ(operacaoDigitada(texto).value_or(QString()), tipo) << texto.toStdString();
+
+    caixa_grava& ed = form<caixa_grava>();
+    ed.show();
+    QApplication::setActiveWindow(&ed);
+    const auto digita = [&](const QString& texto) {
+        ed.A1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        ed.A1->lineEdit()->selectAll();
+        QTest::keyClick(ed.A1, Qt::Key_Backspace);
+        QTest::keyClicks(ed.A1, texto);
+        QTest::keyClick(ed.A1, Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    digita("debito");
+    EXPECT_EQ(ed.A1->currentText(), kDebito);
+    EXPECT_TRUE(ed.a2->hasFocus());
+    ed.a2->setText("Gás");
+    ed.A5->setText("35,50");
+    amb.dialogos().respostas = {false};
+    ed.grava();
+    const Db livro = Db::open(arq::cavoro18());
+    EXPECT_EQ(livro.scalar("SELECT tp FROM cada WHERE cd = ?", {ed.NR->text()}).toString(), kDebito);
+
+    digita("DEBITAR");
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgOperacao);
+    EXPECT_TRUE(ed.A1->hasFocus());
+    amb.dialogos().mensagens.clear();
+    ed.grava();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList{kMsgOperacao});
+    ed.A1->setEditText("");
+    ed.grava();
+    EXPECT_EQ(amb.dialogos().ultima(), kMsgOperacao);
+    EXPECT_EQ(livro.scalar("SELECT tp FROM cada WHERE cd = ?", {ed.NR->text()}).toString(), kDebito);
+    EXPECT_EQ(livro.scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
 }
 
 // The day view left open (Esc, or behind another screen) and brought back by F1 shows the book as

@@ -91,12 +91,16 @@ TEST_F(CaixaPgto, GravaUmaFormaNovaERefazAsListasPeloCredito) {
     EXPECT_EQ(linhas(), 3);
     EXPECT_EQ(grade(f)[0], QStringList({"Dinheiro", "Caixa"}));
 
-    // A credit that is not one of the two words is saved as "Caixa".
+    // A credit that names neither word is refused, never saved as "Caixa"; one typed in another
+    // case or without its end is that word.
     f.X->setEditText("Vale");
     f.a1->setEditText("receber!");
     f.grava();
-    EXPECT_EQ(f.a1->currentText(), "Caixa");
-    EXPECT_EQ(grade(f), Linhas({{"Dinheiro", "Caixa"}, {"Vale", "Caixa"}, {"FIADO", "Receber"}, {"Pix", "Receber"}}));
+    EXPECT_EQ(amb.dialogos().ultima(), "Escolha na lista onde creditar: Caixa ou Receber.");
+    EXPECT_EQ(linhas(), 3);
+    f.a1->setEditText("rec");
+    f.grava();
+    EXPECT_EQ(grade(f), Linhas({{"Dinheiro", "Caixa"}, {"FIADO", "Receber"}, {"Pix", "Receber"}, {"Vale", "Receber"}}));
     EXPECT_EQ(linhas(), 4);
 }
 
@@ -105,7 +109,7 @@ TEST_F(CaixaPgto, NomeVazioNaoGravaNemRefazAsListas) {
     A4.addItem("antiga");
     caixa_pgto& f = form<caixa_pgto>();
     f.defineListaDoEditor(&A4);
-    f.a1->setEditText("xyz");
+    f.a1->setEditText("caixa");
     f.grava();
     EXPECT_EQ(amb.dialogos().textos(), QStringList({"O campo [Forma de pagamento], não pode ficar em branco."}));
     EXPECT_EQ(f.a1->currentText(), "Caixa");
@@ -132,18 +136,20 @@ TEST_F(CaixaPgto, DuploCliqueApagaDepoisDaConfirmacao) {
     EXPECT_EQ(f.a1->currentText(), "Receber");
 }
 
-TEST_F(CaixaPgto, CreditoSeCompletaAoDigitarEViraCaixaAoSair) {
+TEST_F(CaixaPgto, CreditoSeCompletaAoDigitarERecusaOutroTextoAoSair) {
     caixa_pgto& f = form<caixa_pgto>();
     f.show();
     QApplication::setActiveWindow(&f);
     f.a1->setFocus();
     QApplication::processEvents();
-    QTest::keyClicks(f.a1->lineEdit(), "r");
+    QTest::keyClicks(f.a1, "r");
     EXPECT_EQ(f.a1->currentText(), "Receber");
     f.a1->setEditText("abc");
-    f.X->setFocus();
+    f.X->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
-    EXPECT_EQ(f.a1->currentText(), "Caixa");
+    EXPECT_EQ(amb.dialogos().ultima(), "Escolha na lista onde creditar: Caixa ou Receber.");
+    EXPECT_EQ(f.a1->currentText(), "abc");
+    EXPECT_TRUE(f.a1->hasFocus());
 }
 
 TEST_F(CaixaPgto, AbertoDoEditorGravaEFechaComEsc) {

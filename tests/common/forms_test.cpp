@@ -1,4 +1,5 @@
 #include "common/ui/forms.h"
+#include "common/textfold.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -48,6 +49,17 @@ public:
     int cargas = 0;
     int escs = 0;
 };
+
+// Types a text key by key, accented letters included (as a keyboard sends them).
+void digitaTexto(QWidget* w, const QString& texto) {
+    for (const QChar c : texto) {
+        QKeyEvent press(QEvent::KeyPress, c.isLetter() && c.unicode() < 128 ? Qt::Key_A + (c.toUpper().unicode() - 'A') : 0,
+                        Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, press.key(), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(w, &release);
+    }
+}
 
 void mostra(QWidget* w) {
     w->show();
@@ -196,6 +208,77 @@ TEST(Forms, Autocompleta) {
     EXPECT_EQ(k, 0);
     EXPECT_EQ(f.C1->currentText(), "Cartão");
     EXPECT_EQ(le->selectedText(), "artão");
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}
+
+// The option a typed text names: case and accents ignored, the whole option before a beginning.
+TEST(Forms, OpcaoDigitada) {
+    const QStringList formas{"Cartão crédito", "Cartão débito", "Dinheiro", "DÉBITO"};
+    struct Caso {
+        QString texto;
+        int opcao;
+    };
+    for (const Caso& c : std::vector<Caso>{{"debito", 3},
+                                          {"  Débito ", 3},
+                                          {"cartao", 0},
+                                          {"CARTAO DEB", 1},
+                                          {"d", 2},
+                                          {"dé", 3},
+                                          {"Pix", -1},
+                                          {"dinheiro!", -1},
+                                          {"", -1},
+                                          {"  ", -1}})
+        EXPECT_EQ(opcaoDigitada(formas, c.texto), c.opcao) << c.texto.toStdString();
+}
+
+// Every combo box of a form: what is typed (any case, no accents, a beginning) picks the option
+// and Tab keeps it; a free list keeps another text as typed; a fixed list refuses it with its
+// message and keeps the focus, and lets an empty text pass only when told so.
+TEST(Forms, ComboGuardaAOpcaoDigitadaEListaFechadaRecusaOutroTexto) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    mostra(&f);
+    f.C1->clear();
+    f.C1->addItems({"CRÉDITO", "DÉBITO"});
+    const auto digita = [&](const QString& texto) {
+        f.C1->setFocus(Qt::TabFocusReason);
+        QApplication::processEvents();
+        f.C1->lineEdit()->selectAll();
+        QTest::keyClick(f.C1, Qt::Key_Delete);
+        digitaTexto(f.C1, texto);
+        QTest::keyClick(f.C1, Qt::Key_Tab);
+        QApplication::processEvents();
+        QApplication::processEvents();
+    };
+    for (const QString& t : {QString("debito"), QString("DÉBITO"), QString("Déb"), QString("d")}) {
+        digita(t);
+        EXPECT_EQ(f.C1->currentText(), "DÉBITO") << t.toStdString();
+        EXPECT_EQ(f.C1->currentIndex(), 1) << t.toStdString();
+        EXPECT_FALSE(f.C1->hasFocus()) << t.toStdString();
+    }
+    digita("cred");
+    EXPECT_EQ(f.C1->currentText(), "CRÉDITO");
+    // A free list: another text stays as typed, nothing is said.
+    digita("xyz");
+    EXPECT_EQ(f.C1->currentText(), "xyz");
+    EXPECT_TRUE(amb.dialogos().textos().isEmpty());
+
+    escolhaDaLista(f.C1, "Escolha a operação.", false);
+    digita("xyz");
+    EXPECT_EQ(amb.dialogos().textos(), QStringList{"Escolha a operação."});
+    EXPECT_EQ(f.C1->currentText(), "xyz");
+    EXPECT_TRUE(f.C1->hasFocus());
+    EXPECT_EQ(f.C1->lineEdit()->selectedText(), "xyz");
+    EXPECT_FALSE(confereEscolha(f.C1));
+    f.C1->setEditText("débito");
+    EXPECT_TRUE(confereEscolha(f.C1));
+    EXPECT_EQ(f.C1->currentText(), "DÉBITO");
+    amb.dialogos().mensagens.clear();
+    f.C1->setEditText("");
+    EXPECT_FALSE(confereEscolha(f.C1));
+    escolhaDaLista(f.C1, "Escolha a operação.", true);
+    EXPECT_TRUE(confereEscolha(f.C1));
     descarrega<FormTeste>();
     QApplication::processEvents();
 }

@@ -1,15 +1,24 @@
 // The keyboard as a user meets it in a real window manager: a report form, a message and the
 // greeting closing, on an X server of the test's own (Xvfb) with openbox, keys typed through the X
 // server (xdotool). The offscreen platform has no window manager, so these faults do not show there.
+#include "accounts/contas_telas.h"
+#include "accounts/fluxo.h"
+#include "cash/caixa_dia.h"
+#include "cash/caixa_grava.h"
+#include "cash/caixa_inicial.h"
+#include "cash/caixa_regras.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "reports/rela_base.h"
+#include "sales/venda.h"
 #include "shell/avisomsn.h"
+#include "shell/financeiro.h"
 #include "shell/relatorios.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -85,7 +94,7 @@ QString caminho(const char* nome) { return QStandardPaths::findExecutable(QStrin
 // An X server on a free display (it names the display itself) and openbox on it, ready.
 QString sobeTela() {
     QStringList faltam;
-    for (const char* p : {"Xvfb", "openbox", "xdotool", "xprop"})
+    for (const char* p : {"Xvfb", "openbox", "xdotool", "xprop", "xwininfo"})
         if (caminho(p).isEmpty()) faltam << QString::fromLatin1(p);
     if (!faltam.isEmpty())
         return QStringLiteral("sem %1 (pacotes xvfb, openbox, xdotool, x11-utils)").arg(faltam.join(u", "));
@@ -135,11 +144,33 @@ quint64 ativaNoX() {
 
 void teclaNoX(const QString& tecla) { roda(caminho("xdotool"), {QStringLiteral("key"), tecla}); }
 
+// Types a text through the X server, as a user at the keyboard (accented letters included).
+void digitaNoX(const QString& texto) {
+    roda(caminho("xdotool"), {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("40"), texto});
+}
+
 // A click through the X server, in the middle of `w`: the window manager sees the user act.
 void clicaNoX(QWidget* w) {
     const QPoint p = w->mapToGlobal(w->rect().center());
     roda(caminho("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                               QStringLiteral("click"), QStringLiteral("1")});
+}
+
+void clicaNoX(const QPoint& p) {
+    roda(caminho("xdotool"), {QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                              QStringLiteral("click"), QStringLiteral("1")});
+}
+
+// The top left corner of window `w` on the screen as the X server has it.
+QPoint posicaoNoX(QWidget* w) {
+    const QString info = roda(caminho("xwininfo"), {QStringLiteral("-id"), QString::number(w->winId())});
+    QPoint p(-1, -1);
+    for (const QString& linha : info.split(u'\n')) {
+        const QString l = linha.trimmed();
+        if (l.startsWith(QStringLiteral("Absolute upper-left X:"))) p.setX(l.section(u':', 1).trimmed().toInt());
+        if (l.startsWith(QStringLiteral("Absolute upper-left Y:"))) p.setY(l.section(u':', 1).trimmed().toInt());
+    }
+    return p;
 }
 
 // While a window of kind J has the keyboard (a modal one, shown inside the caller's wait), types
@@ -179,10 +210,11 @@ bool ficaComOTeclado(QWidget* w) {
     return temOTeclado(w);
 }
 
-// The program's main window as the window manager sees it: a normal window in the taskbar; F5
-// opens the reports menu (through the operations menu in the program).
+// The program's main window as the window manager sees it: a normal window in the taskbar; F2
+// opens the finance menu, F5 the reports menu (through the operations menu in the program).
 struct Principal : QWidget {
     void keyPressEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_F2) mostraMenu<financeiro>();
         if (e->key() == Qt::Key_F5) mostraMenu<relatorios>();
     }
     Principal() {
@@ -236,12 +268,23 @@ protected:
         amb_ = std::make_unique<Ambiente>();
         reais_ = instalaDialogs(nullptr);  // real modal loops and message boxes
         defineNomeDoPrincipal([] { return std::optional<QString>(QStringLiteral("Padaria Pão Quente")); });
-        defineMostraPrincipal([this] { ++principalMostrado_; });
+        defineMostraPrincipal([this] {
+            ++principalMostrado_;
+            if (principal_) poeNaFrente(principal_);  // as the program's main window does
+        });
     }
     void TearDown() override {
         if (!amb_) return;
         descarrega<relatorios>();
         descarrega<avisomsn>();
+        descarrega<financeiro>();
+        descarrega<caixa_grava>();
+        descarrega<caixa_inicial>();
+        descarrega<pagar_inicial>();
+        descarrega<receber_inicial>();
+        descarrega<fluxo>();
+        descarrega<venda>();
+        principal_ = nullptr;
         defineNomeDoPrincipal(nullptr);
         defineMostraPrincipal(nullptr);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -252,6 +295,7 @@ protected:
     std::unique_ptr<Ambiente> amb_;
     std::unique_ptr<Dialogs> reais_;
     int principalMostrado_ = 0;
+    QWidget* principal_ = nullptr;  // brought forward by Esc when set
 };
 
 // Esc on a report form gives the keyboard back to the reports menu that opened it, never to the
@@ -306,6 +350,160 @@ TEST_F(Janelas, SaudacaoAoFecharNaoTomaOTecladoDeOutroPrograma) {
     QTest::qWait(1500);
     EXPECT_EQ(ativaNoX(), outro.janela);
     EXPECT_EQ(QApplication::activeWindow(), nullptr);
+}
+
+// The entry's kind typed on the keyboard ("debito" without its accent, "DÉBITO" with it) and Tab:
+// the box keeps the debit and the keyboard goes on to the description.
+TEST_F(Janelas, OperacaoDigitadaFicaComTab) {
+    PRECISA_TELA();
+    caixa_grava& ed = form<caixa_grava>();
+    poeNaFrente(&ed);
+    ASSERT_TRUE(ficaComOTeclado(&ed)) << quemTem();
+    // A layout with an "É" key (Canadian French: a keyboard the X server has by default lacks it,
+    // and xdotool's stand-in key comes too late for the program to read it).
+    QStringList digitados{QStringLiteral("debito")};
+    if (!caminho("setxkbmap").isEmpty()) {
+        roda(caminho("setxkbmap"), {QStringLiteral("ca")});
+        digitados << QStringLiteral("DÉBITO");
+    }
+    for (const QString& digitado : digitados) {
+        ed.A1->setEditText(caixa::kCredito);
+        ed.A1->setFocus(Qt::TabFocusReason);
+        ed.A1->lineEdit()->selectAll();
+        QTest::qWait(100);
+        digitaNoX(digitado);
+        teclaNoX(QStringLiteral("Tab"));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return ed.a2->hasFocus(); }, 5000)) << digitado.toStdString();
+        EXPECT_EQ(ed.A1->currentText(), caixa::kDebito) << digitado.toStdString();
+    }
+    if (!caminho("setxkbmap").isEmpty()) roda(caminho("setxkbmap"), {QStringLiteral("us")});
+}
+
+// A finance screen called again from the finance menu (by its key and by its picture), while it
+// is still open behind the main window, comes in front of the main window with the keyboard: its
+// own keys (Esc) work at once.
+TEST_F(Janelas, TelaChamadaDeNovoVemNaFrenteComOTeclado) {
+    PRECISA_TELA();
+    Principal principal;
+    principal_ = &principal;
+    ASSERT_TRUE(principal.pronta()) << quemTem();
+    struct Alvo {
+        const char* tecla;
+        std::function<QWidget*()> tela;
+        std::function<Figura*(financeiro&)> figura;
+    };
+    const std::vector<Alvo> alvos = {
+        {"F3", [] { return carregado<pagar_inicial>() ? &form<pagar_inicial>() : nullptr; },
+         [](financeiro& m) { return m.Image5; }},
+        {"F4", [] { return carregado<receber_inicial>() ? &form<receber_inicial>() : nullptr; },
+         [](financeiro& m) { return m.Image7; }},
+        {"F2", [] { return carregado<fluxo>() ? &form<fluxo>() : nullptr; }, [](financeiro& m) { return m.Image3; }},
+        {"F1", [] { return carregado<caixa_inicial>() ? &form<caixa_inicial>() : nullptr; },
+         [](financeiro& m) { return m.Image4; }},
+    };
+    for (const Alvo& a : alvos) {
+        for (int vez = 0; vez < 3; ++vez) {
+            const std::string onde = std::string(a.tecla) + (vez == 2 ? " (picture)" : "") + " #" + std::to_string(vez + 1);
+            teclaNoX(QStringLiteral("F2"));
+            ASSERT_TRUE(QTest::qWaitFor([] { return carregado<financeiro>(); }, 5000)) << onde;
+            financeiro& menu = form<financeiro>();
+            ASSERT_TRUE(ficaComOTeclado(&menu)) << onde << ": " << quemTem(&principal);
+            if (vez == 2) clicaNoX(a.figura(menu));
+            else teclaNoX(QString::fromLatin1(a.tecla));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return a.tela() != nullptr; }, 5000)) << onde;
+            cursorNormal();
+            QWidget* tela = a.tela();
+            EXPECT_TRUE(ficaComOTeclado(tela)) << onde << ": " << quemTem(&principal);
+            // Its Esc brings the main window back, the screen staying loaded behind it.
+            teclaNoX(QStringLiteral("Escape"));
+            EXPECT_TRUE(ficaComOTeclado(&principal)) << onde << ": " << quemTem(&principal);
+            ASSERT_EQ(a.tela(), tela) << onde;
+        }
+    }
+}
+
+// F1 on the entry editor closes it and brings the day view beneath it in front, with the
+// keyboard and with the entry saved meanwhile in its list.
+TEST_F(Janelas, F1DoEditorTrazODiaNaFrenteComOLancamento) {
+    PRECISA_TELA();
+    Principal principal;
+    principal_ = &principal;
+    ASSERT_TRUE(principal.pronta()) << quemTem();
+    caixa_inicial& dia = form<caixa_inicial>();
+    poeNaFrente(&dia);
+    ASSERT_TRUE(ficaComOTeclado(&dia)) << quemTem(&principal);
+    const int antes = dia.Grid1->rowCount();
+    clicaNoX(dia.Image14);  // Novo Cadastro
+    ASSERT_TRUE(QTest::qWaitFor([] { return carregado<caixa_grava>(); }, 5000));
+    caixa_grava& ed = form<caixa_grava>();
+    ASSERT_TRUE(ficaComOTeclado(&ed)) << quemTem(&principal);
+    caixa::lancacaixa(caixa::Lancamento{caixa::kDebito, QStringLiteral("Gás"), {}, {}, QStringLiteral("35,50")});
+    teclaNoX(QStringLiteral("F1"));
+    ASSERT_TRUE(QTest::qWaitFor([] { return !carregado<caixa_grava>(); }, 5000));
+    EXPECT_TRUE(ficaComOTeclado(&dia)) << quemTem(&principal);
+    EXPECT_EQ(dia.Grid1->rowCount(), antes + 1);
+}
+
+// Esc on the sale screen and "Sim" on "Confirma saída?": the main window in front with the
+// keyboard; the sale screen stays loaded.
+TEST_F(Janelas, EscSimNaVendaTrazAPrincipalComOTeclado) {
+    PRECISA_TELA();
+    Principal principal;
+    principal_ = &principal;
+    ASSERT_TRUE(principal.pronta()) << quemTem();
+    venda& v = form<venda>();
+    poeNaFrente(&v);
+    ASSERT_TRUE(ficaComOTeclado(&v)) << quemTem(&principal);
+    TeclaQuandoAtiva<QMessageBox> sim(QStringLiteral("Return"));
+    teclaNoX(QStringLiteral("Escape"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return sim.vista && QApplication::activeModalWidget() == nullptr; }, 10000));
+    EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
+    EXPECT_TRUE(carregado<venda>());
+}
+
+// The greeting closed by a click on its band (its cross), also when no window of the program had
+// the keyboard before the click (the user was in another program): the main window has it, so
+// its function keys work without another click.
+TEST_F(Janelas, CruzDaSaudacaoDevolveOTecladoAPrincipal) {
+    PRECISA_TELA();
+    Principal principal;
+    ASSERT_TRUE(principal.pronta()) << quemTem();
+    for (const bool deOutroPrograma : {true, false}) {
+        SCOPED_TRACE(deOutroPrograma ? "from another program" : "from the main window");
+        avisomsn& aviso = form<avisomsn>();
+        aviso.acompanha(&principal);
+        aviso.TxtMensagem->setPlainText(QStringLiteral("Olá,"));
+        std::unique_ptr<OutroPrograma> outro;
+        if (deOutroPrograma) {
+            outro = std::make_unique<OutroPrograma>();
+            ASSERT_NE(outro->janela, 0u);
+            ASSERT_TRUE(QTest::qWaitFor([&] { return ativaNoX() == outro->janela && !QApplication::activeWindow(); }, 5000));
+        }
+        // Once it has arrived (it stays put), where the window manager put it: the band is its top,
+        // its cross at the band's right end.
+        const int fundo = aviso.screen()->geometry().bottom();
+        QPoint faixa, antes;
+        ASSERT_TRUE(QTest::qWaitFor([&] {
+            const QPoint agora = posicaoNoX(&aviso);
+            const bool parada = agora == antes && agora.y() > 0;
+            antes = agora;
+            faixa = agora + QPoint(aviso.width() - 24, aviso.Image24->height() / 2);
+            if (!parada) QTest::qWait(150);
+            return parada && aviso.isVisible() && faixa.y() + aviso.Image24->height() / 2 < fundo;
+        }, 15000));
+        QPointer<avisomsn> p = &aviso;
+        clicaNoX(faixa);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !p || p->descarregado(); }, 5000))
+            << "clicked at " << faixa.x() << "," << faixa.y() << "; the greeting is at " << posicaoNoX(p).x() << ","
+            << posicaoNoX(p).y();
+        EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
+        teclaNoX(QStringLiteral("F5"));
+        EXPECT_TRUE(QTest::qWaitFor([] { return carregado<relatorios>() && QApplication::activeWindow() == &form<relatorios>(); }, 5000))
+            << quemTem(&principal);
+        descarrega<relatorios>();
+        EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 }  // namespace

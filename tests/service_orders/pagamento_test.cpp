@@ -28,6 +28,9 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QStandardPaths>
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -499,4 +502,58 @@ TEST(OrdemServicoPagamento, TheWindowFollowsItsEditorsSave) {
     EXPECT_TRUE(f.teclaForm(&f2));
     EXPECT_EQ(t.amb.dialogos().ultima(), os::kMsgRecebido);
     EXPECT_EQ(caixa::saldoCaixa().format(), "80,00");
+}
+
+// The window on the keyboard: a method typed (any case, a beginning), Enter, its amount, Enter;
+// back in the method box while something is left to pay, the next method typed there replaces the
+// last; once all is paid Enter goes on to the receiver, whose name stays there. A method that names
+// none is refused on leaving the box and never applied.
+TEST(OrdemServicoPagamento, TheKeyboardSplitsThePaymentAndNamesTheReceiver) {
+    Tela t;
+    ordemdeservico_grava& g = ordemNaTela(t.amb);
+    g.recebe();
+    ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+    f.show();
+    QApplication::setActiveWindow(&f);
+    f.a1->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    const auto tecla = [&](Qt::Key k) {
+        QTest::keyClick(QApplication::focusWidget(), k);
+        for (int i = 0; i < 3; ++i) QApplication::processEvents();
+    };
+    const auto digita = [&](const QString& texto) {
+        QTest::keyClicks(QApplication::focusWidget(), texto);
+        QApplication::processEvents();
+    };
+    digita("cart");
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(f.a2->hasFocus());
+    EXPECT_EQ(f.a1->currentText(), "Cartão");
+    digita("60");
+    tecla(Qt::Key_Return);
+    EXPECT_EQ(f.resta->text(), "40,00");
+    ASSERT_TRUE(f.a1->hasFocus());
+    EXPECT_EQ(f.a1->lineEdit()->selectedText(), "Cartão");
+    digita("BOL");
+    EXPECT_EQ(f.a1->currentText(), "Boleto");
+    tecla(Qt::Key_Return);
+    ASSERT_TRUE(f.a2->hasFocus());
+    tecla(Qt::Key_Return);  // the rest proposed
+    EXPECT_TRUE(Money::fromText(f.resta->text()).isZero()) << f.resta->text().toStdString();
+    EXPECT_EQ(f.Grid1->texto(0, 1), "40,00");  // Boleto
+    EXPECT_EQ(f.Grid1->texto(1, 1), "60,00");  // Cartão
+    ASSERT_TRUE(f.A7->hasFocus());
+    f.A7->lineEdit()->selectAll();
+    digita("JOSE");
+    EXPECT_EQ(f.A7->currentText(), "JOSE");
+    EXPECT_EQ(f.a1->currentText(), "Boleto");
+
+    // A method that names none: refused, the focus kept there.
+    f.removeLinha(0);
+    f.a1->setEditText("");
+    digita("Pix");
+    tecla(Qt::Key_Tab);
+    EXPECT_EQ(t.amb.dialogos().ultima(), formas::kFormaNaoCadastrada);
+    EXPECT_TRUE(f.a1->hasFocus());
+    EXPECT_EQ(f.resta->text(), "40,00");
 }

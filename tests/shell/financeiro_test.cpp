@@ -105,7 +105,7 @@ TEST(Financeiro, RefusalMatrixAndUnloadAfterOpening) {
     EXPECT_FALSE(ampulhetaAtiva());
 }
 
-TEST(Financeiro, EscKeepsTotalsAndReceivablesFollowTheirFile) {
+TEST(Financeiro, BroughtBackAfterEscShowsTheFilesAsTheyAreNow) {
     Ambiente amb;
     Registro reg;
     conta(arq::cavoro7(), "Receber", "10,00");
@@ -121,19 +121,23 @@ TEST(Financeiro, EscKeepsTotalsAndReceivablesFollowTheirFile) {
     tecla(f, Qt::Key_Escape);
     EXPECT_EQ(reg.principal, 1);
     EXPECT_TRUE(carregado<financeiro>());
-    // New sales meanwhile do not show: no new load step when shown again.
+    // New sales meanwhile show when the menu is brought back, without a new load step.
     itemVenda("000002", "7,00");
     aguardaFiguras();
-    EXPECT_EQ(mostraMenu<financeiro>().n4->text(), "5,00");
+    EXPECT_EQ(f.n4->text(), "5,00");
+    EXPECT_EQ(&mostraMenu<financeiro>(), &f);
+    aguardaFiguras();
+    EXPECT_EQ(f.n4->text(), "12,00");
     // The open receivables stay current while the menu is loaded.
     conta(arq::cavoro7(), "Receber", "1,00");
     EXPECT_EQ(f.n1->text(), "21,00");
     // The top bar unloads; the next showing computes again.
     clica(f.barra);
     EXPECT_FALSE(carregado<financeiro>());
+    itemVenda("000003", "1,00");
     financeiro& g = mostraMenu<financeiro>();
     aguardaFiguras();
-    EXPECT_EQ(g.n4->text(), "12,00");
+    EXPECT_EQ(g.n4->text(), "13,00");
 }
 
 TEST(Financeiro, UnreadableFileSaysSoAndLeavesItsTotalEmpty) {

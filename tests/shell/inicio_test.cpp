@@ -321,6 +321,11 @@ TEST(Avisomsn, ClickOnTheBandClosesAtOnce) {
     QMouseEvent clique(QEvent::MouseButtonPress, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::LeftButton,
                        Qt::NoModifier);
     QCoreApplication::sendEvent(a.Image24, &clique);
+    // Closed when the button is let go: nothing of the click reaches the window beneath.
+    EXPECT_TRUE(carregado<avisomsn>());
+    QMouseEvent solta(QEvent::MouseButtonRelease, QPointF(5, 5), QPointF(5, 5), Qt::LeftButton, Qt::NoButton,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(a.Image24, &solta);
     EXPECT_FALSE(carregado<avisomsn>());
 }
 

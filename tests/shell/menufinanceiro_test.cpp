@@ -24,7 +24,8 @@ void teclaCom(QWidget& w, int k, Qt::KeyboardModifiers m) {
 }  // namespace
 
 // Per form: what each key F1..F7 does ('a' opens its target and unloads the form, 'f' closes the
-// form, '-' nothing) and what each picture does (' ' when the form has none).
+// form and brings its list back in front, '-' nothing) and what each picture does (' ' when the
+// form has none).
 TEST(MenuFinanceiro, KeysAndPicturesOfEachForm) {
     Ambiente amb;
     Registro reg;
@@ -58,7 +59,7 @@ TEST(MenuFinanceiro, KeysAndPicturesOfEachForm) {
                 else if (fig) fig->click();
                 cursorNormal();
                 const char e = esperado[d];
-                EXPECT_EQ(reg.abertos, e == 'a' ? QStringList{alvos[d]} : QStringList{}) << d << porTecla;
+                EXPECT_EQ(reg.abertos, e == 'a' || e == 'f' ? QStringList{alvos[d]} : QStringList{}) << d << porTecla;
                 EXPECT_EQ(f->descarregado(), e == 'a' || e == 'f') << d << porTecla;
                 delete f.data();
             }

@@ -51,12 +51,11 @@ TEST(Operacional, CountsAppointmentsAndStockDocuments) {
     EXPECT_EQ(o.n1->text(), "2");
     EXPECT_EQ(o.n2->text(), "4");
 
-    // A saved appointment shows at once while the menu is loaded; the stock count waits for the
-    // next load.
+    // A saved appointment or stock document shows at once while the menu is loaded.
     ag.insert(QStringLiteral("cada"), {{"data", "18/12/2026"}});
     EXPECT_EQ(o.n1->text(), "3");
     item("000003", "11/12/2026", "Entrada", "", "", "000001");
-    EXPECT_EQ(o.n2->text(), "4");
+    EXPECT_EQ(o.n2->text(), "5");
     // Not loaded, nothing loads for a save; the next load counts.
     descarrega<operacional>();
     ag.insert(QStringLiteral("cada"), {{"data", "19/12/2026"}});

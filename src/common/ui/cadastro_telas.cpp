@@ -226,8 +226,21 @@ void EditorCadastro::defineTexto(QWidget* caixa, const QString& t) {
 
 Fields EditorCadastro::camposDaTela() const {
     Fields campos;
-    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, texto(l.caixa));
+    for (const Ligacao& l : ligacoes_) campos.emplace_back(l.coluna, guardado(l.caixa));
     return campos;
+}
+
+bool EditorCadastro::mudouDesdeACarga(const QWidget* caixa) const {
+    for (const Ligacao& l : ligacoes_)
+        if (l.caixa == caixa) return !l.carregado || texto(caixa) != l.mostrado;
+    return true;
+}
+
+QString EditorCadastro::guardado(const QWidget* caixa) const {
+    const QString agora = texto(caixa);
+    for (const Ligacao& l : ligacoes_)
+        if (l.caixa == caixa) return l.carregado && agora == l.mostrado ? l.armazenado : agora;
+    return agora;
 }
 
 int EditorCadastro::abaDe(QWidget* w) const {
@@ -271,7 +284,7 @@ bool EditorCadastro::eventFilter(QObject* o, QEvent* e) {
                 return true;
         }
     } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end()) saiuDe(w);
+        if (std::find(ordem_.begin(), ordem_.end(), w) != ordem_.end() && mudouDesdeACarga(w)) saiuDe(w);
     }
     return Form::eventFilter(o, e);
 }
@@ -280,9 +293,12 @@ void EditorCadastro::busca() {
     antesDeCarregar();
     const bool lido = tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         if (const auto r = leRegistro(arquivo(), NR->text(), &carimbo_, std::exchange(linhaPedida_, 0))) {
-            for (const Ligacao& l : ligacoes_) {
+            for (Ligacao& l : ligacoes_) {
                 const QString t = r->text(l.coluna);
                 defineTexto(l.caixa, l.aoCarregar ? l.aoCarregar(t) : t);
+                l.armazenado = t;
+                l.mostrado = texto(l.caixa);
+                l.carregado = true;
             }
             NR->setText(r->text(QStringLiteral("cd")));
         }
@@ -298,7 +314,10 @@ void EditorCadastro::buscaLinha(const Carimbo& listado) {
 
 void EditorCadastro::limpa() {
     carimbo_ = {};
-    for (const Ligacao& l : ligacoes_) defineTexto(l.caixa, QString());
+    for (Ligacao& l : ligacoes_) {
+        defineTexto(l.caixa, QString());
+        l.carregado = false;
+    }
     NR->clear();
     valoresIniciais();
     caixaNome()->setFocus(Qt::OtherFocusReason);
@@ -311,8 +330,16 @@ void EditorCadastro::grava() {
         return;
     }
     // A date box still being typed in meets its rule before anything is written.
-    if (!confereDatasDe(this)) return;
+    // (A stored date, empty too, that the user did not touch stays as stored.)
+    if (!confereDatasDe(this, [this](const QLineEdit* c) { return !mudouDesdeACarga(c); })) return;
     if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;
+    // What was written is now the stored record: a box changed before the save holds it.
+    for (Ligacao& l : ligacoes_) {
+        const QString agora = texto(l.caixa);
+        if (!l.carregado || agora != l.mostrado) l.armazenado = agora;
+        l.mostrado = agora;
+        l.carregado = true;
+    }
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo cadastro?"))) limpa();

@@ -149,8 +149,15 @@ protected:
     // boxes ("1" checked, "0" not).
     static QString texto(const QWidget* caixa);
     static void defineTexto(QWidget* caixa, const QString& t);
-    // The tied boxes as the save writes them.
+    // The tied boxes as the save writes them: a box still showing what the record was loaded with
+    // writes back the stored text (the way a box shows a value, a format or a length cut, never
+    // reaches the file unless the user changed the value).
     Fields camposDaTela() const;
+    // The text a tied box saves under that rule (its own text when it is not tied).
+    QString guardado(const QWidget* caixa) const;
+    // Whether a box's leaving rule has anything to do: false while a tied box of a loaded record
+    // still shows what it was loaded with (passing through a box changes nothing), true otherwise.
+    bool mudouDesdeACarga(const QWidget* caixa) const;
 
     bool eventFilter(QObject* o, QEvent* e) override;
 
@@ -159,6 +166,10 @@ private:
         QString coluna;
         QWidget* caixa;
         std::function<QString(const QString&)> aoCarregar;
+        // The stored text and what the box showed once it was loaded (or saved).
+        QString armazenado;
+        QString mostrado;
+        bool carregado = false;
     };
     std::vector<Ligacao> ligacoes_;
     std::vector<QWidget*> ordem_;

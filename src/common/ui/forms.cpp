@@ -1,6 +1,8 @@
 #include "common/ui/forms.h"
 
 #include "common/programfolder.h"
+#include "common/textfold.h"
+#include "common/ui/dialogs.h"
 #include "common/ui/releitura.h"
 
 #include <QApplication>
@@ -59,6 +61,50 @@ bool recebeTeclado(const QWidget* w) {
     return !w->windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus) && !w->testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
+const char* const kListaFechada = "cavoroListaFechada";  // the refusal of a fixed list
+const char* const kVaziaPassa = "cavoroVaziaPassa";
+
+// The editable combo box a key or focus event of `o` is for: the box itself or its line.
+QComboBox* comboDe(QObject* o) {
+    if (auto* c = qobject_cast<QComboBox*>(o)) return c->isEditable() && c->lineEdit() ? c : nullptr;
+    if (auto* c = o ? qobject_cast<QComboBox*>(o->parent()) : nullptr; c && c->isEditable() && c->lineEdit() == o) return c;
+    return nullptr;
+}
+
+QStringList opcoesDe(const QComboBox* c) {
+    QStringList l;
+    l.reserve(c->count());
+    for (int i = 0; i < c->count(); ++i) l << c->itemText(i);
+    return l;
+}
+
+// The combo box shows option `i` as its list spells it.
+void escolhe(QComboBox* c, int i) {
+    if (c->currentIndex() != i) c->setCurrentIndex(i);
+    if (c->currentText() != c->itemText(i)) c->setEditText(c->itemText(i));
+}
+
+// While a refusal shows its message and gives the focus back, the boxes that lose the focus on
+// the way do not run their own check.
+bool emRecusaLista = false;
+
+// Leaving a combo box: a text that names an option is that option; a fixed list refuses any
+// other, once the focus has moved (a message box inside a focus change is not safe).
+void saiDoCombo(QComboBox* c) {
+    const bool fechada = c->property(kListaFechada).isValid();
+    const int i = opcaoDigitada(opcoesDe(c), c->currentText());
+    if (i >= 0 && (fechada || chave(c->currentText().trimmed()) == chave(c->itemText(i)))) {
+        escolhe(c, i);
+        return;
+    }
+    if (!fechada || emRecusaLista) return;
+    if (c->currentText().trimmed().isEmpty() && c->property(kVaziaPassa).toBool()) return;
+    QPointer<QComboBox> p = c;
+    QTimer::singleShot(0, c, [p] {
+        if (p && p->isVisible()) confereEscolha(p);
+    });
+}
+
 // Routes keys to their form first, colours the focused field, turns Enter into Tab, and gives the
 // keyboard back when the window that had it closes.
 class Comportamento : public QObject {
@@ -69,6 +115,7 @@ public:
             if (auto* w = qobject_cast<QWidget*>(o); w && w->isWindow()) {
                 recente(w);
                 ativa_ = w;
+                trazidas_.remove(w);
                 // A window manager handing the keyboard, after a closing, to a window other than
                 // the one the user came from (one listed in the taskbar, hidden behind a menu
                 // that is not): it goes on to that one.
@@ -119,6 +166,8 @@ public:
                     return true;
                 }
             }
+            // Every combo box completes what is typed from its list.
+            if (QComboBox* c = comboDe(w); c && completaDigitado(o, e, c)) return true;
             return false;
         }
         case QEvent::FocusIn:
@@ -127,6 +176,8 @@ public:
             if (w && campoColorido(w) && formOf(o))
                 pintaFundo(w, e->type() == QEvent::FocusIn ? kCorFoco : QColor(Qt::white));
             if (w && e->type() == QEvent::FocusIn && QApplication::overrideCursor()) cursorNormal();
+            if (e->type() == QEvent::FocusOut && focoDoUsuario(e) && formOf(o))
+                if (QComboBox* c = qobject_cast<QComboBox*>(o); c && comboDe(c)) saiDoCombo(c);
             // A box entered by the keyboard has its whole text selected, so what is typed replaces
             // it. Qt does this for a plain box but puts a masked one's caret on its first blank:
             // a masked box (a date, a document number) is selected as well, once the box's own
@@ -178,6 +229,20 @@ public:
         }
     }
 
+    // A window already shown brought back to the front (a menu or a side-menu key finds it open):
+    // no Show comes, yet the user goes on there, as in a window just shown. The window that
+    // brought it back and then closes (the finance menu unloading after opening it) hands the
+    // keyboard to it, never to the window it came from (the main window behind both).
+    void trazida(QWidget* w) {
+        if (!w || !w->isWindow() || !w->isVisible() || !recebeTeclado(w)) return;
+        if (QApplication::activeWindow() == w) return;
+        mostrada_ = w;
+        ++mudancas_;
+        devolvendo_ = nullptr;
+        trazidas_.insert(w);
+        if (ativa_ && ativa_ != w && QGuiApplication::applicationState() == Qt::ApplicationActive) origem_[w] = ativa_;
+    }
+
 private:
     // The windows in the order they last had the keyboard, the latest first.
     void recente(QWidget* w) {
@@ -200,7 +265,9 @@ private:
         QWidget* alvo = nullptr;
         // A window shown and not yet active (the screen the closing one opened) is where the
         // user goes on.
-        if (mostrada_ && mostrada_ != fechada && abrindo_.contains(mostrada_) && recebeTeclado(mostrada_)) alvo = mostrada_;
+        if (mostrada_ && mostrada_ != fechada && (abrindo_.contains(mostrada_) || trazidas_.contains(mostrada_)) &&
+            recebeTeclado(mostrada_))
+            alvo = mostrada_;
         if (!alvo && origem && origem != fechada && recebeTeclado(origem)) alvo = origem;
         for (const QPointer<QWidget>& w : janelas_)
             if (!alvo && w && w != fechada && recebeTeclado(w)) alvo = w;
@@ -256,8 +323,11 @@ private:
     int redirecoes_ = 0;            // how often that closing moved the keyboard there
     quint64 fechamentos_ = 0;       // closings so far
     QSet<QWidget*> abrindo_;      // windows shown and not yet active (only compared)
+    QSet<QWidget*> trazidas_;     // windows brought back to the front and not yet active (only compared)
     quint64 mudancas_ = 0;        // how many such windows were shown so far
 };
+
+QPointer<Comportamento> comportamento;
 
 }  // namespace
 
@@ -278,11 +348,10 @@ bool Form::teclaForm(QKeyEvent*) { return false; }
 void Form::enterNormal(QWidget* w) { w->setProperty(kEnterNormal, true); }
 
 void instalaComportamentoDosForms() {
-    static Comportamento* c = nullptr;
-    if (c || !QCoreApplication::instance()) return;
-    c = new Comportamento;
-    c->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(c);
+    if (comportamento || !QCoreApplication::instance()) return;
+    comportamento = new Comportamento;
+    comportamento->setParent(QCoreApplication::instance());
+    QCoreApplication::instance()->installEventFilter(comportamento);
 }
 
 void entertab(QWidget* form, int& tecla) {
@@ -342,19 +411,40 @@ void autocompleta(QComboBox* combo, int& tecla) {
     QString busca = le->text().left(le->hasSelectedText() ? le->selectionStart() : le->cursorPosition());
     if (tecla != 0) busca += QChar(char16_t(tecla));
     if (busca.isEmpty()) return;
+    // Case and accents ignored: "deb" finds "DÉBITO". The folding keeps each letter one letter,
+    // so the part typed and the part completed split the option where the search ends.
+    const QString k = chave(busca);
     int achado = -1;
-    for (int i = 0; i < combo->count(); ++i) {
-        if (combo->itemText(i).startsWith(busca, Qt::CaseInsensitive)) {
-            achado = i;
-            break;
-        }
-    }
+    for (int i = 0; i < combo->count() && achado < 0; ++i)
+        if (chave(combo->itemText(i)).startsWith(k)) achado = i;
     if (achado < 0) return;
     combo->setCurrentIndex(achado);
     const QString item = combo->itemText(achado);
     le->setText(item);
     le->setSelection(int(item.size()), int(busca.size()) - int(item.size()));
     tecla = 0;
+    // A completion picks a list entry, as a click on it would.
+    emit combo->activated(achado);
+}
+
+void escolhaDaLista(QComboBox* combo, const QString& mensagem, bool vaziaPassa) {
+    combo->setProperty(kListaFechada, mensagem);
+    combo->setProperty(kVaziaPassa, vaziaPassa);
+}
+
+bool confereEscolha(QComboBox* combo) {
+    const QVariant mensagem = combo->property(kListaFechada);
+    if (!mensagem.isValid()) return true;
+    const int i = opcaoDigitada(opcoesDe(combo), combo->currentText());
+    if (i >= 0) {
+        escolhe(combo, i);
+        return true;
+    }
+    if (combo->currentText().trimmed().isEmpty() && combo->property(kVaziaPassa).toBool()) return true;
+    emRecusaLista = true;
+    recusaCampo(combo, mensagem.toString());
+    emRecusaLista = false;
+    return false;
 }
 
 void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alturaTwips) {
@@ -368,6 +458,7 @@ void janelaSemMoldura(QWidget* w, const QColor& fundo, int larguraTwips, int alt
 
 void poeNaFrente(QWidget* janela) {
     releSeMudou(janela);
+    if (comportamento) comportamento->trazida(janela);
     janela->show();
     janela->raise();
     janela->activateWindow();

@@ -96,6 +96,19 @@ void instalaComportamentoDosForms();
 void entertab(QWidget* form, int& tecla);
 // Completes a combo box's text from its list while typing (see the program's rules).
 void autocompleta(QComboBox* combo, int& tecla);
+// Every combo box of a form takes the keyboard the same way: typed keys complete its text from its
+// list (autocompleta: case and accents ignored, "deb" shows "DÉBITO"), and leaving it with a text
+// that names an option ("debito", "dinheiro") keeps that option as the list spells it, so Tab and
+// Enter keep what was typed.
+//
+// A combo box whose text must be one of its options (an operation, a payment method): leaving it
+// with a text that names none (opcaoDigitada of common/textfold.h: the option, or the first that
+// begins with the text) is refused with `mensagem`, the focus kept in the box with its text
+// selected; it is never taken as another option. An empty text passes when `vaziaPassa`.
+void escolhaDaLista(QComboBox* combo, const QString& mensagem, bool vaziaPassa);
+// A fixed list's check at a save clicked while its box may still have the focus (a picture takes
+// none): the text is made the option it names and true comes back, else the refusal and false.
+bool confereEscolha(QComboBox* combo);
 // An editable combo box (Verdana of `pontos`) that adds nothing typed to its list and completes
 // only through autocompleta.
 QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai);

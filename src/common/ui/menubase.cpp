@@ -4,9 +4,11 @@
 
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
+#include "common/ui/releitura.h"
 #include "common/ui/rights.h"
 
 #include <QFontMetrics>
+#include <algorithm>
 #include <QKeyEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -225,6 +227,19 @@ void MenuBase::montaContadores(std::vector<Contador> contadores) {
     contadores_ = std::move(contadores);
     QStringList arquivos;
     for (const Contador& c : contadores_) arquivos << c.arquivos;
+    // A figure over a whole history that the menu does not follow while it is loaded is worked
+    // out again when the menu is brought back after its files changed (kept while they stay the
+    // same), so a menu left by Esc never comes back with the figures of before.
+    std::vector<const FileLayout*> historias;
+    for (const Contador& c : contadores_)
+        if (c.arquivos.isEmpty())
+            for (const FileLayout* h : c.historia)
+                if (std::find(historias.begin(), historias.end(), h) == historias.end()) historias.push_back(h);
+    if (!historias.empty())
+        acompanhaArquivos(this, historias, [this] {
+            for (const Contador& c : contadores_)
+                if (c.arquivos.isEmpty() && !c.historia.empty()) recalcula(c.rotulo);
+        });
     observacao_ = std::make_unique<Observacao>(arquivos, [this](const QString& arquivo) {
         for (const Contador& c : contadores_)
             for (const QString& a : c.arquivos)

@@ -131,10 +131,7 @@ private:
 template <class F>
 F& mostraMenu() {
     F& f = form<F>();
-    releSeMudou(&f);
-    f.show();
-    f.raise();
-    f.activateWindow();
+    poeNaFrente(&f);
     return f;
 }
 

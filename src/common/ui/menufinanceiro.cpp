@@ -2,6 +2,7 @@
 
 #include "common/ui/principal.h"
 #include "common/ui/rights.h"
+#include "common/ui/telas.h"
 
 #include <QKeyEvent>
 
@@ -121,7 +122,15 @@ void MenuFinanceiro::executa(Destino d, bool pelaTecla) {
         cavoro::executa(destinos()[d]);
         return;
     }
-    if (a == Acao::Fecha || cavoro::executa(destinos()[d])) {
+    if (a == Acao::Fecha) {
+        // An editor closing on its own list's target: that list (left loaded beneath it) comes
+        // back in front with the keyboard, read again when its file changed, so the record just
+        // saved or settled is in it.
+        abreTela(destinos()[d].tela);
+        if (dono_) dono_->descarrega();
+        return;
+    }
+    if (cavoro::executa(destinos()[d])) {
         if (dono_) dono_->descarrega();
     }
 }

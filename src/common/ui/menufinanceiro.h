@@ -17,8 +17,9 @@ class MenuFinanceiro : public QWidget {
 public:
     enum Destino { Caixa, Fluxo, Pagar, Receber, Recibo, Resultados, Boleto };
     // What a picture or a key does: open the target (rights check, hourglass, then the form that
-    // handled it unloads), open it with the form staying loaded behind it, close the form, or
-    // nothing.
+    // handled it unloads), open it with the form staying loaded behind it, close the form (an
+    // editor on its own list's target: the list comes back in front, read again when its file
+    // changed), or nothing.
     enum class Acao { Abre, AbreEFica, Fecha, Nada };
     struct Item {
         QString figura;            // its picture's name on this form; empty: no picture

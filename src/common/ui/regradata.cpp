@@ -86,9 +86,10 @@ bool confereDatas(std::initializer_list<QLineEdit*> caixas) {
     return true;
 }
 
-bool confereDatasDe(QWidget* janela) {
+bool confereDatasDe(QWidget* janela, const std::function<bool(const QLineEdit*)>& pula) {
     for (RegraData* r : janela->findChildren<RegraData*>(QStringLiteral("regraData")))
-        if (auto* caixa = qobject_cast<QLineEdit*>(r->parent()); caixa && !confereData(caixa)) return false;
+        if (auto* caixa = qobject_cast<QLineEdit*>(r->parent()); caixa && !(pula && pula(caixa)) && !confereData(caixa))
+            return false;
     return true;
 }
 

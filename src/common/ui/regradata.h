@@ -10,6 +10,7 @@
 #include <QDate>
 #include <QLineEdit>
 #include <QString>
+#include <functional>
 #include <initializer_list>
 
 namespace cavoro {
@@ -31,6 +32,7 @@ bool confereData(QLineEdit* caixa);
 // Several boxes in order; false at the first refused.
 bool confereDatas(std::initializer_list<QLineEdit*> caixas);
 // Every box of `janela` that has the rule, in the order they were made; false at the first refused.
-bool confereDatasDe(QWidget* janela);
+// `pula`, when given, names the boxes the rule leaves alone (a stored date the user did not touch).
+bool confereDatasDe(QWidget* janela, const std::function<bool(const QLineEdit*)>& pula = {});
 
 }  // namespace cavoro
