@@ -166,7 +166,10 @@ void carimba(std::vector<LinhaProduto>& linhas) {
 
 }  // namespace
 
-ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool totalAParte) {
+namespace {
+
+// `comCarimbos`: the rows shown on a list keep their stamps; a total alone needs none.
+ListaProdutos lista(VisaoProdutos visao, const QString& texto, bool totalAParte, bool comCarimbos) {
     ListaProdutos out;
     // Views over the whole table read the stock of every product while the products are read.
     const bool todaATabela = visao == VisaoProdutos::Todos || visao == VisaoProdutos::SemEstoque;
@@ -233,7 +236,7 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool tota
         lp.estoque = std::move(e.texto);
         lp.abaixoDoIdeal = e.estoque < b.ideal;
     }
-    carimba(out.linhas);
+    if (comCarimbos) carimba(out.linhas);
     out.contagem = visao == VisaoProdutos::Primeiros ? total : qint64(out.linhas.size());
     out.total = out.linhas.empty() ? QStringLiteral("0") : corrente.format(u"###,##0.00");
     // The first ten stand for the whole catalogue: beside the count of every product, the value
@@ -243,7 +246,13 @@ ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool tota
     return out;
 }
 
-QString totalEmEstoque() { return listaProdutos(VisaoProdutos::Todos).total; }
+}  // namespace
+
+ListaProdutos listaProdutos(VisaoProdutos visao, const QString& texto, bool totalAParte) {
+    return lista(visao, texto, totalAParte, true);
+}
+
+QString totalEmEstoque() { return lista(VisaoProdutos::Todos, {}, false, false).total; }
 
 PaginasDeProdutos::PaginasDeProdutos()
     : leitor_(arq::cavoro6(), QStringLiteral("*"), {QStringLiteral("A3_k")}) {}

@@ -36,28 +36,33 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
     if (linhas.empty()) return {};
     // Each row by its identity and its columns by name (case ignored, in name order), so a row
     // read by an editor (colunas()) and the same row read by a list ("*" behind a paged reader's
-    // own columns, which begin with "_") give one fingerprint.
+    // own columns, which begin with "_") give one fingerprint. The rows of one statement share
+    // their names: the order is worked out once for them.
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(QDataStream::Qt_6_0);
+    const QStringList* nomesDe = nullptr;
     std::vector<std::pair<QString, int>> nomes;
+    int identidade = -1;
     for (const Row& r : linhas) {
-        qint64 rowid = 0;
-        nomes.clear();
-        const QStringList& n = r.names();
-        for (int i = 0; i < r.size(); ++i) {
-            const QString& nome = n.at(i);
-            if (nome.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 || nome == QLatin1String("_linha")) {
-                rowid = r.at(i).toLongLong();
-                continue;
+        if (&r.names() != nomesDe) {
+            nomesDe = &r.names();
+            nomes.clear();
+            identidade = -1;
+            for (int i = 0; i < nomesDe->size(); ++i) {
+                const QString& nome = nomesDe->at(i);
+                if (nome.compare(QLatin1String("rowid"), Qt::CaseInsensitive) == 0 || nome == QLatin1String("_linha")) {
+                    identidade = i;
+                    continue;
+                }
+                if (nome.startsWith(u'_')) continue;
+                nomes.emplace_back(nome.toLower(), i);
             }
-            if (nome.startsWith(u'_')) continue;
-            nomes.emplace_back(nome.toLower(), i);
+            std::stable_sort(nomes.begin(), nomes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+            nomes.erase(std::unique(nomes.begin(), nomes.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
+                        nomes.end());
         }
-        std::stable_sort(nomes.begin(), nomes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        nomes.erase(std::unique(nomes.begin(), nomes.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
-                    nomes.end());
-        s << rowid << qint32(nomes.size());
+        s << (identidade >= 0 ? r.at(identidade).toLongLong() : qint64(0)) << qint32(nomes.size());
         for (const auto& [nome, i] : nomes) s << nome << r.at(i);
     }
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
