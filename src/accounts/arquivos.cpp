@@ -30,19 +30,24 @@ QStringList abertasPorVencimento() { return {"a2", "a1", "a4"}; }
 // Due date and code: "Ver todos" reads the list in this order a page at a time.
 QStringList porVencimentoECodigo() { return {"a1", "cd"}; }
 
+// The amounts per status, kept by the file: the finance menu's open total without reading the rows.
+std::vector<SomaMantida> somasPorSituacao() { return {{"porSituacao", "%1.\"a2\"", "a4"}}; }
+
 }  // namespace
 
 const FileLayout& cavoro7() {
     static const FileLayout f{"cavoro7.Mdb",
         {Table{.name = "cada", .columns = contas(),
-            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}, abertasPorVencimento(), porVencimentoECodigo()}}}};
+            .indexes = {{"cd"}, {"a2"}, {"a1"}, {"A3"}, abertasPorVencimento(), porVencimentoECodigo()},
+            .somas = somasPorSituacao()}}};
     return f;
 }
 
 const FileLayout& cavoro8() {
     static const FileLayout f{"cavoro8.Mdb",
         {Table{.name = "cada", .columns = contas(),
-            .indexes = {{"cd"}, {"a1"}, {"a2"}, abertasPorVencimento(), porVencimentoECodigo()}}}};
+            .indexes = {{"cd"}, {"a1"}, {"a2"}, abertasPorVencimento(), porVencimentoECodigo()},
+            .somas = somasPorSituacao()}}};
     return f;
 }
 

@@ -134,8 +134,10 @@ Quitadas contasServicoQuitadas(const Db& contas, const QString& numeroOS) {
     return quitadas(contas, numeroOS, caixa::descritivoServico(numeroOS));
 }
 
-Money totalEmAberto(const Db& contas) {
-    return contas.money(QStringLiteral("SELECT somavalor(a4) FROM cada WHERE a2 = ?"), {kAberta});
+Money totalEmAberto(Db& contas) {
+    // The amounts the file keeps per status, compared as the status column compares.
+    return contas.somaMantida(QStringLiteral("cada"), QStringLiteral("porSituacao"), QStringLiteral("chave = ? COLLATE NOCASE"), {kAberta})
+        .soma;
 }
 
 Money totalEmAberto() {

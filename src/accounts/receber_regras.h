@@ -71,7 +71,7 @@ qint64 removeContasServico(Db& contas, const QString& numeroOS);
 Quitadas contasServicoQuitadas(const Db& contas, const QString& numeroOS);
 
 // The total of the open receivables (the finance menu's n1).
-Money totalEmAberto(const Db& contas);
+Money totalEmAberto(Db& contas);
 Money totalEmAberto();
 // The open receivables due between two days, both included (the cash flow).
 Money totalEmAberto(const Db& contas, const QDate& de, const QDate& ate);

@@ -21,7 +21,9 @@ const FileLayout& cavoro18() {
              // The code of the receivable or payable whose settlement the row posts (origem
              // "RECEBER" / "PAGAR"), so a re-save of a settled account knows it is posted.
              {"conta", Kind::Code}},
-            .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}, {"conta"}}}}};
+            .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}, {"conta"}},
+            // Credits and debits kept by the file: the balance without reading the rows.
+            .somas = {{"porTipo", "%1.\"tp\"", "valor"}}}}};
     return f;
 }
 

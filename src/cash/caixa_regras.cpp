@@ -119,12 +119,15 @@ qint64 removeLancamentosServico(Db& livro, const QString& numeroOS, const QDate&
     return removeLancamentos(livro, numeroOS, descritivoServico(numeroOS), kOrigemServico, desde);
 }
 
-Money saldoCaixa(const Db& livro) {
-    const QString sql = QStringLiteral("SELECT somavalor(valor) FROM cada WHERE tp = ?");
+Money saldoCaixa(Db& livro) {
+    // The credits and debits the file keeps per kind of entry, compared as the kind column compares.
+    const auto total = [&](const QString& tp) {
+        return livro.somaMantida(QStringLiteral("cada"), QStringLiteral("porTipo"), QStringLiteral("chave = ? COLLATE NOCASE"), {tp}).soma;
+    };
     // Each total is taken as it is shown ("###,##0.00") before subtracting, as the finance menu
     // always computed its balance.
     const auto comoMostrado = [](const Money& m) { return Money::fromText(m.format(u"###,##0.00")); };
-    return comoMostrado(livro.money(sql, {kCredito})) - comoMostrado(livro.money(sql, {kDebito}));
+    return comoMostrado(total(kCredito)) - comoMostrado(total(kDebito));
 }
 
 Money saldoCaixa() {

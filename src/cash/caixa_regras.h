@@ -86,7 +86,7 @@ qint64 removeLancamentosServico(Db& livro, const QString& numeroOS, const QDate&
 
 // The balance of the whole cash book: every credit minus every debit, each total taken as shown
 // (two decimals) before subtracting (the finance menu's N3).
-Money saldoCaixa(const Db& livro);
+Money saldoCaixa(Db& livro);
 Money saldoCaixa();
 
 // The credits and debits posted on one day (the day view and the cash flow).

@@ -350,10 +350,13 @@ QHash<QString, TermosEstoque> termosEstoqueDe(const QStringList& codigos, FormaE
         marcas << QStringLiteral("?");
     }
     // The code column differs by file; the placeholder %1 in the condition is filled per term.
+    // With the index of the term's filter, code and quantity each code is one range of it, read
+    // without the rows; without it, the "+" form keeps the planner on the code's own index.
     QHash<QString, TermosEstoque> lidos;
     for (const Termo* t : termosDa(forma)) {
         const QString cond = QStringLiteral("%1 IN (%2)").arg(QString::fromUtf8(t->codigo), marcas.join(u','));
-        for (const auto& [codigo, valor] : somasAgrupadas(*t, cond, params, true)) lidos[codigo].*(t->destino) += valor;
+        const bool indiceDoTermo = temIndiceGuardado(Db::open(t->arquivo()), *t);
+        for (const auto& [codigo, valor] : somasAgrupadas(*t, cond, params, !indiceDoTermo)) lidos[codigo].*(t->destino) += valor;
     }
     return lidos;
 }

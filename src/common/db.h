@@ -53,6 +53,24 @@ struct ContagemMantida {
     QStringList colunas;
 };
 
+// A sum a file keeps of its own rows, so that a total over the whole history is read without
+// reading the history. For each value of `chave` (an SQL expression of the row, "%1" standing for
+// it: "%1.\"tp\"", "substr(%1.\"data\", 1, 10)"; empty: one figure for the whole table) it keeps how
+// many groups of `grupo` the table holds and the exact sum of `valor` (a money or quantity column,
+// read as valor() reads it) over the first row (the lowest rowid) of each group. Rows that agree on
+// every column of `grupo` make one group, as GROUP BY groups them (the item rows of one sale);
+// without `grupo` every row is a group of its own, and `filtro` (an SQL condition of the row, "%1"
+// for it) leaves out the rows that do not meet it. The key must be the same on every row of a group.
+// Triggers in the file keep it in the same transaction as every insert, delete and update of the
+// table, whoever writes it; they use only SQLite's own functions, so any SQLite tool keeps it too.
+struct SomaMantida {
+    QString nome;
+    QString chave;
+    QString valor;
+    QStringList grupo = {};
+    QString filtro = {};
+};
+
 struct Table {
     QString name;
     std::vector<Column> columns;
@@ -67,6 +85,8 @@ struct Table {
 
     // Counts the file keeps of this table's rows (see ContagemMantida).
     std::vector<ContagemMantida> contagens = {};
+    // Sums the file keeps of this table's rows (see SomaMantida).
+    std::vector<SomaMantida> somas = {};
 
     const Column* column(const QString& name) const;
 
@@ -191,6 +211,19 @@ public:
     // A count the file keeps (ContagemMantida of a table of its layout). A file that lacks it (a
     // row of it lost) is counted once in full and keeps it from then on.
     qint64 contagemMantida(const QString& table, const QString& nome);
+
+    // A sum the file keeps (SomaMantida of a table of its layout) over the keys that meet
+    // `condicao` (SQL over the column `chave`: "chave = ? COLLATE NOCASE", "chave >= ? AND chave < ?",
+    // "parece(chave, ?)"; empty: every key), `valores` bound. A file that lacks it (emptied whole)
+    // is summed once in full and keeps it from then on. Throws ValorForaDoLimite past Money's range.
+    struct SomaLida {
+        qint64 grupos = 0;
+        Money soma;
+    };
+    SomaLida somaMantida(const QString& table, const QString& nome, const QString& condicao = {}, const Params& valores = {});
+    // A SELECT of the keys of a kept sum that hold at least one group and meet `condicao` (as
+    // above; its values bound by the caller where the SELECT is used): "col IN (<this>)".
+    static QString chavesMantidas(const QString& table, const QString& nome, const QString& condicao);
 
     // A text that changes with every committed change of the file by any connection or copy of
     // the program, and when the file is replaced: its identity on disk and SQLite's change
@@ -410,7 +443,9 @@ QVariant paramData(const QString& ddmmyyyy);
 // Internal: runs a statement step by step.
 class StatementRunner {
 public:
-    StatementRunner(const Db& db, const QString& sql, const Params& params);
+    // `insercao`: an insert Db::insert wrote, kept prepared on the connection as reads are (an
+    // insert into a table with triggers costs their compiling at every preparing).
+    StatementRunner(const Db& db, const QString& sql, const Params& params, bool insercao = false);
     ~StatementRunner();
     bool next();
     Row row();

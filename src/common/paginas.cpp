@@ -11,6 +11,11 @@ LeitorPaginado& LeitorPaginado::filtra(QString onde, Params valores) {
     return *this;
 }
 
+LeitorPaginado& LeitorPaginado::indice(QString nome) {
+    indice_ = std::move(nome);
+    return *this;
+}
+
 LeitorPaginado& LeitorPaginado::porGrupo() {
     grupos_ = true;
     return *this;
@@ -27,8 +32,8 @@ std::vector<Row> LeitorPaginado::le(const QString& onde, const Params& p, int n)
     if (!onde.isEmpty()) condicoes << onde;
     // A group's rows lie side by side in the index on the order columns: GROUP BY reads them in
     // order and stops at the page's last group.
-    const QString sql = QStringLiteral("SELECT rowid AS _linha, %1, %2 FROM cada%3%4 ORDER BY %5 LIMIT ?")
-                            .arg(chaves.join(u','), colunas_,
+    const QString sql = QStringLiteral("SELECT rowid AS _linha, %1, %2 FROM cada%3%4%5 ORDER BY %6 LIMIT ?")
+                            .arg(chaves.join(u','), colunas_, indice_.isEmpty() ? QString() : QStringLiteral(" INDEXED BY ") + indice_,
                                  condicoes.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condicoes.join(QStringLiteral(" AND ")),
                                  grupos_ ? QStringLiteral(" GROUP BY ") + ordem_.join(u',') : QString(), ordem.join(u','));
     Params q = valores_;

@@ -24,6 +24,8 @@ public:
     // One row per distinct value of the order columns, as GROUP BY over them gives (the other
     // columns from any row of the group): the documents of a file of document lines.
     LeitorPaginado& porGrupo();
+    // Reads through this index of the file (its name), whatever the planner would choose.
+    LeitorPaginado& indice(QString nome);
 
     // Up to `n` further rows; fewer only at the end (then nothing more comes).
     std::vector<Row> proxima(int n);
@@ -35,6 +37,7 @@ private:
     QString colunas_;
     QStringList ordem_;
     QString filtro_;
+    QString indice_;
     Params valores_;
     bool grupos_ = false;
     bool inicio_ = true;

@@ -41,7 +41,14 @@ const FileLayout& cavoro13() {
              {"cd", Kind::Code}},
             // Day and line total together: the results screen sums a year of lines from the index alone.
             // Day and sale number: the sales search reads a period one sale at a time, in that order.
-            .indexes = {{"doc"}, {"data", "total"}, {"data", "doc"}, {"codigo", "quantidade"}, {"cliente_k"}}}}};
+            // Client, day and sale number: a client's sales one sale at a time, in the search's order.
+            .indexes = {{"doc"}, {"data", "total"}, {"data", "doc"}, {"codigo", "quantidade"}, {"cliente_k", "data", "doc"}},
+            // The sales and their totals (each sale's total once, from its first row) kept by the
+            // file: all of them, per day, and per client; the finance menu and the sales search's
+            // total line read them without reading the rows.
+            .somas = {{"vendas", {}, "totalorca", {"doc"}},
+                      {"porDia", "substr(%1.\"data\", 1, 10)", "totalorca", {"data", "doc"}},
+                      {"porCliente", "%1.\"cliente_k\"", "totalorca", {"cliente_k", "data", "doc"}}}}}};
     return f;
 }
 

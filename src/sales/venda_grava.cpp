@@ -115,6 +115,9 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     };
     // The grid stands newest line first; the rows are written in the sale's order, the first line
     // sold first, which is the order the note and the reports take them in.
+    // Written together, the statement prepared once per set of columns: the triggers of the file's
+    // kept sums are compiled with it.
+    std::vector<Fields> linhas;
     for (auto it = v.linhas.rbegin(); it != v.linhas.rend(); ++it) {
         const LinhaVenda& l = *it;
         Fields r = cabecalho;
@@ -129,8 +132,9 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
         r.emplace_back(QStringLiteral("cd"), l.cd);
         if (const auto c = custos.constFind(l.codigo); !servico && c != custos.constEnd())
             r.emplace_back(QStringLiteral("custo"), c.value());
-        itens.insert(QStringLiteral("cada"), r);
+        linhas.push_back(std::move(r));
     }
+    itens.insertMany(QStringLiteral("cada"), linhas);
 
     // The payment rows carry the sale's totals and discount too: a reopened sale restores them
     // and the cash book's day view totals the discounts from them.

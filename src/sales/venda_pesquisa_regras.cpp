@@ -14,6 +14,12 @@ namespace {
 
 const QString kColunas = QStringLiteral("data, cliente, totalorca, doc");
 const QString kTotal = QStringLiteral("Total vendas = R$ ");
+const QString kPorDia = QStringLiteral("porDia");
+const QString kPorCliente = QStringLiteral("porCliente");
+// Up to this many sales found by a client search are read through the client index.
+constexpr qint64 kPoucasVendas = 5000;
+
+QString linhaDaSoma(const Db::SomaLida& s) { return s.grupos == 0 ? kTotal + u'0' : kTotal + s.soma.format(u"###,##0.00"); }
 
 // The total line from the first row of each sale (every item row repeats the sale's header).
 QString totalDosPrimeiros(const QString& onde, const Params& valores, const QString& grupo) {
@@ -59,28 +65,56 @@ LeitorPaginado leitorDeTodas() {
 }
 
 BuscaDeVendas buscaDoPeriodo(const QDate& de, const QDate& ate) {
-    // Days kept with a time of day still count: the end is the start of the day after.
+    // Days kept with a time of day still count: the end is the start of the day after. The sums
+    // kept per day are keyed by the first ten characters of the stored date, which compare with
+    // the two days as the whole date does.
     return {QStringLiteral("data >= ? AND data < ?"), {de, ate.addDays(1)},
-            QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))};
+            QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)),
+            kPorDia, QStringLiteral("chave >= ? AND chave < ?"), {de, ate.addDays(1)}};
 }
 
 BuscaDeVendas buscaDoCliente(const QString& parte) {
-    return {QStringLiteral("parece(cliente_k, ?)"), {contem(parte)}, QStringLiteral("cliente.") + parte};
+    return {QStringLiteral("parece(cliente_k, ?)"), {contem(parte)}, QStringLiteral("cliente.") + parte,
+            kPorCliente, QStringLiteral("parece(chave, ?)"), {contem(parte)}};
 }
 
 BuscaDeVendas buscaDoVendedor(const QString& vendedor) {
-    return {QStringLiteral("vende = ? COLLATE TEXTO"), {vendedor}, QStringLiteral("vendedor.") + vendedor};
+    return {QStringLiteral("vende = ? COLLATE TEXTO"), {vendedor}, QStringLiteral("vendedor.") + vendedor, {}, {}, {}};
 }
 
 LeitorPaginado leitorDe(const BuscaDeVendas& b) {
     LeitorPaginado l(arq::cavoro13(), kColunas, {QStringLiteral("data"), QStringLiteral("doc")});
+    if (b.soma == kPorCliente) {
+        // The clients whose name holds the text are the keys of the sums kept per client. When they
+        // have few sales between them, their rows come through the client index, a few ranges
+        // sorted by day (none at all when no client matches); when they have many, the day order
+        // finds a page of them after a few rows.
+        Db db = Db::open(arq::cavoro13());
+        if (db.somaMantida(QStringLiteral("cada"), kPorCliente, b.condicaoSoma, b.valoresSoma).grupos <= kPoucasVendas) {
+            l.indice(QStringLiteral("ix_cada_cliente_k_data_doc"))
+                .filtra(QStringLiteral("cliente_k IN (%1)").arg(Db::chavesMantidas(QStringLiteral("cada"), kPorCliente, b.condicaoSoma)),
+                        b.valoresSoma)
+                .porGrupo();
+            return l;
+        }
+    }
     l.filtra(b.onde, b.valores).porGrupo();
     return l;
 }
 
-QString linhaTotalDeTodas() { return totalDosPrimeiros({}, {}, QStringLiteral("doc")); }
+QString linhaTotalDeTodas() { return linhaDaSoma(Db::open(arq::cavoro13()).somaMantida(QStringLiteral("cada"), QStringLiteral("vendas"))); }
 
-QString linhaTotalDe(const BuscaDeVendas& b) { return totalDosPrimeiros(b.onde, b.valores, QStringLiteral("data, doc")); }
+QString linhaTotalDe(const BuscaDeVendas& b) {
+    if (!b.soma.isEmpty()) {
+        Db db = Db::open(arq::cavoro13());
+        // A sale with rows of two clients counts once in the search and once per client in the
+        // sums kept per client: those answer while every sale (day and number) has one client.
+        const bool responde = b.soma != kPorCliente || db.somaMantida(QStringLiteral("cada"), kPorCliente).grupos ==
+                                                           db.somaMantida(QStringLiteral("cada"), kPorDia).grupos;
+        if (responde) return linhaDaSoma(db.somaMantida(QStringLiteral("cada"), b.soma, b.condicaoSoma, b.valoresSoma));
+    }
+    return totalDosPrimeiros(b.onde, b.valores, QStringLiteral("data, doc"));
+}
 
 QString linhaTotal(const std::vector<VendaListada>& l) {
     const QString& t = kTotal;

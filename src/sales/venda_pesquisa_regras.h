@@ -31,6 +31,11 @@ struct BuscaDeVendas {
     QString onde;
     Params valores;
     QString chave;
+    // The sum the file keeps that answers its total line (empty: none, the rows are read), and the
+    // condition over that sum's keys.
+    QString soma;
+    QString condicaoSoma;
+    Params valoresSoma;
 };
 BuscaDeVendas buscaDoPeriodo(const QDate& de, const QDate& ate);  // both days included
 // The client contains the text anywhere, case and accents ignored; the seller, case ignored.

@@ -21,17 +21,16 @@ qint64 contaServicos() { return linhas(arq::cavoro4()); }
 qint64 contaProdutos() { return linhas(arq::cavoro6()); }
 
 Money totalPagarAberto() {
-    // One range of the status, due-date and amount index.
-    return Db::open(arq::cavoro8()).money(QStringLiteral("SELECT somavalor(a4) FROM cada WHERE a2 = ?"),
-                                          {QStringLiteral("Pagar")});
+    // The amounts the file keeps per status, compared as the status column compares.
+    return Db::open(arq::cavoro8())
+        .somaMantida(QStringLiteral("cada"), QStringLiteral("porSituacao"), QStringLiteral("chave = ? COLLATE NOCASE"),
+                     {QStringLiteral("Pagar")})
+        .soma;
 }
 
 Money totalVendas() {
-    // Every item row of a sale repeats its total: the first row of each sale number, found in the
-    // number's index, summed in the engine.
-    return Db::open(arq::cavoro13())
-        .money(QStringLiteral("SELECT somavalor(totalorca) FROM cada WHERE rowid IN "
-                              "(SELECT MIN(rowid) FROM cada GROUP BY doc)"));
+    // Every item row of a sale repeats its total: the file keeps the sum of each sale number's first row.
+    return Db::open(arq::cavoro13()).somaMantida(QStringLiteral("cada"), QStringLiteral("vendas")).soma;
 }
 
 qint64 contaAgenda() { return linhas(arq::cavoro16()); }

@@ -473,3 +473,152 @@ TEST(Db, KeptCountEqualsTheFullCountAfterAnyWrite) {
     Db::open(outraVez).insert("cada", {{"cd", "000003"}});
     EXPECT_EQ(Db::open(outraVez).contagemMantida("cada", "documentos"), 3);
 }
+
+namespace {
+
+// Lines of documents: a total per document (its first line's), per day (a document counted once a
+// day), per client key (a document counted once a day per client), per kind of line (every line)
+// and the entries per document (every line of kind "Entrada").
+const FileLayout& linhas() {
+    static const FileLayout f{
+        "linhas.Mdb",
+        {Table{.name = "cada",
+               .columns = {{"doc", Kind::Code}, {"data", Kind::Date}, {"tp"}, {"cliente"}, {"valor"}},
+               .indexes = {{"doc"}, {"data", "doc"}, {"cliente_k", "data", "doc"}},
+               .somas = {{"porDoc", {}, "valor", {"doc"}},
+                         {"porDia", "substr(%1.\"data\", 1, 10)", "valor", {"data", "doc"}},
+                         {"porNome", "%1.\"cliente_k\"", "valor", {"cliente_k", "data", "doc"}},
+                         {"porTipo", "%1.\"tp\"", "valor"},
+                         {"entradas", "%1.\"doc\"", "valor", {}, "%1.\"tp\" = 'Entrada'"}}}}};
+    return f;
+}
+
+struct Figura {
+    qint64 grupos;
+    Money soma;
+    bool operator==(const Figura&) const = default;
+};
+std::ostream& operator<<(std::ostream& o, const Figura& f) { return o << f.grupos << " / " << f.soma.toPoint(4).toStdString(); }
+
+Figura mantida(Db& db, const QString& nome, const QString& cond = {}, const Params& p = {}) {
+    const Db::SomaLida s = db.somaMantida("cada", nome, cond, p);
+    return {s.grupos, s.soma};
+}
+
+// The same figure read from the rows, as the lists and menus read it without a kept sum.
+Figura completa(Db& db, const QString& sql, const Params& p = {}) {
+    const auto r = db.first("SELECT COUNT(*), somavalor(valor) FROM cada WHERE rowid IN (" + sql + ")", p);
+    return {r->value(0).toLongLong(), moneyOf(r->value(1))};
+}
+
+void confereSomas(Db& db, const std::string& quando) {
+    SCOPED_TRACE(quando);
+    ASSERT_EQ(mantida(db, "porDoc"), completa(db, "SELECT MIN(rowid) FROM cada GROUP BY doc"));
+    const QDate de(2026, 1, 2), ate(2026, 1, 3);
+    ASSERT_EQ(mantida(db, "porDia", "chave >= ? AND chave < ?", {de, ate.addDays(1)}),
+              completa(db, "SELECT MIN(rowid) FROM cada WHERE data >= ? AND data < ? GROUP BY data, doc", {de, ate.addDays(1)}));
+    for (const QString& parte : {"an", "á", "jose", "%", "z"})
+        ASSERT_EQ(mantida(db, "porNome", "parece(chave, ?)", {contem(parte)}),
+                  completa(db, "SELECT MIN(rowid) FROM cada WHERE parece(cliente_k, ?) GROUP BY cliente_k, data, doc", {contem(parte)}))
+            << parte.toStdString();
+    ASSERT_EQ(mantida(db, "porTipo", "chave = ? COLLATE NOCASE", {"entrada"}), completa(db, "SELECT rowid FROM cada WHERE tp = ?", {"entrada"}));
+    ASSERT_EQ(mantida(db, "porTipo"), completa(db, "SELECT rowid FROM cada"));
+    ASSERT_EQ(mantida(db, "entradas", "chave = ?", {"000002"}),
+              completa(db, "SELECT rowid FROM cada WHERE tp = 'Entrada' AND doc = ?", {"000002"}));
+}
+
+}  // namespace
+
+// A sum the file keeps equals the sum read from the rows after any mix of inserts, deletions and
+// updates (of the grouped, keyed and summed columns or not, one row or many, a group's first row
+// or another, values in every stored form, Nulls among them), by Db::insert, raw statements or a
+// unit of work; in a file put in its place, in an emptied one and in a file from before the sums.
+TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
+    test::Ambiente amb;
+    std::mt19937 rng(7);
+    const QStringList tipos{"Entrada", "ENTRADA", "Saída", QString()};
+    const QStringList clientes{"Ana", "ANA", "Ávila", "José Antônio", QString(), "100%"};
+    // The usual form and every other: blanks, more decimals, long numbers, no number, signs.
+    const std::vector<QVariant> valores{"1.234,56", "-3,5", "12", "12,", ",5", "0,0001", "abc", "1,2,3", "1,2.3", " 7,5 ",
+                                        "1,23456", "123456789012345", "+5", "-", "", QVariant(), QVariant(5), QVariant(2.5)};
+    const auto um = [&](const auto& lista) { return lista[size_t(rng() % lista.size())]; };
+    const auto doc = [&] { return QString::number(1 + rng() % 6).rightJustified(6, u'0'); };
+    const auto dia = [&]() -> QVariant {
+        if (rng() % 8 == 0) return QVariant();
+        const QDate d(2026, 1, 1 + int(rng() % 4));
+        return rng() % 2 ? QVariant(d) : QVariant(QDateTime(d, QTime(int(rng() % 24), 0)));
+    };
+    const auto linha = [&]() -> Fields {
+        return {{"doc", doc()}, {"data", dia()}, {"tp", um(tipos)}, {"cliente", um(clientes)}, {"valor", um(valores)}};
+    };
+    for (int i = 0; i < 300; ++i) {
+        if (i % 50 == 49) {
+            UnidadeDeTrabalho uow({&linhas()});
+            uow[linhas()].insert("cada", linha());
+            uow[linhas()].exec("DELETE FROM cada WHERE doc = ? AND rowid % 2 = 0", {doc()});
+            uow[linhas()].update("cada", {{"valor", um(valores)}}, "doc = ?", {doc()});
+            uow.commit();
+        } else {
+            Db db = Db::open(linhas());
+            switch (rng() % 8) {
+            case 0:
+            case 1:
+            case 2: db.insert("cada", linha()); break;
+            case 3: db.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada ORDER BY random() LIMIT 2)"); break;
+            case 4: db.exec("DELETE FROM cada WHERE rowid = (SELECT MIN(rowid) FROM cada WHERE doc = ?)", {doc()}); break;
+            case 5: db.update("cada", {{"valor", um(valores)}}, "rowid = (SELECT MIN(rowid) FROM cada WHERE doc = ?)", {doc()}); break;
+            case 6: db.exec("UPDATE cada SET doc = ?, valor = ? WHERE doc = ?", {doc(), um(valores), doc()}); break;
+            case 7: db.update("cada", {{"cliente", um(clientes)}, {"data", dia()}, {"tp", um(tipos)}}, "doc = ?", {doc()}); break;
+            }
+        }
+        Db db = Db::open(linhas());
+        confereSomas(db, "after write " + std::to_string(i));
+        if (HasFatalFailure()) return;
+    }
+    {
+        Db db = Db::open(linhas());
+        EXPECT_GT(db.scalar("SELECT COUNT(*) FROM cada").toLongLong(), 20);  // the writes left rows to sum
+        EXPECT_GT(db.scalar("SELECT COUNT(*) FROM somas_mantidas WHERE avulso IS NOT NULL").toLongLong(), 0);  // and values of the other forms
+    }
+
+    // Another file put in its place (a restored backup) brings its own sums.
+    const QString outro = amb.arquivo("outro.Mdb");
+    {
+        Db db = Db::openPath(outro, linhas());
+        db.insert("cada", {{"doc", "000009"}, {"tp", "Entrada"}, {"valor", "2,50"}});
+        db.insert("cada", {{"doc", "000009"}, {"tp", "entrada"}, {"valor", "1,00"}});
+    }
+    fechaConexoesGuardadas();
+    ASSERT_TRUE(QFile::remove(amb.arquivo("linhas.Mdb")));
+    ASSERT_TRUE(QFile::copy(outro, amb.arquivo("linhas.Mdb")));
+    {
+        Db db = Db::open(linhas());
+        EXPECT_EQ(mantida(db, "porDoc"), (Figura{1, Money::fromText(u"2,50")}));
+        confereSomas(db, "another file");
+    }
+
+    // Emptied whole (the sums' own tables with it): summed again, then kept.
+    Db::open(linhas()).emptyAll();
+    {
+        Db db = Db::open(linhas());
+        confereSomas(db, "emptied");
+        db.insert("cada", {{"doc", "000001"}, {"tp", "Entrada"}, {"valor", "3"}});
+        confereSomas(db, "emptied and written");
+    }
+
+    // A file of a version that kept no sums: summed once at its first opening, kept from then on.
+    {
+        Db db = Db::openExisting(amb.arquivo("linhas.Mdb"));
+        for (const Row& r : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+            db.exec("DROP TRIGGER \"" + r.text("name") + "\"");
+        for (const char* t : {"somas_mantidas", "somas_prontas"}) db.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        db.exec("INSERT INTO cada (doc, tp, valor) VALUES ('000002', 'Entrada', '4,5'), ('000002', 'Saída', 7)");
+    }
+    static const FileLayout outraVez = linhas();
+    {
+        Db db = Db::open(outraVez);
+        db.insert("cada", {{"doc", "000003"}, {"tp", "Entrada"}, {"valor", "1.000,01"}});
+        EXPECT_EQ(mantida(db, "entradas", "chave = ?", {"000002"}), (Figura{1, Money::fromText(u"4,5")}));
+        confereSomas(db, "a file from before");
+    }
+}
