@@ -74,6 +74,8 @@ venda_fecha::venda_fecha() : Form(QStringLiteral("venda_fecha")) {
     A1->setEditable(true);
     A1->setInsertPolicy(QComboBox::NoInsert);
     A1->setFont(fonteValor());
+    // A method typed is the method of that name; one the table lacks is refused on leaving the box.
+    escolhaDaLista(A1, formas::kFormaNaoCadastrada, true);
     a2 = caixaValor(QStringLiteral("a2"), this);
     g->addWidget(A1, l, 0);
     g->addWidget(a2, l++, 1);

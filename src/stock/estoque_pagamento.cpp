@@ -38,6 +38,9 @@ estoque_pagamento::estoque_pagamento() : Form(QStringLiteral("estoque_pagamento"
     A1 = comboEditavel(QStringLiteral("A1"), 12, this);
     A1->addItems({estoque::kCaixa, estoque::kContasAPagar});
     A1->setEditText(QString());
+    // Where the amount goes: "contas" typed is "CONTAS A PAGAR"; any other text is refused, never
+    // taken as the cash book.
+    escolhaDaLista(A1, QStringLiteral("Escolha na lista o destino do pagamento: CAIXA ou CONTAS A PAGAR."), true);
     A8 = new QLineEdit(this);
     A8->setObjectName(QStringLiteral("A8"));
     A8->setInputMask(QStringLiteral("99/99/9999;_"));
@@ -118,8 +121,7 @@ void estoque_pagamento::adicionaLinha() {
         return;
     }
     // A kind typed and not left yet (the picture takes no focus) goes through the box's rule.
-    if (A1->currentText() != estoque::kCaixa && A1->currentText() != estoque::kContasAPagar)
-        A1->setEditText(estoque::kCaixa);
+    if (!confereEscolha(A1)) return;
     if (!confereData(A8)) return;
     Grid1->adiciona({A1->currentText(), A8->text(), valor->format(u"###,##0.00")});
     Grid1->listra();
@@ -161,14 +163,10 @@ void estoque_pagamento::finaliza() {
 }
 
 bool estoque_pagamento::eventFilter(QObject* o, QEvent* e) {
-    if (e->type() == QEvent::KeyPress && completaDigitado(o, e, A1)) return true;
     if (e->type() == QEvent::FocusIn && o == A8 && focoDoUsuario(e))
         QTimer::singleShot(0, A8, [this] { A8->selectAll(); });
     if (e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
-        if (o == A1) {
-            if (A1->currentText() != estoque::kCaixa && A1->currentText() != estoque::kContasAPagar)
-                A1->setEditText(estoque::kCaixa);
-        } else if (o == a2) {
+        if (o == a2) {
             if (a2->text().isEmpty()) a2->setText(QStringLiteral("0,00"));
             adicionaLinha();
         }

@@ -15,6 +15,7 @@
 #include "settings/configuracoes.h"
 #include "common/ui/telas.h"
 #include "shell/vendas_menu.h"
+#include "cash/formas_regras.h"
 #include "testkit/testkit.h"
 
 #include <QApplication>
@@ -541,6 +542,35 @@ TEST(VendaTela, BoxesEnteredByAClickSelectTheirText) {
     espera();
     EXPECT_EQ(f.A1->lineEdit()->selectedText(), f.A1->currentText());
     EXPECT_FALSE(f.A1->currentText().isEmpty());
+    descarrega<venda_fecha>();
+}
+
+// A method typed in the payment form is that method ("dinheiro" is "Dinheiro"); a text that names
+// none is refused on leaving the box, the focus kept there.
+TEST(VendaTela, TypedMethodIsThatMethodOrRefused) {
+    Tela t;
+    t.abre();
+    venda_fecha& f = form<venda_fecha>();
+    f.show();
+    f.activateWindow();
+    espera();
+    for (const auto& [digitado, forma] : std::vector<std::pair<QString, QString>>{{"dinheiro", "Dinheiro"}, {"DIN", "Dinheiro"}}) {
+        f.A1->setFocus(Qt::TabFocusReason);
+        espera();
+        f.A1->setEditText(digitado);
+        f.a2->setFocus(Qt::TabFocusReason);
+        espera();
+        EXPECT_EQ(f.A1->currentText(), forma) << digitado.toStdString();
+    }
+    t.d().mensagens.clear();
+    f.A1->setFocus(Qt::TabFocusReason);
+    espera();
+    f.A1->setEditText("Vale");
+    f.a2->setFocus(Qt::TabFocusReason);
+    espera();
+    EXPECT_TRUE(t.d().textos().contains(formas::kFormaNaoCadastrada)) << t.d().textos().join(" / ").toStdString();
+    EXPECT_TRUE(f.A1->hasFocus());
+    EXPECT_EQ(f.A1->currentText(), "Vale");
     descarrega<venda_fecha>();
 }
 

@@ -512,7 +512,13 @@ TEST(EstoquePagamentoTela, LinesPostAndASecondPaymentAsksFirst) {
         ++aberturas;
         EXPECT_EQ(p->a2->text(), "1.234,56");
         EXPECT_EQ(p->total->text(), "1.234,56");
-        p->A1->setEditText("CONTAS A PAGAR");
+        // A destination that names neither is refused, never posted to the cash book.
+        p->A1->setEditText("contas a receber");
+        p->adicionaLinha();
+        EXPECT_EQ(t.d().ultima(), "Escolha na lista o destino do pagamento: CAIXA ou CONTAS A PAGAR.");
+        EXPECT_EQ(p->Grid1->rowCount(), 0);
+        t.d().mensagens.pop_back();
+        p->A1->setEditText("contas");  // typed as a beginning, in any case
         p->A8->setText("24/12/2026");
         sai(p->a2);  // leaving the amount adds the line
         p->A1->setEditText("CAIXA");
