@@ -436,6 +436,41 @@ TEST_F(ContasTelas, OEditorSoGravaAContaQueCarregouEAExclusaoOLimpa) {
     }
 }
 
+// The editor's own key (F4 on the receivable, F3 on the payable) closes it and brings its list
+// back showing the file as it is now: the account settled meanwhile is listed settled.
+TEST_F(ContasTelas, TeclaDoEditorTrazAListaComOArquivoComoEstaAgora) {
+    struct Caso {
+        const contas::TipoConta& t;
+        const char* tela;
+        Qt::Key tecla;
+        std::function<ListaContas&()> lista;
+        std::function<QWidget&()> editor;
+        std::function<bool()> editorCarregado;
+    };
+    for (const Caso& c : {Caso{contas::receber(), "receber_inicial", Qt::Key_F4,
+                               []() -> ListaContas& { return form<receber_inicial>(); },
+                               []() -> QWidget& { return form<receber_grava>(); }, [] { return carregado<receber_grava>(); }},
+                          Caso{contas::pagar(), "pagar_inicial", Qt::Key_F3,
+                               []() -> ListaContas& { return form<pagar_inicial>(); },
+                               []() -> QWidget& { return form<pagar_grava>(); }, [] { return carregado<pagar_grava>(); }}}) {
+        Db(Db::open(c.t.arquivo())).insert("cada", {{"cd", "000001"}, {"a1", QDate(2026, 12, 17)}, {"a2", c.t.aberta},
+                                                     {"a4", "10,00"}, {"a5", "Ana"}, {"a11", "Conta"}});
+        ASSERT_TRUE(abreTela(QString::fromLatin1(c.tela)));
+        ListaContas& l = c.lista();
+        ASSERT_EQ(l.Grid1->texto(0, 4), c.t.aberta) << c.tela;
+        QWidget& ed = c.editor();
+        ed.show();
+        Db(Db::open(c.t.arquivo())).exec("UPDATE cada SET a2 = ? WHERE cd = '000001'", {c.t.quitada});
+        QTest::keyClick(&ed, c.tecla);
+        QApplication::processEvents();
+        EXPECT_FALSE(c.editorCarregado()) << c.tela;
+        EXPECT_EQ(l.Grid1->texto(0, 4), c.t.quitada) << c.tela;
+        descarrega<pagar_inicial>();
+        descarrega<receber_inicial>();
+        QApplication::processEvents();
+    }
+}
+
 // Both lists left open and brought back by their key (F3, F4) after an account was written
 // elsewhere show it; the listing stays the one on screen (a search by name keeps its name).
 TEST_F(ContasTelas, ListaTrazidaDeVoltaMostraOArquivoComoEstaAgora) {

@@ -12,6 +12,7 @@
 #include "cash/caixa_pgto.h"
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
+#include "cash/recibo_grava.h"
 #include "cash/recibo_inicial.h"
 #include "cash/recibo_regras.h"
 #include "catalogue/arquivos.h"
@@ -323,5 +324,128 @@ TEST(ListasQueApagam, AStaleLineDeletesNothingAndSaysSo) {
         l.apaga(linha);
         EXPECT_TRUE(amb.dialogos().textos().contains(l.mensagem)) << amb.dialogos().textos().join(" / ").toStdString();
         EXPECT_EQ(despejo(l.arquivo()), antes);
+    }
+}
+
+// ---- an older file holding one code on two rows, as the screens meet it
+
+namespace {
+
+// A list of a record kept in one row: the row copied by hand under the code of the first record
+// (Ana's), how the list shows them, the editor its edit picture opens (the name it shows, its
+// save of a new name) and the delete of a line.
+struct Repetido {
+    const char* nome;
+    const FileLayout& (*arquivo)();
+    std::function<QString(const QString& nome)> grava;
+    std::function<Grade*()> lista;
+    int colunaNome;
+    std::function<void(int linha, int coluna)> clica;
+    std::function<QString()> nomeNoEditor;
+    std::function<void(const QString& nome)> salvaNoEditor;
+};
+
+template <class L, class E>
+Repetido registro(const char* nome, const FileLayout& (*arquivo)()) {
+    return {nome, arquivo, [arquivo](const QString& n) { return gravaRegistro(arquivo(), {}, {{"A1", n}}); },
+            [] {
+                form<L>().verTodos();
+                return form<L>().Grid1;
+            },
+            2, [](int l, int c) { form<L>().duploClique(l, c); }, [] { return form<E>().A1->text(); },
+            [](const QString& n) {
+                form<E>().A1->setText(n);
+                form<E>().grava();
+            }};
+}
+
+const std::vector<Repetido>& repetidos() {
+    static const std::vector<Repetido> r{
+        {"recibos", arq::cavoro9,
+         [](const QString& n) {
+             Carimbo c;
+             return recibo::grava({}, {"10,00", "", n, "", "", "", ""}, c);
+         },
+         [] {
+             form<recibo_inicial>().verTodos();
+             return form<recibo_inicial>().Grid1;
+         },
+         4, [](int l, int c) { form<recibo_inicial>().duploClique(l, c); },
+         [] { return form<recibo_grava>().A3->currentText(); },
+         [](const QString& n) {
+             form<recibo_grava>().A3->setEditText(n);
+             form<recibo_grava>().grava();
+         }},
+        {"contas a receber", arq::cavoro7,
+         [](const QString& n) {
+             return contas::grava(contas::receber(), {}, {"20/12/2026", "100,00", "NF 1", "Receber", "Parcela", n, "", "", "0,00", "", ""},
+                                  contas::Lancar::Nao, {})
+                 .codigo;
+         },
+         [] {
+             form<receber_inicial>().verTodos();
+             return form<receber_inicial>().Grid1;
+         },
+         3, [](int l, int c) { form<receber_inicial>().duploClique(l, c); },
+         [] { return form<receber_grava>().A5->currentText(); },
+         [](const QString& n) {
+             form<receber_grava>().A5->setEditText(n);
+             form<receber_grava>().grava();
+         }},
+        registro<clientes_inicial, clientes_grava>("clientes", arq::cavoro2),
+    };
+    return r;
+}
+
+// The row of `de` moved under the code `para` by hand, beside the row already there.
+void poeSobOCodigo(const FileLayout& arquivo, const QString& de, const QString& para) {
+    Db db = Db::open(arquivo);
+    db.exec("UPDATE cada SET cd = ? WHERE cd = ?", {para, de});
+}
+
+int linhaComTexto(Grade* g, int coluna, const QString& parte) {
+    for (int r = 0; r < g->rowCount(); ++r)
+        if (g->texto(r, coluna).contains(parte)) return r;
+    ADD_FAILURE() << "not listed: " << parte.toStdString();
+    return -1;
+}
+
+QString linhaGuardada(const FileLayout& arquivo, const QString& parte) {
+    for (const Row& r : Db::open(arquivo).query("SELECT rowid, * FROM cada ORDER BY rowid")) {
+        QString t;
+        for (int i = 0; i < r.size(); ++i) t += r.value(i).toString() + u'|';
+        if (t.contains(parte)) return t;
+    }
+    return {};
+}
+
+}  // namespace
+
+TEST(ListasQueApagam, EachRowOfACodeHeldTwiceIsOpenedSavedAndDeletedAlone) {
+    for (const Repetido& c : repetidos()) {
+        SCOPED_TRACE(c.nome);
+        test::Ambiente amb;
+        const QString cd = c.grava("Ana");
+        poeSobOCodigo(c.arquivo(), c.grava("Bruno"), cd);
+        const QString ana = linhaGuardada(c.arquivo(), "Ana");
+
+        // Edita on Bruno's line opens Bruno; its save rewrites Bruno's row alone.
+        Grade* g = c.lista();
+        ASSERT_EQ(g->rowCount(), 2);
+        c.clica(linhaComTexto(g, c.colunaNome, "Bruno"), 0);
+        EXPECT_EQ(c.nomeNoEditor(), "Bruno");
+        amb.dialogos().mensagens.clear();
+        amb.dialogos().respostas = {false};
+        c.salvaNoEditor("Bruno Lima");
+        EXPECT_TRUE(amb.dialogos().textos().contains("Operação realizada com sucesso.")) << amb.dialogos().textos().join(" / ").toStdString();
+        EXPECT_EQ(linhaGuardada(c.arquivo(), "Ana"), ana);
+        EXPECT_FALSE(linhaGuardada(c.arquivo(), "Bruno Lima").isEmpty());
+
+        // Apaga on Ana's line deletes Ana's row alone.
+        g = c.lista();
+        amb.dialogos().respostas = {true};
+        c.clica(linhaComTexto(g, c.colunaNome, "Ana"), 1);
+        EXPECT_TRUE(linhaGuardada(c.arquivo(), "Ana").isEmpty());
+        EXPECT_FALSE(linhaGuardada(c.arquivo(), "Bruno Lima").isEmpty());
     }
 }
