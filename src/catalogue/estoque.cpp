@@ -37,17 +37,20 @@ struct Termo {
     const char* filtroUnico;
     const char* colunasFiltro;  // the columns the filter compares, comma-separated
     Money TermosEstoque::*destino;
+    // The sum the file keeps of the term per product code (its triggers follow every write):
+    // every product's term without reading the file's history.
+    const char* soma;
 };
 
-const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", "", "", &TermosEstoque::vendas};
+const Termo kVendas{&arq::cavoro13, "quantidade", "codigo", "", "", "", &TermosEstoque::vendas, "porCodigo"};
 // Only product lines of closed service orders: a service line may carry the bare code of a product.
 const Termo kOrdensServico{&arq::cavoro14, "qtda", "codigo", "s23 = 'Fechada' AND tp = 'P'",
-                           "+s23 = 'Fechada' AND +tp = 'P'", "s23,tp", &TermosEstoque::ordensServico};
-const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", "", "", &TermosEstoque::pedidos};
+                           "+s23 = 'Fechada' AND +tp = 'P'", "s23,tp", &TermosEstoque::ordensServico, "porCodigo"};
+const Termo kPedidos{&arq::cavoro74, "A1", "A3", "", "", "", &TermosEstoque::pedidos, "porCodigo"};
 const Termo kEntradas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Entrada'", "+operacao = 'Entrada'", "operacao",
-                      &TermosEstoque::entradas};
+                      &TermosEstoque::entradas, "entradas"};
 const Termo kSaidas{&arq::cavoro17, "qtda", "codigo", "operacao = 'Saída'", "+operacao = 'Saída'", "operacao",
-                    &TermosEstoque::saidas};
+                    &TermosEstoque::saidas, "saidas"};
 
 std::vector<const Termo*> termosDa(FormaEstoque forma) {
     std::vector<const Termo*> t{&kVendas};
@@ -189,6 +192,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         QString condicao;
         Params params;
         bool varredura;
+        bool mantida;  // the file's kept sum per code
         Somas resultado;
         std::exception_ptr erro;
     };
@@ -212,7 +216,9 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
     for (size_t k : aLer) {
         const Termo* t = termos[k];
         Db db = Db::open(t->arquivo());
-        if (temIndiceGuardado(db, *t)) {
+        if (*t->soma) {
+            tarefas.push_back({k, {}, {}, false, true, {}, {}});
+        } else if (temIndiceGuardado(db, *t)) {
             // Slices of the code range, each read from the index alone.
             if (!fronteirasLidas) fronteirasLidas = cortesDoCodigo(fatias);
             const QStringList& fronteiras = *fronteirasLidas;
@@ -222,7 +228,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
                 Params p;
                 if (i > 0) { cond << cod + QStringLiteral(" >= ?"); p.push_back(fronteiras[i - 1]); }
                 if (i < fronteiras.size()) { cond << cod + QStringLiteral(" < ?"); p.push_back(fronteiras[i]); }
-                tarefas.push_back({k, cond.join(QStringLiteral(" AND ")), p, false, {}, {}});
+                tarefas.push_back({k, cond.join(QStringLiteral(" AND ")), p, false, false, {}, {}});
             }
         } else {
             // Slices of the rows, each read in row order.
@@ -230,7 +236,7 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
             const int partes = ultima > 50000 ? fatias : 1;
             for (int i = 0; i < partes; ++i) {
                 const qint64 de = ultima * i / partes, ate = (i + 1 == partes) ? ultima : ultima * (i + 1) / partes;
-                tarefas.push_back({k, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, {}, {}});
+                tarefas.push_back({k, QStringLiteral("rowid > ? AND rowid <= ?"), Params{de, ate}, true, false, {}, {}});
             }
         }
     }
@@ -239,7 +245,13 @@ QHash<QString, TermosEstoque> leAgrupado(FormaEstoque forma, const std::function
         for (size_t i; (i = proxima.fetch_add(1)) < tarefas.size();) {
             Tarefa& t = tarefas[i];
             try {
-                t.resultado = somasAgrupadas(*termos[t.termo], t.condicao, t.params, false, t.varredura);
+                if (t.mantida) {
+                    const Termo& termo = *termos[t.termo];
+                    for (auto& [codigo, s] : Db::open(termo.arquivo()).somaMantidaPorChave(QStringLiteral("cada"), QString::fromUtf8(termo.soma)))
+                        t.resultado.emplace_back(codigo.toString(), s.soma);
+                } else {
+                    t.resultado = somasAgrupadas(*termos[t.termo], t.condicao, t.params, false, t.varredura);
+                }
             } catch (...) {
                 t.erro = std::current_exception();
             }

@@ -1521,44 +1521,88 @@ qint64 Db::contagemMantida(const QString& table, const QString& nome) {
     return contada;
 }
 
-Db::SomaLida Db::somaMantida(const QString& table, const QString& nome, const QString& condicao, const Params& valores) {
-    const Table* t = layout_ ? layout_->table(table) : nullptr;
+namespace {
+
+// The kept sum of `nome` of a table of the layout, summed in full first when the file lacks it.
+const SomaMantida& somaPronta(Db& db, const FileLayout* layout, const QString& path, const QString& table, const QString& nome,
+                              QString* chave) {
+    const Table* t = layout ? layout->table(table) : nullptr;
     const SomaMantida* sm = nullptr;
     if (t)
         for (const SomaMantida& x : t->somas)
             if (x.nome == nome) sm = &x;
-    if (!sm) throw DbError(QStringLiteral("Soma desconhecida em %1: %2.%3").arg(QFileInfo(path_).fileName(), table, nome));
-    const QString chave = chaveSoma(*t, *sm);
-    if (!first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {chave})) {
+    if (!sm) throw DbError(QStringLiteral("Soma desconhecida em %1: %2.%3").arg(QFileInfo(path).fileName(), table, nome));
+    *chave = chaveSoma(*t, *sm);
+    if (!db.first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {*chave})) {
         // Lost (the file emptied whole): summed once, under the write lock so that no write comes
         // between the sum and its keeping.
-        Transaction tx(*this);
-        if (!first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {chave})) somaCompleta(*this, *t, *sm);
+        Transaction tx(db);
+        if (!db.first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {*chave})) somaCompleta(db, *t, *sm);
         tx.commit();
     }
+    return *sm;
+}
+
+// Adds one kept row (groups, units or a value of another form) to a sum read.
+void somaLinha(Db::SomaLida& s, std::int64_t& unidades, const Row& r) {
+    const auto soma = [&](std::int64_t u) {
+        if (__builtin_add_overflow(unidades, u, &unidades) || unidades < -Money::kMax) throw ValorForaDoLimite();
+    };
+    s.grupos += r.value(0).toLongLong();
+    if (r.value(3).toBool()) {
+        // A sum past the integers was turned into a real by SQLite.
+        const QVariant u = r.value(1);
+        if (u.typeId() != QMetaType::LongLong && u.typeId() != QMetaType::Int) throw ValorForaDoLimite();
+        soma(u.toLongLong());
+    } else {
+        std::int64_t u = 0;
+        if (__builtin_mul_overflow(r.value(2).toLongLong(), r.value(0).toLongLong(), &u)) throw ValorForaDoLimite();
+        soma(u);
+    }
+}
+
+}  // namespace
+
+Db::SomaLida Db::somaMantida(const QString& table, const QString& nome, const QString& condicao, const Params& valores) {
+    QString chave;
+    somaPronta(*this, layout_, path_, table, nome, &chave);
     const QString onde = condicao.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condicao);
     Params p{chave};
     p.insert(p.end(), valores.begin(), valores.end());
     SomaLida out;
     std::int64_t unidades = 0;
-    const auto soma = [&](std::int64_t u) {
-        if (__builtin_add_overflow(unidades, u, &unidades) || unidades < -Money::kMax) throw ValorForaDoLimite();
-    };
     forEach(QStringLiteral("SELECT n, unidades, valor(avulso), avulso IS NULL FROM %1 WHERE nome = ?%2").arg(kTabelaSomas, onde), p,
-            [&](const Row& r) {
-                out.grupos += r.value(0).toLongLong();
-                if (r.value(3).toBool()) {
-                    // A sum past the integers was turned into a real by SQLite.
-                    const QVariant u = r.value(1);
-                    if (u.typeId() != QMetaType::LongLong && u.typeId() != QMetaType::Int) throw ValorForaDoLimite();
-                    soma(u.toLongLong());
-                } else {
-                    std::int64_t u = 0;
-                    if (__builtin_mul_overflow(r.value(2).toLongLong(), r.value(0).toLongLong(), &u)) throw ValorForaDoLimite();
-                    soma(u);
-                }
-            });
+            [&](const Row& r) { somaLinha(out, unidades, r); });
     out.soma = Money::fromUnits(unidades);
+    return out;
+}
+
+std::vector<std::pair<QVariant, Db::SomaLida>> Db::somaMantidaPorChave(const QString& table, const QString& nome) {
+    QString chave;
+    somaPronta(*this, layout_, path_, table, nome, &chave);
+    std::vector<std::pair<QVariant, SomaLida>> out;
+    std::int64_t unidades = 0;
+    QVariant atual;
+    bool primeira = true;
+    const auto fecha = [&] {
+        if (!primeira) out.back().second.soma = Money::fromUnits(unidades);
+    };
+    // In key order, each key's rows together.
+    forEach(QStringLiteral("SELECT n, unidades, valor(avulso), avulso IS NULL, chave FROM %1 WHERE nome = ? AND n > 0 "
+                           "ORDER BY nome, chave")
+                .arg(kTabelaSomas),
+            {chave}, [&](const Row& r) {
+                const QVariant k = r.value(4);
+                if (primeira || !(k == atual) || k.isNull() != atual.isNull()) {
+                    fecha();
+                    out.emplace_back(k, SomaLida{});
+                    unidades = 0;
+                    atual = k;
+                    primeira = false;
+                }
+                somaLinha(out.back().second, unidades, r);
+            });
+    fecha();
     return out;
 }
 

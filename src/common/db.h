@@ -224,6 +224,8 @@ public:
     // A SELECT of the keys of a kept sum that hold at least one group and meet `condicao` (as
     // above; its values bound by the caller where the SELECT is used): "col IN (<this>)".
     static QString chavesMantidas(const QString& table, const QString& nome, const QString& condicao);
+    // The same sum per key, every key that holds a group.
+    std::vector<std::pair<QVariant, SomaLida>> somaMantidaPorChave(const QString& table, const QString& nome);
 
     // A text that changes with every committed change of the file by any connection or copy of
     // the program, and when the file is replaced: its identity on disk and SQLite's change

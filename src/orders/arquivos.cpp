@@ -49,7 +49,9 @@ const FileLayout& cavoro74() {
              {"A4", Kind::Text},
              {"V1", Kind::Text},
              {"V2", Kind::Text}},
-            .indexes = {{"CD"}, {"A3", "A1"}, {"cliente_k"}}}}};
+            .indexes = {{"CD"}, {"A3", "A1"}, {"cliente_k"}},
+            // The quantity ordered per product code: the stock rule's term of every product.
+            .somas = {{"porCodigo", "%1.\"A3\"", "A1"}}}}};
     return f;
 }
 

@@ -48,7 +48,9 @@ const FileLayout& cavoro13() {
             // total line read them without reading the rows.
             .somas = {{"vendas", {}, "totalorca", {"doc"}},
                       {"porDia", "substr(%1.\"data\", 1, 10)", "totalorca", {"data", "doc"}},
-                      {"porCliente", "%1.\"cliente_k\"", "totalorca", {"cliente_k", "data", "doc"}}}}}};
+                      {"porCliente", "%1.\"cliente_k\"", "totalorca", {"cliente_k", "data", "doc"}},
+                      // The quantity sold per product code: the stock rule's sales term of every product.
+                      {"porCodigo", "%1.\"codigo\"", "quantidade"}}}}};
     return f;
 }
 

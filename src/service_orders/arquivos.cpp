@@ -45,7 +45,9 @@ const FileLayout& cavoro14() {
              {"tp", Kind::Text}},
             // Date and number: every search by date, and the list reading one line per order in that
             // order, a page at a time.
-            .indexes = {{"cd"}, {"data", "cd"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}}}}};
+            .indexes = {{"cd"}, {"data", "cd"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}},
+            // The product lines of closed orders per product code: the stock rule's term of every product.
+            .somas = {{"porCodigo", "%1.\"codigo\"", "qtda", {}, "%1.\"s23\" = 'Fechada' AND %1.\"tp\" = 'P'"}}}}};
     return f;
 }
 

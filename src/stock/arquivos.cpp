@@ -27,7 +27,10 @@ const FileLayout& cavoro17() {
             .indexes = {{"cd"}, {"codigo"}, {"data", "cd"}, {"fornecedor_k"}, {"fornecedor_n"}, {"operacao", "codigo", "qtda"}},
             // The documents of the operations menu, one per date, operation, supplier, note and code:
             // kept by the file itself, whoever writes it.
-            .contagens = {{"documentos", {"cd", "data", "operacao", "fornecedor", "documento"}}}}}};
+            .contagens = {{"documentos", {"cd", "data", "operacao", "fornecedor", "documento"}}},
+            // Entries and exits per product code: the stock rule's terms of every product.
+            .somas = {{"entradas", "%1.\"codigo\"", "qtda", {}, "%1.\"operacao\" = 'Entrada'"},
+                      {"saidas", "%1.\"codigo\"", "qtda", {}, "%1.\"operacao\" = 'Saída'"}}}}};
     return f;
 }
 

@@ -242,6 +242,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
         }
     }
     movimentos.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {g.cd});
+    std::vector<Fields> linhasMov;
     for (size_t i = 0; i < doc.linhas.size(); ++i) {
         const Linha& l = doc.linhas[i];
         if (entrada) {
@@ -273,21 +274,24 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                 g.produtosCriados << codigos[i];
             }
         }
-        movimentos.insert(kTabela, {{"CD", g.cd},
-                                    {"fornecedor", doc.fornecedor},
-                                    {"documento", doc.documento},
-                                    {"operacao", entrada ? kEntrada : kSaida},
-                                    {"data", dia},
-                                    {"vv1", totais[0]},
-                                    {"vv2", totais[1]},
-                                    {"vv3", totais[2]},
-                                    {"vv4", totais[3]},
-                                    {"vv5", totais[4]},
-                                    {"qtda", l.qtda},
-                                    {"codigo", codigos[i]},
-                                    {"descricao", l.descricao},
-                                    {"valor", unitarios[i]}});
+        linhasMov.push_back({{"CD", g.cd},
+                             {"fornecedor", doc.fornecedor},
+                             {"documento", doc.documento},
+                             {"operacao", entrada ? kEntrada : kSaida},
+                             {"data", dia},
+                             {"vv1", totais[0]},
+                             {"vv2", totais[1]},
+                             {"vv3", totais[2]},
+                             {"vv4", totais[3]},
+                             {"vv5", totais[4]},
+                             {"qtda", l.qtda},
+                             {"codigo", codigos[i]},
+                             {"descricao", l.descricao},
+                             {"valor", unitarios[i]}});
     }
+    // Written together, the statement prepared once: the triggers of the file's kept count and
+    // sums are compiled with it.
+    movimentos.insertMany(kTabela, linhasMov);
     g.carimbo = Carimbo::le(movimentos, kTabela, QStringLiteral("cd"), g.cd);
     g.totais = totais;
     uow.commit();

@@ -153,9 +153,10 @@ TEST(Estoque, ManyCodesReadInSlicesAgreeWithOneByOne) {
         EXPECT_EQ(porIndice.value(it.key()).atual(), it.value().atual()) << it.key().toStdString();
 }
 
-// The whole list's figures are kept between calls until a file changes: after random movements
-// in every source file (new rows, changed quantities and statuses, deleted rows, a file replaced
-// by another), each list agrees with the rule worked out product by product.
+// The whole list's figures are kept between calls until a file changes, and read from the sums
+// the files keep per code: after random movements in every source file (new rows, changed
+// quantities, statuses and codes, deleted rows, a file replaced by another or emptied), each list
+// agrees with the rule worked out product by product.
 TEST(Estoque, KeptSumsFollowEveryChangeOfEverySourceFile) {
     test::Ambiente amb;
     std::mt19937 sorte(20240517);
@@ -175,8 +176,8 @@ TEST(Estoque, KeptSumsFollowEveryChangeOfEverySourceFile) {
         }
     };
     confere(0);
-    for (int rodada = 1; rodada <= 30; ++rodada) {
-        switch (sorte() % 8) {
+    for (int rodada = 1; rodada <= 40; ++rodada) {
+        switch (sorte() % 10) {
         case 0: venda(codigo(), qtd()); break;
         case 1: linhaOS(codigo(), qtd(), sorte() % 2 ? "Fechada" : "Aberta", sorte() % 3 ? "P" : "S"); break;
         case 2: pedido("000001", codigo(), qtd()); break;
@@ -207,6 +208,12 @@ TEST(Estoque, KeptSumsFollowEveryChangeOfEverySourceFile) {
             ASSERT_TRUE(QFile::rename(c + ".copia", c));
             break;
         }
+        case 8: {  // lines moved to another product by another tool
+            Db db = Db::open(arq::cavoro17());
+            db.exec("UPDATE cada SET codigo = ?, operacao = ? WHERE codigo = ?", {codigo(), sorte() % 2 ? "Entrada" : "Saída", codigo()});
+            break;
+        }
+        case 9: Db::open(arq::cavoro14()).emptyAll(); break;  // a file emptied whole
         }
         confere(rodada);
     }
