@@ -23,6 +23,11 @@
 #include "registers/arquivos.h"
 #include "registers/clientes.h"
 #include "registers/fornecedores.h"
+#include "sales/arquivos.h"
+#include "sales/venda.h"
+#include "sales/venda_fecha.h"
+#include "sales/venda_grava.h"
+#include "sales/venda_impe.h"
 #include "service_orders/arquivos.h"
 #include "service_orders/ordemdeservico_grava.h"
 #include "settings/arquivos.h"
@@ -122,6 +127,8 @@ struct Editor {
     // Opens the editor on the stored record and saves it as it is; the answers its questions
     // need are scripted here.
     std::function<void(test::ScriptedDialogs&)> abreEGrava;
+    // The message the save ends with ("" when the editor's own steps check that it saved).
+    QString aviso = QStringLiteral("Operação realizada com sucesso.");
 };
 
 // The user passes through every box (Tab in and out of each) without typing.
@@ -308,16 +315,67 @@ std::vector<Editor> editores() {
                      d.respostas = {false};
                      e.grava();
                  }});
+    v.push_back({"venda",
+                 [] {
+                     // A sale of an earlier day stored by the sale's own writer: a unit price of four
+                     // decimals, a discount, part in cash and part on credit with its own due date.
+                     Venda venda;
+                     venda.cli = QStringLiteral("Conceição D'ávila");
+                     venda.tel = QStringLiteral("(11) 3333-4444");
+                     venda.tb = QStringLiteral("1");
+                     venda.entrega = {QStringLiteral("Rua São João"), QStringLiteral("1.234 B"), QStringLiteral("Centro"),
+                                      QStringLiteral("São Paulo"), QStringLiteral("SP"), QStringLiteral("01310-100"),
+                                      QStringLiteral("Portão azul — fundos"), QString()};
+                     venda.adicionaLinha("000001", QStringLiteral("Pão de açúcar 500 g"), "000001", "1,5", Money::fromText(u"8,2304"));
+                     venda.adicionaLinha("000002", QStringLiteral("Café"), "000002", "2", Money::fromText(u"2,5"));
+                     Fechamento f = Fechamento::novo(venda.vlr, {QStringLiteral("Dinheiro"), QStringLiteral("FIADO")});
+                     f.DD1 = QStringLiteral("10");
+                     f.DD2 = QStringLiteral("1,74");
+                     f.tt = QStringLiteral("15,61");
+                     f.grade = {{QStringLiteral("Dinheiro"), QStringLiteral("5,61"), {}}, {QStringLiteral("FIADO"), QStringLiteral("10,00"), {}}};
+                     f.A1 = QStringLiteral("FIADO");
+                     f.a7 = QStringLiteral("Zé Araújo");
+                     f.vencimentoFiado = QDate(2027, 1, 15);
+                     gravaVenda(venda, f);
+                     // Saved on an earlier day, the unit price kept with all its decimals.
+                     Db::open(arq::cavoro13()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 2)});
+                     Db::open(arq::cavoro13()).exec("UPDATE cada SET unitario = '8,2304' WHERE codigo = '000001'");
+                     Db::open(arq::cavoro24()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 2)});
+                     Db::open(arq::cavoro18()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 2)});
+                 },
+                 [](test::ScriptedDialogs& d) {
+                     definePagamentoVenda({});
+                     venda& v = form<venda>();
+                     v.estado().orca = QStringLiteral("000001");
+                     v.busca();
+                     passaPorTodas(&v);
+                     bool gravada = false;
+                     // F1 to the payment, F2 there as it came up; the receipt form means the sale was saved.
+                     d.aoModal = [&](QWidget* w) {
+                         if (auto* f = qobject_cast<venda_fecha*>(w)) {
+                             QKeyEvent f2(QEvent::KeyPress, Qt::Key_F2, Qt::NoModifier);
+                             f->teclaForm(&f2);
+                         } else if (qobject_cast<venda_impe*>(w)) {
+                             gravada = true;
+                         }
+                     };
+                     QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+                     v.teclaForm(&f1);
+                     d.aoModal = {};
+                     EXPECT_TRUE(gravada) << d.textos().join(u'\n').toStdString();
+                 },
+                 QString()});
     v.push_back({"empresa",
                  [] {
                      // The company record and its NFC-e row as this form writes them (the NFC-e
                      // row repeats the company's name and address), with odd values in the rest.
-                     // Stored by the settings' own writers (the name and phone encoded, as they keep them).
+                     // Stored by the settings' own writers (the name and phone encoded, the secrets
+                     // sealed, as they keep them).
                      gravaEmpresa(
                          {{"nome", "Padaria Pão d'Ouro — Conceição & Filhos"}, {"x2", "(11) 3333-4444"}, {"x3", "11.222.333/0001-81"},
                           {"x4", "Rua São João"}, {"x5", "1.234 B"}, {"x6", "Centro Histórico"}, {"x7", "São Paulo"},
-                          {"x8", "SP"}, {"x9", ""}, {"x10", "contato@pãodouro.com.br"}, {"x11", ""}, {"x12", ""},
-                          {"x13", ""}, {"x14", "123.456.789.110"}, {"x15", ""}, {"x16", ""}, {"x20", ""},
+                          {"x8", "SP"}, {"x9", ""}, {"x10", "contato@pãodouro.com.br"}, {"x11", ""}, {"x12", "s3nh@ d'água çá"},
+                          {"x13", ""}, {"x14", "123.456.789.110"}, {"x15", "tk-9f8e7d6c5b4a"}, {"x16", ""}, {"x20", ""},
                           {"x21", ""}, {"x22", ""}, {"x23", ""}, {"x24", ""}, {"x25", ""}, {"x26", ""}, {"x27", ""},
                           {"logo", ""}, {"Check1", "1"}, {"Check2", "0"}, {"n3", "0"}, {"S12", "N"}},
                          {{"boleto", "https://boleto.exemplo.com.br/"}});
@@ -325,7 +383,8 @@ std::vector<Editor> editores() {
                                 {"end", "Rua São João 1.234 B Centro Histórico"}, {"numero", "1.234 B"}, {"bairro", "Centro Histórico"},
                                 {"cidade", "São Paulo"}, {"uf", "SP"}, {"cep", "01310-100"}, {"fone", "(11) 3333-4444"},
                                 {"cnpj", "11.222.333/0001-81"}, {"ie", "123.456.789.110"}, {"amb", "Homologação"}, {"tc", "A1"},
-                                {"nc", ""}, {"sid", ""}, {"id", ""}, {"cod1", ""}, {"cod2", ""}, {"tk", ""}, {"nrcsc", ""},
+                                {"nc", ""}, {"sid", "c3rt!ficado"}, {"id", ""}, {"cod1", ""}, {"cod2", ""}, {"tk", "000001"},
+                                {"nrcsc", "A1B2C3D4-E5F6-7890-ABCD-EF1234567890"},
                                 {"seri", "1"}, {"CboUTC", ""}, {"rtcnpj", ""}, {"rtcontato", ""}, {"rtemail", ""}, {"rtfone", ""}});
                  },
                  [](test::ScriptedDialogs&) { form<empresa>().grava(); }});
@@ -382,7 +441,7 @@ const std::map<QString, QStringList>& editoresPorTela() {
         {"sms", {"sem editor: pedidos do aplicativo no banco remoto"}},
         {"relatorios", {"sem editor: menu de relatórios"}},
         {"resultados", {"sem editor: gráficos"}},
-        {"venda", {"sem editor nesta varredura: a venda reaberta grava pela janela de pagamento"}},
+        {"venda", {"venda"}},
     };
     return m;
 }
@@ -403,8 +462,8 @@ TEST(EditoresSemEdicao, EveryEditorSavedWithoutAnEditLeavesEveryRowAsItWas) {
         e.abreEGrava(t.dialogos());
         QApplication::processEvents();
         const auto depois = linhasDosArquivos(t.amb.pasta());
-        EXPECT_TRUE(t.dialogos().textos().contains(QStringLiteral("Operação realizada com sucesso.")))
-            << t.dialogos().textos().join(u'\n').toStdString();
+        if (!e.aviso.isEmpty())
+            EXPECT_TRUE(t.dialogos().textos().contains(e.aviso)) << t.dialogos().textos().join(u'\n').toStdString();
         EXPECT_TRUE(antes == depois) << diferencas(antes, depois).toStdString();
         for (QWidget* j : QApplication::topLevelWidgets())
             if (auto* f = qobject_cast<Form*>(j)) f->descarrega();
