@@ -118,6 +118,12 @@ Quitadas contasVendaQuitadas(const Db& contas, const QString& numero) {
     return quitadas(contas, numero, caixa::descritivoVenda(numero));
 }
 
+QDate vencimentoContaVenda(const Db& contas, const QString& numero) {
+    const auto r = contas.first(QStringLiteral("SELECT A1 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ? ORDER BY rowid LIMIT 1"),
+                                {numero, caixa::descritivoVenda(numero), kAberta});
+    return r ? r->date(QStringLiteral("A1")) : QDate();
+}
+
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
     Transaction escrita(contas);
     const qint64 n = contas.apagaAnunciando(kTabela, QStringLiteral("cd"), QStringLiteral("A3 = ? AND parece(A11, ?) AND A2 = ?"),

@@ -61,6 +61,8 @@ struct Quitadas {
     Money valor;
 };
 Quitadas contasVendaQuitadas(const Db& contas, const QString& numero);
+// The due date of a sale's first open receivable; invalid when it has none.
+QDate vencimentoContaVenda(const Db& contas, const QString& numero);
 // Removes every earlier open receivable of an order's schedule: its number in A3 and a description
 // "Obra: ..." (a sale or a service order that happens to share the number keeps its own).
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido);

@@ -1,5 +1,7 @@
 #include "sales/venda_fecha.h"
 
+#include "accounts/arquivos.h"
+#include "accounts/receber_regras.h"
 #include "cash/arquivos.h"
 #include "cash/formas_regras.h"
 #include "common/clock.h"
@@ -185,6 +187,9 @@ void venda_fecha::abrePara(venda& tela) {
                 const int i = f_.linhaDa(r.text(QStringLiteral("forma")));
                 if (i >= 0) f_.grade[size_t(i)].valor = restaura("valor");
             }
+            // The credit keeps the due date it was given.
+            const QDate vencimento = receber::vencimentoContaVenda(Db::open(arq::cavoro7()), v.orca);
+            if (vencimento.isValid()) D1->setText(vencimento.toString(QStringLiteral("dd/MM/yyyy")));
         });
         if (!v.vende.isEmpty()) a7->setCurrentText(v.vende);
     }

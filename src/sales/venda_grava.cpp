@@ -4,6 +4,7 @@
 #include "accounts/receber_regras.h"
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
+#include "cash/formas_regras.h"
 #include "catalogue/arquivos.h"
 #include "common/clock.h"
 #include "common/db.h"
@@ -36,6 +37,40 @@ QHash<QString, QString> custosDosProdutos(const Db& produtos, const std::vector<
                          if (!custos.contains(cd)) custos.insert(cd, r.text(QStringLiteral("A10")));
                      });
     return custos;
+}
+
+// Whether the rows of `numero` (by `coluna`) already hold `linhas`, in stored order: every column
+// a save writes except the day and the product's cost (neither is edited in the sale), amounts
+// compared as amounts ("8,2304" stays what "8,23" shows). An empty change amount is one the
+// reopened payment did not restore.
+bool comoGuardadas(const Db& db, const QString& coluna, const QString& numero, const std::vector<Fields>& linhas) {
+    static const QStringList valores{QStringLiteral("unitario"), QStringLiteral("total"), QStringLiteral("valor"),
+                                     QStringLiteral("recebido"), QStringLiteral("totalorca"), QStringLiteral("dd2"),
+                                     QStringLiteral("dd3")};
+    const std::vector<Row> guardadas =
+        db.query(QStringLiteral("SELECT * FROM cada WHERE %1 = ? ORDER BY rowid").arg(coluna), {numero});
+    if (guardadas.size() != linhas.size()) return false;
+    for (size_t i = 0; i < linhas.size(); ++i) {
+        for (const auto& [nome, valor] : linhas[i]) {
+            if (nome == u"data" || nome == u"custo") continue;
+            const QString novo = valor.toString();
+            const QString antigo = guardadas[i].text(nome);
+            if (nome == u"recebido" && novo.isEmpty()) continue;
+            if (valores.contains(nome) ? Money::fromText(novo) != Money::fromText(antigo) : novo != antigo) return false;
+        }
+    }
+    return true;
+}
+
+// Whether the credit's due date is the one its open receivable already has (a sale with none open
+// has no due date to change).
+bool vencimentoGuardado(const Db& contas, const Db& formas, const QString& numero, const std::vector<caixa::Pagamento>& pagamentos) {
+    const QDate guardado = receber::vencimentoContaVenda(contas, numero);
+    for (const caixa::Pagamento& p : pagamentos)
+        if (p.vencimento.isValid() && !Money::fromText(p.valor).isZero() &&
+            formas::roteia(formas, p.forma) == formas::Destino::Receber && guardado.isValid() && p.vencimento != guardado)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -84,8 +119,6 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
         v.carimbo.itens.confere(itens, v.orca);
         v.carimbo.pagamentos.confereParte(pagtos, v.orca);
         g.numero = v.orca;
-        itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {g.numero});
-        pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
     } else {
         g.numero = proximaVenda(uow);
     }
@@ -134,22 +167,35 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
             r.emplace_back(QStringLiteral("custo"), c.value());
         linhas.push_back(std::move(r));
     }
-    itens.insertMany(QStringLiteral("cada"), linhas);
-
     // The payment rows carry the sale's totals and discount too: a reopened sale restores them
     // and the cash book's day view totals the discounts from them.
+    std::vector<Fields> linhasPagamento;
     for (const LinhaPagamento& p : f.grade) {
         if (p.valor.isEmpty()) continue;
-        pagtos.insert(QStringLiteral("cada"), {{QStringLiteral("nrvenda"), g.numero},
-                                               {QStringLiteral("data"), dia},
-                                               {QStringLiteral("forma"), p.forma},
-                                               {QStringLiteral("valor"), p.valor},
-                                               {QStringLiteral("recebido"), p.recebido},
-                                               {QStringLiteral("totalorca"), f.tt},
-                                               {QStringLiteral("dd1"), f.DD1},
-                                               {QStringLiteral("dd2"), f.DD2},
-                                               {QStringLiteral("dd3"), f.VLR}});
+        linhasPagamento.push_back({{QStringLiteral("nrvenda"), g.numero},
+                                   {QStringLiteral("data"), dia},
+                                   {QStringLiteral("forma"), p.forma},
+                                   {QStringLiteral("valor"), p.valor},
+                                   {QStringLiteral("recebido"), p.recebido},
+                                   {QStringLiteral("totalorca"), f.tt},
+                                   {QStringLiteral("dd1"), f.DD1},
+                                   {QStringLiteral("dd2"), f.DD2},
+                                   {QStringLiteral("dd3"), f.VLR}});
     }
+    if (regravacao) {
+        // A reopened sale saved without an edit writes nothing: its day, its lines' precision,
+        // its costs and its postings stay as they were stored.
+        if (comoGuardadas(itens, QStringLiteral("doc"), g.numero, linhas) &&
+            comoGuardadas(pagtos, QStringLiteral("nrvenda"), g.numero, linhasPagamento) &&
+            vencimentoGuardado(uow[arq::cavoro7()], formas, g.numero, pagamentos)) {
+            g.carimbo = v.carimbo;
+            return g;
+        }
+        itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {g.numero});
+        pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
+    }
+    itens.insertMany(QStringLiteral("cada"), linhas);
+    for (const Fields& p : linhasPagamento) pagtos.insert(QStringLiteral("cada"), p);
 
     g.postagem = caixa::lancafina(uow, formas, g.numero, cliente, pagamentos, regravacao);
     g.carimbo = {Carimbo::le(itens, QStringLiteral("cada"), QStringLiteral("doc"), g.numero),

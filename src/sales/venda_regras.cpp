@@ -186,9 +186,13 @@ void buscaVenda(Venda& v) {
             v.vende = t("vende");
             v.cpf = t("cpf");
         }
+        // A unit price stored with more than cents (an imported sale) keeps them: the screen's
+        // format would change the price of a line nobody edited when the sale is saved again.
+        const Money unitario = Money::fromText(t("unitario"));
         LinhaVenda l{t("item"),       t("codigo"),
                      t("produto"),    t("quantidade"),
-                     formataArmazenado(t("unitario"), u"###,###.00"),
+                     unitario.rounded(2) == unitario ? formataArmazenado(t("unitario"), u"###,###.00")
+                                                     : unitario.formatCasas(2, 4),
                      formataArmazenado(t("total"), u"###,###.00"),
                      t("cd")};
         soma += Money::fromText(l.total);

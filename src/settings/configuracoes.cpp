@@ -29,16 +29,25 @@ Registro leLinha(const FileLayout& layout, const QString& tabela, bool decodific
 // Edits the first row of `tabela` inside the caller's transaction; false when there is no row.
 bool editaPrimeiraLinha(Db& db, const QString& tabela, const Fields& campos, const QStringList& segredos,
                         bool codificaNome) {
+    const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(tabela));
+    if (!id.isValid()) return false;
+    const std::optional<Row> atual = db.first(QStringLiteral("SELECT * FROM %1 WHERE rowid = ?").arg(tabela), {id});
     Fields guardados;
     guardados.reserve(campos.size());
     for (const auto& [coluna, valor] : campos) {
         QVariant v = valor;
-        if (segredos.contains(coluna, Qt::CaseInsensitive)) v = guardasegredo(valor.toString());
-        else if (codificaNome && ehCodificada(coluna)) v = codifica(kChaveEmpresa, valor.toString(), 1);
+        if (segredos.contains(coluna, Qt::CaseInsensitive)) {
+            // A secret saved as it was keeps its sealed text: sealing draws a new nonce, so sealing
+            // it again would change a stored value nobody edited. A plain value of an earlier
+            // version is sealed all the same.
+            const QString guardado = atual ? atual->text(coluna) : QString();
+            const QString aberto = lesegredo(guardado);
+            v = aberto == valor.toString() && aberto != guardado ? guardado : guardasegredo(valor.toString());
+        } else if (codificaNome && ehCodificada(coluna)) {
+            v = codifica(kChaveEmpresa, valor.toString(), 1);
+        }
         guardados.emplace_back(coluna, v);
     }
-    const QVariant id = db.scalar(QStringLiteral("SELECT rowid FROM %1 ORDER BY rowid LIMIT 1").arg(tabela));
-    if (!id.isValid()) return false;
     if (!guardados.empty()) db.update(tabela, guardados, QStringLiteral("rowid = ?"), {id});
     return true;
 }
