@@ -4,7 +4,9 @@
 // number those files use for sales, taken inside the write locks), replaces the item rows and the
 // payment rows of that number, posts the payments to the cash book and to the receivables by each
 // method's routing (a re-save first removes the sale's earlier postings; a new sale removes
-// none), and commits everything at once; then the main window's sales counter is recomputed.
+// none), and commits everything at once; then the main window's sales counter is recomputed. A
+// saved sale re-saved with nothing edited (lines, client, payments, discount, credit due date)
+// writes nothing: its day, its stored amounts and its postings stay as they were.
 // A failure, or the process dying at any moment, leaves every file as it was or all written.
 #include "accounts/lancafina.h"
 #include "sales/venda_fecha_regras.h"

@@ -177,16 +177,17 @@ TEST(VendaGrava, AReSaveKeepsSettledReceivablesAndTheCreditDueDate) {
     struct Caso {
         std::vector<LinhaPagamento> grade;
         std::vector<QStringList> abertas;  // the open receivables of the sale after the re-save
+        int quitadas;                      // the settled receivables the re-posting kept
     };
     const std::vector<Caso> casos{
-        {{{"FIADO", "100,00"}}, {}},                                   // the same sale: nothing more owed
-        {{{"Boleto", "30,00"}, {"FIADO", "100,00"}}, {{"30,00"}}},   // covered first, the rest posted
-        {{{"Cartão", "100,00"}}, {}},                                  // paid otherwise: the settled one stays
+        {{{"FIADO", "100,00"}}, {}, 0},                                   // the same sale: nothing written
+        {{{"Boleto", "30,00"}, {"FIADO", "100,00"}}, {{"30,00"}}, 1},   // covered first, the rest posted
+        {{{"Cartão", "100,00"}}, {}, 1},                                  // paid otherwise: the settled one stays
     };
     for (const Caso& c : casos) {
         const VendaGravada g = gravaVenda(v, pagamento(v, c.grade));
         v.carimbo = g.carimbo;
-        EXPECT_EQ(g.postagem.quitadas, 1);
+        EXPECT_EQ(g.postagem.quitadas, c.quitadas);
         EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A4 FROM cada WHERE A3 = '000001' AND A2 = 'Receber' ORDER BY cd", {"A4"}),
                   c.abertas);
         EXPECT_EQ(linhas(arq::cavoro7(), "SELECT A4 FROM cada WHERE A3 = '000001' AND A2 = 'Recebido'", {"A4"}),
