@@ -175,6 +175,41 @@ bool mesmoPedido(const Pedido& a, const Pedido& b) {
     return true;
 }
 
+// What a value shown as loaded writes: the stored text while the shown one is its loaded form or
+// the same amount, else what is shown.
+QString mantem(const QString& mostrado, const QString& guardado) {
+    if (mostrado == fmtCarga(guardado)) return guardado;
+    const auto a = Money::parse(mostrado), b = Money::parse(guardado);
+    return a && b && *a == *b && !guardado.trimmed().isEmpty() ? guardado : mostrado;
+}
+
+// The stored texts of the order's amounts, and of each line's and instalment's amounts where the
+// line at that place is still the stored one, in place of the forms the editor shows.
+void mantemGuardados(const Db& cab, const Db& itens, const Db& pagtos, const QString& nr, Pedido& w) {
+    if (const auto r = cab.first(QStringLiteral("SELECT V1, V2, V3, V4 FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {nr})) {
+        w.V1 = mantem(w.V1, r->text(QStringLiteral("V1")));
+        w.V2 = mantem(w.V2, r->text(QStringLiteral("V2")));
+        w.V3 = mantem(w.V3, r->text(QStringLiteral("V3")));
+        w.V4 = mantem(w.V4, r->text(QStringLiteral("V4")));
+    }
+    const std::vector<Row> li = itens.query(QStringLiteral("SELECT A1, A2, A3, A4, V1, V2 FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+    for (size_t k = 0; k < w.itens.size() && k < li.size(); ++k) {
+        Item& i = w.itens[k];
+        const Row& r = li[k];
+        if (i.quant != r.text(QStringLiteral("A1")) || i.descricao != r.text(QStringLiteral("A2")) ||
+            i.codigo != r.text(QStringLiteral("A3")) || i.unid != r.text(QStringLiteral("A4")))
+            continue;
+        i.unitario = mantem(i.unitario, r.text(QStringLiteral("V1")));
+        i.subtotal = mantem(i.subtotal, r.text(QStringLiteral("V2")));
+    }
+    const std::vector<Row> pa = pagtos.query(QStringLiteral("SELECT A1, A2, v1 FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+    for (size_t k = 0; k < w.parcelas.size() && k < pa.size(); ++k) {
+        Parcela& x = w.parcelas[k];
+        if (x.descricao == pa[k].text(QStringLiteral("A1")) && x.lancar == pa[k].text(QStringLiteral("A2")))
+            x.valor = mantem(x.valor, pa[k].text(QStringLiteral("v1")));
+    }
+}
+
 }  // namespace
 
 QString grava(Pedido& p) {
@@ -202,15 +237,20 @@ QString grava(Pedido& p) {
     const QString nr = p.NR.isEmpty() ? proximoPedido(uow) : p.NR;
     const QString cliente = p.OO[3];
 
+    // An amount still shown as it was loaded goes back as stored, whatever else changed: the form
+    // the editor shows it in ("###,###.00") never cuts its decimals.
+    Pedido w = p;
+    if (!p.NR.isEmpty()) mantemGuardados(cab, itens, pagtos, nr, w);
+
     cab.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
     Fields f{{QStringLiteral("CD"), nr}, {QStringLiteral("d1"), p.D1}, {QStringLiteral("d2"), p.D2}, {QStringLiteral("d3"), p.D3}};
     for (int i = 1; i <= 17; ++i) f.emplace_back(coluna(i), p.OO[size_t(i)]);
-    f.insert(f.end(), {{QStringLiteral("V1"), p.V1}, {QStringLiteral("V2"), p.V2}, {QStringLiteral("V3"), p.V3},
-                       {QStringLiteral("V4"), p.V4}});
+    f.insert(f.end(), {{QStringLiteral("V1"), w.V1}, {QStringLiteral("V2"), w.V2}, {QStringLiteral("V3"), w.V3},
+                       {QStringLiteral("V4"), w.V4}});
     cab.insert(kCada, f);
 
     itens.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
-    for (const Item& i : p.itens)
+    for (const Item& i : w.itens)
         itens.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("data"), hoje()},
                              {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
                              {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
@@ -218,7 +258,7 @@ QString grava(Pedido& p) {
                              {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}});
 
     pagtos.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
-    for (const Parcela& x : p.parcelas)
+    for (const Parcela& x : w.parcelas)
         pagtos.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("cliente"), cliente},
                               {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
                               {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},

@@ -454,3 +454,42 @@ TEST(Pedido, PrintsNeverComeOutBlankWhileAnotherCopyPrints) {
     EXPECT_EQ(relatorios, vezes);  // the other copy printed after every one of ours
     EXPECT_EQ(vazias, 0) << vezes << " prints";
 }
+
+// An order stored with amounts of more decimals than the editor shows, loaded and saved with only
+// its status changed: every amount, the order's, its lines' and its instalments', stays as stored;
+// a line whose price changed writes its new price.
+TEST(Pedido, ASaveWritesTheStoredAmountsItDidNotChange) {
+    test::Ambiente amb;
+    Pedido p = pedido();
+    p.parcelas = {parcela("20/12/2026", "55", "Entrada", "Caixa")};
+    grava(p);
+    {
+        Db db = Db::open(arq::cavoro70x());
+        db.update("cada", {{"V1", "0,005"}, {"V2", "55,0049"}, {"V4", "55"}}, "CD = ?", {"000001"});
+        Db i = Db::open(arq::cavoro74());
+        i.update("cada", {{"V1", "12,5049"}, {"V2", "25,0098"}}, "A2 = ?", {"Tijolo"});
+        Db x = Db::open(arq::cavoro75());
+        x.update("cada", {{"v1", "55,0000"}}, "CD = ?", {"000001"});
+    }
+    const auto valores = [] {
+        QStringList l;
+        for (const Row& r : Db::open(arq::cavoro70x()).query("SELECT V1, V2, V3, V4 FROM cada")) l << r.text("V1") << r.text("V2") << r.text("V3") << r.text("V4");
+        for (const Row& r : Db::open(arq::cavoro74()).query("SELECT V1, V2 FROM cada ORDER BY rowid")) l << r.text("V1") << r.text("V2");
+        for (const Row& r : Db::open(arq::cavoro75()).query("SELECT v1 FROM cada")) l << r.text("v1");
+        return l;
+    };
+    const QStringList antes = valores();
+    Pedido c = *carrega("000001");
+    EXPECT_EQ(c.V1, ",01");  // shown as the editor shows it
+    c.OO[1] = "02- Aprovado";
+    grava(c);
+    EXPECT_EQ(valores(), antes);
+    EXPECT_EQ(carrega("000001")->OO[1], "02- Aprovado");
+
+    // A line's price changed: that line writes what it shows now.
+    c = *carrega("000001");
+    c.itens[0] = *item("2", "Tijolo", "000001", "UN", "13,00");
+    grava(c);
+    EXPECT_EQ(Db::open(arq::cavoro74()).scalar("SELECT V1 FROM cada WHERE A2 = 'Tijolo'").toString(), "13,00");
+    EXPECT_EQ(Db::open(arq::cavoro74()).scalar("SELECT V1 FROM cada WHERE A2 = 'Cimento'").toString(), "30,00");
+}

@@ -35,6 +35,10 @@
 #include "stock/estoque_grava.h"
 
 #include <QApplication>
+#include <QComboBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QDir>
 #include <functional>
 #include <map>
@@ -120,11 +124,23 @@ struct Editor {
     std::function<void(test::ScriptedDialogs&)> abreEGrava;
 };
 
+// The user passes through every box (Tab in and out of each) without typing.
+void passaPorTodas(QWidget* janela) {
+    for (QWidget* w : janela->findChildren<QWidget*>()) {
+        if (!(qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QPlainTextEdit*>(w))) continue;
+        if (qobject_cast<QComboBox*>(w->parentWidget())) continue;  // a combo box's own line: the box itself
+        QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason), sai(QEvent::FocusOut, Qt::TabFocusReason);
+        QCoreApplication::sendEvent(w, &entra);
+        QCoreApplication::sendEvent(w, &sai);
+    }
+}
+
 template <class F>
 void abreEGravaCadastro(test::ScriptedDialogs& d, const QString& cd) {
     F& e = form<F>();
     e.NR->setText(cd);
     e.busca();
+    passaPorTodas(&e);
     d.respostas = {false};  // "Deseja limpar a tela...?"
     e.Image6->click();      // the save picture, as the user saves
 }

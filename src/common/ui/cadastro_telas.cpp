@@ -299,6 +299,7 @@ void EditorCadastro::busca() {
                 l.armazenado = t;
                 l.mostrado = texto(l.caixa);
                 l.carregado = true;
+                l.caixa->setProperty(kDataGuardada, l.mostrado);
             }
             NR->setText(r->text(QStringLiteral("cd")));
         }
@@ -317,6 +318,7 @@ void EditorCadastro::limpa() {
     for (Ligacao& l : ligacoes_) {
         defineTexto(l.caixa, QString());
         l.carregado = false;
+        l.caixa->setProperty(kDataGuardada, QVariant());
     }
     NR->clear();
     valoresIniciais();
@@ -339,6 +341,7 @@ void EditorCadastro::grava() {
         if (!l.carregado || agora != l.mostrado) l.armazenado = agora;
         l.mostrado = agora;
         l.carregado = true;
+        l.caixa->setProperty(kDataGuardada, agora);
     }
     msg(QStringLiteral("Operação realizada com sucesso."));
     aposGravar();

@@ -36,6 +36,7 @@ protected:
                 if (mostrado[i] == u' ' || mostrado[i] == u'_') vazio = i;
             if (vazio >= 0 && caixa_->cursorPosition() > vazio) caixa_->setCursorPosition(vazio);
         } else if (e->type() == QEvent::FocusOut && focoDoUsuario(e) && !emRecusa) {
+            if (const QVariant g = caixa_->property(kDataGuardada); g.isValid() && g.toString() == caixa_->text()) return false;
             const DataDigitada d = classificaData(caixa_->text());
             if (d == DataDigitada::Vazia && vazia_ == SeVazia::Hoje) {
                 caixa_->setText(mostraData(hoje()));

@@ -22,6 +22,10 @@ enum class SeVazia {
     Fica,  // an empty box stays empty (the date may be missing)
 };
 
+// A box that shows a stored date carries what it showed once loaded in this property: leaving it
+// without a change applies no rule (an empty stored date stays empty).
+inline constexpr char kDataGuardada[] = "cavoroDataGuardada";
+
 // Gives a date box the rule (once; a second call changes what an empty box does).
 void regraData(QLineEdit* caixa, SeVazia vazia = SeVazia::Hoje);
 
