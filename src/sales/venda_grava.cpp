@@ -96,6 +96,12 @@ QString proximaVenda(UnidadeDeTrabalho& uow) {
     });
 }
 
+qint64 apagaItensVenda(Db& itens, const QString& numero) {
+    const qint64 depois = itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ? AND rowid > (SELECT MIN(rowid) FROM cada WHERE doc = ?)"),
+                                     {numero, numero});
+    return depois + itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero});
+}
+
 VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     if (v.linhas.empty()) throw DbError(QStringLiteral("A venda não tem itens."));
     const Db produtos = Db::open(arq::cavoro6());
@@ -191,7 +197,7 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
             g.carimbo = v.carimbo;
             return g;
         }
-        itens.exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {g.numero});
+        apagaItensVenda(itens, g.numero);
         pagtos.exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {g.numero});
     }
     itens.insertMany(QStringLiteral("cada"), linhas);

@@ -33,6 +33,11 @@ struct VendaGravada {
 // A returned sale is stored whole.
 VendaGravada gravaVenda(const Venda& v, const Fechamento& f);
 
+// Deletes the item rows of a sale (`itens`: its file's handle in the caller's unit of work) and
+// returns how many went. The later rows go first and the sale's first row last, so the totals the
+// file keeps per sale, day and client move once per sale rather than once per row.
+qint64 apagaItensVenda(Db& itens, const QString& numero);
+
 // The payment rows of a payment grid: the methods with an amount, in grid order.
 std::vector<caixa::Pagamento> pagamentosDaGrade(const std::vector<LinhaPagamento>& grade);
 

@@ -8,6 +8,7 @@
 #include "common/db.h"
 #include "common/textfold.h"
 #include "sales/arquivos.h"
+#include "sales/venda_grava.h"
 
 namespace cavoro {
 namespace {
@@ -133,7 +134,7 @@ void apagaVenda(const Carimbo& listada) {
     // The sale's rows and the postings it made go in one commit, through the same files as its save.
     UnidadeDeTrabalho uow({&arq::cavoro13(), &arq::cavoro24(), &arq::cavoro18(), &arq::cavoro7()});
     listada.confere(uow[arq::cavoro13()], numero);
-    if (uow[arq::cavoro13()].exec(QStringLiteral("DELETE FROM cada WHERE doc = ?"), {numero}) == 0)
+    if (apagaItensVenda(uow[arq::cavoro13()], numero) == 0)
         throw RegistroMudou(true);
     uow[arq::cavoro24()].exec(QStringLiteral("DELETE FROM cada WHERE nrvenda = ?"), {numero});
     caixa::removeLancamentosVenda(uow[arq::cavoro18()], numero);
