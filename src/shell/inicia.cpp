@@ -14,10 +14,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLibraryInfo>
 #include <QTimer>
 #include <QTranslator>
+#include <QWindow>
 #include <chrono>
 #include <future>
 
@@ -134,6 +136,7 @@ void inicia::carrega() {
         });
         espera->start(50);
     }
+    if (escolha != Nenhuma) mostraEnquantoAbre();
     if (escolha == Entrada) {
         form<login>().show();
         descarrega();
@@ -142,6 +145,20 @@ void inicia::carrega() {
         if (!janela.encerrado()) janela.show();
         descarrega();
     }
+}
+
+void inicia::mostraEnquantoAbre() {
+    // The first window opens its files, and the first opening after an update fills what a file
+    // keeps for its figures (on a shop of some years, seconds): the loader stays on the screen
+    // meanwhile, painted before that work holds the program, so the start never looks dead.
+    centraliza(this);
+    show();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 300 && !(windowHandle() && windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    repaint();
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
 int iniciaPrograma(QApplication& app) {

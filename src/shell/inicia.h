@@ -12,6 +12,9 @@ class inicia : public Form {
 public:
     inicia();
     void carrega() override;
+
+private:
+    void mostraEnquantoAbre();
 };
 
 // Starts the program: the loader decides between the sign-in and the main window.

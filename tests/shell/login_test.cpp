@@ -73,6 +73,32 @@ TEST(Inicia, SignInOptionChoosesTheFirstForm) {
     }
 }
 
+TEST(Inicia, TheLoaderIsOnTheScreenWhileTheFirstWindowOpens) {
+    // The first window may open slowly (its files filling what they keep after an update): the
+    // loader must already be shown, and exposed, when that window's loading starts.
+    struct Vigia : QObject {
+        bool carregandoVisivel = false, viu = false;
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && !viu && (qobject_cast<inicio*>(o) || qobject_cast<login*>(o))) {
+                viu = true;
+                carregandoVisivel = carregado<inicia>() && form<inicia>().isVisible();
+            }
+            return false;
+        }
+    };
+    for (const char* valor : {"0", "1"}) {
+        test::Shell t;
+        opcao(QString::fromLatin1(valor));
+        Vigia v;
+        qApp->installEventFilter(&v);
+        form<inicia>();
+        qApp->removeEventFilter(&v);
+        EXPECT_TRUE(v.viu) << valor;
+        EXPECT_TRUE(v.carregandoVisivel) << valor;
+        EXPECT_FALSE(carregado<inicia>()) << valor;  // and gone once the window is there
+    }
+}
+
 TEST(Inicia, DataFileThatCannotBeReadIsNamedTheSettingsFileToo) {
     test::Shell t;
     for (const char* nome : {"cavoro1.Mdb", "cavoro13.Mdb"}) {
