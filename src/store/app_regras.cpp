@@ -7,6 +7,8 @@
 #include "registers/arquivos.h"
 #include "store/loja_regras.h"
 
+#include <algorithm>
+
 namespace cavoro::app {
 
 using remoto::Conexao;
@@ -86,9 +88,11 @@ std::vector<Cliente> listaClientes() {
 namespace {
 
 // Replaces the account's rows of `tabela` by `linhas` in one transaction; a row's failure names it.
-template <class T, class Nome, class Valores>
+// `confere`, given the table's columns before anything is sent, settles the rows that go and says
+// whether any does; when none does nothing is sent.
+template <class T, class Nome, class Valores, class Confere>
 void substitui(Conexao& c, const QString& tabela, const QString& insert, const QString& idage, const std::vector<T>& linhas,
-               Nome nome, Valores valores) {
+               Nome nome, Valores valores, Confere confere) {
     bool transacional = true;
     remoto::Colunas colunas;
     try {
@@ -97,6 +101,7 @@ void substitui(Conexao& c, const QString& tabela, const QString& insert, const Q
     } catch (const remoto::ErroRemoto& e) {
         throw ErroEnvio(e, {}, true);  // nothing was sent yet
     }
+    if (!confere(colunas)) return;
     QString linha;
     try {
         numaTransacao(c, [&] {
@@ -122,14 +127,37 @@ QString mensagemEnvioFalhou(const QString& oque, const ErroEnvio& e) {
                                  "atualize outra vez.");
 }
 
-void enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>& ps) {
+QStringList enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>& ps) {
     if (ps.empty()) throw ListaVazia();
+    const auto nome = [](const Produto& p) {
+        return QStringLiteral("Produto ") + p.codigo + QStringLiteral(" \"") + remoto::nomeCurto(p.produto) + u'"';
+    };
+    // What a number column that takes no NULL would refuse, named before anything is sent: the
+    // server would refuse the whole list in its own words on every upload.
+    QStringList naoEnviados;
+    std::vector<Produto> enviar;  // filled by `confere`, before `substitui` reads it
+    const auto confere = [&](const remoto::Colunas& k) {
+        naoEnviados.clear();
+        enviar.clear();
+        for (const Produto& p : ps) {
+            QStringList faltas;
+            const auto falta = [&](const char* coluna, const QString& valor, const char* legenda) {
+                if (k.recusaVazio(QLatin1String(coluna)) && valor.trimmed().isEmpty())
+                    faltas << QStringLiteral("sem \"%1\"").arg(QLatin1String(legenda));
+            };
+            falta("v2", p.valor1, "Valor 1");
+            falta("esto", p.estoque, "Estoque");
+            falta("T2", p.valor2, "Valor 2");
+            if (faltas.isEmpty()) enviar.push_back(p);
+            else
+                naoEnviados << nome(p) + QStringLiteral(": ") + faltas.join(QStringLiteral(", ")) +
+                                   QStringLiteral(". O aplicativo exige estes valores; o produto não foi enviado.");
+        }
+        return !enviar.empty();
+    };
     substitui(c, QStringLiteral("produto"),
               QStringLiteral("INSERT INTO produto SET IDAGE = ?, ID_NR_RECIBO = ?, nros = ?, A1 = ?, v2 = ?, esto = ?, T2 = ?"),
-              idage, ps,
-              [](const Produto& p) {
-                  return QStringLiteral("Produto ") + p.codigo + QStringLiteral(" \"") + remoto::nomeCurto(p.produto) + u'"';
-              },
+              idage, enviar, nome,
               [&](const Produto& p, const remoto::Colunas& k) {
                   // The prices and the stock in their columns' forms: a number column takes the
                   // number with a point and its own decimals, a text column the grid's text.
@@ -137,7 +165,19 @@ void enviaProdutos(Conexao& c, const QString& idage, const std::vector<Produto>&
                                             k.valor(QStringLiteral("v2"), loja::formaPonto(p.valor1), loja::numeroDaTela(p.valor1)),
                                             k.valor(QStringLiteral("esto"), p.estoque, loja::numeroDaTela(p.estoque)),
                                             k.valor(QStringLiteral("T2"), loja::formaPonto(p.valor2), loja::numeroDaTela(p.valor2))};
-              });
+              },
+              confere);
+    return naoEnviados;
+}
+
+QString mensagemProdutosNaoEnviados(const QStringList& naoEnviados, size_t total) {
+    QString m = size_t(naoEnviados.size()) >= total
+                    ? QStringLiteral("Nenhum produto foi enviado; o aplicativo mantém a lista anterior.")
+                    : QStringLiteral("Os produtos foram enviados ao aplicativo, menos %1:").arg(naoEnviados.size());
+    const int mostra = std::min<int>(int(naoEnviados.size()), 15);
+    for (int i = 0; i < mostra; ++i) m += u'\n' + naoEnviados[i];
+    if (naoEnviados.size() > mostra) m += QStringLiteral("\n... e mais %1.").arg(naoEnviados.size() - mostra);
+    return m;
 }
 
 void enviaClientes(Conexao& c, const QString& idage, const std::vector<Cliente>& cs) {
@@ -150,7 +190,8 @@ void enviaClientes(Conexao& c, const QString& idage, const std::vector<Cliente>&
               },
               [&](const Cliente& k, const remoto::Colunas&) {
                   return remoto::Parametros{idage, k.nome, k.telefone, k.endereco, k.codigo, k.codigo, k.documento};
-              });
+              },
+              [](const remoto::Colunas&) { return true; });
 }
 
 QStringList Pedido::colunas() const {

@@ -63,8 +63,14 @@ QString mensagemEnvioFalhou(const QString& oque, const ErroEnvio& e);
 // Replaces the account's rows of `produto` / `contato` by the list, in one remote transaction:
 // on transactional tables a failure anywhere leaves the previous rows whole. Throws ListaVazia or
 // ErroEnvio.
-void enviaProdutos(remoto::Conexao& c, const QString& idage, const std::vector<Produto>& ps);
+// A product without a price or stock where the app's column is a number that takes no NULL is
+// not sent: it is named with what it lacks (one line each, in the grid's order, returned) and the
+// others go. When no product can go nothing is sent and the app keeps its list.
+QStringList enviaProdutos(remoto::Conexao& c, const QString& idage, const std::vector<Produto>& ps);
 void enviaClientes(remoto::Conexao& c, const QString& idage, const std::vector<Cliente>& cs);
+// The message of an upload that left products out (`naoEnviados`, from enviaProdutos) among the
+// `total` in the grid.
+QString mensagemProdutosNaoEnviados(const QStringList& naoEnviados, size_t total);
 
 // --- orders
 struct Pedido {

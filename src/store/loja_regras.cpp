@@ -113,7 +113,8 @@ const QString kSelSub = QStringLiteral("SELECT sub_id FROM sub WHERE sub_title =
 // Look-ups over many products go in parts, each part one statement over a derived table `t` of
 // (i, n) rows (a product's place in the grid and a text): two placeholders a row, so a statement
 // stays under the server's 65,535 placeholders, and a multiple of 64 rows, so a connection keeps
-// few forms of the statement.
+// few forms of the statement. A part is also sized by bytes: its text and the packet of its values
+// each stay under the server's max_allowed_packet.
 constexpr size_t kLinhasPorComando = 32640;
 using Pares = std::vector<std::pair<size_t, QString>>;
 
@@ -130,14 +131,56 @@ QString tabelaDe(const Pares& pares, size_t ini, size_t fim, Parametros& v) {
     return t + QStringLiteral(") t");
 }
 
+// The bytes a part may give its derived table, in its text and in its values: the server's limit
+// less room for the rest of the statement, the packets' headers and the padding rows.
+quint64 bytesPorParte(Conexao& c) {
+    constexpr quint64 kReserva = 8192;
+    const quint64 limite = c.pacoteMaximo();
+    return limite > 2 * kReserva ? limite - kReserva : limite / 2;
+}
+
+// A value as the packet that runs a statement sends it: its length, then its bytes.
+quint64 bytesDoValor(quint64 n) { return n + (n < 251 ? 1 : n < 65536 ? 3 : n < 16777216 ? 4 : 9); }
+
+// The ends of the parts of `pares`, in order: each part at most `linhas` rows, and at most `bytes`
+// in the statement's text (" UNION ALL SELECT ?, ?" a row) and in its values (two types, two null
+// bits and the two values a row). A row alone is a part whatever its size.
+std::vector<size_t> finsDasPartes(const Pares& pares, size_t linhas, quint64 bytes) {
+    constexpr quint64 kTextoDaLinha = 22, kTiposDaLinha = 5;
+    std::vector<size_t> fins;
+    quint64 texto = 0, valores = 0;
+    size_t n = 0;
+    for (size_t k = 0; k < pares.size(); ++k) {
+        const quint64 v = kTiposDaLinha + bytesDoValor(quint64(QString::number(pares[k].first).size())) +
+                          bytesDoValor(quint64(pares[k].second.toUtf8().size()));
+        if (n > 0 && (n == linhas || texto + kTextoDaLinha > bytes || valores + v > bytes)) {
+            fins.push_back(k);
+            texto = valores = 0;
+            n = 0;
+        }
+        texto += kTextoDaLinha;
+        valores += v;
+        ++n;
+    }
+    if (n) fins.push_back(pares.size());
+    return fins;
+}
+
 // Runs a look-up part by part: `sql` makes the statement around the derived table's text, `linha`
 // takes each row. A part the server refuses names each of its products (`nome`) and marks them in
 // `falhou`; a lost connection or an ended transaction stops the run as `tenta` does.
 void consultaEmPartes(Conexao& c, Resultado& r, const Pares& pares, std::vector<bool>& falhou,
                       const std::function<QString(size_t)>& nome, const std::function<QString(const QString&)>& sql,
                       const std::function<void(const remoto::Linha&)>& linha) {
-    for (size_t ini = 0; ini < pares.size(); ini += kLinhasPorComando) {
-        const size_t fim = std::min(pares.size(), ini + kLinhasPorComando);
+    if (pares.empty()) return;
+    quint64 bytes = 0;
+    try {
+        bytes = bytesPorParte(c);
+    } catch (const ErroRemoto& e) {
+        throw Perdida{e};
+    }
+    size_t ini = 0;
+    for (const size_t fim : finsDasPartes(pares, kLinhasPorComando, bytes)) {
         Parametros v;
         const QString texto = sql(tabelaDe(pares, ini, fim, v));
         std::vector<remoto::Linha> linhas;
@@ -150,9 +193,11 @@ void consultaEmPartes(Conexao& c, Resultado& r, const Pares& pares, std::vector<
                 falhou[pares[k].first] = true;
                 r.falhas << nome(pares[k].first) + QStringLiteral(": ") + remoto::descreve(e);
             }
+            ini = fim;
             continue;
         }
         for (const auto& l : linhas) linha(l);
+        ini = fim;
     }
 }
 
@@ -501,18 +546,18 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
     };
     Pares todos(ps.size());
     for (size_t i = 0; i < ps.size(); ++i) todos[i] = {i, ps[i].produto};
-    if (ps.size() <= kLinhasPorComando) {
+    const quint64 bytes = bytesPorParte(c);
+    if (finsDasPartes(todos, kLinhasPorComando, bytes).size() <= 1) {
         junta(gruposDe(c, item, todos, 0, todos.size(), ps.size()));
     } else {
         // Too many names for one statement: parts of half a statement, each pair of parts in one,
         // so every two names meet in some statement (the server alone knows its comparison).
-        const size_t parte = kLinhasPorComando / 2;
-        const size_t partes = (ps.size() + parte - 1) / parte;
+        const std::vector<size_t> fins = finsDasPartes(todos, kLinhasPorComando / 2, bytes / 2);
         const auto fatia = [&](size_t k) {
-            return Pares(todos.begin() + qsizetype(k * parte), todos.begin() + qsizetype(std::min(ps.size(), (k + 1) * parte)));
+            return Pares(todos.begin() + qsizetype(k ? fins[k - 1] : 0), todos.begin() + qsizetype(fins[k]));
         };
-        for (size_t a = 0; a < partes; ++a)
-            for (size_t b = a + 1; b < partes; ++b) {
+        for (size_t a = 0; a < fins.size(); ++a)
+            for (size_t b = a + 1; b < fins.size(); ++b) {
                 Pares dois = fatia(a);
                 const Pares outra = fatia(b);
                 dois.insert(dois.end(), outra.begin(), outra.end());

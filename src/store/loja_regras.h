@@ -77,8 +77,9 @@ struct Resultado {
 // Marks the products whose names collide (`conflito`) and names each group in `r`: the store's
 // server groups the names as the column `item_title` (`item`, its columns) compares them, so
 // "Pimenta Jalapeño" and "Pimenta Jalapeno" collide where that comparison ignores accents. A list
-// longer than one statement's placeholders allow is compared in parts, every part with every
-// other, so names far apart in the grid are found as well. Throws ErroRemoto.
+// longer than one statement may hold (the server's 65,535 placeholders, or the bytes of its
+// max_allowed_packet) is compared in parts, every part with every other, so names far apart in
+// the grid are found as well. Throws ErroRemoto.
 void marcaConflitos(remoto::Conexao& c, const remoto::Colunas& item, std::vector<LinhaProduto>& ps, Resultado& r);
 
 // Lower case, accents kept, as the store's titles.

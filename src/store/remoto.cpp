@@ -63,6 +63,7 @@ bool perdeConexao(unsigned codigo) {
     case ER_CONNECTION_KILLED:
     case ER_SERVER_SHUTDOWN:
     case ER_QUERY_INTERRUPTED:
+    case ER_NET_PACKET_TOO_LARGE:  // the server closes the connection after it
     case 4031:  // the server closed an idle connection
         return true;
     default:
@@ -113,7 +114,7 @@ QString descreve(const ErroRemoto& e) {
         frase = QStringLiteral("outro registro do banco remoto depende deste"); break;
     case ER_SIGNAL_EXCEPTION:
         frase = QStringLiteral("uma regra do próprio banco remoto recusou a gravação"); break;
-    case ER_PS_MANY_PARAM:
+    case ER_PS_MANY_PARAM: case ER_NET_PACKET_TOO_LARGE:
         frase = QStringLiteral("comando grande demais para o banco remoto"); break;
     default:
         // Any other refusal of the server: its own (English) text, after a sentence that says what
@@ -249,6 +250,7 @@ Conexao::~Conexao() { fecha(); }
 
 void Conexao::fecha() {
     preparados_.clear();
+    pacoteMaximo_ = 0;
     emTransacao_ = false;
     if (mysql_) {
         mysql_close(mysql_);
@@ -409,6 +411,21 @@ void Conexao::abre(const Destino& destino, int tempoLimiteSegundos) {
             continue;
         throw ErroRemoto(msg, codigo, true);
     }
+}
+
+quint64 Conexao::pacoteMaximo() {
+    if (pacoteMaximo_) return pacoteMaximo_;
+    constexpr quint64 kMenorPadrao = 1024 * 1024;
+    try {
+        const auto l = primeira(QStringLiteral("SELECT @@max_allowed_packet AS m"));
+        bool ok = false;
+        const quint64 m = l ? l->texto(QStringLiteral("m")).toULongLong(&ok) : 0;
+        pacoteMaximo_ = ok && m > 0 ? m : kMenorPadrao;
+    } catch (const ErroRemoto& e) {
+        if (e.conexaoPerdida) throw;
+        pacoteMaximo_ = kMenorPadrao;
+    }
+    return pacoteMaximo_;
 }
 
 void Conexao::reabre(int tempoLimiteSegundos) {

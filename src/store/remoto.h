@@ -163,6 +163,13 @@ public:
     // the tables as they were. A table that is not found counts as not transactional.
     bool transacionais(const QStringList& tabelas);
 
+    // The most bytes one packet to the server may hold (its max_allowed_packet), read once per
+    // connection: a statement whose text, or whose values, pass it is refused and the server
+    // closes the connection, so a statement built from many rows is sized by it. A server that
+    // does not tell gives the smallest limit servers had by default (1 MiB). Throws ErroRemoto
+    // only when the connection is lost.
+    quint64 pacoteMaximo();
+
     // Statements sent since the connection opened (benchmarks, tests).
     quint64 comandos() const { return comandos_; }
 
@@ -191,6 +198,7 @@ private:
     std::map<QString, std::unique_ptr<Preparado>> preparados_;
     quint64 comandos_ = 0;
     quint64 ultimoId_ = 0;
+    quint64 pacoteMaximo_ = 0;  // 0: not read yet on this connection
 };
 
 }  // namespace cavoro::remoto

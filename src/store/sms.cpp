@@ -330,8 +330,9 @@ void sms::enviaProdutos() {
     }
     ampulheta();
     if (!conecta()) return;
+    QStringList naoEnviados;
     try {
-        app::enviaProdutos(conexao, idage->text(), produtos_);
+        naoEnviados = app::enviaProdutos(conexao, idage->text(), produtos_);
     } catch (const app::ErroEnvio& e) {
         cursorNormal();
         const QString oque = app::mensagemEnvioFalhou(QStringLiteral("Os produtos"), e);
@@ -340,7 +341,8 @@ void sms::enviaProdutos() {
         return;
     }
     cursorNormal();
-    msg(QStringLiteral("Operação realizada."));
+    msg(naoEnviados.isEmpty() ? QStringLiteral("Operação realizada.")
+                              : app::mensagemProdutosNaoEnviados(naoEnviados, produtos_.size()));
 }
 
 void sms::enviaClientes() {

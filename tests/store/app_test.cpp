@@ -370,6 +370,34 @@ TEST_F(App, CatalogoEmColunasNumericas) {
               (std::vector<QStringList>{{"1234.50", "2.500", "9"}, {"7.00", "-1.250", "0"}}));
 }
 
+// A product without a price where the app's column is a number that takes no NULL is named with
+// what it lacks and left out, and the others go: the server's English refusal of the whole list
+// never shows. When none can go, nothing is sent and the app keeps its list.
+TEST_F(App, ProdutoSemValorNumaColunaQueExigeValorENomeadoEOsOutrosVao) {
+    sql(QStringLiteral("ALTER TABLE app.produto MODIFY v2 DECIMAL(10,2) NOT NULL, MODIFY T2 DECIMAL(10,2) NOT NULL"));
+    produto("000001", "Arroz", "Sim", "1,00", "2,00");
+    produto("000002", "Feijão", "Sim", "3,00", "");
+    produto("000003", "Sal", "Sim", "", "");
+    sms& s = form<sms>();
+    s.Command8->click();
+    s.Command5->click();
+    EXPECT_EQ(amb.dialogos().ultima(),
+              QStringLiteral("Os produtos foram enviados ao aplicativo, menos 2:\n"
+                             "Produto 000002 \"Feijão\": sem \"Valor 2\". O aplicativo exige estes valores; o produto "
+                             "não foi enviado.\n"
+                             "Produto 000003 \"Sal\": sem \"Valor 1\", sem \"Valor 2\". O aplicativo exige estes valores; "
+                             "o produto não foi enviado."));
+    EXPECT_EQ(q("SELECT nros, v2, T2 FROM app.produto WHERE IDAGE = 'AG1'"),
+              (std::vector<QStringList>{{"000001", "1.00", "2.00"}}));
+
+    const QStringList nenhum = app::enviaProdutos(c, QStringLiteral("AG1"), {{"000009", "Milho", "1", "", "5,00"}});
+    EXPECT_EQ(app::mensagemProdutosNaoEnviados(nenhum, 1),
+              QStringLiteral("Nenhum produto foi enviado; o aplicativo mantém a lista anterior.\n"
+                             "Produto 000009 \"Milho\": sem \"Valor 1\". O aplicativo exige estes valores; o produto não "
+                             "foi enviado."));
+    EXPECT_EQ(q("SELECT nros FROM app.produto WHERE IDAGE = 'AG1'"), (std::vector<QStringList>{{"000001"}}));
+}
+
 TEST(AppForm, SemBancoDoAplicativoNaoAbre) {
     test::Ambiente amb;
     gravaEmpresa({{QStringLiteral("x10"), QStringLiteral("AG1")}});

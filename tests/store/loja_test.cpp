@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -578,4 +579,33 @@ TEST_F(Loja, QuarentaMilProdutosPublicadosEmPartes) {
     EXPECT_TRUE(r.desfeita.isEmpty() && !r.interrompido) << r.desfeita.toStdString();
     EXPECT_EQ(q("SELECT COUNT(*), COUNT(DISTINCT item_title), SUM(item_title LIKE 'Colis%') FROM loja.item"),
               (std::vector<QStringList>{{"39998", "39998", "0"}}));
+}
+
+// A server that takes packets of 1 MiB at most: 20,000 products with names of a shop's length are
+// more bytes than one statement may hold, so each look-up (the names the store takes for one, the
+// item ids, the photo rows) goes in parts sized by the server's limit, and every product is published.
+TEST_F(Loja, VinteMilProdutosNumServidorDePacotesDeUmMiB) {
+    constexpr int kProdutos = 20000;
+    auto& srv = ServidorMariaDb::compartilhado();
+    srv.sql(QStringLiteral("SET GLOBAL max_allowed_packet = 1048576"));
+    const auto volta = qScopeGuard([&] { srv.sql(QStringLiteral("SET GLOBAL max_allowed_packet = DEFAULT")); });
+    c.abre(*destinoLoja(nullptr));
+    EXPECT_EQ(c.pacoteMaximo(), 1048576u);
+    loja::Listas l;
+    l.produtos.reserve(kProdutos);
+    for (int i = 0; i < kProdutos; ++i) {
+        loja::LinhaProduto p;
+        p.categoria = QStringLiteral("Bebidas");
+        p.sub = QStringLiteral("Refrigerante");
+        p.produto = QStringLiteral("Refrigerante de guaraná lata 350 ml sabor %1").arg(i);
+        p.estoque = QStringLiteral("1");
+        p.valor = QStringLiteral("2,00");
+        l.produtos.push_back(p);
+    }
+    const loja::Resultado r = loja::publica(c, l, false, enviaOk);
+    EXPECT_TRUE(r.ok()) << r.falhas.mid(0, 3).join(u'\n').toStdString() << r.desfeita.toStdString()
+                        << (r.erro ? r.erro->mensagem.toStdString() : std::string());
+    EXPECT_EQ(q("SELECT COUNT(*), COUNT(DISTINCT item_title) FROM loja.item"),
+              (std::vector<QStringList>{{"20000", "20000"}}));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.foto")[0][0], "20000");
 }
