@@ -554,22 +554,28 @@ TEST_F(Loja, RecusaDoServidorEmPortuguesComOProduto) {
     }
 }
 
+// `n` products of one category, each named by `nome` with its place in the grid.
+loja::Listas muitosProdutos(int n, const QString& nome) {
+    loja::Listas l;
+    l.produtos.reserve(size_t(n));
+    for (int i = 0; i < n; ++i) {
+        loja::LinhaProduto p;
+        p.categoria = QStringLiteral("Bebidas");
+        p.sub = QStringLiteral("Refrigerante");
+        p.produto = nome.arg(i);
+        p.estoque = QStringLiteral("1");
+        p.valor = QStringLiteral("2,00");
+        l.produtos.push_back(p);
+    }
+    return l;
+}
+
 // 40,000 products are more than one statement's placeholders allow for the collision check: it
 // is done in parts, names that collide in two far parts of the grid are still found, and the
 // others are published.
 TEST_F(Loja, QuarentaMilProdutosPublicadosEmPartes) {
     constexpr int kProdutos = 40000;
-    loja::Listas l;
-    l.produtos.reserve(kProdutos);
-    for (int i = 0; i < kProdutos; ++i) {
-        loja::LinhaProduto p;
-        p.categoria = QStringLiteral("Bebidas");
-        p.sub = QStringLiteral("Refrigerante");
-        p.produto = QStringLiteral("Produto %1").arg(i);
-        p.estoque = QStringLiteral("1");
-        p.valor = QStringLiteral("2,00");
-        l.produtos.push_back(p);
-    }
+    loja::Listas l = muitosProdutos(kProdutos, QStringLiteral("Produto %1"));
     l.produtos[5].produto = QStringLiteral("Colisão distante");
     l.produtos[kProdutos - 5].produto = QStringLiteral("COLISAO DISTANTE");
     const loja::Resultado r = loja::publica(c, l, false, enviaOk);
@@ -591,17 +597,7 @@ TEST_F(Loja, VinteMilProdutosNumServidorDePacotesDeUmMiB) {
     const auto volta = qScopeGuard([&] { srv.sql(QStringLiteral("SET GLOBAL max_allowed_packet = DEFAULT")); });
     c.abre(*destinoLoja(nullptr));
     EXPECT_EQ(c.pacoteMaximo(), 1048576u);
-    loja::Listas l;
-    l.produtos.reserve(kProdutos);
-    for (int i = 0; i < kProdutos; ++i) {
-        loja::LinhaProduto p;
-        p.categoria = QStringLiteral("Bebidas");
-        p.sub = QStringLiteral("Refrigerante");
-        p.produto = QStringLiteral("Refrigerante de guaraná lata 350 ml sabor %1").arg(i);
-        p.estoque = QStringLiteral("1");
-        p.valor = QStringLiteral("2,00");
-        l.produtos.push_back(p);
-    }
+    loja::Listas l = muitosProdutos(kProdutos, QStringLiteral("Refrigerante de guaraná lata 350 ml sabor %1"));
     const loja::Resultado r = loja::publica(c, l, false, enviaOk);
     EXPECT_TRUE(r.ok()) << r.falhas.mid(0, 3).join(u'\n').toStdString() << r.desfeita.toStdString()
                         << (r.erro ? r.erro->mensagem.toStdString() : std::string());
