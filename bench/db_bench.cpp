@@ -74,6 +74,24 @@ void BM_HundredUpdatesInATransaction(benchmark::State& state) {
 }
 BENCHMARK(BM_HundredUpdatesInATransaction)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
+// A save, then the next opening of the file, as a screen does after another saved: the program's
+// own write must not send the file to have its layout checked again (only a file put in place by
+// someone else is), so this costs what an update and a plain opening cost.
+void BM_SaveThenOpen(benchmark::State& state) {
+    folder();
+    int i = 0;
+    for (auto _ : state) {
+        {
+            Db db = Db::open(layout());
+            db.exec("UPDATE cada SET A30 = ? WHERE cd = ?", {QString::number(i), QString::number(1 + i % 100000).rightJustified(6, u'0')});
+        }
+        Db db = Db::open(layout());
+        auto r = db.first("SELECT * FROM cada WHERE cd = ?", {QString::number(1 + i++ % 100000).rightJustified(6, u'0')});
+        benchmark::DoNotOptimize(r);
+    }
+}
+BENCHMARK(BM_SaveThenOpen)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -29,6 +29,9 @@ namespace cavoro {
 
 struct GuardaEsquema;
 struct ComandosPreparados;
+namespace interno {
+struct EstadoArquivo;
+}
 
 enum class Kind {
     Text,     // text compared without regard to case and accents
@@ -269,7 +272,7 @@ private:
     quint64 dispositivo_ = 0, inode_ = 0;
     // The prepared reads of a kept connection, which travel with it (db.cpp).
     ComandosPreparados* comandos_ = nullptr;
-    static Db abre(const QString& path, const FileLayout& layout, bool existe, quint64 dispositivo, quint64 inode);
+    static Db abre(const QString& path, const FileLayout& layout, bool existe, const interno::EstadoArquivo& estado);
 };
 
 // Connections are kept for the program's run: a Db that goes out of scope hands its connection

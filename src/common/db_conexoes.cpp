@@ -78,13 +78,18 @@ std::unordered_map<QString, std::vector<Guardada>>& guardadas() {
     return m;
 }
 
-// The file's identity on disk; false when it is missing or empty (neither is opened by its layout:
-// see Db::openPath).
+// The file's state on disk (identity, size, times), in one look; false when it is missing or empty
+// (neither is opened by its layout: see Db::openPath).
+bool estadoDoArquivo(const QString& path, interno::EstadoArquivo* e) {
+    return interno::estadoArquivo(path, e) && e->tamanho != 0;
+}
+
+// The file's identity on disk; false when it is missing or empty.
 bool identidade(const QString& path, quint64* dispositivo, quint64* inode) {
-    struct stat st {};
-    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || st.st_size == 0) return false;
-    *dispositivo = quint64(st.st_dev);
-    *inode = quint64(st.st_ino);
+    interno::EstadoArquivo e;
+    if (!estadoDoArquivo(path, &e)) return false;
+    *dispositivo = e.dispositivo;
+    *inode = e.inode;
     return true;
 }
 
@@ -175,6 +180,9 @@ void interno::anunciaConfirmadas(sqlite3* h) {
     // never given one without its state.
     Escuta* e = escutaDe(h);
     if (!e || (e->arquivos.isEmpty() && e->apagados.empty())) return;
+    // The files this connection wrote: their state on disk now is this program's own doing.
+    for (const QByteArray& esquema : e->esquemas)
+        if (const char* f = sqlite3_db_filename(h, esquema.constData()); f && *f) interno::seguePropriaEscrita(QString::fromUtf8(f));
     const QStringList arquivos = std::exchange(e->arquivos, {});
     const std::vector<Apagado> apagados = std::exchange(e->apagados, {});
     e->esquemas.clear();
@@ -225,15 +233,15 @@ Db Db::open(const FileLayout& layout) {
     // The usual case, a file under its own name in the program folder, found with one look.
     if (!layout.fileName.contains(u'/') && !layout.fileName.contains(u'\\')) {
         const QString direto = pastaPrograma() + u'/' + layout.fileName;
-        quint64 dispositivo = 0, inode = 0;
-        if (identidade(direto, &dispositivo, &inode)) return abre(direto, layout, true, dispositivo, inode);
+        interno::EstadoArquivo estado;
+        if (estadoDoArquivo(direto, &estado)) return abre(direto, layout, true, estado);
     }
     return openPath(caminho(layout.fileName), layout);
 }
 
 Db Db::openPath(const QString& path, const FileLayout& layout) {
-    quint64 dispositivo = 0, inode = 0;
-    const bool existe = identidade(path, &dispositivo, &inode);
+    interno::EstadoArquivo estado;
+    const bool existe = estadoDoArquivo(path, &estado);
     if (!existe) {
         // A file emptied to nothing is a damaged one, and so is a file that a folder holding the
         // program's set has lost: made again empty, it would pass for a shop without data.
@@ -281,19 +289,19 @@ Db Db::openPath(const QString& path, const FileLayout& layout) {
             }
         }
         sincronizaPastaDe(path);
-        if (!identidade(path, &dispositivo, &inode)) throw falha(ENOENT);
+        if (!estadoDoArquivo(path, &estado)) throw falha(ENOENT);
     }
-    return abre(path, layout, existe, dispositivo, inode);
+    return abre(path, layout, existe, estado);
 }
 
-Db Db::abre(const QString& path, const FileLayout& layout, bool exists, quint64 dispositivo, quint64 inode) {
+Db Db::abre(const QString& path, const FileLayout& layout, bool exists, const interno::EstadoArquivo& estado) {
     const QString key = interno::chaveDoLayout(path, layout);
-    bool check;
-    {
-        QMutexLocker lock(&interno::layoutMutex());
-        if (!exists) interno::checkedLayouts().remove(key);
-        check = !interno::checkedLayouts().contains(key);
-    }
+    quint64 dispositivo = estado.dispositivo, inode = estado.inode;
+    // A file is checked by the state it has on disk now, taken by the caller's one look: a copy
+    // put in its place since (over it or in a new file), an older version or a backup put back,
+    // gets the layout steps, key columns and kept totals it lacks before anything reads it.
+    if (!exists) interno::esqueceLayoutsConferidos(path);
+    const bool check = !exists || !interno::layoutConferido(key, estado);
     if (!check) {
         // A kept connection of this very file (the same one on disk).
         QMutexLocker lock(&guardaMutex());
@@ -320,17 +328,16 @@ Db Db::abre(const QString& path, const FileLayout& layout, bool exists, quint64 
     // The first opening in the process waits for a file to leave write-ahead mode; later ones try once.
     // Never made here (see openPath): a file gone since is an error, not a new empty file.
     Db db(openHandle(path, false, check ? interno::kEsperaDiarioMs : 0, &layout), path, &layout);
-    if (check) {
-        interno::aplicaLayout(db, layout);
-        QMutexLocker lock(&interno::layoutMutex());
-        interno::checkedLayouts().insert(key);
-    }
+    if (check) interno::aplicaLayout(db, layout);
     interno::escutaMudancas(db.handle());  // creating or completing the file is no change anyone counts
     db.comandos_ = new ComandosPreparados;
-    if (identidade(path, &dispositivo, &inode)) {
+    interno::EstadoArquivo depois;
+    if (estadoDoArquivo(path, &depois)) {
+        // The state the check leaves: its own steps are no change of the file's.
+        if (check) interno::anotaLayoutConferido(key, depois);
         db.chaveGuarda_ = key;
-        db.dispositivo_ = dispositivo;
-        db.inode_ = inode;
+        db.dispositivo_ = depois.dispositivo;
+        db.inode_ = depois.inode;
     }
     return db;
 }

@@ -143,12 +143,22 @@ void fechaUnidadesDoArquivo(const QString& caminho);
 // A file's identity on disk (device, inode); false when it is missing or empty.
 bool identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* inode);
 
-// Creates or completes a file by its layout unless this process already did.
+struct EstadoArquivo;
+
+// Creates or completes a file by its layout unless this process already did on the file as it is
+// on disk now.
 void preparaArquivo(const QString& caminho, const FileLayout& layout);
-// The files (path, layout) this process has created or completed by their layout: guarded by
-// layoutMutex, keyed by chaveDoLayout.
-QMutex& layoutMutex();
-QSet<QString>& checkedLayouts();
+// The layouts a file was found in order with, known by the file's state on disk (identity, size
+// and times), not by its path: a copy put in its place while the program runs (written over it,
+// or deleted and copied in), a backup put back, or another program's write changes that state,
+// and the file's next opening checks it again (the layout steps, key columns and kept totals it
+// lacks). The program's own commits carry the state along (seguePropriaEscrita), so its writes
+// never send a file to be checked again. `chave` is chaveDoLayout's.
+bool layoutConferido(const QString& chave, const EstadoArquivo& agora);
+void anotaLayoutConferido(const QString& chave, const EstadoArquivo& estado);
+void esqueceLayoutsConferidos(const QString& caminho);
+// Called once this process committed a write to the file: its state now is its own doing.
+void seguePropriaEscrita(const QString& caminho);
 QString chaveDoLayout(const QString& path, const FileLayout& layout);
 // Brings a file to its layout: the numbered steps it lacks, then whatever the layout declares
 // (tables, columns, key columns, indexes, kept counts and sums). A file already in order is only read.

@@ -4,6 +4,7 @@
 #include "common/db.h"
 #include "common/db_interno.h"
 
+#include "common/atualizacao.h"
 #include "common/avisos.h"
 #include "common/carimbo.h"
 #include "common/dates.h"
@@ -73,26 +74,86 @@ bool layoutEmDia(Db& db, const FileLayout& layout) {
     return true;
 }
 
+AvisoDeAtualizacao& avisoDeAtualizacao() {
+    static AvisoDeAtualizacao a;
+    return a;
+}
+
 }  // namespace
 
-QMutex& interno::layoutMutex() {
-    static QMutex m;
-    return m;
+namespace {
+
+// The layouts a file was found in order with, and its state on disk then, by the file's identity
+// (device, inode): many paths may name one file, and a path may name another file tomorrow.
+struct Conferido {
+    interno::EstadoArquivo estado;
+    QSet<QString> layouts;
+};
+struct Conferidos {
+    QMutex m;
+    std::map<std::pair<quint64, quint64>, Conferido> porArquivo;
+};
+Conferidos& conferidos() {
+    static Conferidos c;
+    return c;
 }
-QSet<QString>& interno::checkedLayouts() {
-    static QSet<QString> s;
-    return s;
+
+}  // namespace
+
+bool interno::layoutConferido(const QString& chave, const EstadoArquivo& agora) {
+    Conferidos& c = conferidos();
+    QMutexLocker l(&c.m);
+    const auto it = c.porArquivo.find({agora.dispositivo, agora.inode});
+    return it != c.porArquivo.end() && it->second.estado == agora && it->second.layouts.contains(chave);
 }
+
+void interno::anotaLayoutConferido(const QString& chave, const EstadoArquivo& estado) {
+    Conferidos& c = conferidos();
+    QMutexLocker l(&c.m);
+    Conferido& x = c.porArquivo[{estado.dispositivo, estado.inode}];
+    // Checked on another state: what was found in order then says nothing of the file now.
+    if (!(x.estado == estado)) {
+        x.estado = estado;
+        x.layouts.clear();
+    }
+    x.layouts.insert(chave);
+}
+
+void interno::esqueceLayoutsConferidos(const QString& caminho) {
+    EstadoArquivo e;
+    if (!estadoArquivo(caminho, &e)) return;
+    Conferidos& c = conferidos();
+    QMutexLocker l(&c.m);
+    c.porArquivo.erase({e.dispositivo, e.inode});
+}
+
+void interno::seguePropriaEscrita(const QString& caminho) {
+    EstadoArquivo e;
+    if (!estadoArquivo(caminho, &e)) return;
+    Conferidos& c = conferidos();
+    QMutexLocker l(&c.m);
+    const auto it = c.porArquivo.find({e.dispositivo, e.inode});
+    if (it != c.porArquivo.end()) it->second.estado = e;
+}
+
 QString interno::chaveDoLayout(const QString& path, const FileLayout& layout) {
     qsizetype colunas = 0;
     for (const Table& t : layout.tables) colunas += qsizetype(t.columns.size());
     return path + u'|' + QString::number(reinterpret_cast<quintptr>(&layout)) + u'|' + QString::number(colunas);
 }
 
+void defineAvisoDeAtualizacao(AvisoDeAtualizacao aviso) { avisoDeAtualizacao() = std::move(aviso); }
+
 void interno::aplicaLayout(Db& db, const FileLayout& layout) {
     // A file in order is left alone: even a write transaction that writes nothing must wait, at its
     // commit, for every reader of the file, such as the start's page check of a big file.
     if (layoutEmDia(db, layout)) return;
+    // Told before any lock is taken: the screen may paint meanwhile.
+    std::function<void()> fim;
+    if (const AvisoDeAtualizacao& aviso = avisoDeAtualizacao()) fim = aviso(QFileInfo(db.path()).fileName());
+    const auto terminou = qScopeGuard([&] {
+        if (fim) fim();
+    });
     Transaction tx(db);
     // An older file first takes the numbered steps it lacks; the layout then adds what is declared.
     interno::migra(db, db.scalar(QStringLiteral("SELECT COUNT(*) FROM sqlite_master")).toLongLong() == 0);
@@ -168,11 +229,10 @@ void interno::completaTabela(Db& db, const Table& t) {
 }
 
 void interno::preparaArquivo(const QString& caminho, const FileLayout& layout) {
-    const QFileInfo fi(caminho);
-    if (fi.exists() && fi.isFile() && fi.size() == 0) throw DbError(interno::textoArquivoVazio(caminho));
-    if (fi.exists()) {
-        QMutexLocker lock(&interno::layoutMutex());
-        if (interno::checkedLayouts().contains(interno::chaveDoLayout(caminho, layout))) return;
+    EstadoArquivo e;
+    if (estadoArquivo(caminho, &e)) {
+        if (e.tamanho == 0 && QFileInfo(caminho).isFile()) throw DbError(interno::textoArquivoVazio(caminho));
+        if (layoutConferido(chaveDoLayout(caminho, layout), e)) return;
     }
     Db::openPath(caminho, layout);
 }

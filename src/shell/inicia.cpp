@@ -3,6 +3,7 @@
 #include "shell/telas.h"
 #include "shell/arquivos_programa.h"
 
+#include "common/atualizacao.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
 #include "common/programfolder.h"
@@ -16,7 +17,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLibraryInfo>
+#include <QThread>
 #include <QTimer>
 #include <QTranslator>
 #include <QWindow>
@@ -71,6 +74,34 @@ void entregaPaginas() {
     if (!p.resultado.valid()) return;
     const QStringList danificados = p.resultado.get();
     if (!danificados.isEmpty()) dialogs().mensagem(danificados.join(QStringLiteral("\r\n")) + kRestaure);
+}
+
+// A data file brought up to date while windows are up (a copy of an older version put in its
+// place): a window with the loader's words stays on the screen while that work holds the program,
+// which never looks dead meanwhile. At the start the loader itself is up already.
+std::function<void()> mostraAtualizacao(const QString& arquivo) {
+    if (!qApp || QThread::currentThread() != qApp->thread()) return {};
+    if (carregado<inicia>() && form<inicia>().isVisible()) return {};
+    bool janela = false;
+    for (const QWidget* w : QApplication::topLevelWidgets()) janela = janela || w->isVisible();
+    if (!janela) return {};
+    auto* aviso = new QLabel(QStringLiteral("Atualizando o arquivo de dados %1.\nAguarde...").arg(arquivo));
+    aviso->setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    aviso->setFrameStyle(QFrame::Box);
+    aviso->setMargin(24);
+    aviso->setAlignment(Qt::AlignCenter);
+    aviso->adjustSize();
+    centraliza(aviso);
+    aviso->show();
+    QElapsedTimer relogio;
+    relogio.start();
+    while (relogio.elapsed() < 300 && !(aviso->windowHandle() && aviso->windowHandle()->isExposed()))
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 20);
+    aviso->repaint();
+    return [aviso] {
+        aviso->close();
+        delete aviso;
+    };
 }
 
 }  // namespace
@@ -169,6 +200,7 @@ int iniciaPrograma(QApplication& app) {
     instalaComportamentoDosForms();
     registraTodasAsTelas();
     registraArquivosDoPrograma();
+    defineAvisoDeAtualizacao(mostraAtualizacao);
     try {
         carregaConfigCupom();
     } catch (const DbError&) {
