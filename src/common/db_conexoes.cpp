@@ -108,6 +108,9 @@ struct Escuta {
     QStringList arquivos;
     // Records deleted by apagaAnunciando, announced with the commit (forgotten with a rollback).
     std::vector<Apagado> apagados;
+    // The connection's count of changed rows when its writes were last followed: a whole table
+    // emptied at once changes it, though the update hook never hears of it.
+    sqlite3_int64 mudancas = 0;
 };
 
 void aoMudar(void* p, int, const char* esquema, const char*, sqlite3_int64) {
@@ -169,7 +172,7 @@ sqlite3* interno::abreConexao(const QString& caminho, bool cria) { return openHa
 
 void interno::escutaMudancas(sqlite3* h) {
     if (!h) return;
-    auto* e = new Escuta{h, {}, {}};
+    auto* e = new Escuta{h, {}, {}, {}, sqlite3_total_changes64(h)};
     delete static_cast<Escuta*>(sqlite3_update_hook(h, aoMudar, e));
     sqlite3_rollback_hook(h, aoDesfazer, e);
 }
@@ -179,10 +182,21 @@ void interno::anunciaConfirmadas(sqlite3* h) {
     // A connection not listening yet (a file being created or completed) is left without a hook,
     // never given one without its state.
     Escuta* e = escutaDe(h);
-    if (!e || (e->arquivos.isEmpty() && e->apagados.empty())) return;
-    // The files this connection wrote: their state on disk now is this program's own doing.
-    for (const QByteArray& esquema : e->esquemas)
-        if (const char* f = sqlite3_db_filename(h, esquema.constData()); f && *f) interno::seguePropriaEscrita(QString::fromUtf8(f));
+    if (!e) return;
+    // The files this connection wrote: their state on disk now is this program's own doing (every
+    // file of the connection when the hook named none: a table emptied whole).
+    if (const sqlite3_int64 mudancas = sqlite3_total_changes64(h); mudancas != e->mudancas || !e->esquemas.empty()) {
+        e->mudancas = mudancas;
+        const auto segue = [&](const char* esquema) {
+            if (const char* f = sqlite3_db_filename(h, esquema); f && *f) interno::seguePropriaEscrita(QString::fromUtf8(f));
+        };
+        if (!e->esquemas.empty())
+            for (const QByteArray& esquema : e->esquemas) segue(esquema.constData());
+        else
+            for (int i = 0; const char* esquema = sqlite3_db_name(h, i); ++i)
+                if (i != 1) segue(esquema);  // 1 is "temp", no file of ours
+    }
+    if (e->arquivos.isEmpty() && e->apagados.empty()) return;
     const QStringList arquivos = std::exchange(e->arquivos, {});
     const std::vector<Apagado> apagados = std::exchange(e->apagados, {});
     e->esquemas.clear();
