@@ -48,11 +48,12 @@ std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Cari
     return r;
 }
 
-QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor) {
+QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor, qint64* linha) {
     const Db db = Db::open(arquivo);
-    return primeiroCodigo(db,
-                          QStringLiteral("SELECT cd FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(tabela(arquivo, col).igual(col)),
-                          {valor});
+    const auto r = db.first(
+        QStringLiteral("SELECT rowid, cd FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(tabela(arquivo, col).igual(col)), {valor});
+    if (linha) *linha = r ? r->integer(QStringLiteral("rowid")) : 0;
+    return r ? r->text(QStringLiteral("cd")) : QString();
 }
 
 qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,

@@ -26,7 +26,9 @@ std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Cari
 
 // The `cd` of the first row whose `coluna` equals `valor` (the file's text equality: case and
 // accents ignored, no trimming, no partial match); "" when none.
-QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QString& valor);
+// `linha`, when given, gets that row's rowid (0 when none): the record found is that row, since an
+// older file may hold its code on another row too.
+QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QString& valor, qint64* linha = nullptr);
 
 // Saves a record: with an empty `cd` the next free code is taken; the record's row (the one the
 // editor loaded, `carregado`) is rewritten with `campos`, every column that `campos` does not name

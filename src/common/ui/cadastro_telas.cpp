@@ -366,8 +366,13 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
         return;
     }
     const bool achou = tenta(QStringLiteral("Não foi possível pesquisar."), [&] {
-        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text());
-        if (!cd.isEmpty()) NR->setText(cd);
+        // The row found, not only its code: another record may hold the same code.
+        qint64 linha = 0;
+        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text(), &linha);
+        if (!cd.isEmpty()) {
+            NR->setText(cd);
+            linhaPedida_ = linha;
+        }
     });
     if (achou) busca();
 }
