@@ -84,6 +84,7 @@ enum class Movimento { Primeiro, Anterior, Proximo, Ultimo };
 struct Passo {
     bool carrega = false;
     QString nr;
+    qint64 linha = 0;  // the row to load (navegaLinha); 0: the first row of the code
 };
 
 // The step from the record whose code is `nr` (empty for a new record being typed), in the order
@@ -91,5 +92,10 @@ struct Passo {
 // rule of every editor: registers, sales, stock documents, cash book, receipts, accounts, agenda,
 // users (through common/ui/navegacao.h).
 Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& coluna = QStringLiteral("cd"));
+// The same through a file of one-row records (client, product, cash-book entry, account,
+// appointment...), from the row `linha` the editor loaded: in the order of the code and, where an
+// older file holds one code on several rows, of those rows, so the step reaches every record and
+// names the row to load. Without a row (0: nothing loaded, or a record of many rows) it is navega.
+Passo navegaLinha(const FileLayout& arquivo, Movimento m, const QString& nr, qint64 linha);
 
 }  // namespace cavoro

@@ -78,6 +78,7 @@ protected:
     void saiuDe(QWidget* w) override;
     void valoresIniciais() override;
     void aposCarregar() override;
+    bool registroDeUmaLinha() const override { return false; }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:

@@ -378,10 +378,12 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
 }
 
 void EditorCadastro::navega(Movimento m) {
-    navegaRegistro(arquivo(), m, NR->text(), [this](const QString& cd) {
+    const qint64 linha = registroDeUmaLinha() && carimbo_.chave() == NR->text() ? carimbo_.linha() : 0;
+    navegaLinhaRegistro(arquivo(), m, NR->text(), linha, [this](const QString& cd, qint64 proxima) {
         NR->setText(cd);
+        linhaPedida_ = proxima;
         busca();
-    }, QStringLiteral("cd"), QStringLiteral("Não foi possível ler o cadastro."));
+    }, QStringLiteral("Não foi possível ler o cadastro."));
 }
 
 void EditorCadastro::mostra() {
