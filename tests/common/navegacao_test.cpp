@@ -104,7 +104,7 @@ TEST(Navegacao, PassoPorLinhaAlcancaCadaLinhaDeUmCodigoRepetido) {
         {Movimento::Anterior, "000009", 3, "000007#4"},
         {Movimento::Anterior, "000007", 4, "000007#2"},
         {Movimento::Anterior, "000001", 1, ""},
-        {Movimento::Ultimo, "", 0, "000009#3"},
+        {Movimento::Ultimo, "000001", 1, "000009#3"},
         {Movimento::Primeiro, "000009", 3, "000001#1"},
         {Movimento::Proximo, "000001", 0, "000007#0"},  // no row loaded: by code, its first row
     };

@@ -658,7 +658,7 @@ TEST(EditorPessoa, CpfBoxShowsAWholeCpf) {
 }
 
 // An older file holds one client code on two clients: a look-up by phone opens the client whose
-// phone it is, and a save from there rewrites that client alone.
+// phone it is, a save from there rewrites that client alone, and the arrows reach each of them.
 TEST(ClientesGrava, ALookUpOpensTheClientFoundNotAnotherOfItsCode) {
     test::Ambiente amb;
     Limpeza limpeza;
@@ -675,4 +675,13 @@ TEST(ClientesGrava, ALookUpOpensTheClientFoundNotAnotherOfItsCode) {
     e.grava();
     EXPECT_EQ(db.scalar("SELECT a4 FROM cada WHERE a1 = 'Bruno'").toString(), "9999");
     EXPECT_TRUE(db.scalar("SELECT a4 FROM cada WHERE a1 = 'Ana'").isNull());
+
+    db.insert("cada", {{"cd", "000008"}, {"A1", "Carla"}});
+    QStringList vistos;
+    e.Command9->click();
+    for (int i = 0; i < 3; ++i) {
+        vistos << e.NR->text() + u' ' + e.A1->text();
+        e.Command11->click();
+    }
+    EXPECT_EQ(vistos, (QStringList{"000007 Ana", "000007 Bruno", "000008 Carla"}));
 }
