@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
+#include "registers/arquivos.h"
 #include "common/avisos.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -292,7 +293,8 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
 
     // A committed change of a file a day counter reads computes that counter again. Another copy's
     // commit, or a file restored or put in place, is found by its version: when the window comes
-    // back and while it has the keyboard, every day counter is computed again.
+    // back and while it has the keyboard, every day counter and the birthday flag are worked out
+    // again.
     const std::vector<const FileLayout*> arquivos = {&arq::cavoro16(), &arq::cavoro8(), &arq::cavoro14(),
                                                      &arq::cavoro13()};  // n1 to n4
     QStringList arquivosDia;
@@ -301,8 +303,11 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
         for (int i = 0; i < arquivosDia.size(); ++i)
             if (arquivosDia[i].compare(arquivo, Qt::CaseInsensitive) == 0) recalcula(QStringLiteral("n%1").arg(i + 1));
     });
-    acompanhaArquivos(this, arquivos, [this] {
+    std::vector<const FileLayout*> comClientes = arquivos;
+    comClientes.push_back(&arq::cavoro2());  // the birthday flag
+    acompanhaArquivos(this, comClientes, [this] {
         for (const char* r : {"n1", "n2", "n3", "n4"}) recalcula(QString::fromLatin1(r));
+        mostraAniversariantes();
     }, Seguimento::EnquantoAtiva);
     // The menus and register screens go back to this window and copy its company name.
     defineMostraPrincipal([] {
@@ -325,7 +330,7 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
 void inicio::carrega() {
     centraliza(this);
     carregaValoresOcultos();
-    if (!tenta([&] { niver->setVisible(aniversarianteNoDia(hoje())); })) niver->hide();
+    mostraAniversariantes();
     Image3->hide();
     Check1->hide();
     carregaEmpresa();
@@ -340,6 +345,10 @@ void inicio::carrega() {
     for (const char* r : {"n1", "n2", "n3", "n4"}) recalcula(QString::fromLatin1(r));
     mostraUsuario();
     avisos();
+}
+
+void inicio::mostraAniversariantes() {
+    if (!tenta([&] { niver->setVisible(aniversarianteNoDia(hoje())); })) niver->hide();
 }
 
 void inicio::carregaValoresOcultos() {
