@@ -43,6 +43,9 @@ class ListaVazia : public std::runtime_error {
 public:
     ListaVazia() : std::runtime_error("lista vazia") {}
 };
+inline const QString kOutraCopiaNoApp = QStringLiteral(
+    "Outra cópia do programa está atualizando o aplicativo neste momento. Nada foi enviado: "
+    "aguarde o fim daquela atualização e tente de novo.");
 inline const QString kListaVazia =
     QStringLiteral("A lista está vazia: clique em \"Mostrar\" antes de atualizar o aplicativo.");
 
@@ -61,8 +64,9 @@ public:
 QString mensagemEnvioFalhou(const QString& oque, const ErroEnvio& e);
 
 // Replaces the account's rows of `produto` / `contato` by the list, in one remote transaction:
-// on transactional tables a failure anywhere leaves the previous rows whole. Throws ListaVazia or
-// ErroEnvio.
+// on transactional tables a failure anywhere leaves the previous rows whole. One upload at a time
+// per app database, whichever copy of the program runs it. Throws ListaVazia, ErroEnvio or
+// remoto::OutraCopiaAtualizando (another copy is uploading: nothing sent, kOutraCopiaNoApp).
 // A product without a price or stock where the app's column is a number that takes no NULL is
 // not sent: it is named with what it lacks (one line each, in the grid's order, returned) and the
 // others go. When no product can go nothing is sent and the app keeps its list.
