@@ -6,6 +6,7 @@
 #include "catalogue/produtos_telas.h"
 #include "common/programfolder.h"
 #include "common/ui/principal.h"
+#include "registers/clientes.h"
 #include "shell/cadastros.h"
 #include "shell/inicio.h"
 #include "shell/operacional.h"
@@ -64,6 +65,7 @@ TEST(OutraCopia, Filho) {
     if (oque == u"agenda") test::compromisso(kHoje);
     if (oque == u"produtos") produto(QStringLiteral("000002"), QStringLiteral("Biscoito"));
     if (oque == u"produtos" || oque == u"estoque") entrada(QStringLiteral("000001"), QStringLiteral("3"));
+    if (oque == u"cliente") test::cliente(QStringLiteral("01"), QStringLiteral("02"));
 }
 
 // An appointment for today saved by another copy reaches the main window (when it comes back and
@@ -83,6 +85,7 @@ TEST(OutraCopia, ContadoresDaPrincipalEDoMenuSeguemOutraCopiaEArquivoReposto) {
     // The main window has the keyboard: the figure arrives without a click.
     poeNaFrente(&w);
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.isActiveWindow(); }, 5000));
+    QTest::qWait(200);  // what its activation reads is read before the other copy writes
     outraCopia(t.amb.pasta(), QStringLiteral("agenda"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return w.n1->text() == u"1"; }, 8000)) << w.n1->text().toStdString();
     mostraMenu<operacional>();
@@ -139,4 +142,23 @@ TEST(OutraCopia, ListaDeProdutosTrazidaDeVoltaMostraAOutraCopia) {
     tecla(&form<cadastros>(), Qt::Key_F3);
     EXPECT_EQ(linhas(), (QStringList{QStringLiteral("Arroz=11"), QStringLiteral("Biscoito=0")}));
     descarrega<produtos_inicial>();
+}
+
+// The client list left behind its editor reads its count and rows again when the editor's F1
+// closes it after another copy saved a client.
+TEST(OutraCopia, ListaDeClientesTrazidaDeVoltaPeloEditor) {
+    test::Shell t;
+    test::cliente(QStringLiteral("05"), QStringLiteral("06"));
+    clientes_inicial& lista = form<clientes_inicial>();
+    lista.abre();
+    EXPECT_EQ(lista.nr->text(), QStringLiteral("1 cadastrados."));
+    clientes_grava& editor = form<clientes_grava>();
+    editor.novo();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return editor.isActiveWindow(); }, 5000));
+    outraCopia(t.amb.pasta(), QStringLiteral("cliente"));
+    tecla(&editor, Qt::Key_F1);
+    ASSERT_FALSE(carregado<clientes_grava>());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return lista.Grid1->rowCount() == 2; }, 5000));
+    EXPECT_EQ(lista.nr->text(), QStringLiteral("2 cadastrados."));
+    descarrega<clientes_inicial>();
 }

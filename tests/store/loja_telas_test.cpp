@@ -188,6 +188,23 @@ TEST_F(LojaTelas, PublicaSincronizaEApagaPelaTela) {
     EXPECT_EQ(amb.dialogos().mensagens[amb.dialogos().mensagens.size() - 2].texto, QStringLiteral("Confirma operação?"));
 }
 
+// While another copy publishes, this copy's publish and sync say so, with no cursor left busy,
+// and the store stays as it was.
+TEST_F(LojaTelas, OutraCopiaAtualizandoATelaDizENadaEnvia) {
+    QString motivo;
+    const auto d = destinoLoja(&motivo);
+    ASSERT_TRUE(d) << motivo.toStdString();
+    remoto::Conexao outra;
+    outra.abre(*d);
+    remoto::VezDeAtualizar vez(outra);
+    form<loja_atualiza>().Image2->click();
+    form<loja_sincroniza>().Image2->click();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList(2, loja::kOutraCopiaNaLoja));
+    EXPECT_FALSE(ampulhetaAtiva());
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "0");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.categoria")[0][0], "0");
+}
+
 TEST_F(LojaTelas, ServidorParadoAvisaQueParouENuncaSucesso) {
     auto& srv = ServidorMariaDb::compartilhado();
     loja_atualiza& a = form<loja_atualiza>();

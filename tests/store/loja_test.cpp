@@ -204,6 +204,9 @@ TEST_F(Loja, VezPresaAteAConexaoDeQuemAtualizaAcabar) {
 
     const QString id = outra.primeira(QStringLiteral("SELECT CONNECTION_ID() AS id"))->texto(QStringLiteral("id"));
     ServidorMariaDb::compartilhado().sql(QStringLiteral("KILL CONNECTION ") + id);
+    // The server ends the killed session (and gives its locks back) on its own thread.
+    for (int i = 0; i < 500 && q(QStringLiteral("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = ") + id)[0][0] != u"0"; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     vez.reset();  // the connection is gone: nothing to give back
     l = loja::carregaListas(true);
     EXPECT_TRUE(loja::publica(c, l, false, enviaOk).ok());
