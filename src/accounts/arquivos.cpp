@@ -31,7 +31,15 @@ QStringList abertasPorVencimento() { return {"a2", "a1", "a4"}; }
 QStringList porVencimentoECodigo() { return {"a1", "cd"}; }
 
 // The amounts per status, kept by the file: the finance menu's open total without reading the rows.
-std::vector<SomaMantida> somasPorSituacao() { return {{"porSituacao", "%1.\"a2\"", "a4"}}; }
+// The same per due date and status, each amount in cents as the list shows it: the list's totals
+// line of every account and of a period of due dates. The key is the due date as stored, a
+// character 1 and the status (an empty text for none): a range of two days compares with it as it
+// compares with the date alone.
+std::vector<SomaMantida> somasPorSituacao() {
+    return {{"porSituacao", "%1.\"a2\"", "a4"},
+            {.nome = "porVencimento", .chave = "coalesce(%1.\"a1\", '') || char(1) || coalesce(%1.\"a2\", '')", .valor = "a4",
+             .emCentavos = true}};
+}
 
 }  // namespace
 

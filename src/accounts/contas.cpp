@@ -246,6 +246,24 @@ QString rotulo(const TipoConta& t, const QString& onde, const Params& valores) {
     return QString::number(r->value(0).toLongLong()) + t.totalQuitado + total(1, 3) + t.totalAberto + total(2, 4);
 }
 
+// The totals line from the sums the file keeps per due date and status (each amount in cents, as
+// the rows' aggregate takes it): `condicao` picks the keys (a range of days, or every key).
+QString rotuloMantido(const TipoConta& t, const QString& condicao, const Params& valores) {
+    Db db = Db::open(t.arquivo());
+    const QString nome = QStringLiteral("porVencimento");
+    // The status is what follows the key's first character 1, compared exactly as the list does.
+    const QString daSituacao = QStringLiteral("substr(chave, instr(chave, char(1)) + 1) = ? COLLATE BINARY");
+    const QString e = condicao.isEmpty() ? QString() : condicao + QStringLiteral(" AND ");
+    const auto situacao = [&](const QString& status) {
+        Params p = valores;
+        p.push_back(status);
+        const Db::SomaLida s = db.somaMantida(kTabela, nome, e + daSituacao, p);
+        return s.grupos > 0 ? s.soma.format(kFmt) : QStringLiteral("0");
+    };
+    const qint64 contas = db.somaMantida(kTabela, nome, condicao, valores).grupos;
+    return QString::number(contas) + t.totalQuitado + situacao(t.quitada) + t.totalAberto + situacao(t.aberta);
+}
+
 const QString kDoPeriodo = QStringLiteral("a1 >= ? AND a1 < ?");
 // A name under the register editors' rule on both sides (quotes and leading blanks aside): a
 // supplier's payables are found whether its name was posted with its quotes or without.
@@ -254,7 +272,7 @@ QString padraoNome(const QString& parte) { return contem(QString(parte).remove(u
 
 }  // namespace
 
-QString rotuloDeTodas(const TipoConta& t) { return rotulo(t, {}, {}); }
+QString rotuloDeTodas(const TipoConta& t) { return rotuloMantido(t, {}, {}); }
 
 LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
     LeitorPaginado l = leitorDeTodas(t);
@@ -263,7 +281,9 @@ LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate&
 }
 
 QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate) {
-    return rotulo(t, kDoPeriodo, {de, ate.addDays(1)});
+    // Keyed by the due date as stored, then a character 1: a key is in the range of the two days
+    // exactly when its date is.
+    return rotuloMantido(t, QStringLiteral("chave >= ? AND chave < ?"), {de, ate.addDays(1)});
 }
 
 LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte) {

@@ -128,8 +128,9 @@ Lista doPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 Lista todas(const TipoConta& t);
 
 // "Ver todos" on screen: every account in calendar order then by code, read a page at a time as
-// the list scrolls (one range of the due-date and code index each), and the totals line from one
-// aggregate over the file (each amount taken as shown, two decimals, as the running totals are).
+// the list scrolls (one range of the due-date and code index each), and the totals line from the
+// sums the file keeps per due date and status (each amount taken as shown, two decimals, as the
+// running totals are), in the time of the keys whatever the history.
 LeitorPaginado leitorDeTodas(const TipoConta& t);
 Listada listadaDe(const TipoConta& t, const Row& conta);
 QString rotuloDeTodas(const TipoConta& t);
@@ -137,7 +138,7 @@ QString rotuloDeTodas(const TipoConta& t);
 LeitorPaginado leitorDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 QString rotuloDoPeriodo(const TipoConta& t, const QDate& de, const QDate& ate);
 // And for those whose name contains `parte` (a literal, case and accents ignored; an empty text
-// gives every account with a name).
+// gives every account with a name): no sum is kept per name, its totals line reads the rows.
 LeitorPaginado leitorDoNome(const TipoConta& t, const QString& parte);
 QString rotuloDoNome(const TipoConta& t, const QString& parte);
 

@@ -115,8 +115,8 @@ void ListaContas::pesquisaNome() {
 }
 
 void ListaContas::verTodos() {
-    // Every account: rows as they scroll into view; the totals line from one aggregate, kept while
-    // the file stays the same and otherwise worked out off the screen's thread.
+    // Every account: rows as they scroll into view; the totals line from the sums the file keeps,
+    // worked out off the screen's thread.
     lista([this] {
         const contas::TipoConta& t = t_;
         paginado(contas::leitorDeTodas(t_), QStringLiteral(".todas"), [&t] { return contas::rotuloDeTodas(t); });

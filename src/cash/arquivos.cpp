@@ -26,8 +26,10 @@ const FileLayout& cavoro18() {
              // earlier versions.
              {"contalinha", Kind::Integer}},
             .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}, {"conta"}},
-            // Credits and debits kept by the file: the balance without reading the rows.
-            .somas = {{"porTipo", "%1.\"tp\"", "valor"}}}}};
+            // Credits and debits kept by the file: the balance without reading the rows; and the
+            // same with each entry in cents as the book's list shows it, for its totals.
+            .somas = {{"porTipo", "%1.\"tp\"", "valor"},
+                      {.nome = "porTipoEmCentavos", .chave = "%1.\"tp\"", .valor = "valor", .emCentavos = true}}}}};
     return f;
 }
 

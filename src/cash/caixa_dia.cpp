@@ -56,16 +56,15 @@ LeitorPaginado leitorDeTodos() {
     return LeitorPaginado(arq::cavoro18(), QStringLiteral("*"), {QStringLiteral("cd")});
 }
 
-TotaisLivro totaisDoLivro(const Db& livro) {
-    // Each value in cents as shown (half away from zero), summed exactly in integer units: the
-    // same as a running total taken as shown after every entry. The kinds compare exactly.
-    const auto r = livro.first(QStringLiteral(
-        "SELECT SUM(CASE WHEN tp = ? COLLATE BINARY THEN c END), SUM(CASE WHEN tp = ? COLLATE BINARY THEN c END) FROM "
-        "(SELECT tp, CASE WHEN v >= 0 THEN (v + 50) / 100 ELSE (v - 50) / 100 END * 100 AS c FROM "
-        "(SELECT tp, valor(valor) AS v FROM cada))"),
-        {kCredito, kDebito});
-    if (!r) return {};
-    return {moneyOf(r->value(0)), moneyOf(r->value(1))};
+TotaisLivro totaisDoLivro() {
+    // The sums the book keeps per kind, each entry in cents as shown: the same as a running total
+    // taken as shown after every entry. The kinds compare exactly, as the list's columns do.
+    Db livro = Db::open(arq::cavoro18());
+    const auto lado = [&](const QString& tp) {
+        return livro.somaMantida(QStringLiteral("cada"), QStringLiteral("porTipoEmCentavos"), QStringLiteral("chave = ? COLLATE BINARY"), {tp})
+            .soma;
+    };
+    return {lado(kCredito), lado(kDebito)};
 }
 
 ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia) {

@@ -41,8 +41,8 @@ ListaCaixa lancamentosDoDia(const Db& livro, const QDate& dia);
 ListaCaixa todosOsLancamentos(const Db& livro);
 
 // "Ver todos" on screen: every entry of every day in code order, read a page at a time as the
-// list scrolls (one range of the code index each), and the totals of the whole book from one
-// aggregate: each entry taken as shown, two decimals, as the running totals of a listing do.
+// list scrolls (one range of the code index each), and the totals of the whole book from the sums
+// the book keeps: each entry taken as shown, two decimals, as the running totals of a listing do.
 LeitorPaginado leitorDeTodos();
 LinhaCaixa linhaDe(const Row& lancamento);
 struct TotaisLivro {
@@ -50,7 +50,7 @@ struct TotaisLivro {
     Money debitos;
     Money saldo() const { return creditos - debitos; }
 };
-TotaisLivro totaisDoLivro(const Db& livro);
+TotaisLivro totaisDoLivro();
 
 // The sale takings of one day: one row per payment method of the table, in name order, with
 // the sum of the sale payments of the day whose method is exactly that name ("0,00" without).

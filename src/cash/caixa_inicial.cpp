@@ -210,8 +210,8 @@ void caixa_inicial::recebimentos() {
 }
 
 void caixa_inicial::verTodos() {
-    // The whole book: rows as they scroll into view; the totals of every entry from one aggregate,
-    // kept while the book stays the same and otherwise worked out off the screen's thread.
+    // The whole book: rows as they scroll into view; the totals of every entry from the sums the
+    // book keeps, worked out off the screen's thread.
     const int listagem = ++listagem_;
     dataLista_ = QDate();  // the summary says "todas as datas"
     auto leitor = std::make_shared<LeitorPaginado>(caixa::leitorDeTodos());
@@ -229,7 +229,7 @@ void caixa_inicial::verTodos() {
     mostraFiguraNosRotulos(
         {QStringLiteral("caixa_inicial.todos"), {&arq::cavoro18()},
          [] {
-             const caixa::TotaisLivro t = caixa::totaisDoLivro(Db::open(arq::cavoro18()));
+             const caixa::TotaisLivro t = caixa::totaisDoLivro();
              return t.creditos.format(kFmt) + u'\n' + t.debitos.format(kFmt) + u'\n' + t.saldo().format(kFmt);
          }},
         this, {T1, T2, T3}, [this, listagem] { return listagem_ == listagem; });

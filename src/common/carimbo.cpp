@@ -32,22 +32,63 @@ QString consultaLinha(const QString& tabela) {
 
 }  // namespace
 
+namespace {
+
+template <class T>
+void poe(QByteArray& b, const T& x) {
+    b.append(reinterpret_cast<const char*>(&x), sizeof x);
+}
+
+// One value as its type and raw bytes (the fingerprint lives only in this process's memory: no
+// byte order or format to keep across versions).
+void poeValor(QByteArray& b, const QVariant& v) {
+    const int tipo = v.typeId();
+    poe(b, qint32(v.isNull() ? -1 : tipo));
+    switch (tipo) {
+    case QMetaType::UnknownType: return;
+    case QMetaType::LongLong: poe(b, v.toLongLong()); return;
+    case QMetaType::Double: poe(b, v.toDouble()); return;
+    case QMetaType::QString: {
+        const QString& t = *static_cast<const QString*>(v.constData());
+        poe(b, qint64(t.size()));
+        b.append(reinterpret_cast<const char*>(t.utf16()), t.size() * qsizetype(sizeof(char16_t)));
+        return;
+    }
+    case QMetaType::QByteArray: {
+        const QByteArray& t = *static_cast<const QByteArray*>(v.constData());
+        poe(b, qint64(t.size()));
+        b.append(t);
+        return;
+    }
+    case QMetaType::QDate: poe(b, v.toDate().toJulianDay()); return;
+    default: {
+        QByteArray x;
+        QDataStream s(&x, QIODevice::WriteOnly);
+        s.setVersion(QDataStream::Qt_6_0);
+        s << v;
+        poe(b, qint64(x.size()));
+        b.append(x);
+    }
+    }
+}
+
+}  // namespace
+
 QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
     if (linhas.empty()) return {};
     // Each row by its identity and its columns by name (case ignored, in name order), so a row
     // read by an editor (colunas()) and the same row read by a list ("*" behind a paged reader's
     // own columns, which begin with "_") give one fingerprint. The rows of one statement share
-    // their names: the order is worked out once for them.
+    // their names: their order and their bytes are worked out once for them.
     QByteArray bytes;
-    QDataStream s(&bytes, QIODevice::WriteOnly);
-    s.setVersion(QDataStream::Qt_6_0);
     const QStringList* nomesDe = nullptr;
-    std::vector<std::pair<QString, int>> nomes;
+    std::vector<int> ordem;
+    QByteArray nomesEmBytes;
     int identidade = -1;
     for (const Row& r : linhas) {
         if (&r.names() != nomesDe) {
             nomesDe = &r.names();
-            nomes.clear();
+            std::vector<std::pair<QString, int>> nomes;
             identidade = -1;
             for (int i = 0; i < nomesDe->size(); ++i) {
                 const QString& nome = nomesDe->at(i);
@@ -61,9 +102,18 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
             std::stable_sort(nomes.begin(), nomes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
             nomes.erase(std::unique(nomes.begin(), nomes.end(), [](const auto& a, const auto& b) { return a.first == b.first; }),
                         nomes.end());
+            ordem.clear();
+            nomesEmBytes.clear();
+            poe(nomesEmBytes, qint32(nomes.size()));
+            for (const auto& [nome, i] : nomes) {
+                ordem.push_back(i);
+                poeValor(nomesEmBytes, nome);
+            }
+            bytes.reserve(linhas.size() * (nomesEmBytes.size() + 24 * qsizetype(ordem.size()) + 8));
         }
-        s << (identidade >= 0 ? r.at(identidade).toLongLong() : qint64(0)) << qint32(nomes.size());
-        for (const auto& [nome, i] : nomes) s << nome << r.at(i);
+        poe(bytes, identidade >= 0 ? r.at(identidade).toLongLong() : qint64(0));
+        bytes.append(nomesEmBytes);
+        for (int i : ordem) poeValor(bytes, r.at(i));
     }
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
 }

@@ -66,12 +66,15 @@ struct ContagemMantida {
 // for it) leaves out the rows that do not meet it. The key must be the same on every row of a group.
 // Triggers in the file keep it in the same transaction as every insert, delete and update of the
 // table, whoever writes it; they use only SQLite's own functions, so any SQLite tool keeps it too.
+// With `emCentavos` each value is taken as a list shows it, in cents (half away from zero), before
+// it is summed: the total equals a listing's running total of its rows.
 struct SomaMantida {
     QString nome;
     QString chave;
     QString valor;
     QStringList grupo = {};
     QString filtro = {};
+    bool emCentavos = false;
 };
 
 struct Table {

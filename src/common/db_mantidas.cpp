@@ -103,9 +103,16 @@ QString gatilhoSoma(const Table& t, const SomaMantida& s, const char* qual) {
     return QStringLiteral("tg_%1_soma_%2_%3").arg(t.name, s.nome, QLatin1String(qual));
 }
 
+// The units of a value in cents as a list shows it (half away from zero), in SQL over `u`.
+QString emCentavos(const QString& u) {
+    return QStringLiteral("CASE WHEN %1 >= 0 THEN (%1 + 50) / 100 ELSE (%1 - 50) / 100 END * 100").arg(u);
+}
+
 // The key `k`, the value `v` of the SELECT `vsel` (one column `v`) as `a` when it is in no usual
-// form, and its units `u` (0 for such a value; Null is 0 in the usual form).
-QString formaDoValor(const QString& k, const QString& vsel) {
+// form, and its units `u` (0 for such a value; Null is 0 in the usual form), in cents when the
+// sum keeps them so.
+QString formaDoValor(const QString& k, const QString& vsel, bool centavos) {
+    if (centavos) return QStringLiteral("SELECT k, a, %1 AS u FROM (%2)").arg(emCentavos(QStringLiteral("u")), formaDoValor(k, vsel, false));
     // i: the integer part without dots or sign, c: the comma's place.
     return QStringLiteral(
                "SELECT k, CASE WHEN ok THEN NULL ELSE v END AS a, CASE WHEN ok AND v IS NOT NULL THEN "
@@ -135,9 +142,9 @@ QString doGrupo(const SomaMantida& s, const char* lado) {
 
 // Adds (sinal +1) or takes away (-1) at key `k` what the SELECT `vsel` of one column `v` gives:
 // one group and its value when it gives a row, nothing when it gives none.
-QString aplicaSoma(const QString& nome, int sinal, const QString& k, const QString& vsel) {
+QString aplicaSoma(const QString& nome, bool centavos, int sinal, const QString& k, const QString& vsel) {
     const QString n = u'\'' + nome + u'\'';
-    const QString x = formaDoValor(k, vsel);
+    const QString x = formaDoValor(k, vsel, centavos);
     QString out;
     if (sinal > 0)
         out += QStringLiteral("INSERT INTO %1 (nome, chave, avulso, n, unidades) SELECT %2, k, a, 0, 0 FROM (%3) AS x WHERE NOT EXISTS "
@@ -170,7 +177,7 @@ void somaCompleta(Db& db, const Table& t, const SomaMantida& s) {
     db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaSomas), {nome});
     db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, avulso, n, unidades) SELECT ?, k, a, COUNT(*), SUM(u) FROM (%2) "
                            "GROUP BY k COLLATE BINARY, a COLLATE BINARY")
-                .arg(kTabelaSomas, formaDoValor(QStringLiteral("k"), linhasDaSoma(t, s))),
+                .arg(kTabelaSomas, formaDoValor(QStringLiteral("k"), linhasDaSoma(t, s), s.emCentavos)),
             {nome});
     db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome) VALUES (?)").arg(kTabelaProntas), {nome});
 }
@@ -200,10 +207,10 @@ void criaSoma(Db& db, const Table& t, const SomaMantida& s) {
             if (!s.filtro.isEmpty()) sel += QStringLiteral(" WHERE ") + ladoDe(s.filtro, lado);
             return sel;
         };
-        cria("i", QStringLiteral("AFTER INSERT"), aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), linha("NEW")));
-        cria("d", QStringLiteral("AFTER DELETE"), aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), linha("OLD")));
+        cria("i", QStringLiteral("AFTER INSERT"), aplicaSoma(nome, s.emCentavos, +1, chaveDoLado(s, "NEW"), linha("NEW")));
+        cria("d", QStringLiteral("AFTER DELETE"), aplicaSoma(nome, s.emCentavos, -1, chaveDoLado(s, "OLD"), linha("OLD")));
         cria("u", QStringLiteral("AFTER UPDATE"),
-             aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), linha("OLD")) + aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), linha("NEW")));
+             aplicaSoma(nome, s.emCentavos, -1, chaveDoLado(s, "OLD"), linha("OLD")) + aplicaSoma(nome, s.emCentavos, +1, chaveDoLado(s, "NEW"), linha("NEW")));
     } else {
         // The first row of a group as it stands (`extra` narrows it further).
         const auto primeira = [&](const char* lado, const QString& extra) {
@@ -217,19 +224,19 @@ void criaSoma(Db& db, const Table& t, const SomaMantida& s) {
             return QStringLiteral("NOT EXISTS (SELECT 1 FROM %1 WHERE %2 AND rowid < %3.rowid)").arg(tab, doGrupo(s, lado), QLatin1String(lado));
         };
         cria("i", QStringLiteral("AFTER INSERT"),
-             aplicaSoma(nome, -1, chaveDoLado(s, "NEW"), primeira("NEW", QStringLiteral(" AND rowid <> NEW.rowid"))) +
-                 aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), QStringLiteral("SELECT NEW.%1 AS v").arg(v)),
+             aplicaSoma(nome, s.emCentavos, -1, chaveDoLado(s, "NEW"), primeira("NEW", QStringLiteral(" AND rowid <> NEW.rowid"))) +
+                 aplicaSoma(nome, s.emCentavos, +1, chaveDoLado(s, "NEW"), QStringLiteral("SELECT NEW.%1 AS v").arg(v)),
              primeiroDoGrupo("NEW"));
         cria("d", QStringLiteral("AFTER DELETE"),
-             aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), QStringLiteral("SELECT OLD.%1 AS v").arg(v)) +
-                 aplicaSoma(nome, +1, chaveDoLado(s, "OLD"), primeira("OLD", {})),
+             aplicaSoma(nome, s.emCentavos, -1, chaveDoLado(s, "OLD"), QStringLiteral("SELECT OLD.%1 AS v").arg(v)) +
+                 aplicaSoma(nome, s.emCentavos, +1, chaveDoLado(s, "OLD"), primeira("OLD", {})),
              primeiroDoGrupo("OLD"));
         cria("ua", QStringLiteral("BEFORE UPDATE"),
-             aplicaSoma(nome, -1, chaveDoLado(s, "OLD"), primeira("OLD", {})) +
-                 aplicaSoma(nome, -1, chaveDoLado(s, "NEW"), primeira("NEW", outroGrupo)));
+             aplicaSoma(nome, s.emCentavos, -1, chaveDoLado(s, "OLD"), primeira("OLD", {})) +
+                 aplicaSoma(nome, s.emCentavos, -1, chaveDoLado(s, "NEW"), primeira("NEW", outroGrupo)));
         cria("ub", QStringLiteral("AFTER UPDATE"),
-             aplicaSoma(nome, +1, chaveDoLado(s, "OLD"), primeira("OLD", {})) +
-                 aplicaSoma(nome, +1, chaveDoLado(s, "NEW"), primeira("NEW", outroGrupo)));
+             aplicaSoma(nome, s.emCentavos, +1, chaveDoLado(s, "OLD"), primeira("OLD", {})) +
+                 aplicaSoma(nome, s.emCentavos, +1, chaveDoLado(s, "NEW"), primeira("NEW", outroGrupo)));
     }
     if (!db.first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaProntas), {nome})) somaCompleta(db, t, s);
 }
@@ -307,6 +314,9 @@ const SomaMantida& somaPronta(Db& db, const FileLayout* layout, const QString& p
     return *sm;
 }
 
+// A kept value of another form read in units, in cents when the sum keeps them so.
+QString avulsoLido(const SomaMantida& s) { return s.emCentavos ? emCentavos(QStringLiteral("valor(avulso)")) : QStringLiteral("valor(avulso)"); }
+
 // Adds one kept row (groups, units or a value of another form) to a sum read.
 void somaLinha(Db::SomaLida& s, std::int64_t& unidades, const Row& r) {
     const auto soma = [&](std::int64_t u) {
@@ -329,13 +339,13 @@ void somaLinha(Db::SomaLida& s, std::int64_t& unidades, const Row& r) {
 
 Db::SomaLida Db::somaMantida(const QString& table, const QString& nome, const QString& condicao, const Params& valores) {
     QString chave;
-    somaPronta(*this, layout_, path_, table, nome, &chave);
+    const SomaMantida& sm = somaPronta(*this, layout_, path_, table, nome, &chave);
     const QString onde = condicao.isEmpty() ? QString() : QStringLiteral(" AND (%1)").arg(condicao);
     Params p{chave};
     p.insert(p.end(), valores.begin(), valores.end());
     SomaLida out;
     std::int64_t unidades = 0;
-    forEach(QStringLiteral("SELECT n, unidades, valor(avulso), avulso IS NULL FROM %1 WHERE nome = ?%2").arg(kTabelaSomas, onde), p,
+    forEach(QStringLiteral("SELECT n, unidades, %3, avulso IS NULL FROM %1 WHERE nome = ?%2").arg(kTabelaSomas, onde, avulsoLido(sm)), p,
             [&](const Row& r) { somaLinha(out, unidades, r); });
     out.soma = Money::fromUnits(unidades);
     return out;
@@ -343,7 +353,7 @@ Db::SomaLida Db::somaMantida(const QString& table, const QString& nome, const QS
 
 std::vector<std::pair<QVariant, Db::SomaLida>> Db::somaMantidaPorChave(const QString& table, const QString& nome) {
     QString chave;
-    somaPronta(*this, layout_, path_, table, nome, &chave);
+    const SomaMantida& sm = somaPronta(*this, layout_, path_, table, nome, &chave);
     std::vector<std::pair<QVariant, SomaLida>> out;
     std::int64_t unidades = 0;
     QVariant atual;
@@ -352,9 +362,9 @@ std::vector<std::pair<QVariant, Db::SomaLida>> Db::somaMantidaPorChave(const QSt
         if (!primeira) out.back().second.soma = Money::fromUnits(unidades);
     };
     // In key order, each key's rows together.
-    forEach(QStringLiteral("SELECT n, unidades, valor(avulso), avulso IS NULL, chave FROM %1 WHERE nome = ? AND n > 0 "
+    forEach(QStringLiteral("SELECT n, unidades, %2, avulso IS NULL, chave FROM %1 WHERE nome = ? AND n > 0 "
                            "ORDER BY nome, chave")
-                .arg(kTabelaSomas),
+                .arg(kTabelaSomas, avulsoLido(sm)),
             {chave}, [&](const Row& r) {
                 const QVariant k = r.value(4);
                 if (primeira || !(k == atual) || k.isNull() != atual.isNull()) {

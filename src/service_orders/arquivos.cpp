@@ -2,6 +2,12 @@
 
 namespace cavoro::arq {
 
+namespace {
+const char* const kChaveDiaSituacao =
+    "CASE WHEN %1.\"s23\" IS NULL THEN substr(%1.\"data\", 1, 10) "
+    "ELSE substr(%1.\"data\", 1, 10) || char(1) || lower(%1.\"s23\") END";
+}  // namespace
+
 const FileLayout& cavoro14() {
     static const FileLayout f{"cavoro14.Mdb",
         {Table{.name = "cada",
@@ -46,8 +52,17 @@ const FileLayout& cavoro14() {
             // Date and number: every search by date, and the list reading one line per order in that
             // order, a page at a time.
             .indexes = {{"cd"}, {"data", "cd"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}},
+            // The orders (day and number): how many groups the sums below should find.
+            .contagens = {{"ordens", {"data", "cd"}}},
             // The product lines of closed orders per product code: the stock rule's term of every product.
-            .somas = {{"porCodigo", "%1.\"codigo\"", "qtda", {}, "%1.\"s23\" = 'Fechada' AND %1.\"tp\" = 'P'"}}}}};
+            // The list's bottom line: each order's products, services and total (from its first
+            // row) per day and status, keyed by the first ten characters of the stored date, then a
+            // character 1 and the status in small letters when it has one; a range of two days
+            // compares with the key as it compares with the date.
+            .somas = {{"porCodigo", "%1.\"codigo\"", "qtda", {}, "%1.\"s23\" = 'Fechada' AND %1.\"tp\" = 'P'"},
+                      {"produtosPorDia", kChaveDiaSituacao, "vv1", {"data", "cd", "s23"}},
+                      {"servicosPorDia", kChaveDiaSituacao, "vv2", {"data", "cd", "s23"}},
+                      {"totalPorDia", kChaveDiaSituacao, "vv5", {"data", "cd", "s23"}}}}}};
     return f;
 }
 

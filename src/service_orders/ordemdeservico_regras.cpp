@@ -50,6 +50,7 @@ Lista lista(const QString& onde, const Params& p) {
 }
 
 Params periodo(const QDate& de, const QDate& ate) { return {QVariant(de), QVariant(ate.addDays(1))}; }
+const QString kChaveNoPeriodo = QStringLiteral("chave >= ? AND chave < ?");
 
 std::optional<Preco> preco(const FileLayout& arquivo, const QString& sql, const QString& nome) {
     const Db db = Db::open(arquivo);
@@ -221,22 +222,28 @@ Lista listaPeriodo(const QDate& de, const QDate& ate) {
 }
 
 BuscaDeOrdens buscaPeriodo(const QDate& de, const QDate& ate) {
+    // The kept keys begin with the first ten characters of the stored date and go on with a
+    // character 1: a key is in the range of the two days exactly when its date is.
     return {QStringLiteral("data >= ? AND data < ?"), periodo(de, ate),
-            QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate))};
+            QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)), true,
+            kChaveNoPeriodo, periodo(de, ate)};
 }
 
 BuscaDeOrdens buscaStatus(const QDate& de, const QDate& ate, const QString& status) {
     Params p = periodo(de, ate);
     p.push_back(status);
+    // The status in the key (after the character 1) in small letters, compared as the rows' is.
     return {QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p,
-            QStringLiteral("status.%1.%2.%3").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate), status)};
+            QStringLiteral("status.%1.%2.%3").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate), status), true,
+            kChaveNoPeriodo + QStringLiteral(" AND instr(chave, char(1)) > 0 AND substr(chave, instr(chave, char(1)) + 1) = ? COLLATE TEXTO"),
+            p};
 }
 
 BuscaDeOrdens buscaCliente(const QString& parte) {
     return {QStringLiteral("parece(a1_k, ?)"), {contem(parte)}, QStringLiteral("cliente.") + parte};
 }
 
-BuscaDeOrdens buscaTodas() { return {{}, {}, QStringLiteral("todas")}; }
+BuscaDeOrdens buscaTodas() { return {{}, {}, QStringLiteral("todas"), true}; }
 
 LinhaLista linhaDe(const Row& r) {
     return {r.text(QStringLiteral("data")), r.text(QStringLiteral("a1")), r.text(QStringLiteral("s23")), r.text(QStringLiteral("cd"))};
@@ -256,6 +263,23 @@ LeitorPaginado leitorDe(const BuscaDeOrdens& b) {
 }
 
 Resumo resumoDe(const BuscaDeOrdens& b) {
+    if (b.mantida) {
+        Db db = Db::open(arq::cavoro14());
+        const auto soma = [&](const QString& nome, const QString& condicao, const Params& valores) {
+            return db.somaMantida(kTabela, nome, condicao, valores);
+        };
+        // An order whose rows hold two statuses counts once per status in the sums: they answer
+        // while the orders (day and number) are as many as their groups.
+        if (soma(QStringLiteral("totalPorDia"), {}, {}).grupos == db.contagemMantida(kTabela, QStringLiteral("ordens"))) {
+            const Db::SomaLida total = soma(QStringLiteral("totalPorDia"), b.condicaoSoma, b.valoresSoma);
+            return {total.grupos, soma(QStringLiteral("produtosPorDia"), b.condicaoSoma, b.valoresSoma).soma,
+                    soma(QStringLiteral("servicosPorDia"), b.condicaoSoma, b.valoresSoma).soma, total.soma};
+        }
+    }
+    return resumoDasLinhas(b);
+}
+
+Resumo resumoDasLinhas(const BuscaDeOrdens& b) {
     // The first row of each order found, summed in the engine.
     const auto r = Db::open(arq::cavoro14()).first(
         QStringLiteral("SELECT COUNT(*), somavalor(vv1), somavalor(vv2), somavalor(vv5) FROM cada WHERE rowid IN "

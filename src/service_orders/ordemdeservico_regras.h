@@ -143,11 +143,16 @@ struct Lista {
 Lista listaPeriodo(const QDate& de, const QDate& ate);
 
 // The searches of the list screen, which can hold the whole history: the condition the order rows
-// meet, and the name of their bottom line among the kept figures.
+// meet, the name of their bottom line among the kept figures, and, for a search the sums the file
+// keeps per day and status answer (all, a period, a status in a period), the condition on their
+// keys; a client search reads its rows.
 struct BuscaDeOrdens {
     QString onde;
     Params valores;
     QString chave;
+    bool mantida = false;
+    QString condicaoSoma = {};
+    Params valoresSoma = {};
 };
 BuscaDeOrdens buscaPeriodo(const QDate& de, const QDate& ate);
 BuscaDeOrdens buscaStatus(const QDate& de, const QDate& ate, const QString& status);
@@ -158,12 +163,16 @@ LeitorPaginado leitorDe(const BuscaDeOrdens& b);
 LinhaLista linhaDe(const Row& r);
 // The stamps of the orders a list page shows, in the order of `codigos`.
 std::vector<Carimbo> carimbos(const QStringList& codigos);
-// Its bottom line from one aggregate over the file: the orders and their sums.
+// Its bottom line: the orders and their sums, from the sums the file keeps per day and status
+// while every order has one status on all its rows (else, and for a client search, from the rows).
 struct Resumo {
     qint64 ordens = 0;
     Money produtos, servicos, total;
+    bool operator==(const Resumo&) const = default;
 };
 Resumo resumoDe(const BuscaDeOrdens& b);
+// The same worked out from the rows, the first row of each order found.
+Resumo resumoDasLinhas(const BuscaDeOrdens& b);
 
 // --- statuses
 

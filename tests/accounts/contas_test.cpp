@@ -12,6 +12,7 @@
 #include "testkit/testkit.h"
 
 #include <functional>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -267,4 +268,49 @@ TEST(Contas, APostingOfAnEarlierVersionAnswersOnlyWhereOneRowHoldsTheCode) {
     EXPECT_FALSE(lancada(t, "000007", quitadaDaLinha(t, bruno, deBruno), bruno));
     Db::open(t.arquivo()).exec("DELETE FROM cada WHERE rowid = ?", {ana});
     EXPECT_TRUE(lancada(t, "000007", quitadaDaLinha(t, bruno, deBruno), bruno));
+}
+// The list's totals line of every account and of a period of due dates, read from the sums the
+// file keeps, equals the listing of every row after any mix of writes (statuses in other cases or
+// none, dates with a time, in another stored form or none, amounts with a third decimal or in
+// another form), by Db::insert, raw statements and a unit of work.
+TEST(Contas, TotalsLineEqualsTheListedRowsAfterAnyWrite) {
+    test::Ambiente amb;
+    std::mt19937 rng(11);
+    const auto um = [&](const auto& lista) { return lista[size_t(rng() % lista.size())]; };
+    const std::vector<QVariant> valores{"150,00", "1.234,56", "0,005", "2,3449", "1,995", "12", "abc", "", QVariant(), QVariant(7)};
+    const std::vector<QVariant> dias{QDate(2026, 12, 1), QDate(2026, 12, 2), QDate(2026, 12, 3), QDate(2026, 11, 30),
+                                     QDateTime(QDate(2026, 12, 2), QTime(10, 0)), "2026-12-03 08:00:00", "02/12/2026", "2026-12", QVariant()};
+    const std::vector<std::pair<QDate, QDate>> periodos{{QDate(2026, 12, 2), QDate(2026, 12, 2)}, {QDate(2026, 12, 1), QDate(2026, 12, 3)},
+                                                        {QDate(2026, 11, 1), QDate(2026, 12, 31)}, {QDate(2027, 1, 1), QDate(2027, 1, 2)}};
+    for (const TipoConta* t : {&receber(), &pagar()}) {
+        SCOPED_TRACE(t->titulo.toStdString());
+        const std::vector<QVariant> situacoes{t->aberta, t->quitada, t->quitada.toUpper(), "", QVariant()};
+        const auto raw = [&](Db& db) {
+            db.exec("INSERT INTO cada (cd, a1, a2, a4) VALUES (?, ?, ?, ?)",
+                    {QString::number(rng() % 9), um(dias), um(situacoes), um(valores)});
+        };
+        for (int i = 0; i < 120; ++i) {
+            if (i % 30 == 29) {
+                UnidadeDeTrabalho uow({&t->arquivo()});
+                raw(uow[t->arquivo()]);
+                uow[t->arquivo()].exec("UPDATE cada SET a2 = ? WHERE rowid % 3 = 0", {um(situacoes)});
+                uow.commit();
+            } else {
+                Db db = Db::open(t->arquivo());
+                switch (rng() % 6) {
+                case 0:
+                case 1: db.insert("cada", {{"cd", QString::number(rng() % 9)}, {"a1", um(dias)}, {"a2", um(situacoes)}, {"a4", um(valores)}}); break;
+                case 2: raw(db); break;
+                case 3: db.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada ORDER BY random() LIMIT 2)"); break;
+                case 4: db.update("cada", {{"a4", um(valores)}}, "cd = ?", {QString::number(rng() % 9)}); break;
+                case 5: db.exec("UPDATE cada SET a1 = ?, a2 = ? WHERE cd = ?", {um(dias), um(situacoes), QString::number(rng() % 9)}); break;
+                }
+            }
+            ASSERT_EQ(rotuloDeTodas(*t), todas(*t).rotulo(*t)) << "after write " << i;
+            for (const auto& [de, ate] : periodos)
+                ASSERT_EQ(rotuloDoPeriodo(*t, de, ate), doPeriodo(*t, de, ate).rotulo(*t))
+                    << "after write " << i << " " << de.toString(Qt::ISODate).toStdString();
+        }
+        EXPECT_GT(Db::open(t->arquivo()).scalar("SELECT COUNT(*) FROM cada").toInt(), 20);
+    }
 }

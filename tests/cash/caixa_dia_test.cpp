@@ -26,6 +26,7 @@
 #include <QProcess>
 #include <QSet>
 #include <QTest>
+#include <random>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -654,4 +655,39 @@ TEST_F(CaixaTelas, TelaTrazidaDeVoltaMostraOLivroComoEstaAgora) {
     ASSERT_TRUE(abreTela("caixa_inicial"));
     aguardaFiguras();
     EXPECT_EQ(v.T1->text(), "421,43");  // every day
+}
+
+// The book's totals under "Ver todos", read from the sums the book keeps per kind, equal the
+// listing of every entry after any mix of writes (kinds in other cases or none, amounts with a
+// third decimal or in another form), by Db::insert, raw statements and a unit of work.
+TEST(CaixaDia, BookTotalsEqualTheListedEntriesAfterAnyWrite) {
+    test::Ambiente amb;
+    std::mt19937 rng(5);
+    const auto um = [&](const auto& lista) { return lista[size_t(rng() % lista.size())]; };
+    const std::vector<QVariant> valores{"10,00", "1.234,56", "0,005", "2,3449", "1,995", "12", "abc", "", QVariant(), QVariant(3)};
+    const std::vector<QVariant> tipos{kCredito, kDebito, "crédito", "DEBITO", QVariant()};
+    const auto codigo = [&] { return QString::number(1 + rng() % 9).rightJustified(6, u'0'); };
+    for (int i = 0; i < 120; ++i) {
+        if (i % 30 == 29) {
+            UnidadeDeTrabalho uow({&arq::cavoro18()});
+            uow[arq::cavoro18()].exec("INSERT INTO cada (cd, tp, valor) VALUES (?, ?, ?)", {codigo(), um(tipos), um(valores)});
+            uow[arq::cavoro18()].exec("UPDATE cada SET tp = ? WHERE rowid % 3 = 0", {um(tipos)});
+            uow.commit();
+        } else {
+            Db livro = Db::open(arq::cavoro18());
+            switch (rng() % 6) {
+            case 0:
+            case 1:
+            case 2: livro.insert("cada", {{"cd", codigo()}, {"tp", um(tipos)}, {"valor", um(valores)}, {"data", kHoje}}); break;
+            case 3: livro.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada ORDER BY random() LIMIT 1)"); break;
+            case 4: livro.update("cada", {{"valor", um(valores)}}, "cd = ?", {codigo()}); break;
+            case 5: livro.exec("UPDATE cada SET tp = ?, valor = ? WHERE cd = ?", {um(tipos), um(valores), codigo()}); break;
+            }
+        }
+        const ListaCaixa todos = todosOsLancamentos(Db::open(arq::cavoro18()));
+        const TotaisLivro t = totaisDoLivro();
+        ASSERT_EQ(t.creditos, todos.creditos) << "after write " << i;
+        ASSERT_EQ(t.debitos, todos.debitos) << "after write " << i;
+    }
+    EXPECT_GT(Db::open(arq::cavoro18()).scalar("SELECT COUNT(*) FROM cada").toInt(), 20);
 }

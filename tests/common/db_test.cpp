@@ -489,7 +489,9 @@ const FileLayout& linhas() {
                          {"porDia", "substr(%1.\"data\", 1, 10)", "valor", {"data", "doc"}},
                          {"porNome", "%1.\"cliente_k\"", "valor", {"cliente_k", "data", "doc"}},
                          {"porTipo", "%1.\"tp\"", "valor"},
-                         {"entradas", "%1.\"doc\"", "valor", {}, "%1.\"tp\" = 'Entrada'"}}}}};
+                         {"entradas", "%1.\"doc\"", "valor", {}, "%1.\"tp\" = 'Entrada'"},
+                         {.nome = "porTipoEmCentavos", .chave = "%1.\"tp\"", .valor = "valor", .emCentavos = true},
+                         {.nome = "porDocEmCentavos", .valor = "valor", .grupo = {"doc"}, .emCentavos = true}}}}};
     return f;
 }
 
@@ -511,6 +513,13 @@ Figura completa(Db& db, const QString& sql, const Params& p = {}) {
     return {r->value(0).toLongLong(), moneyOf(r->value(1))};
 }
 
+// The same with each value in cents as a list shows it (half away from zero) before it is added.
+Figura completaEmCentavos(Db& db, const QString& sql, const Params& p = {}) {
+    const auto r = db.first("SELECT COUNT(*), SUM(CASE WHEN v >= 0 THEN (v + 50) / 100 ELSE (v - 50) / 100 END * 100) FROM "
+                            "(SELECT valor(valor) AS v FROM cada WHERE rowid IN (" + sql + "))", p);
+    return {r->value(0).toLongLong(), moneyOf(r->value(1))};
+}
+
 void confereSomas(Db& db, const std::string& quando) {
     SCOPED_TRACE(quando);
     ASSERT_EQ(mantida(db, "porDoc"), completa(db, "SELECT MIN(rowid) FROM cada GROUP BY doc"));
@@ -525,6 +534,10 @@ void confereSomas(Db& db, const std::string& quando) {
     ASSERT_EQ(mantida(db, "porTipo"), completa(db, "SELECT rowid FROM cada"));
     ASSERT_EQ(mantida(db, "entradas", "chave = ?", {"000002"}),
               completa(db, "SELECT rowid FROM cada WHERE tp = 'Entrada' AND doc = ?", {"000002"}));
+    ASSERT_EQ(mantida(db, "porTipoEmCentavos", "chave = ? COLLATE BINARY", {"Entrada"}),
+              completaEmCentavos(db, "SELECT rowid FROM cada WHERE tp = ? COLLATE BINARY", {"Entrada"}));
+    ASSERT_EQ(mantida(db, "porTipoEmCentavos"), completaEmCentavos(db, "SELECT rowid FROM cada"));
+    ASSERT_EQ(mantida(db, "porDocEmCentavos"), completaEmCentavos(db, "SELECT MIN(rowid) FROM cada GROUP BY doc"));
 }
 
 }  // namespace
@@ -542,6 +555,14 @@ TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
     const std::vector<QVariant> valores{"1.234,56", "-3,5", "12", "12,", ",5", "0,0001", "abc", "1,2,3", "1,2.3", " 7,5 ",
                                         "1,23456", "123456789012345", "+5", "-", "", QVariant(), QVariant(5), QVariant(2.5)};
     const auto um = [&](const auto& lista) { return lista[size_t(rng() % lista.size())]; };
+    // Now and then half cents, either side of zero, in the usual form and in others (from a
+    // generator of their own: the writes stay the same).
+    std::mt19937 meio(13);
+    const std::vector<QVariant> meios{"1,005", "-1,005", "2,3449", " 0,015", QVariant(0.125)};
+    const auto valor = [&] {
+        const QVariant v = um(valores);
+        return meio() % 3 == 0 ? meios[meio() % meios.size()] : v;
+    };
     const auto doc = [&] { return QString::number(1 + rng() % 6).rightJustified(6, u'0'); };
     const auto dia = [&]() -> QVariant {
         if (rng() % 8 == 0) return QVariant();
@@ -549,14 +570,14 @@ TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
         return rng() % 2 ? QVariant(d) : QVariant(QDateTime(d, QTime(int(rng() % 24), 0)));
     };
     const auto linha = [&]() -> Fields {
-        return {{"doc", doc()}, {"data", dia()}, {"tp", um(tipos)}, {"cliente", um(clientes)}, {"valor", um(valores)}};
+        return {{"doc", doc()}, {"data", dia()}, {"tp", um(tipos)}, {"cliente", um(clientes)}, {"valor", valor()}};
     };
     for (int i = 0; i < 300; ++i) {
         if (i % 50 == 49) {
             UnidadeDeTrabalho uow({&linhas()});
             uow[linhas()].insert("cada", linha());
             uow[linhas()].exec("DELETE FROM cada WHERE doc = ? AND rowid % 2 = 0", {doc()});
-            uow[linhas()].update("cada", {{"valor", um(valores)}}, "doc = ?", {doc()});
+            uow[linhas()].update("cada", {{"valor", valor()}}, "doc = ?", {doc()});
             uow.commit();
         } else {
             Db db = Db::open(linhas());
@@ -566,8 +587,8 @@ TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
             case 2: db.insert("cada", linha()); break;
             case 3: db.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada ORDER BY random() LIMIT 2)"); break;
             case 4: db.exec("DELETE FROM cada WHERE rowid = (SELECT MIN(rowid) FROM cada WHERE doc = ?)", {doc()}); break;
-            case 5: db.update("cada", {{"valor", um(valores)}}, "rowid = (SELECT MIN(rowid) FROM cada WHERE doc = ?)", {doc()}); break;
-            case 6: db.exec("UPDATE cada SET doc = ?, valor = ? WHERE doc = ?", {doc(), um(valores), doc()}); break;
+            case 5: db.update("cada", {{"valor", valor()}}, "rowid = (SELECT MIN(rowid) FROM cada WHERE doc = ?)", {doc()}); break;
+            case 6: db.exec("UPDATE cada SET doc = ?, valor = ? WHERE doc = ?", {doc(), valor(), doc()}); break;
             case 7: db.update("cada", {{"cliente", um(clientes)}, {"data", dia()}, {"tp", um(tipos)}}, "doc = ?", {doc()}); break;
             }
         }

@@ -16,6 +16,7 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QUrlQuery>
+#include <random>
 
 using namespace cavoro;
 using namespace cavoro::os;
@@ -325,4 +326,61 @@ TEST(OrdemServico, SiteUpdate) {
     const QString m = atualizaSite("Maria", "", "");
     EXPECT_TRUE(m.startsWith("Site da empresa (ordens de serviço): não foi possível conectar ao servidor.")) << m.toStdString();
     defineEnderecoServico("os_site", {});
+}
+
+namespace cavoro::os {
+void PrintTo(const Resumo& r, std::ostream* o) {
+    *o << r.ordens << " / " << r.produtos.toPoint(4).toStdString() << " / " << r.servicos.toPoint(4).toStdString() << " / "
+       << r.total.toPoint(4).toStdString();
+}
+}  // namespace cavoro::os
+
+// The list's bottom line of every order, of a period and of a status in a period, read from the
+// sums the file keeps per day and status, equals the one worked out from the rows after any mix of
+// writes: orders of one to three rows, statuses in other cases, accents or none, dates with a time
+// or none, values in other forms, a row's status changed alone (an order with two statuses, which
+// the sums cannot answer for, until it is whole again), rows and orders deleted.
+TEST(OrdemServico, BottomLineEqualsTheRowsAfterAnyWrite) {
+    test::Ambiente amb;
+    std::mt19937 rng(3);
+    const auto um = [&](const auto& lista) { return lista[size_t(rng() % lista.size())]; };
+    const std::vector<QVariant> situacoes{"Aberta", "ABERTA", "Fechada", "Concluída", "Concluida", "", QVariant()};
+    const std::vector<QVariant> valores{"150,00", "1.234,56", "0,005", "12", "abc", "", QVariant()};
+    const std::vector<QVariant> dias{QDate(2026, 12, 1), QDate(2026, 12, 2), QDateTime(QDate(2026, 12, 2), QTime(9, 30)),
+                                     QDate(2026, 12, 3), QVariant()};
+    const auto numero = [&] { return QString::number(1 + rng() % 8).rightJustified(6, u'0'); };
+    const std::vector<BuscaDeOrdens> buscas{buscaTodas(),
+                                            buscaPeriodo(QDate(2026, 12, 2), QDate(2026, 12, 2)),
+                                            buscaPeriodo(QDate(2026, 12, 1), QDate(2026, 12, 31)),
+                                            buscaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), "aberta"),
+                                            buscaStatus(QDate(2026, 12, 2), QDate(2026, 12, 3), "concluida"),
+                                            buscaStatus(QDate(2026, 12, 1), QDate(2026, 12, 31), "")};
+    int respondidas = 0;
+    for (int i = 0; i < 150; ++i) {
+        Db db = Db::open(arq::cavoro14());
+        switch (rng() % 6) {
+        case 0:
+        case 1: {
+            Transaction tx(db);
+            const Fields cab{{"cd", numero()}, {"data", um(dias)}, {"s23", um(situacoes)}, {"a1", "Ana"},
+                             {"vv1", um(valores)}, {"vv2", um(valores)}, {"vv5", um(valores)}};
+            for (int n = 1 + int(rng() % 3); n > 0; --n) {
+                Fields f = cab;
+                f.push_back({"codigo", numero()});
+                db.insert("cada", f);
+            }
+            tx.commit();
+            break;
+        }
+        case 2: db.exec("DELETE FROM cada WHERE rowid = (SELECT MIN(rowid) FROM cada WHERE cd = ?)", {numero()}); break;
+        case 3: db.exec("DELETE FROM cada WHERE cd = ?", {numero()}); break;
+        case 4: db.update("cada", {{"s23", um(situacoes)}}, "rowid = (SELECT MAX(rowid) FROM cada WHERE cd = ?)", {numero()}); break;
+        case 5: db.update("cada", {{"s23", um(situacoes)}, {"vv5", um(valores)}, {"data", um(dias)}}, "cd = ?", {numero()}); break;
+        }
+        if (db.somaMantida("cada", "totalPorDia").grupos == db.contagemMantida("cada", "ordens")) ++respondidas;
+        for (size_t b = 0; b < buscas.size(); ++b) ASSERT_EQ(resumoDe(buscas[b]), resumoDasLinhas(buscas[b])) << "after write " << i << ", search " << b;
+    }
+    // The sums answered for most of the history, and the rows read for the rest.
+    EXPECT_GT(respondidas, 20);
+    EXPECT_LT(respondidas, 150);
 }
