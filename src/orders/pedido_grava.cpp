@@ -88,7 +88,7 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     D3 = caixaData(QStringLiteral("D3"), t1);
     regraData(D3, SeVazia::Fica);
     OO1 = comboEditavel(QStringLiteral("OO1"), 14.25, t1);
-    OO1->addItems(pedidos::kStatus);
+    escolhaDaLista(OO1, pedidos::status(), false);
     OO2 = comboEditavel(QStringLiteral("OO2"), 14.25, t1);
     poe(g1, QStringLiteral("Data"), D1, 0, 0);
     poe(g1, QStringLiteral("Finalizado  em"), D3, 0, 1);
@@ -221,7 +221,8 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     ff3 = comboEditavel(QStringLiteral("ff3"), 14.25, t3);
     ff3->addItems({QStringLiteral("Sinal"), QStringLiteral("Entrada"), QStringLiteral("Parcela")});
     ff4 = comboEditavel(QStringLiteral("ff4"), 14.25, t3);
-    ff4->addItems({pedidos::kCaixa, pedidos::kReceber});
+    // An empty entry row is no choice yet: the line is added only with an option.
+    escolhaDaLista(ff4, pedidos::lancamentos(), true);
     Command3 = new QPushButton(QStringLiteral("<<  Lança"), t3);
     Command3->setObjectName(QStringLiteral("Command3"));
     fin->addWidget(legendaCadastro(QStringLiteral("Data"), t3), 0, 0);
@@ -473,7 +474,12 @@ void pedido_grava::retiraItem(int linha) {
 }
 
 void pedido_grava::lancaParcela() {
-    if (ff4->currentText() != pedidos::kCaixa && ff4->currentText() != pedidos::kReceber) ff4->setEditText(pedidos::kCaixa);
+    // The posting goes through its list: a text that names neither option is refused there.
+    if (!confereEscolha(ff4)) return;
+    if (ff4->currentText().isEmpty()) {
+        recusaCampo(ff4, pedidos::lancamentos().mensagem());
+        return;
+    }
     if (ff3->currentText().isEmpty()) {
         ff3->setFocus(Qt::OtherFocusReason);
         return;
@@ -520,7 +526,7 @@ void pedido_grava::grava() {
     if (!recusa.isEmpty()) {
         QWidget* campo = nullptr;
         if (recusa == pedidos::kMsgVendedor) campo = OO2;
-        else if (recusa == pedidos::kMsgStatus) campo = OO1;
+        else if (recusa == pedidos::kMsgStatus || recusa == pedidos::status().mensagem()) campo = OO1;
         else if (recusa == pedidos::kMsgCliente) campo = OO3;
         else if (recusa == pedidos::kMsgDescontoAcima) campo = V1;
         if (campo) recusaCampo(campo, recusa);

@@ -116,7 +116,17 @@ QString limpaNome(const QString& texto) {
 }
 
 Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar) {
-    return {data, fmt(Money::fromText(valor)), descricao, lancar == kReceber ? kReceber : kCaixa};
+    return {data, fmt(Money::fromText(valor)), descricao, lancamentos().exige(lancar)};
+}
+
+const ListaFixa& status() {
+    static const ListaFixa l{QStringLiteral("o status do pedido"), kStatus};
+    return l;
+}
+
+const ListaFixa& lancamentos() {
+    static const ListaFixa l{QStringLiteral("onde lançar a parcela"), {kCaixa, kReceber}};
+    return l;
 }
 
 QStringList nomesProdutos() {
@@ -147,6 +157,9 @@ QString recusa(const Pedido& p) {
     if (p.itens.empty()) return kMsgSemItens;
     if (p.OO[2].isEmpty()) return kMsgVendedor;
     if (p.OO[1].isEmpty()) return kMsgStatus;
+    if (!status().opcao(p.OO[1])) return status().mensagem();
+    for (const Parcela& x : p.parcelas)
+        if (!lancamentos().opcao(x.lancar)) return lancamentos().mensagem();
     if (p.OO[3].isEmpty()) return kMsgCliente;
     if (Money::fromText(p.V2) + Money::fromText(p.V3) - Money::fromText(p.V1) < Money()) return kMsgDescontoAcima;
     return {};
@@ -277,7 +290,7 @@ QString grava(Pedido& p) {
     struct Aberta { QDate venc; Money valor; QString texto; };
     std::vector<Aberta> abertas;
     for (const Parcela& x : p.parcelas) {
-        if (x.lancar != kReceber) continue;
+        if (lancamentos().opcao(x.lancar) != kReceber) continue;
         const QDate venc = leData(x.data);
         const Money valor = Money::fromText(x.valor);
         const auto q = std::find_if(quitadas.begin(), quitadas.end(),

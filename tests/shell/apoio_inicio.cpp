@@ -18,6 +18,7 @@
 #include "shell/login.h"
 
 #include <QApplication>
+#include <QTabWidget>
 
 namespace cavoro::test {
 
@@ -90,6 +91,19 @@ QString usuario(const QString& nome, const QString& senha, const QString& status
         for (Direito& x : d)
             if (x.modulo == m && x.operacao == o) x.permissao = p;
     return gravaUsuario(u, d);
+}
+
+void fechaTudo() {
+    for (QWidget* j : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void mostraAbaDe(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (QWidget* pai = p->parentWidget(); pai)
+            if (auto* abas = qobject_cast<QTabWidget*>(pai->parentWidget())) abas->setCurrentWidget(p);
+    QApplication::processEvents();
 }
 
 }  // namespace cavoro::test

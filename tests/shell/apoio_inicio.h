@@ -23,6 +23,11 @@ public:
     ScriptedDialogs& dialogos() { return amb.dialogos(); }
 };
 
+// Unloads every program-wide form that is shown.
+void fechaTudo();
+// Brings to the front every tab page `w` sits on.
+void mostraAbaDe(QWidget* w);
+
 // Rows for the counters' files.
 void venda(const QString& doc, const QVariant& data, const QString& total, int linhas);
 void ordem(const QString& cd, const QVariant& data, const QString& total, int linhas);

@@ -26,21 +26,13 @@ namespace {
 
 bool caixaDeData(QLineEdit* e) { return e->inputMask().startsWith(QStringLiteral("99/99/9999")) && !e->isReadOnly() && e->isEnabled(); }
 
-// Brings to the front every tab page the box sits on.
-void mostraAbaDe(QWidget* w) {
-    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (QWidget* pai = p->parentWidget(); pai)
-            if (auto* abas = qobject_cast<QTabWidget*>(pai->parentWidget())) abas->setCurrentWidget(p);
-    QApplication::processEvents();
-}
-
 // Types the day that is no calendar day into each date box the window shows and leaves it with
 // Tab; tells each box that did not refuse it as the rule says. `vistas` gathers the boxes tried.
 QStringList confereDatasDa(QWidget* janela, test::ScriptedDialogs& d, QSet<QString>& vistas) {
     QStringList r;
     for (QLineEdit* e : janela->findChildren<QLineEdit*>()) {
         if (!caixaDeData(e)) continue;
-        mostraAbaDe(e);
+        test::mostraAbaDe(e);
         if (!e->isVisible()) continue;
         const QString nome = janela->objectName() + u'.' + e->objectName();
         vistas.insert(nome);
@@ -82,12 +74,6 @@ QStringList confereDatasDa(QWidget* janela, test::ScriptedDialogs& d, QSet<QStri
     return r;
 }
 
-void fechaTudo() {
-    for (QWidget* j : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 TEST(DatasTelas, EveryDateBoxRefusesADayThatIsNoCalendarDay) {
@@ -122,7 +108,7 @@ TEST(DatasTelas, EveryDateBoxRefusesADayThatIsNoCalendarDay) {
                         examina();
                         break;
                     }
-        fechaTudo();
+        test::fechaTudo();
     }
     achados.removeDuplicates();
     // The sweep reached the editors' date boxes, the registers' included.
