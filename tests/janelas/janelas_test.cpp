@@ -573,7 +573,7 @@ TEST_F(Janelas, LancarEmDigitadoForaDaListaERecusado) {
     QTest::qWait(100);
     teclaNoX(QStringLiteral("Return"));
     EXPECT_TRUE(QTest::qWaitFor([&] { return p.Gridfina->rowCount() == 1; }, 5000));
-    if (p.Gridfina->rowCount() == 1) EXPECT_EQ(p.Gridfina->item(0, 3)->text(), pedidos::kReceber);
+    if (p.Gridfina->rowCount() == 1) EXPECT_EQ(p.Gridfina->texto(0, 3), pedidos::kReceber);
     EXPECT_EQ(respostas.textos.size(), 2);
 }
 

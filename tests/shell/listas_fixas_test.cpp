@@ -90,8 +90,11 @@ private:
         janela->activateWindow();
         QApplication::setActiveWindow(janela);
         (void)QTest::qWaitForWindowActive(janela);
-        c->setFocus(Qt::TabFocusReason);
-        QApplication::processEvents();
+        // The box left before may hand the keyboard on by its own rule: given again then.
+        for (int vez = 0; vez < 3 && !c->hasFocus(); ++vez) {
+            c->setFocus(Qt::TabFocusReason);
+            QApplication::processEvents();
+        }
         return c->hasFocus();
     }
     void sai(QComboBox* c) {
@@ -99,16 +102,22 @@ private:
         QTest::qWait(20);
         QApplication::processEvents();
     }
-    // The refusal just shown: a message naming every choice of a short list, the box keeping the
-    // keyboard and the text.
+    // The refusals among the messages shown since `antes`: those naming every choice (a window's
+    // own messages, such as a payment window's "the whole total is booked", are not counted).
+    int recusas(QComboBox* c, size_t antes) const {
+        int n = 0;
+        for (const QString& m : d_.textos().mid(qsizetype(antes))) {
+            bool todas = true;
+            for (int i = 0; i < c->count() && todas; ++i) todas = m.contains(c->itemText(i));
+            n += todas;
+        }
+        return n;
+    }
+    // The refusal just shown: one message naming every choice, the box keeping the keyboard and
+    // the text.
     QStringList recusada(QComboBox* c, size_t antes, const QString& texto) {
         QStringList f;
-        if (d_.mensagens.size() != antes + 1) {
-            f << QStringLiteral("%1 messages").arg(d_.mensagens.size() - antes);
-        } else if (c->count() <= 12) {
-            for (int i = 0; i < c->count(); ++i)
-                if (!d_.ultima().contains(c->itemText(i))) f << QStringLiteral("message without \"%1\"").arg(c->itemText(i));
-        }
+        if (const int n = recusas(c, antes); n != 1) f << QStringLiteral("%1 refusals").arg(n);
         if (!c->hasFocus()) f << QStringLiteral("focus moved");
         if (c->currentText() != texto) f << QStringLiteral("text became \"%1\"").arg(c->currentText());
         return f;
@@ -138,7 +147,7 @@ private:
                 sai(c);
                 QStringList f;
                 if (c->currentText() != opcoes[i]) f << QStringLiteral("became \"%1\"").arg(c->currentText());
-                if (d_.mensagens.size() != antes) f << QStringLiteral("a message");
+                if (recusas(c, antes) != 0) f << QStringLiteral("refused");
                 falha(QStringLiteral("\"%1\"").arg(texto), f);
             }
         }
@@ -189,6 +198,7 @@ const std::map<QString, QString>& livresPrevistas() {
     static const std::map<QString, QString> m{
         {"pedido_grava.ff3", "a descrição da parcela: a lista só sugere"},
         {"pedido_grava.OO15", "as condições de pagamento do pedido: texto livre"},
+        {"caixa_grava.A4", "a forma de um lançamento do caixa: opcional, aceita qualquer texto"},
     };
     return m;
 }
@@ -228,7 +238,12 @@ TEST(ListasFixas, EveryFixedListTakesOnlyItsOptionsOnEveryPath) {
     }
     // The payment windows, opened from their screens' keys.
     for (const std::function<Form*()>& abre : std::vector<std::function<Form*()>>{
-             [] { return &form<venda_fecha>(); }, [] { return &form<ordemdeservico_fecha>(); },
+             [] { return &form<venda_fecha>(); },
+             [] {
+                 ordemdeservico_fecha& f = form<ordemdeservico_fecha>();
+                 f.abrePara(QStringLiteral("000001"), QStringLiteral("10,00"), Carimbo());
+                 return &f;
+             },
              [] { return &form<estoque_pagamento>(); }, [] { return &form<nfce_cpf>(); }}) {
         Form* f = abre();
         poeNaFrente(f);
