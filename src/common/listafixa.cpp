@@ -16,7 +16,7 @@ std::optional<QString> ListaFixa::opcao(const QString& texto) const {
 }
 
 QString ListaFixa::mensagem() const {
-    return QStringLiteral("Escolha %1 na lista: %2.").arg(campo, nomeiaOpcoes(opcoes));
+    return QStringLiteral("Escolha na lista %1: %2.").arg(campo, nomeiaOpcoes(opcoes));
 }
 
 QString ListaFixa::exige(const QString& texto) const {

@@ -27,7 +27,7 @@ struct ListaFixa {
     // The option a text names (opcaoDigitada: equal without regard to case and accents, else the
     // beginning of exactly one option); nullopt for any other text, an empty one included.
     std::optional<QString> opcao(const QString& texto) const;
-    // "Escolha <campo> na lista: A ou B."
+    // "Escolha na lista <campo>: A ou B."
     QString mensagem() const;
     // The option the text names, else ForaDaLista with the message.
     QString exige(const QString& texto) const;

@@ -88,7 +88,8 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     D3 = caixaData(QStringLiteral("D3"), t1);
     regraData(D3, SeVazia::Fica);
     OO1 = comboEditavel(QStringLiteral("OO1"), 14.25, t1);
-    escolhaDaLista(OO1, pedidos::status(), false);
+    // Empty until chosen: the save asks for it.
+    escolhaDaLista(OO1, pedidos::status(), true);
     OO2 = comboEditavel(QStringLiteral("OO2"), 14.25, t1);
     poe(g1, QStringLiteral("Data"), D1, 0, 0);
     poe(g1, QStringLiteral("Finalizado  em"), D3, 0, 1);
@@ -351,6 +352,8 @@ void pedido_grava::mostra(const pedidos::Pedido& p) {
     D2->setText(p.D2);
     D3->setText(p.D3);
     OO1->setEditText(p.OO[1]);
+    // A stored status outside the list, not changed, stays as it is.
+    OO1->setProperty(kDataGuardada, p.NR.isEmpty() ? QVariant() : QVariant(p.carimbo.status));
     OO2->setEditText(p.OO[2]);
     OO15->setEditText(p.OO[15]);
     const QList<QLineEdit*> oo{OO3, OO4, OO5, OO6, OO7, OO8, OO9, OO10, OO11, OO12, OO13, OO14};

@@ -54,6 +54,7 @@ struct Parcela {
 // A stored order as read or saved: its row, its item lines and its payment schedule.
 struct CarimboPedido {
     Carimbo pedido, itens, parcelas;
+    QString status;  // the status as stored: one outside the list, not changed, is kept as it is
 };
 
 // An order as the editor holds it; OO[1] to OO[17] are the boxes of the same names
@@ -100,9 +101,9 @@ std::optional<Produto> produto(const QString& nome);
 QStringList cabecalhoEmpresa();
 
 // --- load and save
-// What the save refuses first, in the editor's order; empty when it may be saved. A status or a
-// schedule line's posting that names no option of its list is refused with the list's message; a
-// discount that would take the total below zero is refused last.
+// What the save refuses first, in the editor's order; empty when it may be saved. A status that
+// names no option of its list (and is not the status stored) is refused with the list's message;
+// a discount that would take the total below zero is refused last.
 QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
 // open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the

@@ -268,7 +268,7 @@ TEST(Forms, ListaFixaRecusaOTextoQueNaoENenhumaOpcao) {
     const ListaFixa l{"onde lançar a parcela", {"Caixa", "C. Receber"}};
     EXPECT_EQ(l.exige("c. receber"), "C. Receber");
     EXPECT_EQ(l.exige("cai"), "Caixa");
-    EXPECT_EQ(l.mensagem(), "Escolha onde lançar a parcela na lista: Caixa ou C. Receber.");
+    EXPECT_EQ(l.mensagem(), "Escolha na lista onde lançar a parcela: Caixa ou C. Receber.");
     for (const QString& t : {QString("receber"), QString(""), QString("Caixa 2")}) {
         EXPECT_EQ(l.opcao(t), std::nullopt) << t.toStdString();
         EXPECT_THROW(l.exige(t), ForaDaLista) << t.toStdString();
@@ -430,7 +430,7 @@ TEST(Forms, ComandoComAListaNoFocoPassaPelaLista) {
         f.C1->setEditText(t);
         amb.dialogos().mensagens.clear();
     };
-    const QString recusa = "Escolha o status na lista: Pagar ou Paga.";
+    const QString recusa = "Escolha na lista o status: Pagar ou Paga.";
     comTexto("recebido");
     QTest::keyClick(f.C1, Qt::Key_F2);
     QTest::mouseClick(f.G1, Qt::LeftButton);

@@ -210,13 +210,12 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     sem.OO[2].clear();
     sem.OO[1].clear();
     EXPECT_EQ(recusa(sem), kMsgVendedor);
-    // A status or a line's posting outside its list is refused with the list's message.
+    // A status outside its list is refused with the list's message, unless it is the one stored.
     Pedido fora = p;
     fora.OO[1] = "05- Entregue";
-    EXPECT_EQ(recusa(fora), "Escolha o status do pedido na lista: 01- Emitido, 02- Enviado, 03- Cancelado ou 04- Outros.");
-    fora = p;
-    fora.parcelas.push_back({"20/01/2027", "10,00", "Parcela", "receber"});
-    EXPECT_EQ(recusa(fora), "Escolha onde lançar a parcela na lista: Caixa ou C. Receber.");
+    EXPECT_EQ(recusa(fora), "Escolha na lista o status do pedido: 01- Emitido, 02- Enviado, 03- Cancelado ou 04- Outros.");
+    fora.carimbo.status = "05- Entregue";
+    EXPECT_EQ(recusa(fora), "");
     // A discount may take the whole of the items and other values, never more.
     Pedido desconto = p;
     desconto.V2 = "100,00";

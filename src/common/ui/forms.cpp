@@ -4,6 +4,7 @@
 #include "common/programfolder.h"
 #include "common/textfold.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/releitura.h"
 
 #include <QApplication>
@@ -121,10 +122,11 @@ void saiDoCombo(QComboBox* c) {
     if (!fechada || emRecusaLista) return;
     if (c->currentText().trimmed().isEmpty() && c->property(kVaziaPassa).toBool()) return;
     QPointer<QComboBox> p = c;
-    // Not when the keyboard is back in the box meanwhile (a command it started refused it already):
-    // the box is checked again when it is left.
+    // Not when the keyboard is back in the box meanwhile, nor while another refusal shows (a
+    // command the leaving click started refused it already): the box is checked again when it is
+    // left.
     QTimer::singleShot(0, c, [p] {
-        if (p && p->isVisible() && !p->hasFocus()) confereEscolha(p);
+        if (p && p->isVisible() && !p->hasFocus() && !emRecusaLista) confereEscolha(p);
     });
 }
 
@@ -510,6 +512,8 @@ bool confereEscolha(QComboBox* combo) {
         return true;
     }
     if (combo->currentText().trimmed().isEmpty() && combo->property(kVaziaPassa).toBool()) return true;
+    // A stored value the box still shows as loaded is the record's, not a choice made here.
+    if (const QVariant g = combo->property(kDataGuardada); g.isValid() && g.toString() == combo->currentText()) return true;
     // The message names the choices of a short list when it does not already.
     QString texto = mensagem.toString();
     const QStringList opcoes = opcoesDe(combo);

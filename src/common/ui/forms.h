@@ -105,7 +105,9 @@ void autocompleta(QComboBox* combo, int& tecla);
 // A combo box whose text must be one of its options (an operation, a payment method): leaving it
 // with a text that names none (opcaoDigitada of common/textfold.h: the option, or the first that
 // begins with the text) is refused with `mensagem`, the focus kept in the box with its text
-// selected; it is never taken as another option. An empty text passes when `vaziaPassa`.
+// selected; it is never taken as another option. An empty text passes when `vaziaPassa`, and so
+// does a stored value the box still shows as its window loaded it (property kDataGuardada of
+// common/ui/regradata.h, which the register frame sets on its tied boxes).
 // The message names the list's options when it does not already (lists of up to twelve). The same
 // check runs when a command starts while the box has the keyboard: F2 and the other function keys,
 // Enter, a click on a picture (which takes no focus) are stopped by a text that names no option.
