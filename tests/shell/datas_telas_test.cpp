@@ -86,30 +86,7 @@ TEST(DatasTelas, EveryDateBoxRefusesADayThatIsNoCalendarDay) {
         QApplication::processEvents();
         achados << confereDatasDa(w, t.dialogos(), vistas);
     };
-    for (const QString& nome : telasRegistradas()) {
-        // Questions a screen asks as it opens are answered No.
-        t.dialogos().respostas = std::deque<bool>(8, false);
-        t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
-        abreTela(nome);
-        QApplication::processEvents();
-        const auto examina = [&] {
-            for (QWidget* j : QApplication::topLevelWidgets())
-                if (j->isVisible() && qobject_cast<Form*>(j)) achados << confereDatasDa(j, t.dialogos(), vistas);
-        };
-        examina();
-        // A list's "Novo..." button opens its editor: its boxes are tried too.
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j))
-                for (QPushButton* b : j->findChildren<QPushButton*>())
-                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
-                        b->click();
-                        // The editor brings itself to the front: that settles before its boxes are tried.
-                        QTest::qWait(200);
-                        examina();
-                        break;
-                    }
-        test::fechaTudo();
-    }
+    test::percorreTelas(t.dialogos(), [&](QWidget* j) { achados << confereDatasDa(j, t.dialogos(), vistas); });
     achados.removeDuplicates();
     // The sweep reached the editors' date boxes, the registers' included.
     for (const char* n : {"clientes_grava.D1", "produtos_grava.D1", "agenda_grava.A1", "ordemdeservico_grava.data",

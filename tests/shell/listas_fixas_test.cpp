@@ -214,28 +214,7 @@ TEST(ListasFixas, EveryFixedListTakesOnlyItsOptionsOnEveryPath) {
         QApplication::processEvents();
         v.examina(w);
     };
-    const auto examinaAbertas = [&] {
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j)) v.examina(j);
-    };
-    for (const QString& nome : telasRegistradas()) {
-        t.dialogos().respostas = std::deque<bool>(8, false);
-        t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
-        abreTela(nome);
-        QApplication::processEvents();
-        examinaAbertas();
-        // A list's "Novo..." button opens its editor: its boxes are tried too.
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j))
-                for (QPushButton* b : j->findChildren<QPushButton*>())
-                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
-                        b->click();
-                        QTest::qWait(200);
-                        examinaAbertas();
-                        break;
-                    }
-        test::fechaTudo();
-    }
+    test::percorreTelas(t.dialogos(), [&](QWidget* j) { v.examina(j); });
     // The payment windows, opened from their screens' keys.
     for (const std::function<Form*()>& abre : std::vector<std::function<Form*()>>{
              [] { return &form<venda_fecha>(); },
