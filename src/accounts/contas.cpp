@@ -71,8 +71,15 @@ const TipoConta& pagar() {
     return t;
 }
 
-QString normalizaStatus(const TipoConta& t, const QString& texto) {
-    return texto == t.aberta || texto == t.quitada ? texto : t.aberta;
+const ListaFixa& listaStatus(const TipoConta& t) {
+    static const ListaFixa r{QStringLiteral("o status"), {receber().aberta, receber().quitada}};
+    static const ListaFixa p{QStringLiteral("o status"), {pagar().aberta, pagar().quitada}};
+    return &t == &pagar() ? p : r;
+}
+
+std::optional<QString> normalizaStatus(const TipoConta& t, const QString& texto) {
+    if (texto.trimmed().isEmpty()) return t.aberta;
+    return listaStatus(t).opcao(texto);
 }
 
 QString semAspas(const QString& texto) {
@@ -135,6 +142,7 @@ std::optional<Lancada> procuraLancada(const TipoConta& t, const Db& contas, cons
 }  // namespace
 
 Recusa confere(const TipoConta& t, const Conta& c) {
+    if (!normalizaStatus(t, c.status)) return Recusa::Status;
     const FalhaValor f = confereCentavos(c.valor);
     if (f != FalhaValor::Nenhuma && f != FalhaValor::NaoNumero) return Recusa::ValorEmCentavos;
     if (semValor(c.valor)) return Recusa::Valor;
@@ -161,7 +169,11 @@ QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
              t.perguntaDeNovo);
 }
 
-Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado) {
+Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& dada, Lancar lancar, const Carimbo& carregado) {
+    Conta c = dada;
+    const auto status = normalizaStatus(t, c.status);
+    if (!status) throw ForaDaLista(listaStatus(t).mensagem());
+    c.status = *status;
     // The cash book too when it is posted to or when a new account takes a code above its postings.
     std::vector<const FileLayout*> arquivos{&t.arquivo()};
     if (lancar != Lancar::Nao || codigo.isEmpty()) arquivos.push_back(&arq::cavoro18());

@@ -6,6 +6,7 @@
 // of work), the list's fills and totals, the deletion and the account groups. No widget code.
 #include "common/cadastro.h"
 #include "common/carimbo.h"
+#include "common/listafixa.h"
 #include "common/db.h"
 #include "common/money.h"
 #include "common/paginas.h"
@@ -57,17 +58,21 @@ struct Conta {
     QString obs;            // A6
 };
 
-// The status box's leaving rule: the open word unless the text is exactly one of the two words.
-QString normalizaStatus(const TipoConta& t, const QString& texto);
+// The two statuses of a ledger: open and settled.
+const ListaFixa& listaStatus(const TipoConta& t);
+// The status a text names: an empty text is the open word, any other goes through listaStatus
+// ("paga" is "Paga", never "Pagar"); nullopt for a text that names neither.
+std::optional<QString> normalizaStatus(const TipoConta& t, const QString& texto);
 // The leaving rule of the document and description boxes: quotes out, then the leading blanks.
 QString semAspas(const QString& texto);
 
-// The save's checks in their order: the amount (a number other than zero: Valor; in reais and
+// The save's checks in their order: a status that names neither word (Status: the list's
+// message), the amount (a number other than zero: Valor; in reais and
 // cents and not below zero: ValorEmCentavos), the amount settled in reais and cents and not below
 // zero (QuitadoEmCentavos; both told by mensagemFalhaValor), the name, then a settled account
 // needs the amount settled (an account set "Recebido" with nothing received is refused, not
 // stored as settled).
-enum class Recusa { Nenhuma, Valor, ValorEmCentavos, QuitadoEmCentavos, Nome, ValorQuitado };
+enum class Recusa { Nenhuma, Status, Valor, ValorEmCentavos, QuitadoEmCentavos, Nome, ValorQuitado };
 Recusa confere(const TipoConta& t, const Conta& c);
 // Whether a save asks to post the settlement to the cash book: settled, with an amount.
 bool perguntaCaixa(const TipoConta& t, const Conta& c);
@@ -102,7 +107,8 @@ struct Gravacao {
 // holds the posting is looked up inside that unit, under its write lock: with SeNaoLancada and a
 // posting found, nothing is written and the posting is returned, so the user can be asked again.
 // An existing account is replaced only while it is still stored as `carregado` says (the editor's
-// load), else RegistroMudou and nothing written. Throws DbError.
+// load), else RegistroMudou and nothing written. A status that names neither word is
+// ForaDaLista, nothing written. Throws DbError.
 Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar lancar, const Carimbo& carregado);
 // The account of a code (the row `linha` a list showed when given: an old file may hold one code
 // on two rows, each an account of its own; else the first); `carimbo`, when given, gets the stamp

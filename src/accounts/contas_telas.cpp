@@ -176,7 +176,7 @@ EditorContas::EditorContas(const QString& nomeForm, const contas::TipoConta& t, 
     A3 = new QLineEdit(dados);
     A3->setObjectName(QStringLiteral("A3"));
     a2 = comboEditavel(QStringLiteral("a2"), 14.25, dados);
-    a2->addItems({t.aberta, t.quitada});
+    escolhaDaLista(a2, contas::listaStatus(t), true);
     A11 = new QLineEdit(dados);
     A11->setObjectName(QStringLiteral("A11"));
     A5 = comboEditavel(QStringLiteral("A5"), 14.25, dados);
@@ -286,8 +286,11 @@ void EditorContas::limpa() {
 void EditorContas::grava() {
     if (!direito(t_.area, QStringLiteral("GRAVAR"))) return;
     // What the boxes' leaving rules would have made of a text typed and saved at once with the
-    // picture (which takes no focus): the status, the due date, the quotes.
-    a2->setEditText(contas::normalizaStatus(t_, a2->currentText()));
+    // picture (which takes no focus): the status (an empty one is open; a text that names neither
+    // is refused), the due date, the quotes.
+    if (a2->currentText().trimmed().isEmpty()) a2->setEditText(t_.aberta);
+    if (!contas::normalizaStatus(t_, a2->currentText())) SSTab1->setCurrentIndex(0);
+    if (!confereEscolha(a2)) return;
     // A date that is not a calendar date is refused, never replaced: the due date (empty: today)
     // and the settlement date (may stay empty).
     if (!A1->confere() || !A8->confere()) return;
@@ -295,6 +298,10 @@ void EditorContas::grava() {
     A11->setText(contas::semAspas(A11->text()));
     const contas::Conta c = daTela();
     switch (contas::confere(t_, c)) {
+    case contas::Recusa::Status:
+        SSTab1->setCurrentIndex(0);
+        recusaCampo(a2, contas::listaStatus(t_).mensagem());
+        return;
     case contas::Recusa::Valor:
         SSTab1->setCurrentIndex(0);
         recusaCampo(A4, QStringLiteral("O campo [Valor], não pode ficar em branco."));
@@ -348,8 +355,6 @@ void EditorContas::abreGrupos() { mostraGrupos(); }
 bool EditorContas::eventFilter(QObject* o, QEvent* e) {
     const bool doStatus = o == a2 || o == a2->lineEdit();
     if (doStatus && e->type() == QEvent::FocusIn && a2->currentText().isEmpty()) a2->setEditText(t_.aberta);
-    if (doStatus && e->type() == QEvent::FocusOut && focoDoUsuario(e))
-        a2->setEditText(contas::normalizaStatus(t_, a2->currentText()));
     if ((o == A3 || o == A11) && e->type() == QEvent::FocusOut && focoDoUsuario(e)) {
         auto* l = static_cast<QLineEdit*>(o);
         l->setText(contas::semAspas(l->text()));

@@ -18,7 +18,6 @@ namespace {
 
 const QColor kFundo(0xE0, 0xE0, 0xE0);
 const QColor kFaixa(0x00, 0x00, 0x80);
-const QString kMsgCredito = QStringLiteral("Escolha na lista onde creditar: Caixa ou Receber.");
 
 // Twips of the old screens to pixels (15 twips a pixel).
 
@@ -74,10 +73,9 @@ caixa_pgto::caixa_pgto() : Form(QStringLiteral("caixa_pgto")) {
     a1->setEditable(true);
     a1->setInsertPolicy(QComboBox::NoInsert);
     a1->setFont(grande);
-    a1->addItems({formas::kCaixa, formas::kReceber});
     // Where the method's money goes: "receber" typed is "Receber"; any other text is refused,
     // never taken as the cash book. Left empty it is the cash book.
-    escolhaDaLista(a1, kMsgCredito, true);
+    escolhaDaLista(a1, formas::creditos(), true);
     a1->setGeometry(404, 92, 160, 44);
 
     Image2 = new Figura(QStringLiteral("Image2"), QStringLiteral("Grava"), this);

@@ -53,7 +53,14 @@ Destino roteia(const Db& formas, const QString& nome) {
     return credito ? destinoDoCredito(*credito) : Destino::Nenhum;
 }
 
-QString normalizaCredito(const QString& texto) { return texto == kReceber ? kReceber : kCaixa; }
+const ListaFixa& creditos() {
+    static const ListaFixa l{QStringLiteral("onde creditar"), {kCaixa, kReceber}};
+    return l;
+}
+
+QString normalizaCredito(const QString& texto) {
+    return texto.trimmed().isEmpty() ? kCaixa : creditos().exige(texto);
+}
 
 Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito) {
     if (nome.isEmpty()) return Gravacao::NomeVazio;

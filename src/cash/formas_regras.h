@@ -3,6 +3,7 @@
 // method, the routing of a payment ("Caixa" to a cash-book credit, "Receber" to a receivable)
 // and the rules of its register (insert only, delete by name).
 #include "common/carimbo.h"
+#include "common/listafixa.h"
 #include "common/db.h"
 
 #include <QString>
@@ -43,12 +44,15 @@ bool formaCadastrada(const Db& formas, const QString& nome);
 // The routing of one payment: the method's credit; a method without a row posts nothing.
 Destino roteia(const Db& formas, const QString& nome);
 
-// The register's credit box: "Caixa" unless the text is exactly "Caixa" or "Receber".
+// Where a method's money goes: "Caixa" or "Receber".
+const ListaFixa& creditos();
+// The register's credit box: an empty text is "Caixa"; any other goes through creditos() and a
+// text that names neither is refused (ForaDaLista), never taken as "Caixa".
 QString normalizaCredito(const QString& texto);
 
 enum class Gravacao { Incluida, JaExistia, NomeVazio };
 // Adds a method when no row has that name (letter case ignored); an existing method keeps its
-// credit. The credit is normalised first. An empty name writes nothing (a name of blanks is a name).
+// credit. The credit is normalised first (a credit that names neither option is refused). An empty name writes nothing (a name of blanks is a name).
 Gravacao gravaForma(Db& formas, const QString& nome, const QString& credito);
 // Deletes the method a list showed (its row's stamp), only while that row is still stored so, else
 // RegistroMudou and nothing deleted.

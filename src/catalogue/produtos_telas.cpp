@@ -123,7 +123,8 @@ produtos_grava::produtos_grava()
     poe(1, 0, 2, Image12);
     A14 = caixa(1, 0, 3, QStringLiteral("A14"), QStringLiteral("NCM"));
     A9 = combo(QStringLiteral("A9"), aba(1));
-    A9->addItems({QStringLiteral("Ativo"), QStringLiteral("Bloqueado")});
+    // An empty status is saved as "Ativo"; an empty "Mostrar no site" publishes nothing.
+    escolhaDaLista(A9, ListaFixa{QStringLiteral("o status"), {QStringLiteral("Ativo"), QStringLiteral("Bloqueado")}}, true);
     poe(1, 0, 4, comLegenda(QStringLiteral("Status"), A9, aba(1)));
     A5 = combo(QStringLiteral("A5"), aba(1));
     Image13 = new Figura(QStringLiteral("Image13"), QString(), aba(1));
@@ -132,7 +133,7 @@ produtos_grava::produtos_grava()
     Image15 = new Figura(QStringLiteral("Image15"), QString(), aba(1));
     poeIcone(Image15, iconePasta(), QStringLiteral("Cadastro de subcategorias"));
     a7 = combo(QStringLiteral("a7"), aba(1));
-    a7->addItems({QStringLiteral("Não"), QStringLiteral("Sim")});
+    escolhaDaLista(a7, ListaFixa{QStringLiteral("se o produto aparece no site"), {QStringLiteral("Não"), QStringLiteral("Sim")}}, true);
     poe(1, 1, 0, comLegenda(QStringLiteral("Categoria"), A5, aba(1)), 2);
     poe(1, 1, 2, Image13);
     poe(1, 1, 3, comLegenda(QStringLiteral("Sub categoria"), A6, aba(1)));

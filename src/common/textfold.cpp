@@ -110,13 +110,15 @@ QString chave(const QString& texto) {
 int opcaoDigitada(const QStringList& opcoes, const QString& texto) {
     const QString k = chave(texto.trimmed());
     if (k.isEmpty()) return -1;
-    int prefixo = -1;
+    // The whole option wins over a longer one it begins ("Paga" is never "Pagar"); a beginning
+    // names an option only when no other option begins so.
+    int prefixo = -1, prefixos = 0;
     for (int i = 0; i < opcoes.size(); ++i) {
         const QString o = chave(opcoes[i]);
         if (o == k) return i;
-        if (prefixo < 0 && o.startsWith(k)) prefixo = i;
+        if (o.startsWith(k) && prefixos++ == 0) prefixo = i;
     }
-    return prefixo;
+    return prefixos == 1 ? prefixo : -1;
 }
 
 QString nomeSemAspas(const QString& nome) {

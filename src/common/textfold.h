@@ -19,9 +19,9 @@ char32_t dobra(char32_t c);
 std::string chaveUtf8(std::string_view texto);
 QString chave(const QString& texto);
 // The option of a list that a typed text names: the one equal to it without regard to case and
-// accents ("debito" is "DÉBITO"), else the first, in the list's order, that begins with it so
-// ("cart" is "Cartão"); -1 for an empty text or one that names none. Blanks around the text do
-// not count.
+// accents ("debito" is "DÉBITO", "paga" is "Paga" beside "Pagar"), else the only one that begins
+// with it so ("cart" is "Cartão"); -1 for an empty text, one that names none or a beginning of
+// several options. Blanks around the text do not count.
 int opcaoDigitada(const QStringList& opcoes, const QString& texto);
 // A name as the register editors keep it once its box is left: no apostrophe, no double quote,
 // no leading blank (trailing blanks stay).

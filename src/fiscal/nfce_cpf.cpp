@@ -57,12 +57,12 @@ nfce_cpf::nfce_cpf()
     A14->setEditable(true);
     A14->setInsertPolicy(QComboBox::NoInsert);
     A14->setGeometry(330, 322, 70, 26);
-    A14->addItems({QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
+    escolhaDaLista(A14, ListaFixa{QStringLiteral("a UF"), {QStringLiteral("AC"), QStringLiteral("AL"), QStringLiteral("AM"), QStringLiteral("AP"), QStringLiteral("BA"),
                    QStringLiteral("CE"), QStringLiteral("DF"), QStringLiteral("ES"), QStringLiteral("EX"), QStringLiteral("GO"),
                    QStringLiteral("MA"), QStringLiteral("MG"), QStringLiteral("MS"), QStringLiteral("MT"), QStringLiteral("PA"),
                    QStringLiteral("PB"), QStringLiteral("PE"), QStringLiteral("PI"), QStringLiteral("PR"), QStringLiteral("RJ"),
                    QStringLiteral("RN"), QStringLiteral("RO"), QStringLiteral("RR"), QStringLiteral("RS"), QStringLiteral("SC"),
-                   QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")});
+                   QStringLiteral("SE"), QStringLiteral("SP"), QStringLiteral("TO")}}, true);
     A14->setCurrentIndex(-1);
     rotulo(QStringLiteral("COD.MUNIC."), 410, 302);
     CM = caixa(QStringLiteral("CM"), 410, 322, 120);

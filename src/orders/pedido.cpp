@@ -39,7 +39,7 @@ pedido::pedido() : TelaCadastro(QStringLiteral("pedido"), QStringLiteral("Pedido
     g->addWidget(Image14, 1, 7);
     g->addWidget(legendaCadastro(QStringLiteral("Busca por status"), this), 2, 0, 1, 3);
     a1 = comboEditavel(QStringLiteral("a1"), 14.25, this);
-    a1->addItems(pedidos::kStatus);
+    escolhaDaLista(a1, pedidos::status(), true);
     Image7 = new Figura(QStringLiteral("Image7"), QString(), this);
     poeIcone(Image7, iconeLupa(), QStringLiteral("Buscar pelo status"));
     g->addWidget(a1, 3, 0, 1, 3);

@@ -88,7 +88,8 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     D3 = caixaData(QStringLiteral("D3"), t1);
     regraData(D3, SeVazia::Fica);
     OO1 = comboEditavel(QStringLiteral("OO1"), 14.25, t1);
-    OO1->addItems(pedidos::kStatus);
+    // Empty until chosen: the save asks for it.
+    escolhaDaLista(OO1, pedidos::status(), true);
     OO2 = comboEditavel(QStringLiteral("OO2"), 14.25, t1);
     poe(g1, QStringLiteral("Data"), D1, 0, 0);
     poe(g1, QStringLiteral("Finalizado  em"), D3, 0, 1);
@@ -221,7 +222,8 @@ pedido_grava::pedido_grava() : TelaCadastro(QStringLiteral("pedido_grava"), QStr
     ff3 = comboEditavel(QStringLiteral("ff3"), 14.25, t3);
     ff3->addItems({QStringLiteral("Sinal"), QStringLiteral("Entrada"), QStringLiteral("Parcela")});
     ff4 = comboEditavel(QStringLiteral("ff4"), 14.25, t3);
-    ff4->addItems({pedidos::kCaixa, pedidos::kReceber});
+    // An empty entry row is no choice yet: the line is added only with an option.
+    escolhaDaLista(ff4, pedidos::lancamentos(), true);
     Command3 = new QPushButton(QStringLiteral("<<  Lança"), t3);
     Command3->setObjectName(QStringLiteral("Command3"));
     fin->addWidget(legendaCadastro(QStringLiteral("Data"), t3), 0, 0);
@@ -350,6 +352,8 @@ void pedido_grava::mostra(const pedidos::Pedido& p) {
     D2->setText(p.D2);
     D3->setText(p.D3);
     OO1->setEditText(p.OO[1]);
+    // A stored status outside the list, not changed, stays as it is.
+    OO1->setProperty(kDataGuardada, p.NR.isEmpty() ? QVariant() : QVariant(p.carimbo.status));
     OO2->setEditText(p.OO[2]);
     OO15->setEditText(p.OO[15]);
     const QList<QLineEdit*> oo{OO3, OO4, OO5, OO6, OO7, OO8, OO9, OO10, OO11, OO12, OO13, OO14};
@@ -473,7 +477,12 @@ void pedido_grava::retiraItem(int linha) {
 }
 
 void pedido_grava::lancaParcela() {
-    if (ff4->currentText() != pedidos::kCaixa && ff4->currentText() != pedidos::kReceber) ff4->setEditText(pedidos::kCaixa);
+    // The posting goes through its list: a text that names neither option is refused there.
+    if (!confereEscolha(ff4)) return;
+    if (ff4->currentText().isEmpty()) {
+        recusaCampo(ff4, pedidos::lancamentos().mensagem());
+        return;
+    }
     if (ff3->currentText().isEmpty()) {
         ff3->setFocus(Qt::OtherFocusReason);
         return;
@@ -520,7 +529,7 @@ void pedido_grava::grava() {
     if (!recusa.isEmpty()) {
         QWidget* campo = nullptr;
         if (recusa == pedidos::kMsgVendedor) campo = OO2;
-        else if (recusa == pedidos::kMsgStatus) campo = OO1;
+        else if (recusa == pedidos::kMsgStatus || recusa == pedidos::status().mensagem()) campo = OO1;
         else if (recusa == pedidos::kMsgCliente) campo = OO3;
         else if (recusa == pedidos::kMsgDescontoAcima) campo = V1;
         if (campo) recusaCampo(campo, recusa);

@@ -116,7 +116,17 @@ QString limpaNome(const QString& texto) {
 }
 
 Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar) {
-    return {data, fmt(Money::fromText(valor)), descricao, lancar == kReceber ? kReceber : kCaixa};
+    return {data, fmt(Money::fromText(valor)), descricao, lancamentos().exige(lancar)};
+}
+
+const ListaFixa& status() {
+    static const ListaFixa l{QStringLiteral("o status do pedido"), kStatus};
+    return l;
+}
+
+const ListaFixa& lancamentos() {
+    static const ListaFixa l{QStringLiteral("onde lançar a parcela"), {kCaixa, kReceber}};
+    return l;
 }
 
 QStringList nomesProdutos() {
@@ -147,6 +157,7 @@ QString recusa(const Pedido& p) {
     if (p.itens.empty()) return kMsgSemItens;
     if (p.OO[2].isEmpty()) return kMsgVendedor;
     if (p.OO[1].isEmpty()) return kMsgStatus;
+    if (p.OO[1] != p.carimbo.status && !status().opcao(p.OO[1])) return status().mensagem();
     if (p.OO[3].isEmpty()) return kMsgCliente;
     if (Money::fromText(p.V2) + Money::fromText(p.V3) - Money::fromText(p.V1) < Money()) return kMsgDescontoAcima;
     return {};
@@ -277,7 +288,7 @@ QString grava(Pedido& p) {
     struct Aberta { QDate venc; Money valor; QString texto; };
     std::vector<Aberta> abertas;
     for (const Parcela& x : p.parcelas) {
-        if (x.lancar != kReceber) continue;
+        if (lancamentos().opcao(x.lancar) != kReceber) continue;
         const QDate venc = leData(x.data);
         const Money valor = Money::fromText(x.valor);
         const auto q = std::find_if(quitadas.begin(), quitadas.end(),
@@ -296,7 +307,8 @@ QString grava(Pedido& p) {
                                                             usado.isZero() ? a.texto : resto.format(u"###,##0.00")));
     }
 
-    CarimboPedido gravado{Carimbo::le(cab, kCada, c, nr), Carimbo::le(itens, kCada, c, nr), Carimbo::le(pagtos, kCada, c, nr)};
+    CarimboPedido gravado{Carimbo::le(cab, kCada, c, nr), Carimbo::le(itens, kCada, c, nr), Carimbo::le(pagtos, kCada, c, nr),
+                          p.OO[1]};
     uow.commit();
     p.NR = nr;
     p.carimbo = std::move(gravado);
@@ -319,6 +331,7 @@ std::optional<Pedido> carrega(const QString& numero) {
     const Row* r = &cab.front();
     p.NR = r->text(QStringLiteral("CD"));
     for (int i = 1; i <= 17; ++i) p.OO[size_t(i)] = r->text(coluna(i));
+    p.carimbo.status = p.OO[1];
     p.D1 = r->text(QStringLiteral("d1"));
     p.D2 = r->text(QStringLiteral("d2"));
     p.D3 = r->text(QStringLiteral("d3"));

@@ -4,6 +4,7 @@
 // the deletion, the list's searches, the print's scratch rows, the client's purchase history and
 // the client picker's searches.
 #include "common/carimbo.h"
+#include "common/listafixa.h"
 #include "common/db.h"
 #include "common/money.h"
 
@@ -20,6 +21,10 @@ inline const QString kCaixa = QStringLiteral("Caixa");
 inline const QString kReceber = QStringLiteral("C. Receber");
 inline const QStringList kStatus{QStringLiteral("01- Emitido"), QStringLiteral("02- Enviado"),
                                  QStringLiteral("03- Cancelado"), QStringLiteral("04- Outros")};
+// The order's status: one of kStatus.
+const ListaFixa& status();
+// Where a schedule line is posted: "Caixa" or "C. Receber".
+const ListaFixa& lancamentos();
 
 inline const QString kMsgSemItens = QStringLiteral("Lance um produto antes de gravar.");
 inline const QString kMsgVendedor = QStringLiteral("O campo [Vendedor], não pode ficar em branco.");
@@ -49,6 +54,7 @@ struct Parcela {
 // A stored order as read or saved: its row, its item lines and its payment schedule.
 struct CarimboPedido {
     Carimbo pedido, itens, parcelas;
+    QString status;  // the status as stored: one outside the list, not changed, is kept as it is
 };
 
 // An order as the editor holds it; OO[1] to OO[17] are the boxes of the same names
@@ -80,7 +86,8 @@ Money somaItens(const std::vector<Item>& itens);
 std::optional<QString> formataDocumento(const QString& texto);
 // The client name as the box keeps it: no apostrophes or double quotes, no leading blanks.
 QString limpaNome(const QString& texto);
-// A schedule line: the posting "Caixa" unless exactly "C. Receber", the amount formatted.
+// A schedule line with the amount formatted and the posting the text names (lancamentos());
+// a text that names neither is refused (ForaDaLista), never taken as "Caixa".
 Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar);
 
 struct Produto {
@@ -94,8 +101,9 @@ std::optional<Produto> produto(const QString& nome);
 QStringList cabecalhoEmpresa();
 
 // --- load and save
-// What the save refuses first, in the editor's order; empty when it may be saved. A discount that
-// would take the total below zero is refused last.
+// What the save refuses first, in the editor's order; empty when it may be saved. A status that
+// names no option of its list (and is not the status stored) is refused with the list's message;
+// a discount that would take the total below zero is refused last.
 QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
 // open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the

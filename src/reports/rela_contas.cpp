@@ -24,8 +24,8 @@ RelatorioContas::RelatorioContas(const QString& nome, relat::Livro livro)
                                                              : QStringLiteral("Nome do cliente"));
     Label12 = legenda(QStringLiteral("Label12"), QStringLiteral("Grupo"));
     A2 = caixaNomes(QStringLiteral("A2"));
-    A2->addItems(pagar(livro) ? QStringList{QStringLiteral("Pagar"), QStringLiteral("Paga")}
-                              : QStringList{QStringLiteral("Receber"), QStringLiteral("Recebido")});
+    escolhaDaLista(A2, ListaFixa{QStringLiteral("o status"), pagar(livro) ? QStringList{QStringLiteral("Pagar"), QStringLiteral("Paga")}
+                                                                   : QStringList{QStringLiteral("Receber"), QStringLiteral("Recebido")}}, true);
     A5 = caixaNomes(QStringLiteral("A5"));
     A7 = caixaNomes(QStringLiteral("A7"));
     for (QComboBox* c : {A2, A5, A7}) {

@@ -293,6 +293,9 @@ bool venda_fecha::saiDesconto() {
 }
 
 void venda_fecha::finaliza() {
+    // A method typed and not left (F2 from its box, the picture) names a registered method or the
+    // sale is not finished.
+    if (!confereEscolha(A1)) return;
     // A discount typed and not yet left (F2 from its box) applies first, as leaving the box does:
     // the total it gives is the one the amounts are checked against.
     if (DD1->text() != f_.DD1 && !saiPercentual()) return;

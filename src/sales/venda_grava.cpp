@@ -106,6 +106,8 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
     if (v.linhas.empty()) throw DbError(QStringLiteral("A venda não tem itens."));
     const Db produtos = Db::open(arq::cavoro6());
     const Db formas = Db::open(arq::cavoro10());
+    // The sale's method is a registered one, never a text the register does not hold.
+    if (!f.A1.trimmed().isEmpty() && !formas::formaCadastrada(formas, f.A1)) throw ForaDaLista(formas::kFormaNaoCadastrada);
 
     const QHash<QString, QString> custos = custosDosProdutos(produtos, v.linhas);
     const QDate dia = hoje();

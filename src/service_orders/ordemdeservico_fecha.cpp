@@ -162,6 +162,8 @@ void ordemdeservico_fecha::removeLinha(int linha) {
 }
 
 void ordemdeservico_fecha::confirma() {
+    // A method typed and not left (the picture takes no focus) names a registered method first.
+    if (!confereEscolha(a1)) return;
     f_.a7 = A7->currentText();
     // The payment is for the order it was opened for: an editor closed or showing another order
     // has no client for it.

@@ -43,7 +43,8 @@ QComboBox* combo(const QString& nomeObj, const QStringList& itens, QWidget* pai)
     c->setObjectName(nomeObj);
     c->setEditable(true);
     c->setInsertPolicy(QComboBox::NoInsert);
-    c->addItems(itens);
+    // A fixed list: a text that names none of its options is refused (an empty one passes).
+    escolhaDaLista(c, ListaFixa{QStringLiteral("o valor"), itens}, true);
     c->setCurrentIndex(-1);
     c->setEditText(QString());
     return c;
@@ -380,6 +381,7 @@ void empresa::saiDoDocumento() {
 }
 
 void empresa::grava() {
+    if (!confereListas(this)) return;
     if (N2->text().isEmpty()) N2->setText(QStringLiteral("N"));
     if (X1->text().isEmpty()) {
         recusaCampo(X1, QStringLiteral("O campo [Nome], não pode ficar em branco."));

@@ -53,7 +53,7 @@ usuarios_grava::usuarios_grava()
     a2->setObjectName(QStringLiteral("a2"));
     a2->setEditable(true);
     a2->setInsertPolicy(QComboBox::NoInsert);
-    a2->addItems({QStringLiteral("Ativo"), QStringLiteral("Bloqueado")});
+    escolhaDaLista(a2, ListaFixa{QStringLiteral("o status"), {QStringLiteral("Ativo"), QStringLiteral("Bloqueado")}}, true);
     a2->setCurrentIndex(-1);
     a2->setEditText(QString());
     A3 = caixa(QStringLiteral("A3"), this);
@@ -254,6 +254,7 @@ bool usuarios_grava::eventFilter(QObject* o, QEvent* e) {
 
 void usuarios_grava::grava() {
     if (!direito(area::Usuarios, operacao::Gravar)) return;
+    if (!confereListas(this)) return;
     // Apostrophes and double quotes never reach a name or password: sign-in drops them too.
     A1->setText(semAspas(A1->text()));
     A3->setText(semAspas(A3->text()));

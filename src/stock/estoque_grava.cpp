@@ -64,7 +64,7 @@ estoque_grava::estoque_grava() : TelaCadastro(QStringLiteral("estoque_grava"), Q
     a2->setObjectName(QStringLiteral("a2"));
     a2->setFont(fonte);
     A3 = comboEditavel(QStringLiteral("A3"), fonte.pointSizeF(), this);
-    A3->addItems({estoque::kEntrada, estoque::kSaida});
+    escolhaDaLista(A3, estoque::operacoes(), false);
     g->addWidget(comLegenda(QStringLiteral("Nome fornecedor"), A1, this), 0, 0, 1, 3);
     g->addWidget(comLegenda(QStringLiteral("Número documento"), a2, this), 0, 3);
     g->addWidget(comLegenda(QStringLiteral("Operação"), A3, this), 0, 4);
@@ -312,8 +312,6 @@ void estoque_grava::saiuDe(QWidget* w) {
     tenta(QStringLiteral("Não foi possível ler os produtos."), [&] {
         if (w == A1) {
             A1->setEditText(fornecedorPelaRegra());
-        } else if (w == A3) {
-            A3->setEditText(estoque::regraOperacao(A3->currentText()));
         } else if (w == D4) {
             produtoAchado(estoque::produtoPorCodigo(D4->text()), false);
         } else if (w == D2) {
@@ -341,12 +339,12 @@ bool estoque_grava::eventFilter(QObject* o, QEvent* e) {
 
 void estoque_grava::grava() {
     if (!direito(area::Estoque, operacao::Gravar)) return;
+    if (!confereListas(this)) return;
     if (MM->text().isEmpty()) MM->setText(QStringLiteral("0"));
     const auto margem = estoque::leNumero(MM->text());
     if (A3->currentText() != estoque::kSaida && margem && margem->isZero())
         msg(QStringLiteral("Não foi registrado a margem para o valor de venda."));
     if (!confirma(QStringLiteral("Confirma movimentação?"))) return;
-    A3->setEditText(estoque::regraOperacao(A3->currentText()));
     // A supplier typed and not left yet (the picture takes no focus) goes through the box's rule.
     A1->setEditText(fornecedorPelaRegra());
     if (Grid1->rowCount() == 0) {

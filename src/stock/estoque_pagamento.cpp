@@ -36,11 +36,10 @@ estoque_pagamento::estoque_pagamento() : Form(QStringLiteral("estoque_pagamento"
     g->setContentsMargins(16, 8, 16, 0);
     raiz->addLayout(g);
     A1 = comboEditavel(QStringLiteral("A1"), 12, this);
-    A1->addItems({estoque::kCaixa, estoque::kContasAPagar});
-    A1->setEditText(QString());
     // Where the amount goes: "contas" typed is "CONTAS A PAGAR"; any other text is refused, never
     // taken as the cash book.
-    escolhaDaLista(A1, QStringLiteral("Escolha na lista o destino do pagamento: CAIXA ou CONTAS A PAGAR."), true);
+    escolhaDaLista(A1, estoque::destinos(), true);
+    A1->setEditText(QString());
     A8 = new QLineEdit(this);
     A8->setObjectName(QStringLiteral("A8"));
     A8->setInputMask(QStringLiteral("99/99/9999;_"));

@@ -113,7 +113,15 @@ QString regraFornecedor(const QString& nome, const QStringList& aceitos) {
     return t.mid(i);
 }
 
-QString regraOperacao(const QString& op) { return op == kSaida ? kSaida : kEntrada; }
+const ListaFixa& destinos() {
+    static const ListaFixa l{QStringLiteral("o destino do pagamento"), {kCaixa, kContasAPagar}};
+    return l;
+}
+
+const ListaFixa& operacoes() {
+    static const ListaFixa l{QStringLiteral("a operação"), {kEntrada, kSaida}};
+    return l;
+}
 
 std::optional<Documento> leDocumento(const QString& cd) {
     if (cd.isEmpty()) return std::nullopt;
@@ -174,7 +182,8 @@ QStringList nomesProdutos() {
 }
 
 Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia) {
-    const bool entrada = doc.operacao != kSaida;
+    // An operation that names neither is refused, never taken as an entry.
+    const bool entrada = operacoes().exige(doc.operacao) == kEntrada;
     const QString margem = margemTexto.isEmpty() ? QStringLiteral("0") : margemTexto;
     // Everything that could stop the save half-way is checked before anything is written.
     if (entrada && !leNumero(margem))
@@ -382,10 +391,11 @@ std::optional<int> lancaPagamento(const QString& fornecedor, const QString& docu
     if (!deNovo && !linhas.empty() && jaLancadoEm(livro, contas, fornecedor, documento)) return std::nullopt;
     int n = 0;
     for (const LinhaPagamento& l : linhas) {
-        if (l.destino == kCaixa) {
+        const QString destino = destinos().exige(l.destino);
+        if (destino == kCaixa) {
             caixa::lancacaixa(livro, caixa::lancamentoEstoque(fornecedor, documento, l.valor));
             ++n;
-        } else if (l.destino == kContasAPagar) {
+        } else {
             contas.insert(kTabela, {{"cd", caixa::proximaConta(contas, livro, caixa::kOrigemPagar)},
                                     {"a1", l.data},
                                     {"a2", QStringLiteral("Pagar")},

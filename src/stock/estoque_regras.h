@@ -6,6 +6,7 @@
 // deletion, and the payment of a document into the cash book and the payables.
 #include "common/cadastro.h"
 #include "common/carimbo.h"
+#include "common/listafixa.h"
 #include "common/money.h"
 #include "common/paginas.h"
 
@@ -77,8 +78,8 @@ QString totalGuardado(const QString& guardado, const QString& mostrado);
 // `aceitos` (picked from the list of suppliers, or the one the document was loaded with) stays as
 // it is, so a supplier keeps the one name its register gave it.
 QString regraFornecedor(const QString& nome, const QStringList& aceitos = {});
-// The operation box's leaving rule: anything but "Entrada" or "Saída" is "Entrada".
-QString regraOperacao(const QString& op);
+// The operations a document takes: "Entrada" or "Saída"; any other text is refused.
+const ListaFixa& operacoes();
 
 // --- reading
 
@@ -159,8 +160,11 @@ LeitorPaginado leitorDoProduto(const QString& parte);
 inline const QString kCaixa = QStringLiteral("CAIXA");
 inline const QString kContasAPagar = QStringLiteral("CONTAS A PAGAR");
 
+// Where a payment line goes: "CAIXA" or "CONTAS A PAGAR".
+const ListaFixa& destinos();
+
 struct LinhaPagamento {
-    QString destino;  // kCaixa or kContasAPagar (anything else is skipped)
+    QString destino;  // one of destinos(); a line with any other is refused, nothing posted
     QString data;     // dd/mm/yyyy: the due date of a payable
     QString valor;    // "###,##0.00"
 };

@@ -183,17 +183,27 @@ TEST_F(ContasTelas, StatusDigitadoEGravadoPelaFiguraPassaPelaRegraDaCaixa) {
     struct Caso {
         const char *digitado, *gravado;
     };
-    for (const Caso& c : {Caso{"recebido", "Receber"}, Caso{"Recebido", "Recebido"}, Caso{"", "Receber"},
-                          Caso{"Pago", "Receber"}}) {
+    // "recebido" pasted and saved with the picture is the settled word; a text that names neither
+    // word is refused there, the keyboard in the box and nothing written.
+    for (const Caso& c : {Caso{"recebido", "Recebido"}, Caso{"Recebido", "Recebido"}, Caso{"", "Receber"},
+                          Caso{"Pago", nullptr}}) {
         ed.limpa();
         ed.A4->setText("10,00");
         ed.A5->setEditText("Ana");
         ed.A9->setText("10,00");
         ed.a2->setEditText(c.digitado);
+        amb.dialogos().mensagens.clear();
         // The settled one is asked about the cash book too.
-        amb.dialogos().respostas = QString(c.gravado) == "Recebido" ? std::deque<bool>{false, false} : std::deque<bool>{false};
+        amb.dialogos().respostas = c.gravado && QString(c.gravado) == "Recebido" ? std::deque<bool>{false, false} : std::deque<bool>{false};
+        if (!c.gravado) amb.dialogos().respostas.clear();
         ed.grava();
         const QString cd = ed.NR->text();
+        if (!c.gravado) {
+            EXPECT_EQ(cd, "");
+            EXPECT_EQ(amb.dialogos().textos(), QStringList{"Escolha na lista o status: Receber ou Recebido."});
+            EXPECT_EQ(ed.focusWidget(), ed.a2);
+            continue;
+        }
         EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT a2 FROM cada WHERE cd = ?", {cd}).toString(), c.gravado)
             << c.digitado;
     }
@@ -212,7 +222,7 @@ TEST_F(ContasTelas, StatusDigitadoEGravadoPelaFiguraPassaPelaRegraDaCaixa) {
                                                     "O campo [Valor recebido], não pode ficar em branco."}));
     EXPECT_EQ(ed.SSTab1->currentIndex(), 1);
     EXPECT_EQ(ed.focusWidget(), ed.A9);
-    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 4);
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 3);
 }
 
 TEST_F(ContasTelas, NovaContaComecaVaziaENuncaGravaSobreAContaMostrada) {

@@ -53,6 +53,32 @@ TEST(Contas, ChecksInTheirOrderAndASettledAccountNeedsTheAmountSettled) {
     }
 }
 
+// The status is one of the ledger's two words: the whole word before a longer one it begins
+// ("Paga" is never "Pagar"), any case and accents; a text that names neither is refused by the
+// checks and by the save, never stored as the open word.
+TEST(Contas, StatusForaDaListaERecusado) {
+    test::Ambiente amb;
+    struct Caso {
+        const TipoConta& t;
+        QString texto;
+        std::optional<QString> status;
+    };
+    for (const Caso& c : {Caso{pagar(), "Paga", "Paga"}, Caso{pagar(), "PAGA", "Paga"}, Caso{pagar(), "pagar", "Pagar"},
+                          Caso{pagar(), "", "Pagar"}, Caso{pagar(), "Pag", std::nullopt}, Caso{receber(), "recebido", "Recebido"},
+                          Caso{receber(), "Receb", std::nullopt}, Caso{receber(), "quitado", std::nullopt}})
+        EXPECT_EQ(normalizaStatus(c.t, c.texto), c.status) << c.texto.toStdString();
+    Conta conta;
+    conta.valor = "10,00";
+    conta.nome = "Ana";
+    conta.status = "quitado";
+    EXPECT_EQ(confere(receber(), conta), Recusa::Status);
+    EXPECT_THROW(grava(receber(), QString(), conta, Lancar::Nao, Carimbo()), ForaDaLista);
+    EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    conta.status = "paga";
+    const Gravacao g = grava(pagar(), QString(), conta, Lancar::Nao, Carimbo());
+    EXPECT_EQ(Db::open(arq::cavoro8()).scalar("SELECT a2 FROM cada WHERE cd = ?", {g.codigo}).toString(), "Paga");
+}
+
 TEST(Contas, ASettlementIsPostedOnceUnlessTheUserSaysAgain) {
     test::Ambiente amb;
     for (const TipoConta* t : {&receber(), &pagar()}) {

@@ -65,13 +65,15 @@ TEST(FormasPagamento, RegistroSoIncluiNomesNovos) {
     // The same name in another case is the same method: it keeps its form and its credit.
     EXPECT_EQ(gravaForma(db, "DINHEIRO", "Receber"), Gravacao::JaExistia);
     EXPECT_EQ(gravaForma(db, "", "Caixa"), Gravacao::NomeVazio);
-    // A name of blanks is a name; a credit other than the two words becomes "Caixa".
+    // A name of blanks is a name; a credit typed in another form is that word, an empty one the
+    // cash book, any other text refused with nothing written.
     EXPECT_EQ(gravaForma(db, "  ", "Receber"), Gravacao::Incluida);
     EXPECT_EQ(gravaForma(db, "Cheque", "receber"), Gravacao::Incluida);
-    EXPECT_EQ(gravaForma(db, "Vale", "xyz"), Gravacao::Incluida);
+    EXPECT_EQ(gravaForma(db, "Vale", ""), Gravacao::Incluida);
+    EXPECT_THROW(gravaForma(db, "Crediário", "xyz"), ForaDaLista);
     EXPECT_EQ(todas(db), Lista({{"  ", "Receber"},
                                 {"Boleto 30", "Receber"},
-                                {"Cheque", "Caixa"},
+                                {"Cheque", "Receber"},
                                 {"Dinheiro", "Caixa"},
                                 {"FIADO", "Receber"},
                                 {"Pix", "Caixa"},

@@ -31,9 +31,15 @@ public:
         C1->addItems({"Cartão", "Cheque", "Dinheiro"});
         C1->setCurrentIndex(-1);
         C1->setEditText("");
+        G1 = new Figura(QStringLiteral("G1"), QStringLiteral("Grava"), this);
+        connect(G1, &QPushButton::clicked, this, [this] { ++cliques; });
+        B1 = new QPushButton(QStringLiteral("01- CONFIRMA"), this);
+        connect(B1, &QPushButton::clicked, this, [this] { ++confirmas; });
         l->addWidget(A1);
         l->addWidget(A2);
         l->addWidget(C1);
+        l->addWidget(G1);
+        l->addWidget(B1);
     }
     void carrega() override { ++cargas; }
     bool teclaForm(QKeyEvent* e) override {
@@ -41,13 +47,22 @@ public:
             ++escs;
             return true;
         }
+        if (e->key() == Qt::Key_F2) {
+            ++f2s;
+            return true;
+        }
         return false;
     }
     QLineEdit* A1;
     QLineEdit* A2;
     QComboBox* C1;
+    Figura* G1;
+    QPushButton* B1;
     int cargas = 0;
     int escs = 0;
+    int f2s = 0;
+    int cliques = 0;
+    int confirmas = 0;
 };
 
 // Types a text key by key, accented letters included (as a keyboard sends them).
@@ -208,28 +223,57 @@ TEST(Forms, Autocompleta) {
     EXPECT_EQ(k, 0);
     EXPECT_EQ(f.C1->currentText(), "Cartão");
     EXPECT_EQ(le->selectedText(), "artão");
+    // An option typed whole shows as itself, never as a longer one it begins.
+    f.C1->clear();
+    f.C1->addItems({"Pagar", "Paga"});
+    f.C1->setEditText(QString());
+    for (const char c : {'p', 'a', 'g', 'a'}) {
+        k = c;
+        autocompleta(f.C1, k);
+    }
+    EXPECT_EQ(f.C1->currentText(), "Paga");
+    EXPECT_EQ(f.C1->currentIndex(), 1);
     descarrega<FormTeste>();
     QApplication::processEvents();
 }
 
-// The option a typed text names: case and accents ignored, the whole option before a beginning.
+// The option a typed text names: case and accents ignored, the whole option before a longer one
+// it begins, a beginning only when it is the beginning of one option alone.
 TEST(Forms, OpcaoDigitada) {
     const QStringList formas{"Cartão crédito", "Cartão débito", "Dinheiro", "DÉBITO"};
+    const QStringList status{"Pagar", "Paga"};
     struct Caso {
+        const QStringList& lista;
         QString texto;
         int opcao;
     };
-    for (const Caso& c : std::vector<Caso>{{"debito", 3},
-                                          {"  Débito ", 3},
-                                          {"cartao", 0},
-                                          {"CARTAO DEB", 1},
-                                          {"d", 2},
-                                          {"dé", 3},
-                                          {"Pix", -1},
-                                          {"dinheiro!", -1},
-                                          {"", -1},
-                                          {"  ", -1}})
-        EXPECT_EQ(opcaoDigitada(formas, c.texto), c.opcao) << c.texto.toStdString();
+    for (const Caso& c : std::vector<Caso>{{formas, "debito", 3},
+                                          {formas, "  Débito ", 3},
+                                          {formas, "cartao", -1},
+                                          {formas, "CARTAO DEB", 1},
+                                          {formas, "d", -1},
+                                          {formas, "dé", 3},
+                                          {formas, "Pix", -1},
+                                          {formas, "dinheiro!", -1},
+                                          {formas, "", -1},
+                                          {formas, "  ", -1},
+                                          {status, "paga", 1},
+                                          {status, "PAGAR", 0},
+                                          {status, "pag", -1}})
+        EXPECT_EQ(opcaoDigitada(c.lista, c.texto), c.opcao) << c.texto.toStdString();
+}
+
+// A list declared once: the option a text names, the refusal naming every choice.
+TEST(Forms, ListaFixaRecusaOTextoQueNaoENenhumaOpcao) {
+    const ListaFixa l{"onde lançar a parcela", {"Caixa", "C. Receber"}};
+    EXPECT_EQ(l.exige("c. receber"), "C. Receber");
+    EXPECT_EQ(l.exige("cai"), "Caixa");
+    EXPECT_EQ(l.mensagem(), "Escolha na lista onde lançar a parcela: Caixa ou C. Receber.");
+    for (const QString& t : {QString("receber"), QString(""), QString("Caixa 2")}) {
+        EXPECT_EQ(l.opcao(t), std::nullopt) << t.toStdString();
+        EXPECT_THROW(l.exige(t), ForaDaLista) << t.toStdString();
+    }
+    EXPECT_EQ(nomeiaOpcoes({"A", "B", "C"}), "A, B ou C");
 }
 
 // Every combo box of a form: what is typed (any case, no accents, a beginning) picks the option
@@ -266,7 +310,7 @@ TEST(Forms, ComboGuardaAOpcaoDigitadaEListaFechadaRecusaOutroTexto) {
 
     escolhaDaLista(f.C1, "Escolha a operação.", false);
     digita("xyz");
-    EXPECT_EQ(amb.dialogos().textos(), QStringList{"Escolha a operação."});
+    EXPECT_EQ(amb.dialogos().textos(), QStringList{"Escolha a operação.\nOpções: CRÉDITO ou DÉBITO."});
     EXPECT_EQ(f.C1->currentText(), "xyz");
     EXPECT_TRUE(f.C1->hasFocus());
     EXPECT_EQ(f.C1->lineEdit()->selectedText(), "xyz");
@@ -371,4 +415,60 @@ TEST(Forms, TheBoxAFormOpensInIsSelectedOnlyAtTheOpening) {
         caretFicou();
     }
     f.hide();
+}
+
+// A command started while a fixed-list box has the keyboard (a function key, Enter, a click on a
+// picture, which takes no focus) meets the box's check first: a text that names no option stops
+// it with the message and the focus stays; an option typed in any form goes on as the option.
+TEST(Forms, ComandoComAListaNoFocoPassaPelaLista) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    mostra(&f);
+    escolhaDaLista(f.C1, ListaFixa{"o status", {"Pagar", "Paga"}}, false);
+    const auto comTexto = [&](const QString& t) {
+        f.C1->setFocus(Qt::TabFocusReason);
+        f.C1->setEditText(t);
+        amb.dialogos().mensagens.clear();
+    };
+    const QString recusa = "Escolha na lista o status: Pagar ou Paga.";
+    comTexto("recebido");
+    QTest::keyClick(f.C1, Qt::Key_F2);
+    QTest::mouseClick(f.G1, Qt::LeftButton);
+    EXPECT_EQ(f.f2s, 0);
+    EXPECT_EQ(f.cliques, 0);
+    EXPECT_EQ(amb.dialogos().textos(), (QStringList{recusa, recusa}));
+    EXPECT_TRUE(f.C1->hasFocus());
+    EXPECT_EQ(f.C1->currentText(), "recebido");
+    QTest::keyClick(f.C1, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_TRUE(f.C1->hasFocus());
+    comTexto("paga");
+    QTest::keyClick(f.C1, Qt::Key_F2);
+    EXPECT_EQ(f.f2s, 1);
+    EXPECT_EQ(f.C1->currentText(), "Paga");
+    comTexto("PAGAR");
+    QTest::mouseClick(f.G1, Qt::LeftButton);
+    EXPECT_EQ(f.cliques, 1);
+    EXPECT_EQ(f.C1->currentText(), "Pagar");
+    EXPECT_TRUE(amb.dialogos().textos().isEmpty());
+    // A save's own check of the whole window finds a box left with another text.
+    f.C1->setEditText("xyz");
+    f.A1->setFocus();
+    EXPECT_FALSE(confereListas(&f));
+    EXPECT_TRUE(f.C1->hasFocus());
+    descarrega<FormTeste>();
+    QApplication::processEvents();
+}
+
+// Enter on a focused button presses it, as Space does.
+TEST(Forms, EnterNoBotaoOAperta) {
+    test::Ambiente amb;
+    FormTeste& f = form<FormTeste>();
+    mostra(&f);
+    f.B1->setFocus();
+    QTest::keyClick(f.B1, Qt::Key_Return);
+    QTest::keyClick(f.B1, Qt::Key_Enter);
+    EXPECT_EQ(f.confirmas, 2);
+    descarrega<FormTeste>();
+    QApplication::processEvents();
 }

@@ -62,7 +62,7 @@ contas::Conta conta() {
     contas::Conta c;
     c.vencimento = "20/12/2026";
     c.valor = "10,00";
-    c.status = "Receber";
+    c.status = QString();  // open, in either ledger
     c.descritivo = "Conta";
     c.nome = "Ana";
     return c;

@@ -7,10 +7,16 @@
 #include "cash/caixa_grava.h"
 #include "cash/caixa_inicial.h"
 #include "cash/caixa_regras.h"
+#include "cash/formas_regras.h"
 #include "catalogue/produtos_telas.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
+#include "catalogue/arquivos.h"
+#include "orders/pedido_grava.h"
+#include "orders/pedido_regras.h"
+#include "sales/arquivos.h"
+#include "sales/venda_fecha.h"
 #include "reports/rela_base.h"
 #include "sales/venda.h"
 #include "shell/avisomsn.h"
@@ -24,6 +30,7 @@
 #include <QKeyEvent>
 #include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTest>
@@ -192,6 +199,24 @@ struct TeclaQuandoAtiva {
     }
 };
 
+// Every message box that gets the keyboard is read and closed with Enter, as the user does.
+struct RespondeMensagens {
+    QTimer t;
+    QStringList textos;
+    QPointer<QMessageBox> ultima;
+    RespondeMensagens() {
+        t.setInterval(50);
+        QObject::connect(&t, &QTimer::timeout, [this] {
+            auto* m = qobject_cast<QMessageBox*>(QApplication::activeWindow());
+            if (!m || !m->isVisible() || m == ultima) return;
+            ultima = m;
+            textos << m->text();
+            teclaNoX(QStringLiteral("Return"));
+        });
+        t.start();
+    }
+};
+
 // Whether `w` has the keyboard, for the program and for the window manager alike.
 bool temOTeclado(QWidget* w) { return QApplication::activeWindow() == w && ativaNoX() == quint64(w->winId()); }
 
@@ -289,7 +314,9 @@ protected:
         descarrega<pagar_inicial>();
         descarrega<receber_inicial>();
         descarrega<fluxo>();
+        descarrega<venda_fecha>();
         descarrega<venda>();
+        descarrega<pedido_grava>();
         principal_ = nullptr;
         defineNomeDoPrincipal(nullptr);
         defineMostraPrincipal(nullptr);
@@ -535,6 +562,94 @@ TEST_F(Janelas, CruzDaSaudacaoDevolveOTecladoAPrincipal) {
         EXPECT_TRUE(ficaComOTeclado(&principal)) << quemTem(&principal);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+}
+
+// "receber" typed in the order's "Lançar em" is no option ("Caixa" or "C. Receber"): leaving the
+// box, clicking "<<  Lança" or pressing Enter on it is refused with a message naming both, the
+// keyboard back in the box and no line added. The option typed in other letters and Enter on the
+// focused button add the line.
+TEST_F(Janelas, LancarEmDigitadoForaDaListaERecusado) {
+    PRECISA_TELA();
+    pedido_grava& p = form<pedido_grava>();
+    poeNaFrente(&p);
+    ASSERT_TRUE(ficaComOTeclado(&p)) << quemTem();
+    p.SSTab1->setCurrentIndex(2);
+    RespondeMensagens respostas;
+    const QString recusa = pedidos::lancamentos().mensagem();
+    const auto digitaEmFf4 = [&](const QString& texto) {
+        p.ff4->setFocus(Qt::TabFocusReason);
+        p.ff4->lineEdit()->selectAll();
+        QTest::qWait(100);
+        digitaNoX(texto);
+    };
+    digitaEmFf4(QStringLiteral("receber"));
+    teclaNoX(QStringLiteral("Tab"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return respostas.textos.size() == 1 && p.ff4->hasFocus() && temOTeclado(&p); }, 5000))
+        << respostas.textos.join(u'|').toStdString() << "; " << quemTem();
+    clicaNoX(p.Command3);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return respostas.textos.size() >= 2 && p.ff4->hasFocus() && temOTeclado(&p); }, 5000))
+        << respostas.textos.join(u'|').toStdString() << "; " << quemTem();
+    QTest::qWait(500);
+    EXPECT_EQ(respostas.textos, QStringList(2, recusa));
+    EXPECT_EQ(p.ff4->currentText(), QStringLiteral("receber"));
+    EXPECT_EQ(p.Gridfina->rowCount(), 0);
+
+    // "c. receber" is the option; then Enter on the focused "<<  Lança".
+    p.ff3->setEditText(QStringLiteral("Parcela"));
+    digitaEmFf4(QStringLiteral("c. receber"));
+    teclaNoX(QStringLiteral("Tab"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !p.ff4->hasFocus(); }, 5000)) << quemTem();
+    EXPECT_EQ(p.ff4->currentText(), pedidos::kReceber);
+    p.Command3->setFocus(Qt::TabFocusReason);
+    QTest::qWait(100);
+    teclaNoX(QStringLiteral("Return"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return p.Gridfina->rowCount() == 1; }, 5000));
+    if (p.Gridfina->rowCount() == 1) EXPECT_EQ(p.Gridfina->texto(0, 3), pedidos::kReceber);
+    EXPECT_EQ(respostas.textos.size(), 2);
+}
+
+// "Pix" typed in the sale's payment window, which has no such method, and F2 while the box still
+// has the keyboard: refused with the message, nothing saved, the window still open on the box.
+TEST_F(Janelas, FormaDigitadaForaDaListaEF2NaoGravaAVenda) {
+    PRECISA_TELA();
+    Db::open(arq::cavoro6()).insert("cada", {{"CD", "000001"}, {"A1", "CAF"}, {"A3", "Café 500g"}, {"A12", "12,90"},
+                                             {"A13", "11,50"}, {"Check2", "0"}, {"A16", "0"}});
+    venda& v = form<venda>();
+    poeNaFrente(&v);
+    ASSERT_TRUE(ficaComOTeclado(&v)) << quemTem();
+    v.a2->setText(QStringLiteral("CAF"));
+    v.entraItem();
+    RespondeMensagens respostas;
+    bool digitou = false, fechou = false;
+    QTimer passos;
+    passos.setInterval(100);
+    QObject::connect(&passos, &QTimer::timeout, [&] {
+        if (!carregado<venda_fecha>()) return;
+        venda_fecha& f = form<venda_fecha>();
+        if (QApplication::activeWindow() != &f || !f.A1->hasFocus()) return;
+        if (!digitou) {
+            digitou = true;
+            // 10,00 in cash first, then "Pix" typed and F2 without leaving the box.
+            digitaNoX(QStringLiteral("dinheiro"));
+            teclaNoX(QStringLiteral("Tab"));
+            digitaNoX(QStringLiteral("10,00"));
+            teclaNoX(QStringLiteral("Return"));
+            QTest::qWait(300);
+            f.A1->lineEdit()->selectAll();
+            digitaNoX(QStringLiteral("Pix"));
+            teclaNoX(QStringLiteral("F2"));
+        } else if (!fechou && !respostas.textos.isEmpty()) {
+            fechou = true;
+            EXPECT_EQ(f.A1->currentText(), QStringLiteral("Pix"));
+            teclaNoX(QStringLiteral("Escape"));
+        }
+    });
+    passos.start();
+    teclaNoX(QStringLiteral("F1"));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fechou && !carregado<venda_fecha>(); }, 20000))
+        << respostas.textos.join(u'|').toStdString() << "; " << quemTem();
+    EXPECT_TRUE(respostas.textos.value(0).startsWith(formas::kFormaNaoCadastrada)) << respostas.textos.join(u'|').toStdString();
+    EXPECT_EQ(Db::open(arq::cavoro13()).scalar(QStringLiteral("SELECT COUNT(*) FROM cada")).toInt(), 0);
 }
 
 }  // namespace

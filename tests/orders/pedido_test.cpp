@@ -93,7 +93,11 @@ TEST(Pedido, LinesTotalsAndDocumentNumbers) {
                                          {"12.345", std::nullopt}})
         EXPECT_EQ(formataDocumento(d.in), d.out) << d.in.toStdString();
     EXPECT_EQ(limpaNome("  D'Ávila \"Zé\""), "DÁvila Zé");
-    EXPECT_EQ(parcela("20/12/2026", "50", "Sinal", "c. receber").lancar, kCaixa);
+    // Where a line is posted is one of the two options, never "Caixa" for a text that names none.
+    EXPECT_EQ(parcela("20/12/2026", "50", "Sinal", "c. receber").lancar, kReceber);
+    EXPECT_EQ(parcela("20/12/2026", "50", "Sinal", "cai").lancar, kCaixa);
+    for (const QString& t : {QString("receber"), QString(""), QString("Caixa 2")})
+        EXPECT_THROW(parcela("20/12/2026", "50", "Sinal", t), ForaDaLista) << t.toStdString();
     EXPECT_EQ(parcela("20/12/2026", "50", "Sinal", "C. Receber").valor, "50,00");
     EXPECT_EQ(numeroDigitado("7"), "000007");
     EXPECT_EQ(numeroDigitado("7a"), "7a");
@@ -206,6 +210,12 @@ TEST(Pedido, LoadsBackWhatWasSavedAndDeletes) {
     sem.OO[2].clear();
     sem.OO[1].clear();
     EXPECT_EQ(recusa(sem), kMsgVendedor);
+    // A status outside its list is refused with the list's message, unless it is the one stored.
+    Pedido fora = p;
+    fora.OO[1] = "05- Entregue";
+    EXPECT_EQ(recusa(fora), "Escolha na lista o status do pedido: 01- Emitido, 02- Enviado, 03- Cancelado ou 04- Outros.");
+    fora.carimbo.status = "05- Entregue";
+    EXPECT_EQ(recusa(fora), "");
     // A discount may take the whole of the items and other values, never more.
     Pedido desconto = p;
     desconto.V2 = "100,00";

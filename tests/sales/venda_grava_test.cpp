@@ -215,6 +215,20 @@ TEST(VendaGrava, AFailedPostingLeavesNothingWritten) {
     EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT MAX(doc) FROM cada").toString(), "000001");
 }
 
+// The sale's method is one the register holds: a text it lacks ("Pix" typed and F2) is refused
+// and nothing is written.
+TEST(VendaGrava, AMethodTheRegisterLacksIsRefused) {
+    test::Ambiente amb;
+    Venda v = vendaDeTeste();
+    Fechamento f = pagamento(v, {{"Dinheiro", "100,00"}});
+    f.A1 = QStringLiteral("Pix");
+    EXPECT_THROW(gravaVenda(v, f), ForaDaLista);
+    EXPECT_EQ(Db::open(arq::cavoro13()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    EXPECT_EQ(Db::open(arq::cavoro24()).scalar("SELECT COUNT(*) FROM cada").toInt(), 0);
+    f.A1 = QStringLiteral("dinheiro");
+    EXPECT_EQ(gravaVenda(v, f).numero, "000001");
+}
+
 // The child of the test below: saves sales on the folder it is given.
 TEST(VendaGrava, FilhoGravaVendas) {
     const QString pasta = qEnvironmentVariable("CAVORO_TESTE_PASTA_VENDAS");

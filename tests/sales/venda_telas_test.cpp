@@ -568,7 +568,9 @@ TEST(VendaTela, TypedMethodIsThatMethodOrRefused) {
     f.A1->setEditText("Vale");
     f.a2->setFocus(Qt::TabFocusReason);
     espera();
-    EXPECT_TRUE(t.d().textos().contains(formas::kFormaNaoCadastrada)) << t.d().textos().join(" / ").toStdString();
+    // The message names the methods there are.
+    EXPECT_TRUE(t.d().textos().contains(formas::kFormaNaoCadastrada + "\nOpções: Dinheiro ou FIADO."))
+        << t.d().textos().join(" / ").toStdString();
     EXPECT_TRUE(f.A1->hasFocus());
     EXPECT_EQ(f.A1->currentText(), "Vale");
     descarrega<venda_fecha>();

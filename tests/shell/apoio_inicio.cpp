@@ -3,6 +3,7 @@
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
 #include "common/ui/forms.h"
+#include "common/ui/telas.h"
 #include "registers/arquivos.h"
 #include "sales/arquivos.h"
 #include "service_orders/arquivos.h"
@@ -18,6 +19,9 @@
 #include "shell/login.h"
 
 #include <QApplication>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
 
 namespace cavoro::test {
 
@@ -90,6 +94,44 @@ QString usuario(const QString& nome, const QString& senha, const QString& status
         for (Direito& x : d)
             if (x.modulo == m && x.operacao == o) x.permissao = p;
     return gravaUsuario(u, d);
+}
+
+void fechaTudo() {
+    for (QWidget* j : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void mostraAbaDe(QWidget* w) {
+    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
+        if (QWidget* pai = p->parentWidget(); pai)
+            if (auto* abas = qobject_cast<QTabWidget*>(pai->parentWidget())) abas->setCurrentWidget(p);
+    QApplication::processEvents();
+}
+
+void percorreTelas(ScriptedDialogs& d, const std::function<void(QWidget*)>& examina) {
+    const auto abertas = [&] {
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j)) examina(j);
+    };
+    for (const QString& nome : telasRegistradas()) {
+        d.respostas = std::deque<bool>(8, false);
+        d.entradas = std::deque<std::optional<QString>>(8, std::nullopt);
+        abreTela(nome);
+        QApplication::processEvents();
+        abertas();
+        for (QWidget* j : QApplication::topLevelWidgets())
+            if (j->isVisible() && qobject_cast<Form*>(j))
+                for (QPushButton* b : j->findChildren<QPushButton*>())
+                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
+                        b->click();
+                        // The editor brings itself to the front: that settles before its boxes are tried.
+                        QTest::qWait(200);
+                        abertas();
+                        break;
+                    }
+        fechaTudo();
+    }
 }
 
 }  // namespace cavoro::test

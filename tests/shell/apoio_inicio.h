@@ -6,6 +6,7 @@
 #include "testkit/testkit.h"
 
 #include <QUrl>
+#include <functional>
 #include <vector>
 
 namespace cavoro::test {
@@ -22,6 +23,14 @@ public:
 
     ScriptedDialogs& dialogos() { return amb.dialogos(); }
 };
+
+// Unloads every program-wide form that is shown.
+void fechaTudo();
+// Brings to the front every tab page `w` sits on.
+void mostraAbaDe(QWidget* w);
+// Opens every registered screen in turn (its questions answered No) and hands `examina` each
+// window shown, then the editor a list's "Novo..." button opens; closes them all after each screen.
+void percorreTelas(ScriptedDialogs& d, const std::function<void(QWidget*)>& examina);
 
 // Rows for the counters' files.
 void venda(const QString& doc, const QVariant& data, const QString& total, int linhas);

@@ -26,21 +26,13 @@ namespace {
 
 bool caixaDeData(QLineEdit* e) { return e->inputMask().startsWith(QStringLiteral("99/99/9999")) && !e->isReadOnly() && e->isEnabled(); }
 
-// Brings to the front every tab page the box sits on.
-void mostraAbaDe(QWidget* w) {
-    for (QWidget* p = w; p && !p->isWindow(); p = p->parentWidget())
-        if (QWidget* pai = p->parentWidget(); pai)
-            if (auto* abas = qobject_cast<QTabWidget*>(pai->parentWidget())) abas->setCurrentWidget(p);
-    QApplication::processEvents();
-}
-
 // Types the day that is no calendar day into each date box the window shows and leaves it with
 // Tab; tells each box that did not refuse it as the rule says. `vistas` gathers the boxes tried.
 QStringList confereDatasDa(QWidget* janela, test::ScriptedDialogs& d, QSet<QString>& vistas) {
     QStringList r;
     for (QLineEdit* e : janela->findChildren<QLineEdit*>()) {
         if (!caixaDeData(e)) continue;
-        mostraAbaDe(e);
+        test::mostraAbaDe(e);
         if (!e->isVisible()) continue;
         const QString nome = janela->objectName() + u'.' + e->objectName();
         vistas.insert(nome);
@@ -82,12 +74,6 @@ QStringList confereDatasDa(QWidget* janela, test::ScriptedDialogs& d, QSet<QStri
     return r;
 }
 
-void fechaTudo() {
-    for (QWidget* j : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 TEST(DatasTelas, EveryDateBoxRefusesADayThatIsNoCalendarDay) {
@@ -100,30 +86,7 @@ TEST(DatasTelas, EveryDateBoxRefusesADayThatIsNoCalendarDay) {
         QApplication::processEvents();
         achados << confereDatasDa(w, t.dialogos(), vistas);
     };
-    for (const QString& nome : telasRegistradas()) {
-        // Questions a screen asks as it opens are answered No.
-        t.dialogos().respostas = std::deque<bool>(8, false);
-        t.dialogos().entradas = std::deque<std::optional<QString>>(8, std::nullopt);
-        abreTela(nome);
-        QApplication::processEvents();
-        const auto examina = [&] {
-            for (QWidget* j : QApplication::topLevelWidgets())
-                if (j->isVisible() && qobject_cast<Form*>(j)) achados << confereDatasDa(j, t.dialogos(), vistas);
-        };
-        examina();
-        // A list's "Novo..." button opens its editor: its boxes are tried too.
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j))
-                for (QPushButton* b : j->findChildren<QPushButton*>())
-                    if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
-                        b->click();
-                        // The editor brings itself to the front: that settles before its boxes are tried.
-                        QTest::qWait(200);
-                        examina();
-                        break;
-                    }
-        fechaTudo();
-    }
+    test::percorreTelas(t.dialogos(), [&](QWidget* j) { achados << confereDatasDa(j, t.dialogos(), vistas); });
     achados.removeDuplicates();
     // The sweep reached the editors' date boxes, the registers' included.
     for (const char* n : {"clientes_grava.D1", "produtos_grava.D1", "agenda_grava.A1", "ordemdeservico_grava.data",

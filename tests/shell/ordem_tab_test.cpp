@@ -164,12 +164,6 @@ void clicaNovo() {
             }
 }
 
-void fechaTudo() {
-    for (QWidget* j : QApplication::topLevelWidgets())
-        if (auto* f = qobject_cast<Form*>(j); f && f->isVisible()) f->descarrega();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
-
 }  // namespace
 
 TEST(OrdemTab, EveryScreenTabsInTheOrderItsBoxesAreDrawn) {
@@ -241,7 +235,7 @@ TEST(OrdemTab, EveryScreenWithBoxesOpensWithTheKeyboardInOne) {
         for (QWidget* j : formsVisiveis()) confere(j);
         clicaNovo();
         for (QWidget* j : formsVisiveis()) confere(j);
-        fechaTudo();
+        test::fechaTudo();
     }
     achados.removeDuplicates();
     EXPECT_TRUE(achados.isEmpty()) << achados.join(u'\n').toStdString();
@@ -411,7 +405,7 @@ TEST(OrdemTab, TheKeyboardEntersEveryBoxWithItsTextSelected) {
         QApplication::processEvents();
         clicaNovo();
         for (QWidget* j : formsVisiveis()) examina(j);
-        fechaTudo();
+        test::fechaTudo();
     }
     achados.removeDuplicates();
     // The stock searches' name boxes select from where the caret stands to the end, by their own
@@ -519,7 +513,7 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     };
     p.faz([&] { Passeio::tecla(&v, Qt::Key_F1); });
     p.faz([&] { v.Command1->click(); });  // the sales search
-    fechaTudo();
+    test::fechaTudo();
 
     // The NFC-e of the sale just saved: the item list, the consumer's identification (F1), and the
     // NFC-e menu's search, cancellation and voiding.
@@ -536,7 +530,7 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
         abreTela(QStringLiteral("nfe_inicio"));
         form<nfe_inicio>().opcoes();
         p.faz([&] { Passeio::tecla(&form<nfce_menu>(), k); });
-        fechaTudo();
+        test::fechaTudo();
     }
 
     // The service order saved: its printing step, payment, status list and client picker.
@@ -552,7 +546,7 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     p.faz([&] { os.recebe(); });
     p.faz([&] { os.statusRegistro(); });
     p.faz([&] { os.cliente(); });
-    fechaTudo();
+    test::fechaTudo();
 
     // The stock document's payment; the till's payment methods; a product's categories.
     abreTela(QStringLiteral("estoque_grava"));
@@ -561,15 +555,15 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     e.a2->setText(QStringLiteral("NF 9"));
     e.VV5->setText(QStringLiteral("10,00"));
     p.faz([&] { e.paga(); });
-    fechaTudo();
+    test::fechaTudo();
     abreTela(QStringLiteral("caixa_grava"));
     p.faz([&] { form<caixa_grava>().formasDePagamento(); });
-    fechaTudo();
+    test::fechaTudo();
     abreTela(QStringLiteral("produtos_inicial"));
     p.faz([&] { form<produtos_inicial>().novoProduto(); });
     p.faz([&] { form<produtos_grava>().abreCategorias(); });
     p.faz([&] { form<produtos_grava>().abreSubcategorias(); });
-    fechaTudo();
+    test::fechaTudo();
 
     // A product already saved: its editor, its quick stock movement and its price look-up detail.
     abreTela(QStringLiteral("produtos_inicial"));
@@ -578,26 +572,26 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     p.examinadas.remove(QStringLiteral("produtos_grava"));
     p.faz([&] { form<produtos_inicial>().duploClique(0, 0); });
     p.faz([&] { form<produtos_grava>().movimentoRapido(); });
-    fechaTudo();
+    test::fechaTudo();
     abreTela(QStringLiteral("consultafrm"));
     p.faz([&] {
         form<consultafrm>().primeiros30();
         form<consultafrm>().detalhe(0);
     });
-    fechaTudo();
+    test::fechaTudo();
 
     // The till of a day with takings (the sale's cash): opening, and closing with the balance
     // proposed; a user edited from the users' list.
     abreTela(QStringLiteral("caixa_inicial"));
     p.faz([&] { form<caixa_inicial>().abreCaixa(); });
     p.faz([&] { form<caixa_inicial>().fechaCaixa(); });
-    fechaTudo();
+    test::fechaTudo();
     test::usuario(QStringLiteral("ANA"), QStringLiteral("1234"));
     abreTela(QStringLiteral("usuarios_inicial"));
     form<usuarios_inicial>().verTodos();
     ASSERT_GT(form<usuarios_inicial>().Grid1->rowCount(), 0);
     p.faz([&] { form<usuarios_inicial>().duploClique(0, 0); });
-    fechaTudo();
+    test::fechaTudo();
 
     // An order: its client picker, and the follow-up appointment proposed when it is saved with
     // a date to send it.
@@ -614,18 +608,18 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
     pg.lancaItem();
     p.faz([&] { pg.grava(); });
     ASSERT_FALSE(pg.NR->text().isEmpty()) << t.dialogos().ultima().toStdString();
-    fechaTudo();
+    test::fechaTudo();
 
     // The ledgers' groups and the bank slip's client picker.
     for (const char* editor : {"receber_grava", "pagar_grava"}) {
         abreTela(QString::fromLatin1(editor));
         for (QWidget* j : QApplication::topLevelWidgets())
             if (auto* c = qobject_cast<EditorContas*>(j); c && c->isVisible()) p.faz([&] { c->abreGrupos(); });
-        fechaTudo();
+        test::fechaTudo();
     }
     abreTela(QStringLiteral("boleto"));
     p.faz([&] { form<boleto>().pesquisaCliente(); });
-    fechaTudo();
+    test::fechaTudo();
 
     // A birthday of today: the greeting window and its e-mail.
     test::cliente(QStringLiteral("17"), QStringLiteral("12"));
@@ -638,7 +632,7 @@ TEST(OrdemTab, TheWindowsAScreenOpensFromInsideKeepTheSameRules) {
         n->abre(0);
     };
     abreTela(QStringLiteral("niverx"));
-    fechaTudo();
+    test::fechaTudo();
 
     p.achados.removeDuplicates();
     for (const char* n : {"venda_produto", "venda_cliente", "venda_editar", "venda_entrega", "venda_ver", "venda_fecha", "venda_impe",

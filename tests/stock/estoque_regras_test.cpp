@@ -172,6 +172,12 @@ TEST(EstoqueGrava, RefusesWhatIsNoNumberBeforeWriting) {
         d.operacao = c.operacao;
         EXPECT_TRUE(tenta(d, c.margem).contains(QString::fromUtf8(c.trecho))) << c.nome;
     }
+    // An operation that names neither is refused, never saved as an entry.
+    for (const QString& op : {QString("baixa"), QString()}) {
+        Documento d = entrada("F", {{"1", "", "Outro", "1,00"}});
+        d.operacao = op;
+        EXPECT_THROW(grava(d, "10", kHoje), ForaDaLista) << op.toStdString();
+    }
     // Nothing of the refused saves reached either file.
     EXPECT_EQ(Db::open(arq::cavoro17()).scalar("SELECT COUNT(*) FROM cada").toInt(), 1);
     EXPECT_EQ(contaProdutos(), 1);
@@ -293,11 +299,14 @@ TEST(EstoqueLista, OneLinePerDocumentByPeriodSupplierAndProductCode) {
 TEST(EstoquePagamento, PostsCashDebitsAndPayablesTogether) {
     test::Ambiente amb;
     EXPECT_FALSE(jaLancado("Atacado", "77"));
+    // A line with a destination that names neither refuses the whole payment: nothing posted.
+    EXPECT_THROW(lancaPagamento("Atacado", "77", {{kCaixa, "24/12/2026", "100,00"}, {"OUTRO", "24/12/2026", "9,00"}}),
+                 ForaDaLista);
+    EXPECT_FALSE(jaLancado("Atacado", "77"));
     const auto n = lancaPagamento("Atacado", "77",
                                   {{kCaixa, "24/12/2026", "100,00"},
-                                   {kContasAPagar, "24/12/2026", "1.234,56"},
-                                   {kContasAPagar, "24/01/2027", "50,00"},
-                                   {"OUTRO", "24/12/2026", "9,00"}});
+                                   {"contas a pagar", "24/12/2026", "1.234,56"},
+                                   {kContasAPagar, "24/01/2027", "50,00"}});
     EXPECT_EQ(n, 3);
     const auto caixa = Db::open(arq::cavoro18()).query("SELECT * FROM cada");
     ASSERT_EQ(caixa.size(), 1u);
@@ -353,8 +362,8 @@ TEST(EstoqueRegras, EditorArithmetic) {
     EXPECT_EQ(totalDocumento("25,50", "3", "1,5", "2"), "28,00");
     EXPECT_EQ(somaTexto("25,50", "5,50", true), "20,00");
     EXPECT_EQ(regraFornecedor("  D'Ávila \"ME\"  "), "DÁvila ME  ");
-    EXPECT_EQ(regraOperacao("saída"), "Entrada");
-    EXPECT_EQ(regraOperacao("Saída"), "Saída");
+    EXPECT_EQ(operacoes().exige("saida"), kSaida);
+    EXPECT_EQ(operacoes().exige("ENT"), kEntrada);
 }
 
 TEST(EstoqueGrava, AFailedWriteLeavesEveryFileAsItWas) {

@@ -129,9 +129,16 @@ TEST(EstoqueGravaTela, LinesAndTotals) {
     e.A1->setEditText("  D'Ávila \"ME\" ");
     sai(e.A1);
     EXPECT_EQ(e.A1->currentText(), "DÁvila ME ");
-    e.A3->setEditText("Devolução");
+    // The operation is one of its two: "saida" is "Saída", any other text refused, never an entry.
+    e.A3->setEditText("saida");
     sai(e.A3);
-    EXPECT_EQ(e.A3->currentText(), "Entrada");
+    EXPECT_EQ(e.A3->currentText(), "Saída");
+    t.d().mensagens.clear();
+    e.A3->setEditText("Devolução");
+    e.grava();
+    EXPECT_EQ(t.d().textos(), QStringList{"Escolha na lista a operação: Entrada ou Saída."});
+    EXPECT_EQ(e.A3->currentText(), "Devolução");
+    EXPECT_EQ(e.NR->text(), "");
 }
 
 TEST(EstoqueGravaTela, AfterALineTheQuantityIsSelectedAndEveryHeadingShowsItsStart) {

@@ -335,6 +335,8 @@ void EditorCadastro::grava() {
     // A date box still being typed in meets its rule before anything is written.
     // (A stored date, empty too, that the user did not touch stays as stored.)
     if (!confereDatasDe(this, [this](const QLineEdit* c) { return !mudouDesdeACarga(c); })) return;
+    // So does a fixed list's box (an option stored and not touched stays as stored).
+    if (!confereListas(this, [this](const QComboBox* c) { return !mudouDesdeACarga(c); })) return;
     if (!tenta(mensagemFalhaGravar(), [this] { NR->setText(gravaNoArquivo()); })) return;
     // What was written is now the stored record: a box changed before the save holds it.
     for (Ligacao& l : ligacoes_) {

@@ -1,8 +1,10 @@
 #include "common/ui/forms.h"
 
+#include "common/listafixa.h"
 #include "common/programfolder.h"
 #include "common/textfold.h"
 #include "common/ui/dialogs.h"
+#include "common/ui/regradata.h"
 #include "common/ui/releitura.h"
 
 #include <QApplication>
@@ -19,9 +21,12 @@
 #include <QLineEdit>
 #include <QTimer>
 #include <QPointer>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTabWidget>
 #include <QSet>
 #include <QTextEdit>
 
@@ -88,6 +93,23 @@ void escolhe(QComboBox* c, int i) {
 // the way do not run their own check.
 bool emRecusaLista = false;
 
+// The fixed-list box that has the keyboard, if any.
+QComboBox* listaFechadaComFoco() {
+    QComboBox* c = comboDe(QApplication::focusWidget());
+    return c && c->property(kListaFechada).isValid() ? c : nullptr;
+}
+
+// A save or any other command started while a fixed-list box still has the keyboard (F2 and the
+// other function keys, Enter, a click on a picture, which takes no focus) first takes the box's
+// text through its check: a text that names no option stops the command there. An empty text
+// is left to the command's own checks.
+bool recusaAntesDoComando(QWidget* alvo) {
+    QComboBox* c = listaFechadaComFoco();
+    if (!c || (alvo && alvo->window() != c->window())) return false;
+    if (c->currentText().trimmed().isEmpty()) return false;
+    return !confereEscolha(c);
+}
+
 // Leaving a combo box: a text that names an option is that option; a fixed list refuses any
 // other, once the focus has moved (a message box inside a focus change is not safe).
 void saiDoCombo(QComboBox* c) {
@@ -100,8 +122,11 @@ void saiDoCombo(QComboBox* c) {
     if (!fechada || emRecusaLista) return;
     if (c->currentText().trimmed().isEmpty() && c->property(kVaziaPassa).toBool()) return;
     QPointer<QComboBox> p = c;
+    // Not when the keyboard is back in the box meanwhile, nor while another refusal shows (a
+    // command the leaving click started refused it already): the box is checked again when it is
+    // left.
     QTimer::singleShot(0, c, [p] {
-        if (p && p->isVisible()) confereEscolha(p);
+        if (p && p->isVisible() && !p->hasFocus() && !emRecusaLista) confereEscolha(p);
     });
 }
 
@@ -156,6 +181,15 @@ public:
             // Only the focus widget's event: the form sees each key once.
             if (QApplication::focusWidget() && QApplication::focusWidget() != w && w != f) return false;
             auto* k = static_cast<QKeyEvent*>(e);
+            const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
+            if ((enter || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35)) && recusaAntesDoComando(w)) return true;
+            // Enter on a button presses it, as Space does.
+            if (enter && k->modifiers() == Qt::NoModifier && !k->isAutoRepeat()) {
+                if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled() && b->hasFocus()) {
+                    b->click();
+                    return true;
+                }
+            }
             if (f->teclaForm(k)) return true;
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w != f &&
                 !w->property(kEnterNormal).toBool() && k->modifiers() == Qt::NoModifier) {
@@ -208,6 +242,9 @@ public:
         // places the cursor after the form has selected the text (the focus comes first), so the
         // selection is put back once the click ends, unless the press dragged over part of it.
         case QEvent::MouseButtonPress: {
+            if (auto* b = qobject_cast<QAbstractButton*>(o); b && b->isEnabled() && b->focusPolicy() == Qt::NoFocus &&
+                static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton && recusaAntesDoComando(b))
+                return true;
             QLineEdit* le = clicado_;
             clicado_ = nullptr;
             reseleciona_ = nullptr;
@@ -413,10 +450,17 @@ void autocompleta(QComboBox* combo, int& tecla) {
     if (busca.isEmpty()) return;
     // Case and accents ignored: "deb" finds "DÉBITO". The folding keeps each letter one letter,
     // so the part typed and the part completed split the option where the search ends.
+    // An option typed whole is shown as it is, before a longer one it begins ("Paga", not "Pagar").
     const QString k = chave(busca);
     int achado = -1;
-    for (int i = 0; i < combo->count() && achado < 0; ++i)
-        if (chave(combo->itemText(i)).startsWith(k)) achado = i;
+    for (int i = 0; i < combo->count(); ++i) {
+        const QString o = chave(combo->itemText(i));
+        if (o == k) {
+            achado = i;
+            break;
+        }
+        if (achado < 0 && o.startsWith(k)) achado = i;
+    }
     if (achado < 0) return;
     combo->setCurrentIndex(achado);
     const QString item = combo->itemText(achado);
@@ -432,6 +476,33 @@ void escolhaDaLista(QComboBox* combo, const QString& mensagem, bool vaziaPassa) 
     combo->setProperty(kVaziaPassa, vaziaPassa);
 }
 
+void escolhaDaLista(QComboBox* combo, const ListaFixa& lista, bool vaziaPassa) {
+    combo->clear();
+    combo->addItems(lista.opcoes);
+    escolhaDaLista(combo, lista.mensagem(), vaziaPassa);
+}
+
+bool listaFechada(const QComboBox* combo) { return combo->property(kListaFechada).isValid(); }
+
+bool confereListas(QWidget* janela, const std::function<bool(const QComboBox*)>& deixa) {
+    for (QComboBox* c : janela->findChildren<QComboBox*>()) {
+        if (!listaFechada(c) || !c->isEnabled() || (deixa && deixa(c))) continue;
+        // A box on a tab not shown is checked too: its tab comes forward for the refusal.
+        if (!c->isVisibleTo(janela)) {
+            if (opcaoDigitada(opcoesDe(c), c->currentText()) >= 0) {
+                confereEscolha(c);
+                continue;
+            }
+            for (QTabWidget* t : janela->findChildren<QTabWidget*>())
+                for (int i = 0; i < t->count(); ++i)
+                    if (t->widget(i)->isAncestorOf(c)) t->setCurrentIndex(i);
+            if (!c->isVisibleTo(janela)) continue;  // a box the window never shows
+        }
+        if (!confereEscolha(c)) return false;
+    }
+    return true;
+}
+
 bool confereEscolha(QComboBox* combo) {
     const QVariant mensagem = combo->property(kListaFechada);
     if (!mensagem.isValid()) return true;
@@ -441,8 +512,15 @@ bool confereEscolha(QComboBox* combo) {
         return true;
     }
     if (combo->currentText().trimmed().isEmpty() && combo->property(kVaziaPassa).toBool()) return true;
+    // A stored value the box still shows as loaded is the record's, not a choice made here.
+    if (const QVariant g = combo->property(kDataGuardada); g.isValid() && g.toString() == combo->currentText()) return true;
+    // The message names the choices of a short list when it does not already.
+    QString texto = mensagem.toString();
+    const QStringList opcoes = opcoesDe(combo);
+    if (!opcoes.isEmpty() && opcoes.size() <= 12 && !texto.contains(opcoes.last()))
+        texto += QStringLiteral("\nOpções: %1.").arg(nomeiaOpcoes(opcoes));
     emRecusaLista = true;
-    recusaCampo(combo, mensagem.toString());
+    recusaCampo(combo, texto);
     emRecusaLista = false;
     return false;
 }

@@ -2,6 +2,7 @@
 // The frame every screen stands on: one program-wide object per form, created (and its load step
 // run) the first time anything touches it; keys reaching the form before its controls; the focus
 // colour; Enter as Tab; picture buttons; the list grid (common/ui/grade.h).
+#include "common/listafixa.h"
 #include "common/ui/estilo.h"
 #include "common/ui/grade.h"
 
@@ -104,11 +105,26 @@ void autocompleta(QComboBox* combo, int& tecla);
 // A combo box whose text must be one of its options (an operation, a payment method): leaving it
 // with a text that names none (opcaoDigitada of common/textfold.h: the option, or the first that
 // begins with the text) is refused with `mensagem`, the focus kept in the box with its text
-// selected; it is never taken as another option. An empty text passes when `vaziaPassa`.
+// selected; it is never taken as another option. An empty text passes when `vaziaPassa`, and so
+// does a stored value the box still shows as its window loaded it (property kDataGuardada of
+// common/ui/regradata.h, which the register frame sets on its tied boxes).
+// The message names the list's options when it does not already (lists of up to twelve). The same
+// check runs when a command starts while the box has the keyboard: F2 and the other function keys,
+// Enter, a click on a picture (which takes no focus) are stopped by a text that names no option.
 void escolhaDaLista(QComboBox* combo, const QString& mensagem, bool vaziaPassa);
+// A list declared once for the box and the rule that stores it: the box gets its options (as
+// addItems gives them) and refuses with the list's message.
+void escolhaDaLista(QComboBox* combo, const ListaFixa& lista, bool vaziaPassa);
+// Whether the box was declared a fixed list.
+bool listaFechada(const QComboBox* combo);
 // A fixed list's check at a save clicked while its box may still have the focus (a picture takes
 // none): the text is made the option it names and true comes back, else the refusal and false.
 bool confereEscolha(QComboBox* combo);
+// Every fixed-list box of a window that is shown and enabled, through confereEscolha: false at
+// the first refused (its message shown, the focus in it).
+// A box `deixa` answers true for is left as it is (a stored value the user did not touch). A box on
+// a tab not shown is checked as well, its tab brought forward for the refusal.
+bool confereListas(QWidget* janela, const std::function<bool(const QComboBox*)>& deixa = {});
 // An editable combo box (Verdana of `pontos`) that adds nothing typed to its list and completes
 // only through autocompleta.
 QComboBox* comboEditavel(const QString& nome, qreal pontos, QWidget* pai);
