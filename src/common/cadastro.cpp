@@ -118,6 +118,27 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     return cd;
 }
 
+bool reescreveSeMudou(Db& db, const QString& tabela, const QString& coluna, const QString& chave,
+                      const std::function<void()>& escreve) {
+    const QString sql = QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid").arg(tabela, coluna);
+    // Each value with its kind: a Null is not an empty text, a number not its digits.
+    const auto guardadas = [&] {
+        QStringList out;
+        for (const Row& r : db.query(sql, {chave}))
+            for (int i = 0; i < r.size(); ++i) {
+                const QVariant& v = r.at(i);
+                out << (v.isNull() ? QStringLiteral("\x01") : QString::number(v.typeId()) + u':' + v.toString());
+            }
+        return out;
+    };
+    const QStringList antes = guardadas();
+    Transaction parte(db);
+    escreve();
+    if (guardadas() == antes) return false;  // the savepoint is undone
+    parte.commit();
+    return true;
+}
+
 void apagaLinha(Db& db, const Carimbo& listado) {
     listado.confere(db, listado.chave());
     const qint64 n = listado.linha() > 0

@@ -8,6 +8,7 @@
 #include "common/db.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -45,6 +46,14 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields
 // there is none. Returns the row's rowid.
 qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,
                   const Carimbo* carregado);
+
+// A record of many rows (a service order) rewritten by `escreve` (its rows deleted and inserted
+// again) inside the caller's transaction on `db`: kept only when the rows of `chave` it leaves in
+// `tabela` differ from those stored before, column by column and row by row as the file holds them;
+// otherwise undone, so a save that would write back what is stored writes nothing and the rows
+// keep their identity (another window's stamp of them still holds). Returns whether it wrote.
+bool reescreveSeMudou(Db& db, const QString& tabela, const QString& coluna, const QString& chave,
+                      const std::function<void()>& escreve);
 
 // Deletes the row a list showed (`listado`, a row's stamp from the list), inside the caller's
 // transaction: RegistroMudou and nothing deleted when it is no longer stored as listed.

@@ -13,6 +13,8 @@
 #include "settings/configuracoes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace cavoro::pedidos {
 namespace {
@@ -343,41 +345,50 @@ std::vector<Cobertura> cobertura(const std::vector<LinhaGuardada>& linhas, const
     std::vector<Money> resto(linhas.size()), falta(contas.size());
     for (size_t l = 0; l < linhas.size(); ++l)
         if (linhas[l].receber) resto[l] = linhas[l].valor;
+    // Open receivables first: each was made for the line it bills, while a settled one whose line
+    // left the schedule must not take an open one's line.
     std::vector<size_t> ordem;
     for (const bool aberta : {true, false})
         for (size_t c = 0; c < contas.size(); ++c)
-            if (contas[c].aberta == aberta) {
-                ordem.push_back(c);
-                falta[c] = contas[c].valor;
-            }
+            if (contas[c].aberta == aberta) ordem.push_back(c);
+    for (size_t c = 0; c < contas.size(); ++c) falta[c] = contas[c].valor;
     const auto cobre = [&](size_t c, size_t l, const Money& v) {
         out.push_back({c, l, v});
         resto[l] -= v;
         falta[c] -= v;
     };
-    // Whole: the same date and amount, then the same amount, on a line nothing covers yet.
+    // The lines nearest the receivable's due date first (a due date changed on settling stays near
+    // its line), then in schedule order.
+    const auto porPerto = [&](size_t c) {
+        std::vector<size_t> l;
+        for (size_t k = 0; k < linhas.size(); ++k)
+            if (linhas[k].receber) l.push_back(k);
+        const auto distancia = [&](size_t k) {
+            const QDate& a = linhas[k].data;
+            const QDate& b = contas[c].vencimento;
+            return a.isValid() && b.isValid() ? std::abs(a.daysTo(b)) : std::numeric_limits<qint64>::max();
+        };
+        std::stable_sort(l.begin(), l.end(), [&](size_t x, size_t y) { return distancia(x) < distancia(y); });
+        return l;
+    };
+    // Whole: a line nothing covers yet of the same amount, of the same date first.
     for (const bool mesmaData : {true, false})
         for (size_t c : ordem) {
             if (falta[c] != contas[c].valor || falta[c] <= Money()) continue;
-            for (size_t l = 0; l < linhas.size(); ++l)
-                if (linhas[l].receber && resto[l] == linhas[l].valor && resto[l] == falta[c] &&
-                    (!mesmaData || linhas[l].data == contas[c].vencimento)) {
+            for (size_t l : porPerto(c))
+                if (resto[l] == linhas[l].valor && resto[l] == falta[c] && (!mesmaData || linhas[l].data == contas[c].vencimento)) {
                     cobre(c, l, falta[c]);
                     break;
                 }
         }
-    // What is left of a line: the line of the same date first, then in schedule order.
-    for (size_t c : ordem) {
-        for (const bool mesmaData : {true, false})
-            for (size_t l = 0; l < linhas.size() && falta[c] > Money(); ++l) {
-                if (resto[l] <= Money() || (mesmaData && linhas[l].data != contas[c].vencimento)) continue;
-                if (contas[c].aberta) {
-                    if (falta[c] <= resto[l]) cobre(c, l, falta[c]);
-                } else {
-                    cobre(c, l, falta[c] < resto[l] ? falta[c] : resto[l]);
-                }
-            }
-    }
+    // What is left of the lines: an open receivable where it fits whole, a settled one spread.
+    for (size_t c : ordem)
+        for (size_t l : porPerto(c)) {
+            if (falta[c] <= Money()) break;
+            if (resto[l] <= Money()) continue;
+            if (!contas[c].aberta) cobre(c, l, falta[c] < resto[l] ? falta[c] : resto[l]);
+            else if (falta[c] <= resto[l]) cobre(c, l, falta[c]);
+        }
     return out;
 }
 

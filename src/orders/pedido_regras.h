@@ -118,11 +118,11 @@ QString recusa(const Pedido& p);
 // `origem` is its new place. Returns the number. Throws DbError.
 QString grava(Pedido& p, QString* aviso = nullptr);
 
-// Which stored schedule line each of an order's receivables stands for. The receivables (open
-// ones first, then settled, each in code order) are matched to the "C. Receber" lines: the same
-// date and amount first, then the same amount, then what is left of a line of the same date or,
-// in schedule order, of any line; an open receivable only where it fits whole, a settled one
-// spread over lines when no single line holds it (an older save covered lines by amount).
+// Which stored schedule line each of an order's receivables stands for. The receivables, open ones
+// first (each was made for the line it bills), each kind in code order, are matched to the "C. Receber" lines: whole, to a line
+// of the same amount nothing covers yet (of the same date first, then the nearest date); then to
+// what is left of the lines, nearest date first: an open receivable only where it fits whole, a
+// settled one spread over lines when no single line holds it (an older save covered by amount).
 struct LinhaGuardada {
     QDate data;
     Money valor;
