@@ -118,7 +118,7 @@ QString limpaNome(const QString& texto) {
 }
 
 Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar) {
-    return {data, fmt(Money::fromText(valor)), descricao, lancar == kReceber ? kReceber : kCaixa};
+    return {data, fmt(Money::fromText(valor)), descricao, lancar == kReceber ? kReceber : kCaixa, -1};
 }
 
 QStringList nomesProdutos() {
@@ -496,7 +496,7 @@ std::optional<Pedido> carrega(const QString& numero) {
                            fmtCarga(x.text(QStringLiteral("V2")))});
     for (const Row& x : le(arq::cavoro75(), p.carimbo.parcelas))
         p.parcelas.push_back({x.text(QStringLiteral("data")), fmtCarga(x.text(QStringLiteral("v1"))),
-                              x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2"))});
+                              x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2")), int(p.parcelas.size())});
     return p;
 }
 
