@@ -441,13 +441,30 @@ QString grava(Pedido& p, QString* aviso) {
                        {QStringLiteral("V4"), w.V4}});
     cab.insert(kCada, f);
 
+    // A line left as stored keeps the day it was stored with (the client's purchase history dates
+    // it by that day); a line added or changed carries the day of this save.
+    std::vector<QVariant> dias(w.itens.size(), QVariant(hoje()));
+    if (!p.NR.isEmpty()) {
+        const std::vector<Row> li =
+            itens.query(QStringLiteral("SELECT A1, A2, A3, A4, V1, V2, data FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+        for (size_t k = 0; k < w.itens.size() && k < li.size(); ++k) {
+            const Item& i = w.itens[k];
+            const Row& r = li[k];
+            if (i.quant == r.text(QStringLiteral("A1")) && i.descricao == r.text(QStringLiteral("A2")) &&
+                i.codigo == r.text(QStringLiteral("A3")) && i.unid == r.text(QStringLiteral("A4")) &&
+                i.unitario == r.text(QStringLiteral("V1")) && i.subtotal == r.text(QStringLiteral("V2")))
+                dias[k] = r.value(QStringLiteral("data"));
+        }
+    }
     itens.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
-    for (const Item& i : w.itens)
-        itens.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("data"), hoje()},
+    for (size_t k = 0; k < w.itens.size(); ++k) {
+        const Item& i = w.itens[k];
+        itens.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("data"), dias[k]},
                              {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
                              {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
                              {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
                              {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}});
+    }
 
     pagtos.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
     for (const Parcela& x : w.parcelas)
