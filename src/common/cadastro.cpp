@@ -83,18 +83,24 @@ QString comoGuardado(const QVariant& v) {
     return v.toString();
 }
 
-// Whether the record's row already holds every value of `campos` (the columns of `selo` aside).
-bool jaGuardado(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
+// What a save of the record's row writes: the values of `campos` its row does not hold already
+// (with the columns of `selo`, such as the day of the save, when any does); a value the row holds
+// stays as stored (its Null, its form). Every value when the row is not there.
+Fields mudados(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
     const std::optional<Row> r =
         carregado && carregado->linha() > 0
             ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {carregado->linha()})
             : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
-    if (!r) return false;
+    if (!r) return campos;
+    Fields out, selados;
     for (const auto& [nome, valor] : campos) {
-        if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
-        if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor)) return false;
+        if (nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
+        if (selo.contains(nome, Qt::CaseInsensitive)) selados.emplace_back(nome, valor);
+        else if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor))
+            out.emplace_back(nome, valor);
     }
-    return true;
+    if (!out.empty()) out.insert(out.end(), selados.begin(), selados.end());
+    return out;
 }
 
 }  // namespace
@@ -104,13 +110,15 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     Db db = Db::open(arquivo);
     Transaction tx(db);
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
-    // Saved as it is stored: nothing is written (the day of its last change stays).
-    if (!cdDado.isEmpty() && jaGuardado(db, cdDado, campos, carregado, selo)) {
+    // Only what differs from the stored row is written; saved as it is stored, nothing is (the day
+    // of its last change stays).
+    const Fields escritos = cdDado.isEmpty() ? campos : mudados(db, cdDado, campos, carregado, selo);
+    if (!cdDado.isEmpty() && escritos.empty()) {
         tx.commit();
         return cdDado;
     }
     const QString cd = cdDado.isEmpty() ? db.nextCode(kTabelaCadastro, QStringLiteral("cd")) : cdDado;
-    const qint64 rowid = gravaLinha(db, kTabelaCadastro, QStringLiteral("cd"), cd, campos,
+    const qint64 rowid = gravaLinha(db, kTabelaCadastro, QStringLiteral("cd"), cd, escritos,
                                     carregado && !cdDado.isEmpty() ? carregado : nullptr);
     Carimbo novo = carregado ? Carimbo::daLinha(db, kTabelaCadastro, QStringLiteral("cd"), rowid) : Carimbo();
     tx.commit();

@@ -35,9 +35,10 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QS
 // transaction, so a failure leaves the old row and two copies of the program never take one code.
 // Returns the code; throws DbError on failure. With `carregado` (the editor's stamp) an existing
 // record is rewritten only while its row is still stored as stamped, else RegistroMudou and nothing
-// written; the stamp then becomes the row's as saved. A record whose row already holds every value
-// of `campos` (the columns of `selo`, such as the day of the save, aside) is left as it is: a save
-// without a change writes nothing.
+// written; the stamp then becomes the row's as saved. Only the values of `campos` the row does not
+// hold already are written (with the columns of `selo`, such as the day of the save, when any
+// is): a value left as stored keeps its stored form and its Null, and a save without a change
+// writes nothing.
 QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr,
                       const QStringList& selo = {});
 
