@@ -83,10 +83,9 @@ QString comoGuardado(const QVariant& v) {
     return v.toString();
 }
 
-// What a save of the record's row writes: the values of `campos` its row does not hold already
-// (with the columns of `selo`, such as the day of the save, when any does); a value the row holds
-// stays as stored (its Null, its form). Every value when the row is not there.
-Fields mudados(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
+}  // namespace
+
+Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
     const std::optional<Row> r =
         carregado && carregado->linha() > 0
             ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {carregado->linha()})
@@ -103,8 +102,6 @@ Fields mudados(const Db& db, const QString& cd, const Fields& campos, const Cari
     return out;
 }
 
-}  // namespace
-
 QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado,
                       const QStringList& selo) {
     Db db = Db::open(arquivo);
@@ -112,7 +109,7 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
     // Only what differs from the stored row is written; saved as it is stored, nothing is (the day
     // of its last change stays).
-    const Fields escritos = cdDado.isEmpty() ? campos : mudados(db, cdDado, campos, carregado, selo);
+    const Fields escritos = cdDado.isEmpty() ? campos : camposMudados(db, cdDado, campos, carregado, selo);
     if (!cdDado.isEmpty() && escritos.empty()) {
         tx.commit();
         return cdDado;

@@ -177,6 +177,19 @@ bool mesmoPedido(const Pedido& a, const Pedido& b) {
     return true;
 }
 
+// A value to write whose text is the stored row's goes back as stored (its Null, its form).
+void comoGuardado(Fields& campos, const Row* guardado) {
+    if (!guardado) return;
+    for (auto& [coluna, valor] : campos) {
+        if (!guardado->has(coluna)) continue;
+        const QVariant antes = guardado->value(coluna);
+        const bool igual = valor.typeId() == QMetaType::QDate || antes.typeId() == QMetaType::QDate
+                               ? guardado->date(coluna) == (valor.typeId() == QMetaType::QDate ? valor.toDate() : leData(valor.toString()))
+                               : valor.toString() == guardado->text(coluna);
+        if (igual) valor = antes;
+    }
+}
+
 // What a value shown as loaded writes: the stored text while the shown one is its loaded form or
 // the same amount, else what is shown.
 QString mantem(const QString& mostrado, const QString& guardado) {
@@ -434,44 +447,46 @@ QString grava(Pedido& p, QString* aviso) {
     const QVariant antes = cab.scalar(QStringLiteral("SELECT OO3 FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {nr});
     const QString clienteAntes = antes.isValid() ? antes.toString() : cliente;
 
+    // Every row written keeps what its stored row holds of the values it writes alike.
+    const std::vector<Row> cabGuardado = cab.query(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {nr});
+    const std::vector<Row> itensGuardados = itens.query(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+    const std::vector<Row> pagtosGuardados = pagtos.query(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+
     cab.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
     Fields f{{QStringLiteral("CD"), nr}, {QStringLiteral("d1"), p.D1}, {QStringLiteral("d2"), p.D2}, {QStringLiteral("d3"), p.D3}};
     for (int i = 1; i <= 17; ++i) f.emplace_back(coluna(i), p.OO[size_t(i)]);
     f.insert(f.end(), {{QStringLiteral("V1"), w.V1}, {QStringLiteral("V2"), w.V2}, {QStringLiteral("V3"), w.V3},
                        {QStringLiteral("V4"), w.V4}});
+    comoGuardado(f, cabGuardado.empty() ? nullptr : &cabGuardado.front());
     cab.insert(kCada, f);
 
     // A line left as stored keeps the day it was stored with (the client's purchase history dates
-    // it by that day); a line added or changed carries the day of this save.
-    std::vector<QVariant> dias(w.itens.size(), QVariant(hoje()));
-    if (!p.NR.isEmpty()) {
-        const std::vector<Row> li =
-            itens.query(QStringLiteral("SELECT A1, A2, A3, A4, V1, V2, data FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
-        for (size_t k = 0; k < w.itens.size() && k < li.size(); ++k) {
-            const Item& i = w.itens[k];
-            const Row& r = li[k];
-            if (i.quant == r.text(QStringLiteral("A1")) && i.descricao == r.text(QStringLiteral("A2")) &&
-                i.codigo == r.text(QStringLiteral("A3")) && i.unid == r.text(QStringLiteral("A4")) &&
-                i.unitario == r.text(QStringLiteral("V1")) && i.subtotal == r.text(QStringLiteral("V2")))
-                dias[k] = r.value(QStringLiteral("data"));
-        }
-    }
+    // it by that day) and every value as stored; a line added or changed carries the day of this save.
     itens.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
     for (size_t k = 0; k < w.itens.size(); ++k) {
         const Item& i = w.itens[k];
-        itens.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("data"), dias[k]},
-                             {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
-                             {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
-                             {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
-                             {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}});
+        const Row* r = k < itensGuardados.size() ? &itensGuardados[k] : nullptr;
+        const bool igual = r && i.quant == r->text(QStringLiteral("A1")) && i.descricao == r->text(QStringLiteral("A2")) &&
+                           i.codigo == r->text(QStringLiteral("A3")) && i.unid == r->text(QStringLiteral("A4")) &&
+                           i.unitario == r->text(QStringLiteral("V1")) && i.subtotal == r->text(QStringLiteral("V2"));
+        Fields l{{QStringLiteral("CD"), nr}, {QStringLiteral("data"), igual ? r->value(QStringLiteral("data")) : QVariant(hoje())},
+                 {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
+                 {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
+                 {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
+                 {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}};
+        comoGuardado(l, igual ? r : nullptr);
+        itens.insert(kCada, l);
     }
 
     pagtos.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
-    for (const Parcela& x : w.parcelas)
-        pagtos.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("cliente"), cliente},
-                              {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
-                              {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
-                              {QStringLiteral("A2"), x.lancar}});
+    for (const Parcela& x : w.parcelas) {
+        Fields l{{QStringLiteral("CD"), nr}, {QStringLiteral("cliente"), cliente},
+                 {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
+                 {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
+                 {QStringLiteral("A2"), x.lancar}};
+        comoGuardado(l, x.origem >= 0 && size_t(x.origem) < pagtosGuardados.size() ? &pagtosGuardados[size_t(x.origem)] : nullptr);
+        pagtos.insert(kCada, l);
+    }
 
     const QString avisos = contasDoPedido(contas, nr, guardadas, w.parcelas, cliente, clienteAntes);
 
