@@ -402,6 +402,20 @@ std::vector<Cobertura> cobertura(const std::vector<LinhaGuardada>& linhas, const
             if (!contas[c].aberta) cobre(c, l, falta[c] < resto[l] ? falta[c] : resto[l]);
             else if (falta[c] <= resto[l]) cobre(c, l, falta[c]);
         }
+    // An open receivable the owner raised (interest, a fee) still bills a line: the nearest one no
+    // open receivable bills yet.
+    std::vector<bool> cobrada(linhas.size(), false);
+    for (const Cobertura& k : out)
+        if (contas[k.conta].aberta) cobrada[k.linha] = true;
+    for (size_t c : ordem) {
+        if (!contas[c].aberta || falta[c] != contas[c].valor || falta[c] <= Money()) continue;
+        for (size_t l : porPerto(c))
+            if (!cobrada[l]) {
+                cobrada[l] = true;
+                cobre(c, l, falta[c]);
+                break;
+            }
+    }
     return out;
 }
 

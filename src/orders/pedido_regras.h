@@ -122,7 +122,8 @@ QString grava(Pedido& p, QString* aviso = nullptr);
 // first (each was made for the line it bills), each kind in code order, are matched to the "C. Receber" lines: whole, to a line
 // of the same amount nothing covers yet (of the same date first, then the nearest date); then to
 // what is left of the lines, nearest date first: an open receivable only where it fits whole, a
-// settled one spread over lines when no single line holds it (an older save covered by amount).
+// settled one spread over lines when no single line holds it (an older save covered by amount);
+// last, an open receivable left over (raised by the owner) to the nearest line no open one bills.
 struct LinhaGuardada {
     QDate data;
     Money valor;

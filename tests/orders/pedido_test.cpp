@@ -22,6 +22,8 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <array>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -222,7 +224,7 @@ TEST(Pedido, ReceivablesAreMatchedToTheStoredLineTheyStandFor) {
         const char* nome;
         std::vector<LinhaGuardada> linhas;
         std::vector<ContaGuardada> contas;
-        std::vector<std::array<int, 3>> cobre;  // receivable, line, amount in reais
+        std::vector<std::array<int, 3>> cobre;  // receivable, line, amount in reais; in that order
     };
     const Caso casos[] = {
         {"each its own line", {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}},
@@ -239,11 +241,14 @@ TEST(Pedido, ReceivablesAreMatchedToTheStoredLineTheyStandFor) {
          {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}}, {{d(1, 1), m("200"), false}}, {{0, 0, 100}, {0, 1, 100}}},
         {"an open receivable standing for no line", {{d(1, 1), m("100"), true}},
          {{d(1, 1), m("100"), true}, {d(1, 3), m("70"), true}}, {{0, 0, 100}}},
+        {"an open receivable the owner raised still bills its line", {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}},
+         {{d(1, 1), m("100"), false}, {d(1, 2), m("110"), true}}, {{0, 0, 100}, {1, 1, 110}}},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         std::vector<std::array<int, 3>> cobre;
         for (const Cobertura& k : cobertura(c.linhas, c.contas)) cobre.push_back({int(k.conta), int(k.linha), int(k.valor.units() / 10000)});
+        std::sort(cobre.begin(), cobre.end());
         EXPECT_EQ(cobre, c.cobre);
     }
 }
