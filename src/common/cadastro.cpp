@@ -1,5 +1,6 @@
 #include "common/cadastro.h"
 
+#include "common/dates.h"
 #include "common/textfold.h"
 
 #include <QRegularExpression>
@@ -121,6 +122,17 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     tx.commit();
     if (carregado) *carregado = std::move(novo);
     return cd;
+}
+
+void mantemGuardado(Fields& campos, const Row& guardado) {
+    for (auto& [coluna, valor] : campos) {
+        if (!guardado.has(coluna)) continue;
+        const QVariant antes = guardado.value(coluna);
+        const bool data = valor.typeId() == QMetaType::QDate || antes.typeId() == QMetaType::QDate;
+        const bool igual = data ? guardado.date(coluna) == (valor.typeId() == QMetaType::QDate ? valor.toDate() : leData(valor.toString()))
+                                : valor.toString() == guardado.text(coluna);
+        if (igual) valor = antes;
+    }
 }
 
 bool reescreveSeMudou(Db& db, const QString& tabela, const QString& coluna, const QString& chave,

@@ -55,6 +55,10 @@ Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, cons
 qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,
                   const Carimbo* carregado);
 
+// The values of a row about to be written again (`campos`) whose text is what its stored row
+// `guardado` holds go back as stored: their Null, their stored form (a date as kept).
+void mantemGuardado(Fields& campos, const Row& guardado);
+
 // A record of many rows (a service order) rewritten by `escreve` (its rows deleted and inserted
 // again) inside the caller's transaction on `db`: kept only when the rows of `chave` it leaves in
 // `tabela` differ from those stored before, column by column and row by row as the file holds them;

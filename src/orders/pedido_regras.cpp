@@ -3,6 +3,7 @@
 #include "accounts/arquivos.h"
 #include "accounts/receber_regras.h"
 #include "catalogue/arquivos.h"
+#include "common/cadastro.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -175,19 +176,6 @@ bool mesmoPedido(const Pedido& a, const Pedido& b) {
         if (x.data != y.data || !mesmoValor(x.valor, y.valor) || x.descricao != y.descricao || x.lancar != y.lancar) return false;
     }
     return true;
-}
-
-// A value to write whose text is the stored row's goes back as stored (its Null, its form).
-void comoGuardado(Fields& campos, const Row* guardado) {
-    if (!guardado) return;
-    for (auto& [coluna, valor] : campos) {
-        if (!guardado->has(coluna)) continue;
-        const QVariant antes = guardado->value(coluna);
-        const bool igual = valor.typeId() == QMetaType::QDate || antes.typeId() == QMetaType::QDate
-                               ? guardado->date(coluna) == (valor.typeId() == QMetaType::QDate ? valor.toDate() : leData(valor.toString()))
-                               : valor.toString() == guardado->text(coluna);
-        if (igual) valor = antes;
-    }
 }
 
 // What a value shown as loaded writes: the stored text while the shown one is its loaded form or
@@ -471,7 +459,7 @@ QString grava(Pedido& p, QString* aviso) {
     for (int i = 1; i <= 17; ++i) f.emplace_back(coluna(i), p.OO[size_t(i)]);
     f.insert(f.end(), {{QStringLiteral("V1"), w.V1}, {QStringLiteral("V2"), w.V2}, {QStringLiteral("V3"), w.V3},
                        {QStringLiteral("V4"), w.V4}});
-    comoGuardado(f, cabGuardado.empty() ? nullptr : &cabGuardado.front());
+    if (!cabGuardado.empty()) mantemGuardado(f, cabGuardado.front());
     cab.insert(kCada, f);
 
     // A line left as stored keeps the day it was stored with (the client's purchase history dates
@@ -488,7 +476,7 @@ QString grava(Pedido& p, QString* aviso) {
                  {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
                  {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
                  {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}};
-        comoGuardado(l, igual ? r : nullptr);
+        if (igual) mantemGuardado(l, *r);
         itens.insert(kCada, l);
     }
 
@@ -498,7 +486,7 @@ QString grava(Pedido& p, QString* aviso) {
                  {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
                  {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
                  {QStringLiteral("A2"), x.lancar}};
-        comoGuardado(l, x.origem >= 0 && size_t(x.origem) < pagtosGuardados.size() ? &pagtosGuardados[size_t(x.origem)] : nullptr);
+        if (x.origem >= 0 && size_t(x.origem) < pagtosGuardados.size()) mantemGuardado(l, pagtosGuardados[size_t(x.origem)]);
         pagtos.insert(kCada, l);
     }
 
