@@ -259,6 +259,8 @@ TEST(Pedido, AFailedSaveLeavesEveryFileAsItWas) {
     p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
     grava(p);
     Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    // The kept receivable takes the new client: that write fails too.
+    Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha2 BEFORE UPDATE ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
     Pedido outro = p;
     outro.itens.pop_back();
     outro.OO[3] = "Outro cliente";
