@@ -1,6 +1,7 @@
 #include "cash/caixa_regras.h"
 
 #include "cash/arquivos.h"
+#include "common/cadastro.h"
 #include "common/clock.h"
 
 namespace cavoro::caixa {
@@ -96,6 +97,12 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qi
     Transaction escrita(livro);
     Fields mantida = campos(l);
     std::erase_if(mantida, [](const auto& c) { return c.first == QStringLiteral("DATA"); });
+    // Only what differs from the stored row: a value left alike keeps its stored form and Null.
+    mantida = camposMudados(livro, codigo, mantida, linha);
+    if (mantida.empty()) {
+        escrita.commit();
+        return;
+    }
     const qint64 n = linha > 0 ? livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {linha, codigo})
                                : livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo});
     if (n == 0) {

@@ -100,7 +100,7 @@ QString gravaProduto(Produto& p, Carimbo* carregado) {
     // rewritten and no product is lost.
     // Only what differs from the stored row is written: a value left as stored keeps its form and
     // its Null, and a save without a change writes nothing.
-    const Fields campos = p.cd.isEmpty() ? camposGravados(gravar) : camposMudados(db, cd, camposGravados(gravar), carregado);
+    const Fields campos = p.cd.isEmpty() ? camposGravados(gravar) : camposMudados(db, cd, camposGravados(gravar), carregado ? carregado->linha() : 0);
     if (!p.cd.isEmpty() && campos.empty()) {
         tx.commit();
         return cd;

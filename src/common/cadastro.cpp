@@ -86,10 +86,10 @@ QString comoGuardado(const QVariant& v) {
 
 }  // namespace
 
-Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
+Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha, const QStringList& selo) {
     const std::optional<Row> r =
-        carregado && carregado->linha() > 0
-            ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {carregado->linha()})
+        linha > 0
+            ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {linha})
             : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
     if (!r) return campos;
     Fields out, selados;
@@ -110,7 +110,7 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fi
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
     // Only what differs from the stored row is written; saved as it is stored, nothing is (the day
     // of its last change stays).
-    const Fields escritos = cdDado.isEmpty() ? campos : camposMudados(db, cdDado, campos, carregado, selo);
+    const Fields escritos = cdDado.isEmpty() ? campos : camposMudados(db, cdDado, campos, carregado ? carregado->linha() : 0, selo);
     if (!cdDado.isEmpty() && escritos.empty()) {
         tx.commit();
         return cdDado;

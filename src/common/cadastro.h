@@ -42,11 +42,11 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QS
 QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr,
                       const QStringList& selo = {});
 
-// What a save of a one-row record (table `cada`, code `cd`: the row `carregado` stamps, else the
+// What a save of a one-row record (table `cada`, code `cd`: the row `linha` (a rowid), else the
 // first of the code) writes: the values of `campos` its row does not hold already, with the columns
 // of `selo` when any is; a value the row holds stays as stored (its Null, its form). Every value
 // when there is no row; nothing when the save changes nothing.
-Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado,
+Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha = 0,
                      const QStringList& selo = {});
 
 // The write of one row of a one-row record inside the caller's transaction: `campos` with `coluna`

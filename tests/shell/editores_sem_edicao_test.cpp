@@ -163,6 +163,8 @@ struct Edicao {
     QString caixa, digitado;
     const FileLayout* arquivo;
     QString coluna, guardado;
+    // What the save itself writes beside it (column, stored text): the day of a receipt's save.
+    std::vector<std::pair<QString, QString>> tambem = {};
 };
 
 // One editor of the sweep: what it finds stored and how it is opened on it and saved.
@@ -492,46 +494,61 @@ std::vector<Editor> editores() {
             if (e.nome == QLatin1String(nome)) return e;
         throw std::logic_error(nome);
     };
-    const auto sql = [](const FileLayout* f, const char* comando) { return [f, comando] { Db::open(*f).exec(QString::fromUtf8(comando)); }; };
+    // The record's row(s) of code 000001 in a file as an earlier version or another copy left them.
+    const auto muda = [](const FileLayout* f, Fields campos) {
+        return [f, campos] { Db::open(*f).update("cada", campos, "cd = ?", {"000001"}); };
+    };
+    const QVariant nulo;
     const QString nova = QStringLiteral("Observação nova — çá");
-    de("clientes_grava").antigo = sql(&arq::cavoro2(), "UPDATE cada SET A8 = NULL, A9 = NULL, A11 = NULL, A12 = NULL, A14 = NULL, A17 = NULL, data = NULL");
+    de("clientes_grava").antigo =
+        muda(&arq::cavoro2(), {{"A8", nulo}, {"A9", nulo}, {"A11", nulo}, {"A12", nulo}, {"A14", nulo}, {"A17", nulo}, {"data", nulo}});
     de("clientes_grava").edicao = Edicao{"A15", nova, &arq::cavoro2(), "A15", nova};
-    de("fornecedores_grava").antigo = sql(&arq::cavoro3(), "UPDATE cada SET A8 = NULL, A9 = NULL, A11 = NULL, A12 = NULL, A14 = NULL, A17 = NULL");
+    de("fornecedores_grava").antigo =
+        muda(&arq::cavoro3(), {{"A8", nulo}, {"A9", nulo}, {"A11", nulo}, {"A12", nulo}, {"A14", nulo}, {"A17", nulo}});
     de("fornecedores_grava").edicao = Edicao{"A15", nova, &arq::cavoro3(), "A15", nova};
     // No margin and no second price, other optional values Null, a price without its thousands point.
-    de("produtos_grava").antigo = sql(&arq::cavoro6(), "UPDATE cada SET A11 = '', A13 = '', A5 = NULL, A6 = NULL, A7 = NULL, A16 = NULL, "
-                                                       "x1 = NULL, f1 = NULL, A12 = '1234,5678'");
+    de("produtos_grava").antigo = muda(&arq::cavoro6(), {{"A11", ""}, {"A13", ""}, {"A5", nulo}, {"A6", nulo}, {"A7", nulo},
+                                                         {"A16", nulo}, {"x1", nulo}, {"f1", nulo}, {"A12", "1234,5678"}});
     de("produtos_grava").edicao = Edicao{"A15", nova, &arq::cavoro6(), "A15", nova};
-    de("servicos_grava").antigo = sql(&arq::cavoro4(), "UPDATE cada SET A4 = '', A5 = NULL");
-    de("servicos_grava").edicao = Edicao{"A2", "2h", &arq::cavoro4(), "A2", "2h"};
+    de("servicos_grava").antigo = muda(&arq::cavoro4(), {{"A4", ""}, {"A5", nulo}});
+    de("servicos_grava").edicao = Edicao{"a2", "2h", &arq::cavoro4(), "A2", "2h"};
     // The lines stored last first, optional values Null.
     de("ordemdeservico_grava").antigo = [] {
         Db db = Db::open(arq::cavoro14());
-        db.exec("UPDATE cada SET s3 = NULL, A8 = NULL, vv3 = NULL");
-        db.exec("INSERT INTO cada SELECT * FROM cada WHERE cd = '000001' ORDER BY rowid DESC");
-        db.exec("DELETE FROM cada WHERE rowid IN (SELECT rowid FROM cada WHERE cd = '000001' ORDER BY rowid LIMIT 2)");
+        std::vector<Row> linhas = db.query("SELECT * FROM cada WHERE cd = '000001' ORDER BY rowid DESC");
+        db.exec("DELETE FROM cada WHERE cd = '000001'");
+        for (const Row& r : linhas) {
+            Fields f;
+            for (int i = 0; i < r.size(); ++i) {
+                const QString c = r.names().at(i);
+                if (c.endsWith("_k") || c.endsWith("_n")) continue;  // kept by the data layer
+                f.emplace_back(c, c == "s3" || c == "A8" || c == "vv3" ? QVariant() : r.value(i));
+            }
+            db.insert("cada", f);
+        }
     };
     de("ordemdeservico_grava").edicao = Edicao{"A7", "1.240", &arq::cavoro14(), "A7", "1.240"};
-    de("ordemdeservico_grava").outraCopia = sql(&arq::cavoro4(), "UPDATE cada SET A1 = 'Formatação completa' WHERE cd = '000001'");
-    de("caixa_grava").antigo = sql(&arq::cavoro18(), "UPDATE cada SET DOCUMENTO = NULL, valor = '1234,50'");
+    de("ordemdeservico_grava").outraCopia = muda(&arq::cavoro4(), {{"A1", "Formatação completa"}});
+    de("caixa_grava").antigo = muda(&arq::cavoro18(), {{"DOCUMENTO", nulo}, {"valor", "1234,50"}});
     de("caixa_grava").edicao = Edicao{"A3", "A-78", &arq::cavoro18(), "DOCUMENTO", "A-78"};
-    de("recibo_grava").antigo = sql(&arq::cavoro9(), "UPDATE cada SET A6 = NULL, A10 = NULL, A1 = '1234,50'");
-    de("recibo_grava").edicao = Edicao{"A10", "Ref. 9", &arq::cavoro9(), "A10", "Ref. 9"};
+    de("recibo_grava").antigo = muda(&arq::cavoro9(), {{"A6", nulo}, {"A10", nulo}, {"A1", "1234,50"}});
+    // A receipt carries the day of its last save.
+    de("recibo_grava").edicao = Edicao{"A10", "Ref. 9", &arq::cavoro9(), "A10", "Ref. 9", {{"data", "2026-12-17"}}};
     for (const bool receber : {true, false}) {
         const FileLayout* f = receber ? &arq::cavoro7() : &arq::cavoro8();
         Editor& e = de(receber ? "receber_grava" : "pagar_grava");
-        e.antigo = sql(f, "UPDATE cada SET A7 = NULL, A10 = NULL, a4 = '1234,50'");
+        e.antigo = muda(f, {{"A7", nulo}, {"A10", nulo}, {"a4", "1234,50"}});
         e.edicao = Edicao{"A10", "BOL-9", f, "A10", "BOL-9"};
     }
-    de("agenda_grava").antigo = sql(&arq::cavoro16(), "UPDATE cada SET hora = '09:30:00', fone = NULL");
+    de("agenda_grava").antigo = muda(&arq::cavoro16(), {{"hora", "09:30:00"}, {"fone", nulo}});
     de("agenda_grava").edicao = Edicao{"A4", "(11) 9999-0000", &arq::cavoro16(), "fone", "(11) 9999-0000"};
-    de("pedido_grava").antigo = [] {
-        Db::open(arq::cavoro70x()).exec("UPDATE cada SET OO4 = NULL, OO6 = NULL, OO7 = NULL, OO14 = NULL, OO16 = NULL");
-        Db::open(arq::cavoro75()).exec("UPDATE cada SET v1 = '6,3400' WHERE A1 = 'Parcela'");
+    de("pedido_grava").antigo = [muda, nulo] {
+        muda(&arq::cavoro70x(), {{"OO4", nulo}, {"OO6", nulo}, {"OO7", nulo}, {"OO14", nulo}, {"OO16", nulo}})();
+        Db::open(arq::cavoro75()).update("cada", {{"v1", "6,3400"}}, "A1 = ?", {"Parcela"});
     };
     de("pedido_grava").edicao = Edicao{"OO1", "02- Enviado", &arq::cavoro70x(), "OO1", "02- Enviado"};
     // The owner moves the instalment's due date in the receivables while the order is open.
-    de("pedido_grava").outraCopia = sql(&arq::cavoro7(), "UPDATE cada SET A1 = '2027-01-20' WHERE cd = '000001'");
+    de("pedido_grava").outraCopia = muda(&arq::cavoro7(), {{"A1", QDate(2027, 1, 20)}});
     return v;
 }
 
@@ -612,6 +629,8 @@ std::map<QString, std::vector<Linha>> comEdicao(std::map<QString, std::vector<Li
             const auto cd = coluna(QStringLiteral("cd"));
             if (cd == l.colunas.end() || cd->second != QStringLiteral("000001")) continue;
             if (const auto c = coluna(e.coluna); c != l.colunas.end()) c->second = e.guardado;
+            for (const auto& [nome, guardado] : e.tambem)
+                if (const auto c = coluna(nome); c != l.colunas.end()) c->second = guardado;
         }
     }
     return antes;
