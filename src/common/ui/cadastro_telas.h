@@ -249,6 +249,8 @@ private:
     // screen are read again, so the list never says "0 cadastrados." beside a record just saved.
     std::unique_ptr<Observacao> observacao_;
     void arquivoMudou();
+    // Takes the version of the file before a reading, for the list brought back.
+    void acompanha();
     std::vector<Row> lePreenchimento(const Preenchimento& p) const;
 };
 
