@@ -187,7 +187,14 @@ Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& dada, Lan
         if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c, carregado.linha())) return {QString(), std::move(ja)};
     }
     const QString cd = codigo.isEmpty() ? caixa::proximaConta(db, uow[arq::cavoro18()], t.origem) : codigo;
-    const qint64 linha = gravaLinha(db, kTabela, QStringLiteral("CD"), cd, campos(c), codigo.isEmpty() ? nullptr : &carregado);
+    // Only what differs from the stored row is written: a value left alike keeps its stored form and
+    // its Null, and an account saved as it is stored is not written at all.
+    const Fields escritos = codigo.isEmpty() ? campos(c) : camposMudados(db, cd, campos(c), carregado.linha());
+    const qint64 linha =
+        !codigo.isEmpty() && escritos.empty()
+            ? (carregado.linha() > 0 ? carregado.linha()
+                                     : db.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd}).toLongLong())
+            : gravaLinha(db, kTabela, QStringLiteral("CD"), cd, escritos, codigo.isEmpty() ? nullptr : &carregado);
     if (lancar != Lancar::Nao) {
         caixa::Lancamento l = lancamentoDa(t, c);
         l.origem = t.origem;

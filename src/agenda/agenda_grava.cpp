@@ -204,6 +204,7 @@ void agenda_grava::busca(qint64 linha) {
         if (const auto c = agenda::busca(NR->text(), linha)) {
             mostra(*c);
             carregado_ = *c;
+            mostrado_ = tela();
         }
     });
 }
@@ -216,7 +217,7 @@ void agenda_grava::limpa() {
 
 void agenda_grava::grava() {
     if (!direito(area::Agenda, operacao::Gravar)) return;
-    const agenda::Compromisso c = tela();
+    const agenda::Compromisso c = comoGuardado(tela());
     const QString recusa = agenda::recusa(c);
     if (!recusa.isEmpty()) {
         recusaCampo(recusa == agenda::kMsgCliente ? static_cast<QWidget*>(A3)
@@ -233,8 +234,17 @@ void agenda_grava::grava() {
     }
     NR->setText(g.gravado.cd);
     carregado_ = g.gravado;
+    mostrado_ = tela();
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (confirma(QStringLiteral("Deseja limpar a tela para um novo agendamento?"))) limpa();
+}
+
+agenda::Compromisso agenda_grava::comoGuardado(agenda::Compromisso c) const {
+    if (!carregado_ || c.cd != carregado_->cd) return c;
+    for (auto campo : {&agenda::Compromisso::data, &agenda::Compromisso::hora, &agenda::Compromisso::cliente,
+                       &agenda::Compromisso::fone, &agenda::Compromisso::tarefa})
+        if (c.*campo == mostrado_.*campo) c.*campo = (*carregado_).*campo;
+    return c;
 }
 
 void agenda_grava::navega(Movimento m) {

@@ -64,6 +64,10 @@ private:
     // The appointment as busca loaded it (or as the last save stored it): a save of its code
     // replaces the row only while it is still this.
     std::optional<agenda::Compromisso> carregado_;
+    // What the boxes showed of it (a box cuts a longer stored time): a box still showing that
+    // saves the stored text.
+    agenda::Compromisso mostrado_;
+    agenda::Compromisso comoGuardado(agenda::Compromisso c) const;
     // A deletion of the appointment shown (the list's) clears the editor.
     ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
         if (carregado_ && carregado_->carimbo.eh(arquivo, tabela, cd, linha)) limpa();

@@ -66,14 +66,25 @@ Gravacao grava(const Compromisso& c, const std::optional<Compromisso>& carregado
             return g;
         }
     }
-    // The appointment is its row: only the row loaded is rewritten, never another of its code.
-    const qint64 linha = gravaLinha(db, kTabela, kCd, cd,
-                                    {{QStringLiteral("data"), leData(c.data)},
-                                     {QStringLiteral("hora"), c.hora.left(5)},
-                                     {QStringLiteral("cliente"), c.cliente},
-                                     {QStringLiteral("fone"), c.fone},
-                                     {QStringLiteral("tarefa"), c.tarefa}},
-                                    c.cd.isEmpty() || !carregado ? nullptr : &carregado->carimbo);
+    // The appointment is its row: only the row loaded is rewritten, never another of its code, and
+    // only with what differs from what was loaded: a value left as loaded stays as stored (a time
+    // of an earlier version with its seconds, a phone never given).
+    const Compromisso* antes = c.cd.isEmpty() || !carregado ? nullptr : &*carregado;
+    Fields campos;
+    const auto poe = [&](const QString& coluna, const QString& novo, const QString& velho, const QVariant& valor) {
+        if (!antes || novo != velho) campos.emplace_back(coluna, valor);
+    };
+    poe(QStringLiteral("data"), c.data, antes ? antes->data : QString(), leData(c.data));
+    poe(QStringLiteral("hora"), c.hora, antes ? antes->hora : QString(), c.hora.left(5));
+    poe(QStringLiteral("cliente"), c.cliente, antes ? antes->cliente : QString(), c.cliente);
+    poe(QStringLiteral("fone"), c.fone, antes ? antes->fone : QString(), c.fone);
+    poe(QStringLiteral("tarefa"), c.tarefa, antes ? antes->tarefa : QString(), c.tarefa);
+    if (antes && campos.empty()) {
+        g.gravado = *antes;
+        t.commit();
+        return g;
+    }
+    const qint64 linha = gravaLinha(db, kTabela, kCd, cd, campos, antes ? &antes->carimbo : nullptr);
     g.gravado = deLinha(db, *db.first(kCampos + QStringLiteral(" WHERE rowid = ?"), {linha}));
     t.commit();
     return g;

@@ -1,6 +1,7 @@
 #include "cash/caixa_regras.h"
 
 #include "cash/arquivos.h"
+#include "common/cadastro.h"
 #include "common/clock.h"
 
 namespace cavoro::caixa {
@@ -101,7 +102,16 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qi
     // code on another row, an entry of its own that stays as it is.
     const QVariant r = linha > 0 ? QVariant(linha)
                                  : livro.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {codigo});
-    const qint64 n = r.isNull() ? 0 : livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {r, codigo});
+    const qint64 rl = r.isNull() ? 0 : r.toLongLong();
+    // Only what differs from the stored row: a value left alike keeps its stored form and Null.
+    if (rl > 0) {
+        mantida = camposMudados(livro, codigo, mantida, rl);
+        if (mantida.empty()) {
+            escrita.commit();
+            return;
+        }
+    }
+    const qint64 n = rl == 0 ? 0 : livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {rl, codigo});
     if (n == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});

@@ -68,7 +68,8 @@ QString lancacaixa(const Lancamento& l);
 // the same day (an edit never moves an entry to another day's book), the columns the entry does
 // not carry kept; added dated today when no row has the code (deleted meanwhile). Only the row
 // `linha` (the entry's row, as the editor loaded it; 0: the first row of the code) is rewritten: an
-// old book may hold one code on two rows, each an entry of its own.
+// old book may hold one code on two rows, each an entry of its own. Only the values that differ
+// from the stored row are written (a value left alike keeps its stored form and its Null).
 void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qint64 linha = 0);
 
 // The next code of a receivable or payable (`contas`, the accounts file, inside the write that

@@ -45,6 +45,7 @@ void CaixaValor::focusInEvent(QFocusEvent* e) {
     QLineEdit::focusInEvent(e);
     pintaFundo();  // the focus colour of the other boxes does not apply here
     if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason) return;
+    aoEntrar_ = text();
     if (!aoFocar_.isNull() && !aoFocar_.isEmpty()) setText(aoFocar_);
     // A click places the caret when the button is pressed, after this event: the whole text is
     // selected again once the button is released.
@@ -63,7 +64,7 @@ void CaixaValor::focusOutEvent(QFocusEvent* e) {
     QLineEdit::focusOutEvent(e);
     pintaFundo();
     if (e->reason() != Qt::ActiveWindowFocusReason && e->reason() != Qt::PopupFocusReason && text().isEmpty() &&
-        !padrao_.isEmpty())
+        !aoEntrar_.isEmpty() && !padrao_.isEmpty())
         setText(padrao_);
     update();
 }

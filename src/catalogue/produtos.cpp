@@ -111,7 +111,14 @@ QString gravaProduto(Produto& p, Carimbo* carregado) {
     // Rewritten in place: the columns the editor does not write stay as stored. Should an old
     // copy of the program have left two rows with this code, only the row the editor loaded is
     // rewritten and no product is lost.
-    const qint64 linha = gravaLinha(db, kTabela, QStringLiteral("CD"), cd, camposGravados(gravar), p.cd.isEmpty() ? nullptr : carregado);
+    // Only what differs from the stored row is written: a value left as stored keeps its form and
+    // its Null, and a save without a change writes nothing.
+    const Fields campos = p.cd.isEmpty() ? camposGravados(gravar) : camposMudados(db, cd, camposGravados(gravar), carregado ? carregado->linha() : 0);
+    if (!p.cd.isEmpty() && campos.empty()) {
+        tx.commit();
+        return cd;
+    }
+    const qint64 linha = gravaLinha(db, kTabela, QStringLiteral("CD"), cd, campos, p.cd.isEmpty() ? nullptr : carregado);
     Carimbo novo = carregado ? Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), linha) : Carimbo();
     tx.commit();
     if (carregado) *carregado = std::move(novo);

@@ -37,13 +37,27 @@ std::optional<Servico> leServico(const QString& cd) {
 }
 
 QString gravaServico(Servico& s, Carimbo* carregado) {
-    if (s.a4.isEmpty()) s.a4 = QStringLiteral("0");
-    if (s.a5.isEmpty()) s.a5 = QStringLiteral("0");
     Db db = Db::open(arq::cavoro4());
     Transaction tx(db);
     if (carregado && !s.cd.isEmpty()) carregado->confere(db, s.cd);
     const QString cd = s.cd.isEmpty() ? db.nextCode(QStringLiteral("cada"), QStringLiteral("cd")) : s.cd;
-    const Fields f{{"A1", s.a1}, {"A2", s.a2}, {"A3", s.a3}, {"A4", s.a4}, {"A5", s.a5}};
+    // An empty price is stored as "0", unless it is stored empty already: a service kept without
+    // a price stays so while nobody types one.
+    const std::optional<Row> atual =
+        s.cd.isEmpty() ? std::nullopt
+                       : carregado && carregado->linha() > 0
+                             ? db.first(QStringLiteral("SELECT A4, A5 FROM cada WHERE rowid = ?"), {carregado->linha()})
+                             : db.first(QStringLiteral("SELECT A4, A5 FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (s.a4.isEmpty() && !(atual && atual->text(QStringLiteral("A4")).isEmpty())) s.a4 = QStringLiteral("0");
+    if (s.a5.isEmpty() && !(atual && atual->text(QStringLiteral("A5")).isEmpty())) s.a5 = QStringLiteral("0");
+    const Fields todos{{"A1", s.a1}, {"A2", s.a2}, {"A3", s.a3}, {"A4", s.a4}, {"A5", s.a5}};
+    // Only what differs from the stored row is written (a Null left alike stays Null); a save
+    // without a change writes nothing.
+    const Fields f = atual ? camposMudados(db, cd, todos, carregado ? carregado->linha() : 0) : todos;
+    if (atual && f.empty()) {
+        tx.commit();
+        return cd;
+    }
     // Rewritten in place (the row loaded): columns this screen does not write keep their values.
     const qint64 linha = gravaLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), cd, f, s.cd.isEmpty() ? nullptr : carregado);
     Carimbo novo = carregado ? Carimbo::daLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), linha) : Carimbo();

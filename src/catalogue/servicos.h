@@ -24,8 +24,9 @@ QString mostraValorServico(const QString& texto);
 
 // The service of a code with its cost and price shown "###,##0.00"; nullopt when none.
 std::optional<Servico> leServico(const QString& cd);
-// Saves in one transaction and returns the code; empty cost or price are stored as "0" (and set
-// in `s`). Throws DbError.
+// Saves in one transaction and returns the code; an empty cost or price is stored as "0" (and set
+// in `s`) unless the service is stored with it empty; only the values that differ from the stored
+// row are written, nothing when none does. Throws DbError.
 QString gravaServico(Servico& s, Carimbo* carregado = nullptr);
 void apagaServico(const QString& cd);
 

@@ -1,5 +1,6 @@
 #include "common/cadastro.h"
 
+#include "common/dates.h"
 #include "common/textfold.h"
 
 #include <QRegularExpression>
@@ -84,39 +85,76 @@ QString comoGuardado(const QVariant& v) {
     return v.toString();
 }
 
-// Whether the record's row already holds every value of `campos` (the columns of `selo` aside).
-bool jaGuardado(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
-    const std::optional<Row> r =
-        carregado && carregado->linha() > 0
-            ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {carregado->linha()})
-            : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
-    if (!r) return false;
-    for (const auto& [nome, valor] : campos) {
-        if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
-        if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor)) return false;
-    }
-    return true;
-}
-
 }  // namespace
+
+Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha, const QStringList& selo) {
+    const std::optional<Row> r =
+        linha > 0
+            ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ?"), {linha})
+            : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    if (!r) return campos;
+    Fields out, selados;
+    for (const auto& [nome, valor] : campos) {
+        if (nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
+        if (selo.contains(nome, Qt::CaseInsensitive)) selados.emplace_back(nome, valor);
+        else if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor))
+            out.emplace_back(nome, valor);
+    }
+    if (!out.empty()) out.insert(out.end(), selados.begin(), selados.end());
+    return out;
+}
 
 QString gravaRegistro(const FileLayout& arquivo, const QString& cdDado, const Fields& campos, Carimbo* carregado,
                       const QStringList& selo) {
     Db db = Db::open(arquivo);
     Transaction tx(db);
     if (carregado && !cdDado.isEmpty()) carregado->confere(db, cdDado);
-    // Saved as it is stored: nothing is written (the day of its last change stays).
-    if (!cdDado.isEmpty() && jaGuardado(db, cdDado, campos, carregado, selo)) {
+    // Only what differs from the stored row is written; saved as it is stored, nothing is (the day
+    // of its last change stays).
+    const Fields escritos = cdDado.isEmpty() ? campos : camposMudados(db, cdDado, campos, carregado ? carregado->linha() : 0, selo);
+    if (!cdDado.isEmpty() && escritos.empty()) {
         tx.commit();
         return cdDado;
     }
     const QString cd = cdDado.isEmpty() ? db.nextCode(kTabelaCadastro, QStringLiteral("cd")) : cdDado;
-    const qint64 rowid = gravaLinha(db, kTabelaCadastro, QStringLiteral("cd"), cd, campos,
+    const qint64 rowid = gravaLinha(db, kTabelaCadastro, QStringLiteral("cd"), cd, escritos,
                                     carregado && !cdDado.isEmpty() ? carregado : nullptr);
     Carimbo novo = carregado ? Carimbo::daLinha(db, kTabelaCadastro, QStringLiteral("cd"), rowid) : Carimbo();
     tx.commit();
     if (carregado) *carregado = std::move(novo);
     return cd;
+}
+
+void mantemGuardado(Fields& campos, const Row& guardado) {
+    for (auto& [coluna, valor] : campos) {
+        if (!guardado.has(coluna)) continue;
+        const QVariant antes = guardado.value(coluna);
+        const bool data = valor.typeId() == QMetaType::QDate || antes.typeId() == QMetaType::QDate;
+        const bool igual = data ? guardado.date(coluna) == (valor.typeId() == QMetaType::QDate ? valor.toDate() : leData(valor.toString()))
+                                : valor.toString() == guardado.text(coluna);
+        if (igual) valor = antes;
+    }
+}
+
+bool reescreveSeMudou(Db& db, const QString& tabela, const QString& coluna, const QString& chave,
+                      const std::function<void()>& escreve) {
+    const QString sql = QStringLiteral("SELECT * FROM \"%1\" WHERE \"%2\" = ? ORDER BY rowid").arg(tabela, coluna);
+    // Each value with its kind: a Null is not an empty text, a number not its digits.
+    const auto guardadas = [&] {
+        QStringList out;
+        for (const Row& r : db.query(sql, {chave}))
+            for (int i = 0; i < r.size(); ++i) {
+                const QVariant& v = r.at(i);
+                out << (v.isNull() ? QStringLiteral("\x01") : QString::number(v.typeId()) + u':' + v.toString());
+            }
+        return out;
+    };
+    const QStringList antes = guardadas();
+    Transaction parte(db);
+    escreve();
+    if (guardadas() == antes) return false;  // the savepoint is undone
+    parte.commit();
+    return true;
 }
 
 void apagaLinha(Db& db, const Carimbo& listado) {

@@ -8,6 +8,7 @@
 #include "common/db.h"
 
 #include <QString>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -36,17 +37,37 @@ QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QS
 // transaction, so a failure leaves the old row and two copies of the program never take one code.
 // Returns the code; throws DbError on failure. With `carregado` (the editor's stamp) an existing
 // record is rewritten only while its row is still stored as stamped, else RegistroMudou and nothing
-// written; the stamp then becomes the row's as saved. A record whose row already holds every value
-// of `campos` (the columns of `selo`, such as the day of the save, aside) is left as it is: a save
-// without a change writes nothing.
+// written; the stamp then becomes the row's as saved. Only the values of `campos` the row does not
+// hold already are written (with the columns of `selo`, such as the day of the save, when any
+// is): a value left as stored keeps its stored form and its Null, and a save without a change
+// writes nothing.
 QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields& campos, Carimbo* carregado = nullptr,
                       const QStringList& selo = {});
+
+// What a save of a one-row record (table `cada`, code `cd`: the row `linha` (a rowid), else the
+// first of the code) writes: the values of `campos` its row does not hold already, with the columns
+// of `selo` when any is; a value the row holds stays as stored (its Null, its form). Every value
+// when there is no row; nothing when the save changes nothing.
+Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha = 0,
+                     const QStringList& selo = {});
 
 // The write of one row of a one-row record inside the caller's transaction: `campos` with `coluna`
 // = `cd` over the row `carregado` stamps (without one, the first row of `cd`), or a new row when
 // there is none. Returns the row's rowid.
 qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,
                   const Carimbo* carregado);
+
+// The values of a row about to be written again (`campos`) whose text is what its stored row
+// `guardado` holds go back as stored: their Null, their stored form (a date as kept).
+void mantemGuardado(Fields& campos, const Row& guardado);
+
+// A record of many rows (a service order) rewritten by `escreve` (its rows deleted and inserted
+// again) inside the caller's transaction on `db`: kept only when the rows of `chave` it leaves in
+// `tabela` differ from those stored before, column by column and row by row as the file holds them;
+// otherwise undone, so a save that would write back what is stored writes nothing and the rows
+// keep their identity (another window's stamp of them still holds). Returns whether it wrote.
+bool reescreveSeMudou(Db& db, const QString& tabela, const QString& coluna, const QString& chave,
+                      const std::function<void()>& escreve);
 
 // Deletes the row a list showed (`listado`, a row's stamp from the list), inside the caller's
 // transaction: RegistroMudou and nothing deleted when it is no longer stored as listed.

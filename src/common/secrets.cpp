@@ -91,6 +91,11 @@ QString lesegredo(const QString& stored) {
     return abre(stored).value_or(QString());
 }
 
+QString selaComoGuardado(const QString& guardado, const QString& valor) {
+    const QString aberto = lesegredo(guardado);
+    return aberto == valor && aberto != guardado ? guardado : guardasegredo(valor);
+}
+
 bool seladoComOutraChave(const QString& stored) { return stored.startsWith(kPrefixo) && !abre(stored); }
 
 QString hashSenha(const QString& senha) {

@@ -9,6 +9,10 @@ namespace cavoro {
 
 QString guardasegredo(const QString& plain);
 QString lesegredo(const QString& stored);
+// What a secret saved as `valor` is stored as: the stored sealed text `guardado` while it opens to
+// `valor` (sealing draws a new nonce, so sealing again would change a value nobody edited), else
+// `valor` sealed anew (a plain value of an earlier version is sealed all the same).
+QString selaComoGuardado(const QString& guardado, const QString& valor);
 // Whether a stored value is sealed but this installation's key cannot open it (lesegredo gives ""):
 // it was sealed by another installation. A restored backup brings the sealed values, never the key.
 bool seladoComOutraChave(const QString& stored);

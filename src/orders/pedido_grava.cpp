@@ -341,7 +341,8 @@ pedidos::Pedido pedido_grava::tela() const {
         p.itens.push_back({Gridma->texto(r, 0), Gridma->texto(r, 1), Gridma->texto(r, 2), Gridma->texto(r, 3),
                            Gridma->texto(r, 4), Gridma->texto(r, 5)});
     for (int r = 0; r < Gridfina->rowCount(); ++r)
-        p.parcelas.push_back({Gridfina->texto(r, 0), Gridfina->texto(r, 1), Gridfina->texto(r, 2), Gridfina->texto(r, 3)});
+        p.parcelas.push_back({Gridfina->texto(r, 0), Gridfina->texto(r, 1), Gridfina->texto(r, 2), Gridfina->texto(r, 3),
+                              size_t(r) < origens_.size() ? origens_[size_t(r)] : -1});
     return p;
 }
 
@@ -370,6 +371,7 @@ void pedido_grava::mostra(const pedidos::Pedido& p) {
     tm->setText(pedidos::somaItens(p.itens).format(u"###,##0.00"));
     Gridma->listra();
     Gridfina->limpa();
+    origens_.clear();
     for (const pedidos::Parcela& x : p.parcelas) adicionaParcela(x);
     Gridfina->listra();
 }
@@ -378,7 +380,10 @@ void pedido_grava::adicionaItem(const pedidos::Item& i) {
     Gridma->adiciona({i.quant, i.descricao, i.codigo, i.unid, i.unitario, i.subtotal});
 }
 
-void pedido_grava::adicionaParcela(const pedidos::Parcela& x) { Gridfina->adiciona({x.data, x.valor, x.descricao, x.lancar}); }
+void pedido_grava::adicionaParcela(const pedidos::Parcela& x) {
+    Gridfina->adiciona({x.data, x.valor, x.descricao, x.lancar});
+    origens_.push_back(x.origem);
+}
 
 void pedido_grava::busca() {
     tenta([&] {
@@ -390,6 +395,7 @@ void pedido_grava::busca() {
             carimbo_ = {};
             Gridma->limpa();
             Gridfina->limpa();
+            origens_.clear();
             tm->setText(QStringLiteral("0"));
         }
     });
@@ -500,6 +506,7 @@ void pedido_grava::lancaParcela() {
 void pedido_grava::retiraParcela(int linha) {
     if (linha < 0 || linha >= Gridfina->rowCount()) return;
     Gridfina->removeRow(linha);
+    if (size_t(linha) < origens_.size()) origens_.erase(origens_.begin() + linha);
     Gridfina->listra();
 }
 
@@ -536,9 +543,13 @@ void pedido_grava::grava() {
         else msg(recusa);
         return;
     }
-    if (!tenta(QStringLiteral("O pedido não foi gravado."), [&] { pedidos::grava(p); })) return;
+    QString aviso;
+    if (!tenta(QStringLiteral("O pedido não foi gravado."), [&] { pedidos::grava(p, &aviso); })) return;
     NR->setText(p.NR);
     carimbo_ = p.carimbo;
+    origens_.clear();
+    for (const pedidos::Parcela& x : p.parcelas) origens_.push_back(x.origem);
+    if (!aviso.isEmpty()) dialogs().mensagem(aviso, Icone::Exclamacao);
     msg(QStringLiteral("Operação realizada com sucesso."));
     if (!p.D2.isEmpty() && confirma(QStringLiteral("Deseja deixar agendando o envio deste pedido?"))) {
         // The agenda's editor, modal, with the proposed appointment; nothing is stored unless

@@ -84,6 +84,9 @@ private:
     // leaving (a total below zero) puts it back, the total left as it was.
     QHash<QObject*, QString> antes_;
     pedidos::CarimboPedido carimbo_;  // the order shown as loaded or last saved here
+    // Per row of the schedule grid: the stored line it is (pedidos::Parcela::origem), -1 for a
+    // line added here. A line taken off and added again is a new line.
+    std::vector<int> origens_;
     // The order shown deleted in this program (the list): the editor is cleared.
     ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
         if (carimbo_.pedido.eh(arquivo, tabela, cd, linha)) limpa();

@@ -3,6 +3,7 @@
 #include "accounts/arquivos.h"
 #include "accounts/receber_regras.h"
 #include "catalogue/arquivos.h"
+#include "common/cadastro.h"
 #include "common/clock.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -13,6 +14,8 @@
 #include "settings/configuracoes.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <limits>
 
 namespace cavoro::pedidos {
 namespace {
@@ -116,7 +119,7 @@ QString limpaNome(const QString& texto) {
 }
 
 Parcela parcela(const QString& data, const QString& valor, const QString& descricao, const QString& lancar) {
-    return {data, fmt(Money::fromText(valor)), descricao, lancamentos().exige(lancar)};
+    return {data, fmt(Money::fromText(valor)), descricao, lancamentos().exige(lancar), -1};
 }
 
 const ListaFixa& status() {
@@ -214,18 +217,211 @@ void mantemGuardados(const Db& cab, const Db& itens, const Db& pagtos, const QSt
         i.subtotal = mantem(i.subtotal, r.text(QStringLiteral("V2")));
     }
     const std::vector<Row> pa = pagtos.query(QStringLiteral("SELECT A1, A2, v1 FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
-    for (size_t k = 0; k < w.parcelas.size() && k < pa.size(); ++k) {
-        Parcela& x = w.parcelas[k];
-        if (x.descricao == pa[k].text(QStringLiteral("A1")) && x.lancar == pa[k].text(QStringLiteral("A2")))
-            x.valor = mantem(x.valor, pa[k].text(QStringLiteral("v1")));
+    for (Parcela& x : w.parcelas) {
+        if (x.origem < 0 || size_t(x.origem) >= pa.size()) continue;
+        const Row& r = pa[size_t(x.origem)];
+        if (x.descricao == r.text(QStringLiteral("A1")) && x.lancar == r.text(QStringLiteral("A2")))
+            x.valor = mantem(x.valor, r.text(QStringLiteral("v1")));
     }
+}
+
+
+// The lines of the schedule as stored lines: a place given twice, or out of the stored schedule,
+// is a new line; a line added again exactly as a stored line it replaced (same date, amount,
+// description and posting; that stored line no longer in the schedule) is that line again.
+void ligaLinhasDevolvidas(std::vector<Parcela>& parcelas, const Db& pagtos, const QString& nr) {
+    std::vector<Row> guardadas;
+    if (!nr.isEmpty())
+        guardadas = pagtos.query(QStringLiteral("SELECT data, v1, A1, A2 FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+    std::vector<bool> usada(guardadas.size(), false);
+    for (Parcela& x : parcelas) {
+        if (x.origem < 0 || size_t(x.origem) >= guardadas.size() || usada[size_t(x.origem)]) x.origem = -1;
+        else usada[size_t(x.origem)] = true;
+    }
+    for (Parcela& x : parcelas) {
+        if (x.origem >= 0) continue;
+        for (size_t k = 0; k < guardadas.size(); ++k) {
+            const Row& r = guardadas[k];
+            if (usada[k] || r.date(QStringLiteral("data")) != leData(x.data) || r.money(QStringLiteral("v1")) != Money::fromText(x.valor) ||
+                r.text(QStringLiteral("A1")) != x.descricao || r.text(QStringLiteral("A2")) != x.lancar)
+                continue;
+            x.origem = int(k);
+            usada[k] = true;
+            break;
+        }
+    }
+}
+
+QString dataMostrada(const QDate& d) { return d.isValid() ? d.toString(QStringLiteral("dd/MM/yyyy")) : QStringLiteral("sem data"); }
+
+// The order's receivables after the save of the schedule `parcelas` (each line's `origem` its
+// stored line in `guardadas`, the schedule as it was stored): see grava(). Returns what the user
+// is told of money received that no line stands for any more ("" when none).
+QString contasDoPedido(Db& contas, const QString& nr, const std::vector<LinhaGuardada>& guardadas,
+                       const std::vector<Parcela>& parcelas, const QString& cliente, const QString& clienteAntes) {
+    struct Conta {
+        qint64 rowid;
+        ContaGuardada c;
+    };
+    std::vector<Conta> lidas;
+    contas.forEach(QStringLiteral("SELECT rowid, A1, A4, A2 = ? AS aberta FROM cada WHERE A3 = ? AND parece(A11, ?) ORDER BY cd, rowid"),
+                   {receber::kAberta, nr, comeca(QStringLiteral("Obra: "))}, [&](const Row& r) {
+                       lidas.push_back({r.value(QStringLiteral("rowid")).toLongLong(),
+                                        {r.date(QStringLiteral("A1")), r.money(QStringLiteral("A4")),
+                                         r.value(QStringLiteral("aberta")).toInt() != 0}});
+                   });
+    std::vector<ContaGuardada> cs;
+    for (const Conta& c : lidas) cs.push_back(c.c);
+    // Per stored line: what its settled receivables paid, and its open receivables.
+    std::vector<Money> pago(guardadas.size());
+    std::vector<std::vector<size_t>> abertas(guardadas.size());
+    std::vector<bool> daLinha(lidas.size(), false);
+    for (const Cobertura& k : cobertura(guardadas, cs)) {
+        daLinha[k.conta] = true;
+        if (cs[k.conta].aberta) abertas[k.linha].push_back(k.conta);
+        else pago[k.linha] += k.valor;
+    }
+    const auto apaga = [&](size_t conta) {
+        contas.apagaAnunciando(QStringLiteral("cada"), QStringLiteral("cd"), QStringLiteral("rowid = ?"), {lidas[conta].rowid});
+    };
+    const auto inclui = [&](const QDate& venc, const QString& valor) {
+        receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, venc, valor));
+    };
+    const QString obra = QStringLiteral("Obra: ") + cliente;
+    QStringList semLinha;
+    std::vector<bool> representada(guardadas.size(), false);
+    for (const Parcela& x : parcelas) {
+        if (lancamentos().opcao(x.lancar) != kReceber) continue;
+        const QDate venc = leData(x.data);
+        const Money valor = Money::fromText(x.valor);
+        const int o = x.origem;
+        if (o < 0 || !guardadas[size_t(o)].receber) {
+            inclui(venc, x.valor);
+            continue;
+        }
+        const size_t l = size_t(o);
+        representada[l] = true;
+        const LinhaGuardada& g = guardadas[l];
+        const bool movida = venc != g.data, reprecificada = valor != g.valor;
+        // The open receivables that stay with the line take the client the user gave the order.
+        Fields mudou;
+        if (cliente != clienteAntes) mudou = {{QStringLiteral("A5"), cliente}, {QStringLiteral("A11"), obra}};
+        if (!movida && !reprecificada) {
+            for (size_t c : abertas[l])
+                if (!mudou.empty()) contas.update(QStringLiteral("cada"), mudou, QStringLiteral("rowid = ?"), {lidas[c].rowid});
+            continue;
+        }
+        const Money devido = valor - pago[l];
+        if (devido <= Money()) {
+            for (size_t c : abertas[l]) apaga(c);
+            if (devido < Money())
+                semLinha << QStringLiteral("%1 de %2 (%3 de %4, recebido acima do novo valor da parcela)")
+                                .arg(fmt(-devido), fmt(pago[l]), x.descricao, dataMostrada(venc));
+            continue;
+        }
+        if (abertas[l].empty()) {
+            inclui(venc, pago[l].isZero() ? x.valor : fmt(devido));
+            continue;
+        }
+        // The first open receivable stays (its code, slip number and notes) with the new date and
+        // the new amount still owed.
+        if (movida) mudou.emplace_back(QStringLiteral("A1"), venc);
+        if (reprecificada) mudou.emplace_back(QStringLiteral("A4"), pago[l].isZero() ? x.valor : fmt(devido));
+        contas.update(QStringLiteral("cada"), mudou, QStringLiteral("rowid = ?"), {lidas[abertas[l].front()].rowid});
+        for (size_t k = 1; k < abertas[l].size(); ++k) {
+            if (reprecificada) apaga(abertas[l][k]);
+            else if (movida) contas.update(QStringLiteral("cada"), {{QStringLiteral("A1"), venc}}, QStringLiteral("rowid = ?"),
+                                           {lidas[abertas[l][k]].rowid});
+        }
+    }
+    // A stored line no longer billed: its open receivables go; what was received for it covers no
+    // other line.
+    for (size_t l = 0; l < guardadas.size(); ++l) {
+        if (!guardadas[l].receber || representada[l]) continue;
+        for (size_t c : abertas[l]) apaga(c);
+        if (pago[l] > Money()) semLinha << QStringLiteral("%1 (%2 de %3)").arg(fmt(pago[l]), guardadas[l].descricao, dataMostrada(guardadas[l].data));
+    }
+    // An open receivable that stands for no stored line is no longer owed.
+    for (size_t c = 0; c < lidas.size(); ++c)
+        if (!daLinha[c] && cs[c].aberta) apaga(c);
+    if (semLinha.isEmpty()) return {};
+    return QStringLiteral("Valor já recebido que não corresponde mais a nenhuma parcela deste pedido: ") +
+           semLinha.join(QStringLiteral("; ")) +
+           QStringLiteral(". A conta recebida continua no contas a receber e as parcelas em aberto continuam cobradas.");
 }
 
 }  // namespace
 
-QString grava(Pedido& p) {
+std::vector<Cobertura> cobertura(const std::vector<LinhaGuardada>& linhas, const std::vector<ContaGuardada>& contas) {
+    std::vector<Cobertura> out;
+    std::vector<Money> resto(linhas.size()), falta(contas.size());
+    for (size_t l = 0; l < linhas.size(); ++l)
+        if (linhas[l].receber) resto[l] = linhas[l].valor;
+    // Open receivables first: each was made for the line it bills, while a settled one whose line
+    // left the schedule must not take an open one's line.
+    std::vector<size_t> ordem;
+    for (const bool aberta : {true, false})
+        for (size_t c = 0; c < contas.size(); ++c)
+            if (contas[c].aberta == aberta) ordem.push_back(c);
+    for (size_t c = 0; c < contas.size(); ++c) falta[c] = contas[c].valor;
+    const auto cobre = [&](size_t c, size_t l, const Money& v) {
+        out.push_back({c, l, v});
+        resto[l] -= v;
+        falta[c] -= v;
+    };
+    // The lines nearest the receivable's due date first (a due date changed on settling stays near
+    // its line), then in schedule order.
+    const auto porPerto = [&](size_t c) {
+        std::vector<size_t> l;
+        for (size_t k = 0; k < linhas.size(); ++k)
+            if (linhas[k].receber) l.push_back(k);
+        const auto distancia = [&](size_t k) {
+            const QDate& a = linhas[k].data;
+            const QDate& b = contas[c].vencimento;
+            return a.isValid() && b.isValid() ? std::abs(a.daysTo(b)) : std::numeric_limits<qint64>::max();
+        };
+        std::stable_sort(l.begin(), l.end(), [&](size_t x, size_t y) { return distancia(x) < distancia(y); });
+        return l;
+    };
+    // Whole: a line nothing covers yet of the same amount, of the same date first.
+    for (const bool mesmaData : {true, false})
+        for (size_t c : ordem) {
+            if (falta[c] != contas[c].valor || falta[c] <= Money()) continue;
+            for (size_t l : porPerto(c))
+                if (resto[l] == linhas[l].valor && resto[l] == falta[c] && (!mesmaData || linhas[l].data == contas[c].vencimento)) {
+                    cobre(c, l, falta[c]);
+                    break;
+                }
+        }
+    // What is left of the lines: an open receivable where it fits whole, a settled one spread.
+    for (size_t c : ordem)
+        for (size_t l : porPerto(c)) {
+            if (falta[c] <= Money()) break;
+            if (resto[l] <= Money()) continue;
+            if (!contas[c].aberta) cobre(c, l, falta[c] < resto[l] ? falta[c] : resto[l]);
+            else if (falta[c] <= resto[l]) cobre(c, l, falta[c]);
+        }
+    // An open receivable the owner raised (interest, a fee) still bills a line: the nearest one no
+    // open receivable bills yet.
+    std::vector<bool> cobrada(linhas.size(), false);
+    for (const Cobertura& k : out)
+        if (contas[k.conta].aberta) cobrada[k.linha] = true;
+    for (size_t c : ordem) {
+        if (!contas[c].aberta || falta[c] != contas[c].valor || falta[c] <= Money()) continue;
+        for (size_t l : porPerto(c))
+            if (!cobrada[l]) {
+                cobrada[l] = true;
+                cobre(c, l, falta[c]);
+                break;
+            }
+    }
+    return out;
+}
+
+QString grava(Pedido& p, QString* aviso) {
     // An order saved as it was loaded, still stored so, is left as it is: the shown forms of its
     // values and the day of its lines never replace what is stored.
+    if (aviso) aviso->clear();
     if (!p.NR.isEmpty()) {
         const std::optional<Pedido> guardado = carrega(p.NR);
         if (guardado && guardado->carimbo.pedido == p.carimbo.pedido && guardado->carimbo.itens == p.carimbo.itens &&
@@ -251,67 +447,69 @@ QString grava(Pedido& p) {
     // An amount still shown as it was loaded goes back as stored, whatever else changed: the form
     // the editor shows it in ("###,###.00") never cuts its decimals.
     Pedido w = p;
+    ligaLinhasDevolvidas(w.parcelas, pagtos, nr);
     if (!p.NR.isEmpty()) mantemGuardados(cab, itens, pagtos, nr, w);
+
+    // The stored schedule (as this editor loaded it: the stamp was checked above) and client, which
+    // the receivables stand for.
+    std::vector<LinhaGuardada> guardadas;
+    pagtos.forEach(QStringLiteral("SELECT data, v1, A1, A2 FROM cada WHERE CD = ? ORDER BY rowid"), {nr}, [&](const Row& r) {
+        guardadas.push_back({r.date(QStringLiteral("data")), r.money(QStringLiteral("v1")), lancamentos().opcao(r.text(QStringLiteral("A2"))) == kReceber,
+                             r.text(QStringLiteral("A1"))});
+    });
+    const QVariant antes = cab.scalar(QStringLiteral("SELECT OO3 FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {nr});
+    const QString clienteAntes = antes.isValid() ? antes.toString() : cliente;
+
+    // Every row written keeps what its stored row holds of the values it writes alike.
+    const std::vector<Row> cabGuardado = cab.query(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid LIMIT 1"), {nr});
+    const std::vector<Row> itensGuardados = itens.query(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
+    const std::vector<Row> pagtosGuardados = pagtos.query(QStringLiteral("SELECT * FROM cada WHERE CD = ? ORDER BY rowid"), {nr});
 
     cab.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
     Fields f{{QStringLiteral("CD"), nr}, {QStringLiteral("d1"), p.D1}, {QStringLiteral("d2"), p.D2}, {QStringLiteral("d3"), p.D3}};
     for (int i = 1; i <= 17; ++i) f.emplace_back(coluna(i), p.OO[size_t(i)]);
     f.insert(f.end(), {{QStringLiteral("V1"), w.V1}, {QStringLiteral("V2"), w.V2}, {QStringLiteral("V3"), w.V3},
                        {QStringLiteral("V4"), w.V4}});
+    if (!cabGuardado.empty()) mantemGuardado(f, cabGuardado.front());
     cab.insert(kCada, f);
 
+    // A line left as stored keeps the day it was stored with (the client's purchase history dates
+    // it by that day) and every value as stored; a line added or changed carries the day of this save.
     itens.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
-    for (const Item& i : w.itens)
-        itens.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("data"), hoje()},
-                             {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
-                             {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
-                             {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
-                             {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}});
+    for (size_t k = 0; k < w.itens.size(); ++k) {
+        const Item& i = w.itens[k];
+        const Row* r = k < itensGuardados.size() ? &itensGuardados[k] : nullptr;
+        const bool igual = r && i.quant == r->text(QStringLiteral("A1")) && i.descricao == r->text(QStringLiteral("A2")) &&
+                           i.codigo == r->text(QStringLiteral("A3")) && i.unid == r->text(QStringLiteral("A4")) &&
+                           i.unitario == r->text(QStringLiteral("V1")) && i.subtotal == r->text(QStringLiteral("V2"));
+        Fields l{{QStringLiteral("CD"), nr}, {QStringLiteral("data"), igual ? r->value(QStringLiteral("data")) : QVariant(hoje())},
+                 {QStringLiteral("cliente"), cliente}, {QStringLiteral("OBRA"), p.OO[11]},
+                 {QStringLiteral("A1"), i.quant}, {QStringLiteral("A2"), i.descricao},
+                 {QStringLiteral("A3"), i.codigo}, {QStringLiteral("A4"), i.unid},
+                 {QStringLiteral("V1"), i.unitario}, {QStringLiteral("V2"), i.subtotal}};
+        if (igual) mantemGuardado(l, *r);
+        itens.insert(kCada, l);
+    }
 
     pagtos.exec(QStringLiteral("DELETE FROM cada WHERE CD = ?"), {nr});
-    for (const Parcela& x : w.parcelas)
-        pagtos.insert(kCada, {{QStringLiteral("CD"), nr}, {QStringLiteral("cliente"), cliente},
-                              {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
-                              {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
-                              {QStringLiteral("A2"), x.lancar}});
+    for (const Parcela& x : w.parcelas) {
+        Fields l{{QStringLiteral("CD"), nr}, {QStringLiteral("cliente"), cliente},
+                 {QStringLiteral("OBRA"), p.OO[11]}, {QStringLiteral("data"), leData(x.data)},
+                 {QStringLiteral("v1"), x.valor}, {QStringLiteral("A1"), x.descricao},
+                 {QStringLiteral("A2"), x.lancar}};
+        if (x.origem >= 0 && size_t(x.origem) < pagtosGuardados.size()) mantemGuardado(l, pagtosGuardados[size_t(x.origem)]);
+        pagtos.insert(kCada, l);
+    }
 
-    // The open receivables follow the schedule. A settled one records money that came in: it
-    // covers the line of its own date and amount first, then, by amount, the lines in the
-    // schedule's order (the line's date or its own may have moved since it was paid), so a paid
-    // instalment is never billed again; only what the settled ones leave becomes open.
-    receber::removeContasPedido(contas, nr);
-    struct Quitada { QDate data; Money valor; };
-    std::vector<Quitada> quitadas;
-    contas.forEach(QStringLiteral("SELECT A1, A4 FROM cada WHERE A3 = ? AND parece(A11, ?) AND A2 <> ?"),
-                   {nr, comeca(QStringLiteral("Obra: ")), receber::kAberta},
-                   [&](const Row& r) { quitadas.push_back({r.date(QStringLiteral("A1")), r.money(QStringLiteral("A4"))}); });
-    struct Aberta { QDate venc; Money valor; QString texto; };
-    std::vector<Aberta> abertas;
-    for (const Parcela& x : p.parcelas) {
-        if (lancamentos().opcao(x.lancar) != kReceber) continue;
-        const QDate venc = leData(x.data);
-        const Money valor = Money::fromText(x.valor);
-        const auto q = std::find_if(quitadas.begin(), quitadas.end(),
-                                    [&](const Quitada& k) { return k.data == venc && k.valor == valor; });
-        if (q != quitadas.end()) quitadas.erase(q);
-        else abertas.push_back({venc, valor, x.valor});
-    }
-    Money coberto;
-    for (const Quitada& q : quitadas) coberto += q.valor;
-    for (const Aberta& a : abertas) {
-        const Money usado = coberto < a.valor ? coberto : a.valor;
-        coberto -= usado;
-        const Money resto = a.valor - usado;
-        if (resto <= Money()) continue;
-        receber::incluiConta(contas, receber::contaDoPedido(nr, cliente, a.venc,
-                                                            usado.isZero() ? a.texto : resto.format(u"###,##0.00")));
-    }
+    const QString avisos = contasDoPedido(contas, nr, guardadas, w.parcelas, cliente, clienteAntes);
 
     CarimboPedido gravado{Carimbo::le(cab, kCada, c, nr), Carimbo::le(itens, kCada, c, nr), Carimbo::le(pagtos, kCada, c, nr),
                           p.OO[1]};
     uow.commit();
     p.NR = nr;
     p.carimbo = std::move(gravado);
+    for (size_t k = 0; k < p.parcelas.size(); ++k) p.parcelas[k].origem = int(k);
+    if (aviso) *aviso = avisos;
     return nr;
 }
 
@@ -345,7 +543,7 @@ std::optional<Pedido> carrega(const QString& numero) {
                            fmtCarga(x.text(QStringLiteral("V2")))});
     for (const Row& x : le(arq::cavoro75(), p.carimbo.parcelas))
         p.parcelas.push_back({x.text(QStringLiteral("data")), fmtCarga(x.text(QStringLiteral("v1"))),
-                              x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2"))});
+                              x.text(QStringLiteral("A1")), x.text(QStringLiteral("A2")), int(p.parcelas.size())});
     return p;
 }
 

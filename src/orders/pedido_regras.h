@@ -49,6 +49,10 @@ struct Parcela {
     QString valor;      // "###,##0.00"
     QString descricao;  // "Sinal", "Entrada", "Parcela" or as typed
     QString lancar;     // "Caixa" or "C. Receber"
+    // The stored line this one is (its place in the schedule as loaded or last saved), kept
+    // through the user's edits to it; -1 for a line added since. A settled receivable covers the
+    // stored line it paid, so this tells which line it still stands for.
+    int origem = -1;
 };
 
 // A stored order as read or saved: its row, its item lines and its payment schedule.
@@ -106,12 +110,44 @@ QStringList cabecalhoEmpresa();
 // a discount that would take the total below zero is refused last.
 QString recusa(const Pedido& p);
 // Saves the order (numbering a new one) over the three order files, replacing its rows, and its
-// open receivables: the schedule's "C. Receber" lines become receivables "Obra: " + client; the
-// order's settled receivables stay and cover the lines by amount (the line of the same date and
-// amount first), only what they leave becoming open; with an empty schedule the open ones go. All together or nothing. A stored order (NR given) is replaced
-// only while it is still stored as `p.carimbo` stamped it (RegistroMudou otherwise, nothing
-// written); `p.carimbo` then stamps it as saved. Returns the number. Throws DbError.
-QString grava(Pedido& p);
+// receivables "Obra: " + client, all together or nothing. The order's receivables stand for the
+// stored schedule's "C. Receber" lines they were made for or paid (see cobertura); each line of
+// `p` follows its stored line through `origem`:
+// - a line the user did not move or re-price keeps its receivables as stored (code, due date,
+//   slip number and notes the owner gave them);
+// - a line moved or re-priced keeps its open receivable, given the new date and what its settled
+//   ones leave unpaid; a new line (or one that was "Caixa") gets a new open receivable;
+// - a stored line removed or now posted to "Caixa" loses its open receivables, and what was
+//   received for it covers no other line: `aviso` names that amount (and any amount received above
+//   a line re-priced below it) in Portuguese;
+// - an open receivable that stands for no stored line goes; settled ones always stay.
+// A stored order (NR given) is replaced only while it is still stored as `p.carimbo` stamped it
+// (RegistroMudou otherwise, nothing written); `p.carimbo` then stamps it as saved and each line's
+// `origem` is its new place. Returns the number. Throws DbError.
+QString grava(Pedido& p, QString* aviso = nullptr);
+
+// Which stored schedule line each of an order's receivables stands for. The receivables, open ones
+// first (each was made for the line it bills), each kind in code order, are matched to the "C. Receber" lines: whole, to a line
+// of the same amount nothing covers yet (of the same date first, then the nearest date); then to
+// what is left of the lines, nearest date first: an open receivable only where it fits whole, a
+// settled one spread over lines when no single line holds it (an older save covered by amount);
+// last, an open receivable left over (raised by the owner) to the nearest line no open one bills.
+struct LinhaGuardada {
+    QDate data;
+    Money valor;
+    bool receber = false;
+    QString descricao;
+};
+struct ContaGuardada {
+    QDate vencimento;
+    Money valor;
+    bool aberta = false;
+};
+struct Cobertura {
+    size_t conta, linha;
+    Money valor;  // the part of the receivable that covers the line
+};
+std::vector<Cobertura> cobertura(const std::vector<LinhaGuardada>& linhas, const std::vector<ContaGuardada>& contas);
 std::optional<Pedido> carrega(const QString& numero);
 // Deletes the order a list showed (`listado`: its stamp as listed) in the three files; its open
 // receivables too when asked. An order no longer stored as listed is RegistroMudou, nothing

@@ -5,6 +5,7 @@
 #include "cash/caixa_regras.h"
 #include "cash/arquivos.h"
 #include "catalogue/arquivos.h"
+#include "common/cadastro.h"
 #include "common/http.h"
 #include "common/textfold.h"
 #include "registers/arquivos.h"
@@ -100,20 +101,31 @@ QString gravaOrdem(const QString& nr, const Fields& cabecalho, const std::vector
         cab.emplace_back(coluna, dataVazia(t) && c == u"data" ? QString() : t);
     }
 
-    db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
-    if (linhas.empty()) db.insert(kTabela, cab);
-    for (const LinhaOS& l : linhas) {
-        Fields r = cab;
-        if (!l.qtda.isEmpty()) {
-            r.emplace_back(QStringLiteral("qtda"), l.qtda);
-            r.emplace_back(QStringLiteral("codigo"), l.codigo);
-            r.emplace_back(QStringLiteral("descricao"), l.descricao);
-            // A loaded line keeps its unit value as stored, never the form the grid shows it in.
-            r.emplace_back(QStringLiteral("valor"), l.unitario.isEmpty() ? l.valor : l.unitario);
-            r.emplace_back(QStringLiteral("tp"), l.tp);
+    // The order's rows replaced, each keeping what its stored row (at its place) holds of the values
+    // it writes alike; an order saved as it is stored writes nothing.
+    const std::vector<Row> guardadas = db.query(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid"), {cd});
+    reescreveSeMudou(db, kTabela, QStringLiteral("cd"), cd, [&] {
+        db.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {cd});
+        if (linhas.empty()) {
+            Fields r = cab;
+            if (!guardadas.empty()) mantemGuardado(r, guardadas.front());
+            db.insert(kTabela, r);
         }
-        db.insert(kTabela, r);
-    }
+        for (size_t k = 0; k < linhas.size(); ++k) {
+            const LinhaOS& l = linhas[k];
+            Fields r = cab;
+            if (!l.qtda.isEmpty()) {
+                r.emplace_back(QStringLiteral("qtda"), l.qtda);
+                r.emplace_back(QStringLiteral("codigo"), l.codigo);
+                r.emplace_back(QStringLiteral("descricao"), l.descricao);
+                // A loaded line keeps its unit value as stored, never the form the grid shows it in.
+                r.emplace_back(QStringLiteral("valor"), l.unitario.isEmpty() ? l.valor : l.unitario);
+                r.emplace_back(QStringLiteral("tp"), l.tp);
+            }
+            if (k < guardadas.size()) mantemGuardado(r, guardadas[k]);
+            db.insert(kTabela, r);
+        }
+    });
     if (carregada) *carregada = Carimbo::le(db, kTabela, QStringLiteral("cd"), cd);
     tx.commit();
     return cd;

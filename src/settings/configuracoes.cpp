@@ -37,12 +37,7 @@ bool editaPrimeiraLinha(Db& db, const QString& tabela, const Fields& campos, con
     for (const auto& [coluna, valor] : campos) {
         QVariant v = valor;
         if (segredos.contains(coluna, Qt::CaseInsensitive)) {
-            // A secret saved as it was keeps its sealed text: sealing draws a new nonce, so sealing
-            // it again would change a stored value nobody edited. A plain value of an earlier
-            // version is sealed all the same.
-            const QString guardado = atual ? atual->text(coluna) : QString();
-            const QString aberto = lesegredo(guardado);
-            v = aberto == valor.toString() && aberto != guardado ? guardado : guardasegredo(valor.toString());
+            v = selaComoGuardado(atual ? atual->text(coluna) : QString(), valor.toString());
         } else if (codificaNome && ehCodificada(coluna)) {
             v = codifica(kChaveEmpresa, valor.toString(), 1);
         }

@@ -38,7 +38,12 @@ void gravaConfigRemota(const ConfigRemota& novo) {
     Transaction t(db);
     for (int i = 0; i < 6; ++i) {
         const QString chave = QString::fromLatin1(kChaves[i]);
-        const QString valor = campo(c, i)->isEmpty() ? QString() : guardasegredo(*campo(c, i));
+        const std::optional<Row> atual =
+            db.first(QStringLiteral("SELECT valor FROM enderecos WHERE chave = ? ORDER BY rowid LIMIT 1"), {chave});
+        const QString guardado = atual ? atual->text(QStringLiteral("valor")) : QString();
+        // A value saved as it is stored stays as stored, its sealed text included.
+        const QString valor = campo(c, i)->isEmpty() ? QString() : selaComoGuardado(guardado, *campo(c, i));
+        if (atual && valor == guardado) continue;
         db.exec(QStringLiteral("DELETE FROM enderecos WHERE chave = ?"), {chave});
         db.insert(QStringLiteral("enderecos"), {{QStringLiteral("chave"), chave}, {QStringLiteral("valor"), valor}});
     }

@@ -523,11 +523,15 @@ void loja_configuracao::grava() {
     if (!tenta(QStringLiteral("A configuração não foi gravada."), [&] {
             ConfigRemota c = leConfigRemota();
             if (!senha->text().isEmpty()) c.senha = senha->text();
-            c.appServidor = appServidor->text().trimmed();
-            c.appBanco = appBanco->text();
-            c.appUsuario = appUsuario->text();
-            c.appEndereco = appEndereco->text().trimmed();
-            c.lojaServidor = lojaServidor->text().trimmed();
+            // A box left as stored saves the stored value; an edited one loses its blanks.
+            const auto poe = [](QString& valor, const QLineEdit* e, bool apara) {
+                if (e->text() != valor) valor = apara ? e->text().trimmed() : e->text();
+            };
+            poe(c.appServidor, appServidor, true);
+            poe(c.appBanco, appBanco, false);
+            poe(c.appUsuario, appUsuario, false);
+            poe(c.appEndereco, appEndereco, true);
+            poe(c.lojaServidor, lojaServidor, true);
             gravaConfigRemota(c);
         }))
         return;

@@ -136,4 +136,11 @@ TEST(CaixaValor, KeysDisplayAndDefault) {
     outra->setFocus();
     QApplication::processEvents();
     EXPECT_EQ(c->text(), "0,00");
+    // A record stored without the value: passing through the box leaves it empty.
+    c->clear();
+    c->setFocus();
+    QApplication::processEvents();
+    outra->setFocus();
+    QApplication::processEvents();
+    EXPECT_EQ(c->text(), "");
 }

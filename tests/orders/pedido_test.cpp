@@ -22,6 +22,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <algorithm>
+#include <array>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <gtest/gtest.h>
@@ -137,46 +140,120 @@ TEST(Pedido, ScheduleReceivablesFollowTheSavesAndSettledOnesStay) {
     EXPECT_EQ(conta(arq::cavoro74()), 2);
 }
 
-// A paid instalment is never billed again: whatever moved since it was settled (the line's date,
-// the settled receivable's own due date) or however often the order is saved, the settled
-// receivables cover the schedule by amount and only what they leave is open.
-TEST(Pedido, SettledReceivablesCoverTheScheduleByAmount) {
+// A settled receivable stands for the schedule line it paid, followed through the user's edits to
+// that line; a paid line taken off the schedule, or posted again to the till, covers no other line
+// (the unpaid instalment stays billed and the save names the money left without a line). An open
+// receivable that still stands for a line keeps its code and what the owner wrote on it.
+TEST(Pedido, ASettledReceivableCoversOnlyTheLineItPaid) {
     struct Caso {
         const char* nome;
-        const char* venceuEm;  // the settled receivable's due date as the settling left it
-        std::vector<Parcela> depois;
-        std::vector<QStringList> abertas;  // amount, due date
+        std::function<void(std::vector<Parcela>&)> edita;  // the loaded schedule: Sinal, Parcela
+        std::vector<QStringList> abertas;                   // code, amount, due date, slip, notes
+        QString aviso;                                      // what the save names ("" nothing)
     };
+    const QStringList parcelaComoDeixada{"000002", "100,00", "20/01/2027", "BOL-77", "combinado por telefone"};
+    const QString semLinha = "nenhuma parcela deste pedido: 100,00 (Sinal de 01/12/2026)";
     const Caso casos[] = {
-        {"saved again, only the status changed", "2027-01-17", {parcela("17/01/2027", "100", "Parcela", kReceber)}, {}},
-        {"the line's date moved", "2027-01-17", {parcela("25/01/2027", "100", "Parcela", kReceber)}, {}},
-        {"the receivable's date changed when settling", "2027-01-10", {parcela("17/01/2027", "100", "Parcela", kReceber)}, {}},
-        {"the line moved and raised: only the rise is open", "2027-01-17",
-         {parcela("25/01/2027", "150", "Parcela", kReceber)}, {{"50,00", "25/01/2027"}}},
-        {"a second line added: it alone is open", "2027-01-10",
-         {parcela("17/01/2027", "100", "Parcela", kReceber), parcela("17/02/2027", "100", "Parcela", kReceber)},
-         {{"100,00", "17/02/2027"}}},
+        {"only the status changed", [](auto&) {}, {parcelaComoDeixada}, ""},
+        {"the paid Sinal removed", [](auto& l) { l.erase(l.begin()); }, {parcelaComoDeixada}, semLinha},
+        {"the paid Sinal removed and added again to the till",
+         [](auto& l) {
+             l.erase(l.begin());
+             l.push_back(parcela("01/12/2026", "100", "Sinal", kCaixa));
+         },
+         {parcelaComoDeixada}, semLinha},
+        {"the paid Sinal posted to the till in place", [](auto& l) { l[0].lancar = kCaixa; }, {parcelaComoDeixada}, semLinha},
+        {"the paid Sinal taken off and added again unchanged",
+         [](auto& l) {
+             l.erase(l.begin());
+             l.push_back(parcela("01/12/2026", "100", "Sinal", kReceber));
+         },
+         {parcelaComoDeixada}, ""},
+        {"the paid Sinal moved", [](auto& l) { l[0].data = "05/12/2026"; }, {parcelaComoDeixada}, ""},
+        {"the paid Sinal raised: only the rise is billed", [](auto& l) { l[0].valor = "150,00"; },
+         {parcelaComoDeixada, {"000003", "50,00", "01/12/2026", "", ""}}, ""},
+        {"the paid Sinal lowered", [](auto& l) { l[0].valor = "80,00"; }, {parcelaComoDeixada},
+         "20,00 de 100,00 (Sinal de 01/12/2026, recebido acima"},
+        {"the open Parcela moved in the order", [](auto& l) { l[1].data = "25/01/2027"; },
+         {{"000002", "100,00", "25/01/2027", "BOL-77", "combinado por telefone"}}, ""},
+        {"the open Parcela re-priced", [](auto& l) { l[1].valor = "120,00"; },
+         {{"000002", "120,00", "20/01/2027", "BOL-77", "combinado por telefone"}}, ""},
+        {"the open Parcela removed", [](auto& l) { l.pop_back(); }, {}, ""},
+        {"the open Parcela posted to the till", [](auto& l) { l[1].lancar = kCaixa; }, {}, ""},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.nome);
         test::Ambiente amb;
         Pedido p = pedido();
-        p.parcelas = {parcela("17/01/2027", "100", "Parcela", kReceber)};
+        p.itens = {*item("1", "Porta", "000001", "UN", "200")};
+        p.V2 = p.V4 = "200,00";
+        p.parcelas = {parcela("01/12/2026", "100", "Sinal", kReceber), parcela("17/01/2027", "100", "Parcela", kReceber)};
         const QString nr = grava(p);
-        Db::open(arq::cavoro7()).exec("UPDATE cada SET A2 = 'Recebido', A9 = A4, A1 = ? WHERE A3 = ?",
-                                      {QString::fromLatin1(c.venceuEm), nr});
-        p.parcelas = c.depois;
-        p.OO[1] = "02- Enviado";
-        grava(p);
-        grava(p);  // and once more: nothing changes
-        std::vector<QStringList> abertas;
-        int pagas = 0;
-        for (const QStringList& k : contas(nr)) {
-            if (k[0] == "Recebido") ++pagas;
-            else abertas.push_back({k[1], k[2]});
+        {
+            Db contas = Db::open(arq::cavoro7());
+            // The Sinal is settled (its due date put on the day it came in); the owner gives the
+            // Parcela a slip, a note and a new due date.
+            contas.exec("UPDATE cada SET A2 = 'Recebido', A9 = A4, A1 = ? WHERE cd = '000001'", {QDate(2026, 12, 3)});
+            contas.exec("UPDATE cada SET A10 = 'BOL-77', A6 = 'combinado por telefone', A1 = ? WHERE cd = '000002'",
+                        {QDate(2027, 1, 20)});
         }
-        EXPECT_EQ(pagas, 1);
+        Pedido e = *carrega(nr);
+        e.OO[1] = "02- Enviado";
+        c.edita(e.parcelas);
+        QString aviso;
+        grava(e, &aviso);
+        // Saved again with another change: what the first save left stays, nothing named again.
+        e.OO[16] = "10 dias";
+        QString denovo = "-";
+        grava(e, &denovo);
+        std::vector<QStringList> abertas;
+        Db::open(arq::cavoro7()).forEach("SELECT cd, A1, A2, A4, A6, A10 FROM cada ORDER BY cd", {}, [&](const Row& r) {
+            if (r.text("A2") == "Recebido") EXPECT_EQ(r.text("cd"), "000001") << "the settled receivable stays";
+            else abertas.push_back({r.text("cd"), r.text("A4"), r.text("A1"), r.text("A10"), r.text("A6")});
+        });
+        EXPECT_EQ(Db::open(arq::cavoro7()).scalar("SELECT COUNT(*) FROM cada WHERE A2 = 'Recebido'").toInt(), 1);
         EXPECT_EQ(abertas, c.abertas);
+        if (c.aviso.isEmpty()) EXPECT_EQ(aviso, "");
+        else EXPECT_TRUE(aviso.contains(c.aviso)) << aviso.toStdString();
+        EXPECT_EQ(denovo, "");
+    }
+}
+
+// Which stored line each receivable stands for: the line it was made for or paid, even when its
+// due date changed since or an older save covered the lines by amount.
+TEST(Pedido, ReceivablesAreMatchedToTheStoredLineTheyStandFor) {
+    const auto d = [](int dia, int mes) { return QDate(2027, mes, dia); };
+    const auto m = [](const char* t) { return Money::fromText(QString::fromLatin1(t)); };
+    struct Caso {
+        const char* nome;
+        std::vector<LinhaGuardada> linhas;
+        std::vector<ContaGuardada> contas;
+        std::vector<std::array<int, 3>> cobre;  // receivable, line, amount in reais; in that order
+    };
+    const Caso casos[] = {
+        {"each its own line", {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}},
+         {{d(1, 1), m("100"), false}, {d(1, 2), m("100"), true}}, {{0, 0, 100}, {1, 1, 100}}},
+        {"due dates changed: the nearest line of the amount",
+         {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}},
+         {{d(25, 1), m("100"), true}, {d(3, 1), m("100"), false}}, {{0, 1, 100}, {1, 0, 100}}},
+        {"a paid line posted to the till: its settled receivable takes no other line",
+         {{d(1, 1), m("100"), false}, {d(1, 2), m("100"), true}},
+         {{d(3, 1), m("100"), false}, {d(5, 2), m("100"), true}}, {{1, 1, 100}}},
+        {"a raised line: the settled part and the open rise",
+         {{d(1, 1), m("150"), true}}, {{d(1, 1), m("100"), false}, {d(1, 1), m("50"), true}}, {{0, 0, 100}, {1, 0, 50}}},
+        {"an older save covered two lines with one settled amount",
+         {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}}, {{d(1, 1), m("200"), false}}, {{0, 0, 100}, {0, 1, 100}}},
+        {"an open receivable standing for no line", {{d(1, 1), m("100"), true}},
+         {{d(1, 1), m("100"), true}, {d(1, 3), m("70"), true}}, {{0, 0, 100}}},
+        {"an open receivable the owner raised still bills its line", {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}},
+         {{d(1, 1), m("100"), false}, {d(1, 2), m("110"), true}}, {{0, 0, 100}, {1, 1, 110}}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        std::vector<std::array<int, 3>> cobre;
+        for (const Cobertura& k : cobertura(c.linhas, c.contas)) cobre.push_back({int(k.conta), int(k.linha), int(k.valor.units() / 10000)});
+        std::sort(cobre.begin(), cobre.end());
+        EXPECT_EQ(cobre, c.cobre);
     }
 }
 
@@ -186,6 +263,8 @@ TEST(Pedido, AFailedSaveLeavesEveryFileAsItWas) {
     p.parcelas = {parcela("20/12/2026", "55", "Entrada", kReceber)};
     grava(p);
     Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha BEFORE INSERT ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
+    // The kept receivable takes the new client: that write fails too.
+    Db::open(arq::cavoro7()).exec("CREATE TRIGGER falha2 BEFORE UPDATE ON cada BEGIN SELECT RAISE(ABORT, 'disco cheio'); END");
     Pedido outro = p;
     outro.itens.pop_back();
     outro.OO[3] = "Outro cliente";

@@ -1,8 +1,11 @@
 // A window never changes what it did not edit: every editor of the program, opened on a stored
 // record with odd but valid values (four and more decimals, accents, long texts, empty optional
-// fields) and saved without a change, leaves every row of every data file as it was. The editors
-// are found through the screen registry: each registered screen names the editors it leads to, or
-// why it has none, so a new screen cannot slip past the sweep.
+// fields), also as an earlier version stored it (other value forms, empty and Null fields, times
+// with seconds, rows in another order) and with a related record changed meanwhile by another
+// copy, saved without a change leaves every row of every data file as it was (not even rewritten
+// alike), and saved with one field changed changes that field alone. The editors are found through
+// the screen registry: each registered screen names the editors it leads to, or why it has none,
+// so a new screen cannot slip past the sweep.
 #include "apoio_inicio.h"
 #include "accounts/arquivos.h"
 #include "accounts/contas_telas.h"
@@ -38,6 +41,8 @@
 #include "shell/telas.h"
 #include "stock/arquivos.h"
 #include "stock/estoque_grava.h"
+#include "store/config_remota.h"
+#include "store/loja_telas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -45,8 +50,11 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QDir>
+#include <algorithm>
 #include <functional>
 #include <map>
+#include <optional>
+#include <stdexcept>
 #include <sqlite3.h>
 #include <gtest/gtest.h>
 
@@ -54,15 +62,29 @@ using namespace cavoro;
 
 namespace {
 
-// Every row of every table of every data file of the folder, each row as its column texts, the
-// rows of a table sorted (a row is compared by its values, not by the file's bytes or its place).
-std::map<QString, QStringList> linhasDosArquivos(const QString& pasta) {
+// One stored row: its table, its rowid and its column texts ("<nulo>" for Null).
+struct Linha {
+    QString tabela;
+    qint64 rowid = 0;
+    std::vector<std::pair<QString, QString>> colunas;
+    // The row as compared: with its rowid (a row deleted and written again alike is another row)
+    // or by its values alone.
+    QString texto(bool comRowid) const {
+        QStringList c;
+        if (comRowid) c << QStringLiteral("rowid=%1").arg(rowid);
+        for (const auto& [n, v] : colunas) c << n + u'=' + v;
+        return tabela + u':' + c.join(u'|');
+    }
+};
+
+// Every row of every table of every data file of the folder.
+std::map<QString, std::vector<Linha>> linhasDosArquivos(const QString& pasta) {
     fechaConexoesGuardadas();
-    std::map<QString, QStringList> out;
+    std::map<QString, std::vector<Linha>> out;
     for (const QString& nome : QDir(pasta).entryList({QStringLiteral("*.Mdb"), QStringLiteral("*.mdb")}, QDir::Files)) {
         sqlite3* db = nullptr;
         if (sqlite3_open_v2(QDir(pasta).filePath(nome).toUtf8().constData(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-            out[nome] << QStringLiteral("(não abre)");
+            out[nome].push_back({QStringLiteral("(não abre)"), 0, {}});
             sqlite3_close(db);
             continue;
         }
@@ -72,22 +94,37 @@ std::map<QString, QStringList> linhasDosArquivos(const QString& pasta) {
         while (sqlite3_step(st) == SQLITE_ROW) tabelas << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
         sqlite3_finalize(st);
         for (const QString& t : tabelas) {
-            QStringList linhas;
-            sqlite3_prepare_v2(db, QStringLiteral("SELECT * FROM \"%1\"").arg(t).toUtf8().constData(), -1, &st, nullptr);
+            // Tables without rowid (none of ours) are read by their values alone.
+            const bool comRowid = sqlite3_prepare_v2(db, QStringLiteral("SELECT rowid, * FROM \"%1\"").arg(t).toUtf8().constData(),
+                                                     -1, &st, nullptr) == SQLITE_OK;
+            if (!comRowid) {
+                sqlite3_finalize(st);
+                sqlite3_prepare_v2(db, QStringLiteral("SELECT 0, * FROM \"%1\"").arg(t).toUtf8().constData(), -1, &st, nullptr);
+            }
             while (sqlite3_step(st) == SQLITE_ROW) {
-                QStringList c;
-                for (int i = 0; i < sqlite3_column_count(st); ++i) {
+                Linha l{t, sqlite3_column_int64(st, 0), {}};
+                for (int i = 1; i < sqlite3_column_count(st); ++i) {
                     const auto* v = reinterpret_cast<const char*>(sqlite3_column_text(st, i));
-                    c << QStringLiteral("%1=%2").arg(QString::fromUtf8(sqlite3_column_name(st, i)),
-                                                     v ? QString::fromUtf8(v) : QStringLiteral("<nulo>"));
+                    l.colunas.emplace_back(QString::fromUtf8(sqlite3_column_name(st, i)),
+                                           v ? QString::fromUtf8(v) : QStringLiteral("<nulo>"));
                 }
-                linhas << t + u':' + c.join(u'|');
+                out[nome].push_back(std::move(l));
             }
             sqlite3_finalize(st);
-            linhas.sort();
-            out[nome] << linhas;
         }
         sqlite3_close(db);
+    }
+    return out;
+}
+
+// The rows as compared, each file's sorted (a row is compared by its values, not by the file's
+// bytes or its place).
+std::map<QString, QStringList> textos(const std::map<QString, std::vector<Linha>>& arquivos, bool comRowid) {
+    std::map<QString, QStringList> out;
+    for (const auto& [arquivo, linhas] : arquivos) {
+        QStringList& l = out[arquivo];
+        for (const Linha& x : linhas) l << x.texto(comRowid);
+        l.sort();
     }
     return out;
 }
@@ -120,15 +157,32 @@ const QString kLongo = QStringLiteral(
     "com vírgulas, \"aspas\" e apóstrofo d'água até quase trezentos caracteres, para ver se alguma "
     "janela o corta, o apara ou o reformata ao gravar sem que ninguém tenha mexido nele.");
 
+// One field the user changes on the open editor: the box (its object name) and the text typed
+// there, and what the save stores of it in the record's rows (code 000001) of a file.
+struct Edicao {
+    QString caixa, digitado;
+    const FileLayout* arquivo;
+    QString coluna, guardado;
+    // What the save itself writes beside it (column, stored text): the day of a receipt's save.
+    std::vector<std::pair<QString, QString>> tambem = {};
+};
+
 // One editor of the sweep: what it finds stored and how it is opened on it and saved.
 struct Editor {
     QString nome;
     std::function<void()> semeia;
-    // Opens the editor on the stored record and saves it as it is; the answers its questions
-    // need are scripted here.
-    std::function<void(test::ScriptedDialogs&)> abreEGrava;
+    // Opens the editor on the stored record, runs `entre` once the record is on the screen (another
+    // copy's change, the user's edit) and saves it; the answers its questions need are scripted here.
+    std::function<void(test::ScriptedDialogs&, const std::function<void()>& entre)> abreEGrava;
     // The message the save ends with ("" when the editor's own steps check that it saved).
     QString aviso = QStringLiteral("Operação realizada com sucesso.");
+    // The record as an earlier version stored it (after semeia): other value forms, empty and Null
+    // fields, times with seconds, rows in another order. None: the editor's record has no older form.
+    std::function<void()> antigo = {};
+    // The field the user changes in the edited cases.
+    std::optional<Edicao> edicao = {};
+    // A related record another copy changes while the editor is open; none when the editor shows none.
+    std::function<void()> outraCopia = {};
 };
 
 // The user passes through every box (Tab in and out of each) without typing.
@@ -143,13 +197,28 @@ void passaPorTodas(QWidget* janela) {
 }
 
 template <class F>
-void abreEGravaCadastro(test::ScriptedDialogs& d, const QString& cd) {
+void abreEGravaCadastro(test::ScriptedDialogs& d, const QString& cd, const std::function<void()>& entre) {
     F& e = form<F>();
     e.NR->setText(cd);
     e.busca();
     passaPorTodas(&e);
+    entre();
     d.respostas = {false};  // "Deseja limpar a tela...?"
     e.Image6->click();      // the save picture, as the user saves
+}
+
+// The user types `texto` into the box `nome` of `janela`: in, the text, out.
+void digita(QWidget* janela, const QString& nome, const QString& texto) {
+    QWidget* w = nullptr;
+    for (QWidget* c : janela->findChildren<QWidget*>(nome))
+        if (qobject_cast<QLineEdit*>(c) || qobject_cast<QComboBox*>(c) || qobject_cast<QPlainTextEdit*>(c)) w = c;
+    ASSERT_TRUE(w) << nome.toStdString();
+    QFocusEvent entra(QEvent::FocusIn, Qt::TabFocusReason), sai(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(w, &entra);
+    if (auto* l = qobject_cast<QLineEdit*>(w)) l->setText(texto);
+    else if (auto* c = qobject_cast<QComboBox*>(w)) c->setEditText(texto);
+    else static_cast<QPlainTextEdit*>(w)->setPlainText(texto);
+    QCoreApplication::sendEvent(w, &sai);
 }
 
 std::vector<Editor> editores() {
@@ -167,14 +236,14 @@ std::vector<Editor> editores() {
                      for (const auto& c : Fields{{"d", "05"}, {"m", "03"}, {"TB", "2"}, {"data", QDate(2024, 2, 29)}}) f.push_back(c);
                      insere(arq::cavoro2(), f);
                  },
-                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<clientes_grava>(d, "000001"); }});
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) { abreEGravaCadastro<clientes_grava>(d, "000001", entre); }});
     v.push_back({"fornecedores_grava",
                  [&] {
                      Fields f = pessoa(QStringLiteral("Distribuidora D'ávila"));
                      f.insert(f.begin(), {"cd", "000001"});
                      insere(arq::cavoro3(), f);
                  },
-                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<fornecedores_grava>(d, "000001"); }});
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) { abreEGravaCadastro<fornecedores_grava>(d, "000001", entre); }});
     v.push_back({"produtos_grava",
                  [] {
                      insere(arq::cavoro6(), {{"CD", "000001"}, {"A1", "P-01"}, {"A2", "7891234567895"}, {"A3", "Pão de açúcar 500 g"},
@@ -184,13 +253,13 @@ std::vector<Editor> editores() {
                                              {"data", QVariant()}, {"estoque", "0"}, {"Check1", "0"}, {"Check2", "0"},
                                              {"x1", ""}, {"x2", ""}, {"A31", ""}});
                  },
-                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<produtos_grava>(d, "000001"); }});
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) { abreEGravaCadastro<produtos_grava>(d, "000001", entre); }});
     v.push_back({"servicos_grava",
                  [] {
                      insere(arq::cavoro4(), {{"cd", "000001"}, {"A1", "Formatação e instalação"}, {"A2", "1h30"},
                                              {"A3", kLongo}, {"A4", "12,3456"}, {"A5", "1.234,5"}});
                  },
-                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<servicos_grava>(d, "000001"); }});
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) { abreEGravaCadastro<servicos_grava>(d, "000001", entre); }});
     v.push_back({"ordemdeservico_grava",
                  [] {
                      Fields cab{{"cd", "000001"}, {"a1", "José D'ávila Araújo"}, {"A2", "Rua São João, 1.234"}, {"A3", "Centro"},
@@ -205,20 +274,22 @@ std::vector<Editor> editores() {
                      for (const auto& c : Fields{{"qtda", "2"}, {"codigo", ""}, {"descricao", "Cabo — 1,5 m"}, {"valor", "0,0555"}, {"tp", "P"}}) l2.push_back(c);
                      // The installation's site address (an opening records the default of a missing one).
                      insere(arq::cavoro1(), {{"chave", "os_site"}, {"valor", "https://exemplo.com.br/os/"}}, "enderecos");
+                     insere(arq::cavoro4(), {{"cd", "000001"}, {"A1", "Formatação"}, {"A4", "8,2304"}});
                      insere(arq::cavoro14(), l1);
                      insere(arq::cavoro14(), l2);
                  },
-                 [](test::ScriptedDialogs& d) { abreEGravaCadastro<ordemdeservico_grava>(d, "000001"); }});
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) { abreEGravaCadastro<ordemdeservico_grava>(d, "000001", entre); }});
     v.push_back({"caixa_grava",
                  [] {
                      insere(arq::cavoro18(), {{"cd", "000001"}, {"tp", "CRÉDITO"}, {"DESCRITIVO", "Sinal — conserto do açaí"},
                                               {"DOCUMENTO", "A-77"}, {"FORMA", "DINHEIRO"}, {"valor", "1.234,5"},
                                               {"data", QDate(2026, 12, 3)}});
                  },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      caixa_grava& e = form<caixa_grava>();
                      e.NR->setText("000001");
                      e.busca();
+                     entre();
                      d.respostas = {false};
                      e.grava();
                  }});
@@ -229,10 +300,11 @@ std::vector<Editor> editores() {
                                              {"A3", "Conceição D'ávila"}, {"A4", kLongo.left(200)}, {"A6", ""}, {"A7", "Zé"},
                                              {"A10", ""}});
                  },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      recibo_grava& e = form<recibo_grava>();
                      e.NR->setText("000001");
                      e.busca();
+                     entre();
                      d.respostas = {false};
                      e.grava();
                  }});
@@ -244,11 +316,12 @@ std::vector<Editor> editores() {
                                  {"a4", "1.234,5"}, {"A5", "Distribuidora D'ávila"}, {"A6", kLongo}, {"A7", ""},
                                  {"A8", QVariant()}, {"A9", "0"}, {"A10", ""}, {"A11", "Pgto. fornecedor — 1/3"}});
                      },
-                     [receber](test::ScriptedDialogs& d) {
+                     [receber](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                          EditorContas& e = receber ? static_cast<EditorContas&>(form<receber_grava>())
                                                    : static_cast<EditorContas&>(form<pagar_grava>());
                          e.NR->setText("000001");
                          e.busca();
+                         entre();
                          d.respostas = {false};
                          e.grava();
                      }});
@@ -258,19 +331,21 @@ std::vector<Editor> editores() {
                      insere(arq::cavoro16(), {{"cd", "000001"}, {"data", QDate(2026, 12, 24)}, {"hora", "09:30"},
                                               {"cliente", "Conceição D'ávila"}, {"fone", ""}, {"tarefa", kLongo}});
                  },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      agenda_grava& e = form<agenda_grava>();
                      e.NR->setText("000001");
                      e.busca();
+                     entre();
                      d.respostas = {false};
                      e.grava();
                  }});
     v.push_back({"usuarios_grava",
                  [] { test::usuario(QStringLiteral("Zé Araújo"), QStringLiteral("s3nh@ çá")); },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      usuarios_grava& e = form<usuarios_grava>();
                      e.NR->setText("000001");
                      e.busca();
+                     entre();
                      d.respostas = {false};
                      e.grava();
                  }});
@@ -283,11 +358,12 @@ std::vector<Editor> editores() {
                                                   {"codigo", "000001"}, {"qtda", q}, {"descricao", "Parafuso"}, {"valor", valor},
                                                   {"vv1", "3.119,58"}, {"vv2", "0"}, {"vv3", ""}, {"vv4", ",5"}, {"vv5", "3.119,08"}});
                  },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      estoque_grava& e = form<estoque_grava>();
                      e.NR->setText("000001");
                      e.busca();
                      e.MM->setText("30");
+                     entre();
                      d.respostas = {true, false};  // "Confirma movimentação?", "Deseja limpar ...?"
                      e.grava();
                  }});
@@ -306,12 +382,20 @@ std::vector<Editor> editores() {
                                               {"A3", ""}, {"A4", "CX"}, {"V1", "8,2304"}, {"V2", "12,3456"}});
                      insere(arq::cavoro75(), {{"CD", "000001"}, {"cliente", "José D'ávila Araújo"},
                                               {"OBRA", "Reforma da cozinha — 2º andar"}, {"data", QDate(2026, 12, 1)},
-                                              {"v1", "11,34"}, {"A1", "Sinal"}, {"A2", "Caixa"}});
+                                              {"v1", "5,00"}, {"A1", "Sinal"}, {"A2", "Caixa"}});
+                     insere(arq::cavoro75(), {{"CD", "000001"}, {"cliente", "José D'ávila Araújo"},
+                                              {"OBRA", "Reforma da cozinha — 2º andar"}, {"data", QDate(2027, 1, 15)},
+                                              {"v1", "6,34"}, {"A1", "Parcela"}, {"A2", "C. Receber"}});
+                     // The instalment's receivable, with the slip and note the owner gave it.
+                     insere(arq::cavoro7(), {{"cd", "000001"}, {"A1", QDate(2027, 1, 15)}, {"A2", "Receber"}, {"A3", "000001"},
+                                             {"A4", "6,34"}, {"A5", "José D'ávila Araújo"}, {"A6", "Ligar antes"}, {"A7", ""},
+                                             {"A9", "0"}, {"A10", "BOL-1"}, {"A11", "Obra: José D'ávila Araújo"}});
                  },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      pedido_grava& e = form<pedido_grava>();
                      e.NR->setText("000001");
                      e.busca();
+                     entre();
                      d.respostas = {false};
                      e.grava();
                  }});
@@ -343,12 +427,13 @@ std::vector<Editor> editores() {
                      Db::open(arq::cavoro24()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 2)});
                      Db::open(arq::cavoro18()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 2)});
                  },
-                 [](test::ScriptedDialogs& d) {
+                 [](test::ScriptedDialogs& d, const std::function<void()>& entre) {
                      definePagamentoVenda({});
                      venda& v = form<venda>();
                      v.estado().orca = QStringLiteral("000001");
                      v.busca();
                      passaPorTodas(&v);
+                     entre();
                      bool gravada = false;
                      // F1 to the payment, F2 there as it came up; the receipt form means the sale was saved.
                      d.aoModal = [&](QWidget* w) {
@@ -387,7 +472,83 @@ std::vector<Editor> editores() {
                                 {"nrcsc", "A1B2C3D4-E5F6-7890-ABCD-EF1234567890"},
                                 {"seri", "1"}, {"CboUTC", ""}, {"rtcnpj", ""}, {"rtcontato", ""}, {"rtemail", ""}, {"rtfone", ""}});
                  },
-                 [](test::ScriptedDialogs&) { form<empresa>().grava(); }});
+                 [](test::ScriptedDialogs&, const std::function<void()>& entre) {
+                     entre();
+                     form<empresa>().grava();
+                 }});
+    v.push_back({"loja_configuracao",
+                 [] {
+                     gravaConfigRemota({QStringLiteral("s3nh@ d'água"), QStringLiteral("app.exemplo.com.br"), QStringLiteral("app_db"),
+                                        QStringLiteral("app_user"), QStringLiteral("https://app.exemplo.com.br/"), QString()});
+                 },
+                 [](test::ScriptedDialogs&, const std::function<void()>& entre) {
+                     loja_configuracao& e = form<loja_configuracao>();
+                     e.carrega();
+                     entre();
+                     e.grava();
+                 }});
+
+    // The stored forms of earlier versions, the one field the user changes, another copy's change.
+    const auto de = [&v](const char* nome) -> Editor& {
+        for (Editor& e : v)
+            if (e.nome == QLatin1String(nome)) return e;
+        throw std::logic_error(nome);
+    };
+    // The record's row(s) of code 000001 in a file as an earlier version or another copy left them.
+    const auto muda = [](const FileLayout* f, Fields campos) {
+        return [f, campos] { Db::open(*f).update("cada", campos, "cd = ?", {"000001"}); };
+    };
+    const QVariant nulo;
+    const QString nova = QStringLiteral("Observação nova — çá");
+    de("clientes_grava").antigo =
+        muda(&arq::cavoro2(), {{"A8", nulo}, {"A9", nulo}, {"A11", nulo}, {"A12", nulo}, {"A14", nulo}, {"A17", nulo}, {"data", nulo}});
+    de("clientes_grava").edicao = Edicao{"A15", nova, &arq::cavoro2(), "A15", nova};
+    de("fornecedores_grava").antigo =
+        muda(&arq::cavoro3(), {{"A8", nulo}, {"A9", nulo}, {"A11", nulo}, {"A12", nulo}, {"A14", nulo}, {"A17", nulo}});
+    de("fornecedores_grava").edicao = Edicao{"A15", nova, &arq::cavoro3(), "A15", nova};
+    // No margin and no second price, other optional values Null, a price without its thousands point.
+    de("produtos_grava").antigo = muda(&arq::cavoro6(), {{"A11", ""}, {"A13", ""}, {"A5", nulo}, {"A6", nulo}, {"A7", nulo},
+                                                         {"A16", nulo}, {"x1", nulo}, {"f1", nulo}, {"A12", "1234,5678"}});
+    de("produtos_grava").edicao = Edicao{"A15", nova, &arq::cavoro6(), "A15", nova};
+    de("servicos_grava").antigo = muda(&arq::cavoro4(), {{"A4", ""}, {"A5", nulo}});
+    de("servicos_grava").edicao = Edicao{"a2", "2h", &arq::cavoro4(), "A2", "2h"};
+    // The lines stored last first, optional values Null.
+    de("ordemdeservico_grava").antigo = [] {
+        Db db = Db::open(arq::cavoro14());
+        std::vector<Row> linhas = db.query("SELECT * FROM cada WHERE cd = '000001' ORDER BY rowid DESC");
+        db.exec("DELETE FROM cada WHERE cd = '000001'");
+        for (const Row& r : linhas) {
+            Fields f;
+            for (int i = 0; i < r.size(); ++i) {
+                const QString c = r.names().at(i);
+                if (c.endsWith("_k") || c.endsWith("_n")) continue;  // kept by the data layer
+                f.emplace_back(c, c == "s3" || c == "A8" || c == "vv3" ? QVariant() : r.value(i));
+            }
+            db.insert("cada", f);
+        }
+    };
+    de("ordemdeservico_grava").edicao = Edicao{"A7", "1.240", &arq::cavoro14(), "A7", "1.240"};
+    de("ordemdeservico_grava").outraCopia = muda(&arq::cavoro4(), {{"A1", "Formatação completa"}});
+    de("caixa_grava").antigo = muda(&arq::cavoro18(), {{"DOCUMENTO", nulo}, {"valor", "1234,50"}});
+    de("caixa_grava").edicao = Edicao{"A3", "A-78", &arq::cavoro18(), "DOCUMENTO", "A-78"};
+    de("recibo_grava").antigo = muda(&arq::cavoro9(), {{"A6", nulo}, {"A10", nulo}, {"A1", "1234,50"}});
+    // A receipt carries the day of its last save.
+    de("recibo_grava").edicao = Edicao{"A10", "Ref. 9", &arq::cavoro9(), "A10", "Ref. 9", {{"data", "2026-12-17"}}};
+    for (const bool receber : {true, false}) {
+        const FileLayout* f = receber ? &arq::cavoro7() : &arq::cavoro8();
+        Editor& e = de(receber ? "receber_grava" : "pagar_grava");
+        e.antigo = muda(f, {{"A7", nulo}, {"A10", nulo}, {"a4", "1234,50"}});
+        e.edicao = Edicao{"A10", "BOL-9", f, "A10", "BOL-9"};
+    }
+    de("agenda_grava").antigo = muda(&arq::cavoro16(), {{"hora", "09:30:00"}, {"fone", nulo}});
+    de("agenda_grava").edicao = Edicao{"A4", "(11) 9999-0000", &arq::cavoro16(), "fone", "(11) 9999-0000"};
+    de("pedido_grava").antigo = [muda, nulo] {
+        muda(&arq::cavoro70x(), {{"OO4", nulo}, {"OO6", nulo}, {"OO7", nulo}, {"OO14", nulo}, {"OO16", nulo}})();
+        Db::open(arq::cavoro75()).update("cada", {{"v1", "6,3400"}}, "A1 = ?", {"Parcela"});
+    };
+    de("pedido_grava").edicao = Edicao{"OO1", "02- Enviado", &arq::cavoro70x(), "OO1", "02- Enviado"};
+    // The owner moves the instalment's due date in the receivables while the order is open.
+    de("pedido_grava").outraCopia = muda(&arq::cavoro7(), {{"A1", QDate(2027, 1, 20)}});
     return v;
 }
 
@@ -437,7 +598,7 @@ const std::map<QString, QStringList>& editoresPorTela() {
         {"loja_sincroniza", {"sem editor: sincroniza com a loja remota"}},
         {"loja_vendas", {"sem editor: pedidos da loja remota"}},
         {"loja_dados", {"sem editor nesta varredura: os dados do site ficam no banco remoto"}},
-        {"loja_configuracao", {"sem editor nesta varredura: a conexão da loja fica na configuração selada da instalação"}},
+        {"loja_configuracao", {"loja_configuracao"}},
         {"sms", {"sem editor: pedidos do aplicativo no banco remoto"}},
         {"relatorios", {"sem editor: menu de relatórios"}},
         {"resultados", {"sem editor: gráficos"}},
@@ -446,28 +607,86 @@ const std::map<QString, QStringList>& editoresPorTela() {
     return m;
 }
 
+// The window of an editor of the sweep (its form's object name).
+QWidget* janelaDe(const QString& nome) {
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == nome) return w;
+    for (QWidget* w : QApplication::allWidgets())
+        if (w->objectName() == nome && qobject_cast<Form*>(w)) return w;
+    return nullptr;
+}
+
+// The rows `antes` with the user's one edit: its column in the record's rows (code 000001) of its file.
+std::map<QString, std::vector<Linha>> comEdicao(std::map<QString, std::vector<Linha>> antes, const Edicao& e) {
+    for (auto& [arquivo, linhas] : antes) {
+        if (arquivo.compare(e.arquivo->fileName, Qt::CaseInsensitive) != 0) continue;
+        for (Linha& l : linhas) {
+            if (l.tabela != QStringLiteral("cada")) continue;
+            const auto coluna = [&](const QString& nome) {
+                return std::find_if(l.colunas.begin(), l.colunas.end(),
+                                    [&](const auto& c) { return c.first.compare(nome, Qt::CaseInsensitive) == 0; });
+            };
+            const auto cd = coluna(QStringLiteral("cd"));
+            if (cd == l.colunas.end() || cd->second != QStringLiteral("000001")) continue;
+            if (const auto c = coluna(e.coluna); c != l.colunas.end()) c->second = e.guardado;
+            for (const auto& [nome, guardado] : e.tambem)
+                if (const auto c = coluna(nome); c != l.colunas.end()) c->second = guardado;
+        }
+    }
+    return antes;
+}
+
 }  // namespace
 
 TEST(EditoresSemEdicao, EveryEditorSavedWithoutAnEditLeavesEveryRowAsItWas) {
+    struct Caso {
+        bool antigo, outraCopia, edita;
+    };
     for (const Editor& e : editores()) {
-        SCOPED_TRACE(e.nome.toStdString());
-        test::Shell t;
-        registraTodasAsTelas();
-        // Every data file there before the editor opens: a file made by the opening is no change.
-        registraArquivosDoPrograma();
-        for (const FileLayout* f : arquivosDoPrograma()) Db::open(*f);
-        e.semeia();
-        const auto antes = linhasDosArquivos(t.amb.pasta());
-        t.dialogos().mensagens.clear();
-        e.abreEGrava(t.dialogos());
-        QApplication::processEvents();
-        const auto depois = linhasDosArquivos(t.amb.pasta());
-        if (!e.aviso.isEmpty())
-            EXPECT_TRUE(t.dialogos().textos().contains(e.aviso)) << t.dialogos().textos().join(u'\n').toStdString();
-        EXPECT_TRUE(antes == depois) << diferencas(antes, depois).toStdString();
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (auto* f = qobject_cast<Form*>(j)) f->descarrega();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<Caso> casos{{false, false, false}};
+        if (e.edicao) casos.push_back({false, false, true});
+        for (const bool outraCopia : {false, true}) {
+            if (outraCopia ? !e.outraCopia : !e.antigo) continue;
+            casos.push_back({!outraCopia, outraCopia, false});
+            if (e.edicao) casos.push_back({!outraCopia, outraCopia, true});
+        }
+        for (const Caso& c : casos) {
+            SCOPED_TRACE((e.nome + (c.antigo ? QStringLiteral(", gravado por uma versão anterior") : QString()) +
+                          (c.outraCopia ? QStringLiteral(", outra cópia muda um registro ligado") : QString()) +
+                          (c.edita ? QStringLiteral(", um campo mudado") : QStringLiteral(", sem edição")))
+                             .toStdString());
+            test::Shell t;
+            registraTodasAsTelas();
+            // Every data file there before the editor opens: a file made by the opening is no change.
+            registraArquivosDoPrograma();
+            for (const FileLayout* f : arquivosDoPrograma()) Db::open(*f);
+            e.semeia();
+            if (c.antigo) e.antigo();
+            auto antes = linhasDosArquivos(t.amb.pasta());
+            t.dialogos().mensagens.clear();
+            e.abreEGrava(t.dialogos(), [&] {
+                if (c.outraCopia) {
+                    e.outraCopia();
+                    antes = linhasDosArquivos(t.amb.pasta());
+                }
+                if (c.edita) {
+                    QWidget* j = janelaDe(e.nome);
+                    ASSERT_TRUE(j);
+                    digita(j, e.edicao->caixa, e.edicao->digitado);
+                }
+            });
+            QApplication::processEvents();
+            const auto depois = linhasDosArquivos(t.amb.pasta());
+            if (!e.aviso.isEmpty())
+                EXPECT_TRUE(t.dialogos().textos().contains(e.aviso)) << t.dialogos().textos().join(u'\n').toStdString();
+            // Unchanged: not a row written, not even alike; one edit: that field alone.
+            const auto esperado = c.edita ? textos(comEdicao(antes, *e.edicao), false) : textos(antes, true);
+            const auto obtido = textos(depois, !c.edita);
+            EXPECT_TRUE(esperado == obtido) << diferencas(esperado, obtido).toStdString();
+            for (QWidget* j : QApplication::topLevelWidgets())
+                if (auto* f = qobject_cast<Form*>(j)) f->descarrega();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
     }
 }
 
