@@ -2,6 +2,7 @@
 
 #include "common/textfold.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -83,6 +84,47 @@ QString comoGuardado(const QVariant& v) {
     return v.toString();
 }
 
+}  // namespace
+
+bool igualAoGuardado(const QVariant& novo, const QVariant& guardado) { return comoGuardado(novo) == comoGuardado(guardado); }
+
+bool linhasComoGuardadas(const std::vector<Row>& guardadas, const std::vector<Fields>& novas, const ComparaColuna& igual) {
+    if (guardadas.size() != novas.size()) return false;
+    if (guardadas.empty()) return true;
+    // The stored rows come from one statement: their columns are found by name once.
+    QHash<QString, int> indice;
+    const QStringList& nomes = guardadas.front().names();
+    for (int i = 0; i < nomes.size(); ++i) indice.insert(nomes[i].toLower(), i);
+    const auto mesma = [&](const Row& g, const Fields& n) {
+        for (const auto& [coluna, valor] : n) {
+            const auto i = indice.constFind(coluna.toLower());
+            if (i == indice.constEnd()) return false;
+            const QVariant& antigo = g.at(i.value());
+            if (!(igual ? igual(coluna, valor, antigo) : igualAoGuardado(valor, antigo))) return false;
+        }
+        return true;
+    };
+    // Each row a stored row of its own. The order written and the order reversed (the newest line
+    // first, as earlier versions stored a sale) are tried first, so either costs one pass.
+    const size_t n = novas.size();
+    std::vector<bool> usada(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<size_t> achada;
+        for (const size_t j : {i, n - 1 - i})
+            if (!usada[j] && mesma(guardadas[j], novas[i])) {
+                achada = j;
+                break;
+            }
+        for (size_t j = 0; !achada && j < n; ++j)
+            if (!usada[j] && mesma(guardadas[j], novas[i])) achada = j;
+        if (!achada) return false;
+        usada[*achada] = true;
+    }
+    return true;
+}
+
+namespace {
+
 // Whether the record's row already holds every value of `campos` (the columns of `selo` aside).
 bool jaGuardado(const Db& db, const QString& cd, const Fields& campos, const Carimbo* carregado, const QStringList& selo) {
     const std::optional<Row> r =
@@ -92,7 +134,7 @@ bool jaGuardado(const Db& db, const QString& cd, const Fields& campos, const Car
     if (!r) return false;
     for (const auto& [nome, valor] : campos) {
         if (selo.contains(nome, Qt::CaseInsensitive) || nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
-        if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor)) return false;
+        if (!r->names().contains(nome, Qt::CaseInsensitive) || !igualAoGuardado(valor, r->value(nome))) return false;
     }
     return true;
 }
