@@ -524,19 +524,17 @@ TEST(EstoqueGravaTela, AStoredLineKeepsItsProductWhenTheProductWasRenamed) {
         EXPECT_EQ(estoqueAtual("000001"), Money::fromInt(10));
     }
     // A line whose description is typed again is tied by its name, as every typed line is.
-    estoque_grava& e = form<estoque_grava>();
-    e.tiraLinha(0);
-    e.D2->setEditText("Parafuso inox");
-    t.d().respostas = {true, true, false};
-    e.adicionaLinha();
-    e.grava();
-    EXPECT_EQ(Db::open(arq::cavoro17()).scalar("SELECT codigo || ' ' || descricao FROM cada").toString(), "000001 Parafuso inox");
-    e.tiraLinha(0);
-    e.D2->setEditText("Parafuso sextavado");
-    t.d().respostas = {true, true, false};
-    e.adicionaLinha();
-    e.grava();
-    EXPECT_EQ(Db::open(arq::cavoro17()).scalar("SELECT codigo FROM cada").toString(), "000002");
+    const auto digitaESalva = [&](const QString& descricao) {
+        estoque_grava& e = form<estoque_grava>();
+        e.tiraLinha(0);
+        e.D2->setEditText(descricao);
+        t.d().respostas = {true, true, false};
+        e.adicionaLinha();
+        e.grava();
+        return Db::open(arq::cavoro17()).scalar("SELECT codigo || ' ' || descricao FROM cada").toString();
+    };
+    EXPECT_EQ(digitaESalva("Parafuso inox"), "000001 Parafuso inox");
+    EXPECT_EQ(digitaESalva("Parafuso sextavado"), "000002 Parafuso sextavado");
     EXPECT_EQ(estoqueAtual("000001"), Money());
 }
 
