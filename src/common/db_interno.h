@@ -2,15 +2,20 @@
 // What the data layer's own files share and nothing else includes: opening a connection as every
 // data file is opened, the journal mode every file keeps, the guard that keeps the statements
 // of a unit of work's file handle to that file, the text and money functions, key columns and
-// layout versions (db.cpp, unidade.cpp, db_texto.cpp, db_versoes.cpp). Callers use db.h.
+// layout versions (the db*.cpp files and unidade.cpp). Callers use db.h.
 #include "common/db.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QMutex>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <atomic>
-
-struct sqlite3;
+#include <memory>
+#include <optional>
+#include <sqlite3.h>
+#include <vector>
 
 namespace cavoro {
 
@@ -23,7 +28,75 @@ struct GuardaEsquema {
     const FileLayout* layout = nullptr;  // the layout of that file, for the key-column guard
 };
 
+// ---- Prepared reads of a kept connection
+//
+// Parsing and planning a small query costs more than running it on an open file, so a kept
+// connection keeps its recent reads prepared, by their text, and they travel with it. Only plain
+// reads (SELECT, WITH) are kept: no guard that is asked when a statement is prepared (the key
+// columns' one, a unit of work's) has anything to refuse in them. A statement is taken out while a
+// runner steps it (the same text nested in its own loop prepares a second one) and comes back
+// reset, its values unbound: it then holds no lock on the file.
+struct ComandosPreparados {
+    struct Comando {
+        sqlite3_stmt* st = nullptr;
+        std::shared_ptr<QStringList> nomes;
+        std::vector<int> datas;
+        quint64 uso = 0;
+    };
+    static constexpr qsizetype kMaximo = 48;
+    QHash<QString, Comando> porTexto;
+    quint64 relogio = 0;
+
+    ~ComandosPreparados() {
+        for (const Comando& c : std::as_const(porTexto)) sqlite3_finalize(c.st);
+    }
+    std::optional<Comando> toma(const QString& sql) {
+        auto it = porTexto.find(sql);
+        if (it == porTexto.end()) return std::nullopt;
+        Comando c = std::move(*it);
+        porTexto.erase(it);
+        return c;
+    }
+    void devolve(const QString& sql, Comando c) {
+        if (porTexto.contains(sql)) {
+            sqlite3_finalize(c.st);
+            return;
+        }
+        if (porTexto.size() >= kMaximo) {
+            auto velho = porTexto.begin();
+            for (auto it = porTexto.begin(); it != porTexto.end(); ++it)
+                if (it->uso < velho->uso) velho = it;
+            sqlite3_finalize(velho->st);
+            porTexto.erase(velho);
+        }
+        c.uso = ++relogio;
+        porTexto.insert(sql, std::move(c));
+    }
+    // Whether the connection runs nothing now: every statement it has is one of these, reset.
+    static bool ociosa(sqlite3* h, const ComandosPreparados* cs) {
+        qsizetype n = 0;
+        for (sqlite3_stmt* st = sqlite3_next_stmt(h, nullptr); st; st = sqlite3_next_stmt(h, st)) {
+            if (sqlite3_stmt_busy(st)) return false;
+            ++n;
+        }
+        return n == (cs ? cs->porTexto.size() : 0);
+    }
+};
+
 namespace interno {
+
+// The declared type of a date column: its values are read back as dates.
+inline constexpr const char* kDateDecl = "DATETEXT";
+
+// A table's or column's name quoted for SQL; a name with anything but letters, digits and "_" is
+// refused (a DbError).
+QString quoted(const QString& ident);
+
+// Runs one statement that returns at most one text (a pragma's answer); SQLite's result code.
+int umTexto(sqlite3* db, const QByteArray& sql, QString* texto = nullptr);
+// The first problem quick_check tells (it tells up to a hundred, many lines each): enough to
+// name the damage in a message.
+QString primeiroProblema(const QString& resultado);
 
 constexpr int kEsperaMs = 15000;        // busy timeout of every connection
 constexpr int kEsperaDiarioMs = 2000;   // longest wait for a file to leave write-ahead mode
@@ -72,6 +145,20 @@ bool identidadeArquivo(const QString& caminho, quint64* dispositivo, quint64* in
 
 // Creates or completes a file by its layout unless this process already did.
 void preparaArquivo(const QString& caminho, const FileLayout& layout);
+// The files (path, layout) this process has created or completed by their layout: guarded by
+// layoutMutex, keyed by chaveDoLayout.
+QMutex& layoutMutex();
+QSet<QString>& checkedLayouts();
+QString chaveDoLayout(const QString& path, const FileLayout& layout);
+// Brings a file to its layout: the numbered steps it lacks, then whatever the layout declares
+// (tables, columns, key columns, indexes, kept counts and sums). A file already in order is only read.
+void aplicaLayout(Db& db, const FileLayout& layout);
+
+// Kept counts and sums of a table (db_mantidas.cpp): whether the file has their tables and
+// triggers (`objetos`: "type:name" in lower case of its sqlite_master), and creating them with
+// the sums and counts in full where the file lacks them (inside the caller's transaction).
+bool mantidasEmDia(const Table& t, const QSet<QString>& objetos);
+void criaMantidas(Db& db, const Table& t);
 
 // The reason of an SQLite result code in the words of the program's messages.
 QString motivo(int rc);
