@@ -129,6 +129,10 @@ QDate vencimentoContaVenda(const Db& contas, const QString& numero) {
     return r ? r->date(QStringLiteral("A1")) : QDate();
 }
 
+Carimbo carimboContasVenda(const Db& contas, const QString& numero) {
+    return Carimbo::daParte(contas, kTabela, QStringLiteral("A3"), numero, QStringLiteral("A11 = ?"), {caixa::descritivoVenda(numero)});
+}
+
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido) {
     Transaction escrita(contas);
     const qint64 n = contas.apagaAnunciando(kTabela, QStringLiteral("cd"), QStringLiteral("A3 = ? AND parece(A11, ?) AND A2 = ?"),

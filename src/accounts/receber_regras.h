@@ -2,6 +2,7 @@
 // The receivables record: the one unit through which every writer adds a receivable (the editor,
 // the sale, the service-order payment, the order's schedule), the rows those writers add, and the
 // open totals of the finance menu and the cash flow.
+#include "common/carimbo.h"
 #include "common/db.h"
 #include "common/money.h"
 
@@ -64,6 +65,9 @@ struct Quitadas {
 Quitadas contasVendaQuitadas(const Db& contas, const QString& numero);
 // The due date of a sale's first open receivable; invalid when it has none.
 QDate vencimentoContaVenda(const Db& contas, const QString& numero);
+// The stamp of every receivable a sale wrote (open and settled), as a payment window reads them: a
+// finish from that window acts only while they are stored so (Carimbo::confereParte).
+Carimbo carimboContasVenda(const Db& contas, const QString& numero);
 // Removes every earlier open receivable of an order's schedule: its number in A3 and a description
 // "Obra: ..." (a sale or a service order that happens to share the number keeps its own).
 qint64 removeContasPedido(Db& contas, const QString& numeroPedido);

@@ -3,6 +3,7 @@
 #include "common/dates.h"
 #include "common/textfold.h"
 
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
 
@@ -86,6 +87,43 @@ QString comoGuardado(const QVariant& v) {
 }
 
 }  // namespace
+
+bool igualAoGuardado(const QVariant& novo, const QVariant& guardado) { return comoGuardado(novo) == comoGuardado(guardado); }
+
+bool linhasComoGuardadas(const std::vector<Row>& guardadas, const std::vector<Fields>& novas, const ComparaColuna& igual) {
+    if (guardadas.size() != novas.size()) return false;
+    if (guardadas.empty()) return true;
+    // The stored rows come from one statement: their columns are found by name once.
+    QHash<QString, int> indice;
+    const QStringList& nomes = guardadas.front().names();
+    for (int i = 0; i < nomes.size(); ++i) indice.insert(nomes[i].toLower(), i);
+    const auto mesma = [&](const Row& g, const Fields& n) {
+        for (const auto& [coluna, valor] : n) {
+            const auto i = indice.constFind(coluna.toLower());
+            if (i == indice.constEnd()) return false;
+            const QVariant& antigo = g.at(i.value());
+            if (!(igual ? igual(coluna, valor, antigo) : igualAoGuardado(valor, antigo))) return false;
+        }
+        return true;
+    };
+    // Each row a stored row of its own. The order written and the order reversed (the newest line
+    // first, as earlier versions stored a sale) are tried first, so either costs one pass.
+    const size_t n = novas.size();
+    std::vector<bool> usada(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        std::optional<size_t> achada;
+        for (const size_t j : {i, n - 1 - i})
+            if (!usada[j] && mesma(guardadas[j], novas[i])) {
+                achada = j;
+                break;
+            }
+        for (size_t j = 0; !achada && j < n; ++j)
+            if (!usada[j] && mesma(guardadas[j], novas[i])) achada = j;
+        if (!achada) return false;
+        usada[*achada] = true;
+    }
+    return true;
+}
 
 Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha, const QStringList& selo) {
     const std::optional<Row> r =

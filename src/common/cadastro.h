@@ -51,6 +51,22 @@ QString gravaRegistro(const FileLayout& arquivo, const QString& cd, const Fields
 Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha = 0,
                      const QStringList& selo = {});
 
+// --- what a save writes against what is stored
+
+// Whether a value a save would write is the one stored, compared in the form the file keeps it:
+// Null is "", a date its ISO day, anything else its text exactly (another form is another value).
+bool igualAoGuardado(const QVariant& novo, const QVariant& guardado);
+// How a document compares one column: true when `novo` stands for `guardado` (a column that is no
+// edit of the user's, such as the day of the save, may answer true without looking).
+using ComparaColuna = std::function<bool(const QString& coluna, const QVariant& novo, const QVariant& guardado)>;
+// Whether the stored rows of a document of many rows (`guardadas`: a sale's items, a stock
+// document's lines) already hold the rows its save would write (`novas`), row for row and in any
+// order: rows an earlier version stored in another order are the same document, and a save that
+// would write them again writes nothing. Each column of `novas` is compared by `igual` (by
+// igualAoGuardado when none is given); a column the stored rows lack is a difference.
+bool linhasComoGuardadas(const std::vector<Row>& guardadas, const std::vector<Fields>& novas,
+                         const ComparaColuna& igual = {});
+
 // The write of one row of a one-row record inside the caller's transaction: `campos` with `coluna`
 // = `cd` over the row `carregado` stamps (without one, the first row of `cd`), or a new row when
 // there is none. Returns the row's rowid.

@@ -26,6 +26,11 @@ QString consulta(const QString& tabela, const QString& coluna) {
         .arg(Carimbo::colunas(), nomeSql(tabela), nomeSql(coluna));
 }
 
+QString consultaParte(const QString& tabela, const QString& coluna, const QString& filtro) {
+    return QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ? AND (%4) ORDER BY rowid")
+        .arg(Carimbo::colunas(), nomeSql(tabela), nomeSql(coluna), filtro);
+}
+
 QString consultaLinha(const QString& tabela) {
     return QStringLiteral("SELECT %1 FROM %2 WHERE rowid = ?").arg(Carimbo::colunas(), nomeSql(tabela));
 }
@@ -150,6 +155,16 @@ std::vector<Carimbo> Carimbo::le(const Db& db, const QString& tabela, const QStr
     return out;
 }
 
+Carimbo Carimbo::daParte(const Db& db, const QString& tabela, const QString& coluna, const QString& chave,
+                         const QString& filtro, const Params& valores) {
+    Params p{chave};
+    p.insert(p.end(), valores.begin(), valores.end());
+    Carimbo c = deLinhas(db, tabela, coluna, chave, db.query(consultaParte(tabela, coluna, filtro), p));
+    c.filtro_ = filtro;
+    c.valores_ = valores;
+    return c;
+}
+
 Carimbo Carimbo::daLinha(const FileLayout& arquivo, const QString& tabela, const QString& coluna, const Row& linha) {
     Carimbo c;
     c.arquivo_ = QFileInfo(arquivo.fileName).fileName();
@@ -184,6 +199,11 @@ QByteArray Carimbo::atual(const Db& db) const {
         if (!r || r->text(coluna_) != chave_) return {};
         return impressao({*r});
     }
+    if (!filtro_.isEmpty()) {
+        Params p{chave_};
+        p.insert(p.end(), valores_.begin(), valores_.end());
+        return impressao(db.query(consultaParte(tabela_, coluna_, filtro_), p));
+    }
     return impressao(db.query(consulta(tabela_, coluna_), {chave_}));
 }
 
@@ -206,6 +226,10 @@ void Carimbo::confereParte(const Db& db, const QString& chave) const {
 void Carimbo::renova(const Db& db, const QString& chave) {
     if (linha_ > 0) {
         *this = daLinha(db, tabela_, coluna_, linha_);
+        return;
+    }
+    if (!filtro_.isEmpty()) {
+        *this = daParte(db, tabela_, coluna_, chave.isEmpty() ? chave_ : chave, filtro_, valores_);
         return;
     }
     *this = le(db, tabela_, coluna_, chave.isEmpty() ? chave_ : chave);

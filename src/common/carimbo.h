@@ -61,6 +61,13 @@ public:
     // row): the stamp le() would take of them.
     static Carimbo deLinhas(const Db& db, const QString& tabela, const QString& coluna, const QString& chave,
                             const std::vector<Row>& linhas);
+    // A part of a record picked by a further condition on its rows (`filtro`, SQL over the table's
+    // own columns with `valores` bound; the program's constant text, never typed): the receivables a
+    // sale wrote are those of its number (`coluna`, indexed) whose description names the sale.
+    // confereParte() then compares those rows alone, none included.
+    static Carimbo daParte(const Db& db, const QString& tabela, const QString& coluna, const QString& chave,
+                           const QString& filtro, const Params& valores);
+
     // The columns a row must be read with for deLinhas and daLinha (a paged list's rows, read with
     // "*", carry the same: the rowid and every column).
     static QString colunas() { return QStringLiteral("rowid, *"); }
@@ -109,6 +116,8 @@ private:
     QString coluna_;
     QString chave_;
     qint64 linha_ = 0;      // the row of a one-row record
+    QString filtro_;        // the further condition of a part (daParte), "" for the whole record
+    Params valores_;        // its bound values
     QByteArray impressao_;  // empty when no row had the key
 };
 

@@ -187,8 +187,11 @@ void venda_fecha::abrePara(venda& tela) {
                 const int i = f_.linhaDa(r.text(QStringLiteral("forma")));
                 if (i >= 0) f_.grade[size_t(i)].valor = restaura("valor");
             }
-            // The credit keeps the due date it was given.
-            const QDate vencimento = receber::vencimentoContaVenda(Db::open(arq::cavoro7()), v.orca);
+            // The credit keeps the due date it was given. The receivables are stamped before the due
+            // date is read: one changed in between makes the finish refuse, never write it back.
+            const Db contas = Db::open(arq::cavoro7());
+            f_.contas = receber::carimboContasVenda(contas, v.orca);
+            const QDate vencimento = receber::vencimentoContaVenda(contas, v.orca);
             if (vencimento.isValid()) D1->setText(vencimento.toString(QStringLiteral("dd/MM/yyyy")));
         });
         if (!v.vende.isEmpty()) a7->setCurrentText(v.vende);

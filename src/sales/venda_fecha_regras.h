@@ -3,6 +3,7 @@
 // discount by percent or by value, the rest still to pay, the change, the rule that a sale on
 // credit needs a named client, and the checks before the sale is finished. The payment form
 // `venda_fecha` moves these values between its controls; the save reads them as they stand.
+#include "common/carimbo.h"
 #include "common/money.h"
 
 #include <QDate>
@@ -43,6 +44,10 @@ struct Fechamento {
     QString resta;  // the rest still to pay: tt less the booked amounts
     std::vector<LinhaPagamento> grade;     // one row per method, in name order
     QDate vencimentoFiado;  // "Data Pagamento": the due date of the credit ("FIADO") receivable
+    // The receivables of a reopened sale as the window read them with its due date: what the
+    // window shows of them is written back, or left, only while they are still stored so (another
+    // window or copy changing one since makes the finish "changed elsewhere").
+    Carimbo contas;
 
     // A fresh payment for a sale of `total` (the sale screen's running total) over these methods.
     static Fechamento novo(const QString& total, const QStringList& formas);

@@ -6,6 +6,7 @@
 #include "cash/caixa_regras.h"
 #include "cash/formas_regras.h"
 #include "catalogue/arquivos.h"
+#include "common/cadastro.h"
 #include "common/clock.h"
 #include "common/db.h"
 #include "sales/arquivos.h"
@@ -39,31 +40,29 @@ QHash<QString, QString> custosDosProdutos(const Db& produtos, const std::vector<
     return custos;
 }
 
-// Whether the rows of `numero` (by `coluna`) already hold `linhas`, in stored order: every column
-// a save writes except the day and the product's cost (neither is edited in the sale), amounts
-// compared as amounts ("8,2304" stays what "8,23" shows). An empty change amount is one the
-// reopened payment did not restore.
+// Whether the rows of `numero` (by `coluna`) already hold `linhas`, in whatever order they are
+// stored (an earlier version stored a sale's newest line first): every column a save writes except
+// the day and the product's cost (neither is edited in the sale), amounts compared as amounts
+// ("8,2304" stays what "8,23" shows). An empty change amount is one the reopened payment did not
+// restore.
 bool comoGuardadas(const Db& db, const QString& coluna, const QString& numero, const std::vector<Fields>& linhas) {
     static const QStringList valores{QStringLiteral("unitario"), QStringLiteral("total"), QStringLiteral("valor"),
                                      QStringLiteral("recebido"), QStringLiteral("totalorca"), QStringLiteral("dd2"),
                                      QStringLiteral("dd3")};
     const std::vector<Row> guardadas =
         db.query(QStringLiteral("SELECT * FROM cada WHERE %1 = ? ORDER BY rowid").arg(coluna), {numero});
-    if (guardadas.size() != linhas.size()) return false;
-    for (size_t i = 0; i < linhas.size(); ++i) {
-        for (const auto& [nome, valor] : linhas[i]) {
-            if (nome == u"data" || nome == u"custo") continue;
-            const QString novo = valor.toString();
-            const QString antigo = guardadas[i].text(nome);
-            if (nome == u"recebido" && novo.isEmpty()) continue;
-            if (valores.contains(nome) ? Money::fromText(novo) != Money::fromText(antigo) : novo != antigo) return false;
-        }
-    }
-    return true;
+    return linhasComoGuardadas(guardadas, linhas, [](const QString& nome, const QVariant& valor, const QVariant& guardado) {
+        if (nome == u"data" || nome == u"custo") return true;
+        const QString novo = valor.toString();
+        if (nome == u"recebido" && novo.isEmpty()) return true;
+        return valores.contains(nome) ? Money::fromText(novo) == Money::fromText(guardado.toString())
+                                      : igualAoGuardado(valor, guardado);
+    });
 }
 
 // Whether the credit's due date is the one its open receivable already has (a sale with none open
-// has no due date to change).
+// has no due date to change). Checked after the payment window's stamp of the receivables: the
+// due date stored is then the one the window loaded, so a difference is the user's own edit.
 bool vencimentoGuardado(const Db& contas, const Db& formas, const QString& numero, const std::vector<caixa::Pagamento>& pagamentos) {
     const QDate guardado = receber::vencimentoContaVenda(contas, numero);
     for (const caixa::Pagamento& p : pagamentos)
@@ -126,6 +125,9 @@ VendaGravada gravaVenda(const Venda& v, const Fechamento& f) {
         // Only over the sale as this screen loaded it.
         v.carimbo.itens.confere(itens, v.orca);
         v.carimbo.pagamentos.confereParte(pagtos, v.orca);
+        // And over its receivables as the payment window read them: a due date, amount or note
+        // another window or copy changed since is never written back nor taken for the user's edit.
+        if (f.contas.carregado()) f.contas.confereParte(uow[arq::cavoro7()], v.orca);
         g.numero = v.orca;
     } else {
         g.numero = proximaVenda(uow);

@@ -27,8 +27,10 @@ struct VendaGravada {
 };
 
 // Saves the sale on the screen (`v`; v.orca empty for a new sale) with the payment step `f`.
-// A saved sale is replaced only while it is still stored as `v.carimbo` stamped it: deleted or
-// changed since (another window, another copy) is RegistroMudou and nothing is written.
+// A saved sale is replaced only while it is still stored as `v.carimbo` stamped it, and its
+// receivables as the payment window read them (`f.contas`): deleted or changed since (another
+// window, another copy) is RegistroMudou and nothing is written. Rows stored in another order (an
+// earlier version stored the newest line first) are the same sale.
 // Throws DbError when a file cannot be opened or written; nothing is then written anywhere.
 // A returned sale is stored whole.
 VendaGravada gravaVenda(const Venda& v, const Fechamento& f);

@@ -154,7 +154,7 @@ void estoque_grava::carrega() {
     MM->setText(QStringLiteral("0"));
     for (CaixaValor* c : {VV1, VV2, VV3, VV4, VV5}) c->setText(kZero);
     Grid1->limpa();
-    unitarios_.clear();
+    esqueceLinhas();
     totaisGuardados_.clear();
     fornecedorCarregado_.clear();
 }
@@ -185,7 +185,8 @@ estoque::Documento estoque_grava::documento() const {
     for (int r = 0; r < Grid1->rowCount(); ++r)
         d.linhas.push_back({Grid1->texto(r, 0), Grid1->texto(r, 1), Grid1->texto(r, 2), Grid1->texto(r, 3),
                             Grid1->texto(r, 4), Grid1->texto(r, 5), Grid1->texto(r, 6),
-                            size_t(r) < unitarios_.size() ? unitarios_[size_t(r)] : QString()});
+                            size_t(r) < unitarios_.size() ? unitarios_[size_t(r)] : QString(),
+                            size_t(r) < guardadas_.size() && guardadas_[size_t(r)]});
     return d;
 }
 
@@ -203,10 +204,11 @@ void estoque_grava::mostraDocumento(const estoque::Documento& d) {
     totaisGuardados_ = d.totaisGuardados;
     fornecedorCarregado_ = d.fornecedor;
     Grid1->limpa();
-    unitarios_.clear();
+    esqueceLinhas();
     for (const estoque::Linha& l : d.linhas) {
         Grid1->adiciona({l.qtda, l.codigo, l.descricao, l.valor, l.subtotal, l.ncm, l.barras});
         unitarios_.push_back(l.unitario.isEmpty() ? l.valor : l.unitario);
+        guardadas_.push_back(l.guardada);
     }
     Grid1->listra();
 }
@@ -227,7 +229,7 @@ void estoque_grava::limpa() {
     for (CaixaValor* c : {VV1, VV2, VV3, VV4, VV5}) c->setText(kZero);
     A3->setEditText(estoque::kEntrada);
     Grid1->limpa();
-    unitarios_.clear();
+    esqueceLinhas();
     totaisGuardados_.clear();
     fornecedorCarregado_.clear();
     A1->setEditText(QString());
@@ -261,8 +263,14 @@ void estoque_grava::adicionaLinha() {
         return;
     }
     const QString sub = estoque::subtotal(D1->text(), *valor);
+    // A stored line taken back and added again with its product code and description as they were
+    // is still that stored line: it keeps its product, whatever the product is called now.
+    const bool guardada = retirada_ && retirada_->guardada && D4->text() == retirada_->codigo &&
+                          D2->currentText() == retirada_->descricao;
+    retirada_.reset();
     Grid1->adiciona({D1->text(), D4->text(), D2->currentText(), estoque::unitarioMostrado(*valor), sub, QString(), QString()});
     unitarios_.push_back(*valor);
+    guardadas_.push_back(guardada);
     VV1->setText(estoque::somaTexto(VV1->text(), sub));
     VV5->setText(estoque::somaTexto(VV5->text(), sub));
     Grid1->listra();
@@ -286,9 +294,18 @@ void estoque_grava::tiraLinha(int linha) {
     const QString sub = Grid1->texto(linha, 4);
     VV1->setText(estoque::somaTexto(VV1->text(), sub, true));
     VV5->setText(estoque::somaTexto(VV5->text(), sub, true));
+    retirada_ = Retirada{Grid1->texto(linha, 1), Grid1->texto(linha, 2),
+                         size_t(linha) < guardadas_.size() && guardadas_[size_t(linha)]};
     Grid1->removeRow(linha);
     if (size_t(linha) < unitarios_.size()) unitarios_.erase(unitarios_.begin() + linha);
+    if (size_t(linha) < guardadas_.size()) guardadas_.erase(guardadas_.begin() + linha);
     Grid1->listra();
+}
+
+void estoque_grava::esqueceLinhas() {
+    unitarios_.clear();
+    guardadas_.clear();
+    retirada_.reset();
 }
 
 QString estoque_grava::fornecedorPelaRegra() const {

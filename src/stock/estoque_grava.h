@@ -79,6 +79,15 @@ private:
     Carimbo carimbo_;
     // Each grid line's unit value as stored (every decimal); the grid shows four.
     std::vector<QString> unitarios_;
+    // Whether each grid line is a stored line not edited since (it keeps its stored product).
+    std::vector<bool> guardadas_;
+    // The line taken back into the entry boxes last (double click), until it is added again.
+    struct Retirada {
+        QString codigo, descricao;
+        bool guardada = false;
+    };
+    std::optional<Retirada> retirada_;
+    void esqueceLinhas();
     // vv1 to vv5 as stored, while the document shown is a stored one.
     QStringList totaisGuardados_;
     QString fornecedorCarregado_;

@@ -149,6 +149,7 @@ std::optional<Documento> leDocumento(const QString& cd) {
         l.descricao = r.text(QStringLiteral("descricao"));
         l.unitario = r.text(QStringLiteral("valor"));
         l.valor = unitarioMostrado(l.unitario);
+        l.guardada = true;
         if (!l.qtda.isEmpty()) {
             const auto t = Money::totalLinhaTexto(l.qtda, l.unitario);
             l.subtotal = t ? t->format(u"###,###.00") : QString();
@@ -222,31 +223,42 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
     if (!doc.cd.isEmpty()) doc.carimbo.confere(movimentos, doc.cd);
     g.cd = doc.cd.isEmpty() ? movimentos.nextCode(kTabela, QStringLiteral("cd")) : doc.cd;
 
-    // Each line's product: on an entry the product of the same name ("" : one to create).
+    // Each line's product. A line loaded and not edited since keeps the product it was stored
+    // with: a product renamed meanwhile is still its product, never looked up again by name. On
+    // an entry a line typed or edited is tied to the product of the same name ("" : one to create).
     std::vector<QString> codigos(doc.linhas.size());
     bool criaProduto = false;
     for (size_t i = 0; i < doc.linhas.size(); ++i) {
-        codigos[i] = entrada ? codigoPorNome(produtos, doc.linhas[i].descricao) : doc.linhas[i].codigo;
+        const Linha& l = doc.linhas[i];
+        if (l.guardada || !entrada) codigos[i] = l.codigo;
+        if (entrada && codigos[i].isEmpty()) codigos[i] = codigoPorNome(produtos, l.descricao);
         criaProduto = criaProduto || (entrada && codigos[i].isEmpty());
     }
-    const auto linhaGravada = [&](size_t i) {
+    const auto linhaGravada = [&](size_t i) -> Fields {
         const Linha& l = doc.linhas[i];
-        return Params{g.cd, doc.fornecedor, doc.documento, entrada ? kEntrada : kSaida, totais[0], totais[1], totais[2],
-                      totais[3], totais[4], l.qtda, codigos[i], l.descricao, unitarios[i]};
+        return {{"CD", g.cd},
+                {"fornecedor", doc.fornecedor},
+                {"documento", doc.documento},
+                {"operacao", entrada ? kEntrada : kSaida},
+                {"data", dia},
+                {"vv1", totais[0]},
+                {"vv2", totais[1]},
+                {"vv3", totais[2]},
+                {"vv4", totais[3]},
+                {"vv5", totais[4]},
+                {"qtda", l.qtda},
+                {"codigo", codigos[i]},
+                {"descricao", l.descricao},
+                {"valor", unitarios[i]}};
     };
-    static const QString kColunas = QStringLiteral("cd, fornecedor, documento, operacao, vv1, vv2, vv3, vv4, vv5, qtda, codigo, descricao, valor");
     if (!doc.cd.isEmpty() && !criaProduto) {
         // Saved again as it is stored: nothing is written, the day of its last change stays.
-        const std::vector<Row> atuais =
-            movimentos.query(QStringLiteral("SELECT ") + kColunas + QStringLiteral(" FROM cada WHERE cd = ? ORDER BY rowid"), {g.cd});
-        bool igual = atuais.size() == doc.linhas.size();
-        for (size_t i = 0; igual && i < atuais.size(); ++i) {
-            const Params esperado = linhaGravada(i);
-            for (int c = 0; igual && c < atuais[i].size(); ++c)
-                igual = atuais[i].value(c).isNull() ? esperado[size_t(c)].toString().isEmpty()
-                                                    : atuais[i].value(c).toString() == esperado[size_t(c)].toString();
-        }
-        if (igual) {
+        std::vector<Fields> novas;
+        for (size_t i = 0; i < doc.linhas.size(); ++i) novas.push_back(linhaGravada(i));
+        const std::vector<Row> atuais = movimentos.query(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid"), {g.cd});
+        if (linhasComoGuardadas(atuais, novas, [](const QString& coluna, const QVariant& novo, const QVariant& guardado) {
+                return coluna == u"data" || igualAoGuardado(novo, guardado);
+            })) {
             g.carimbo = doc.carimbo;
             g.totais = totais;
             return g;
@@ -256,11 +268,11 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
     std::vector<Fields> linhasMov;
     for (size_t i = 0; i < doc.linhas.size(); ++i) {
         const Linha& l = doc.linhas[i];
-        if (entrada) {
+        if (entrada && codigos[i].isEmpty()) {
             // The product of the same name, or a new one under the product editor's name rule (so
             // editing it never loses a quote that the next delivery would look for); a later line
             // of the same name finds it.
-            if (codigos[i].isEmpty()) codigos[i] = codigoPorNome(produtos, l.descricao);
+            codigos[i] = codigoPorNome(produtos, l.descricao);
             if (codigos[i].isEmpty()) {
                 codigos[i] = produtos.nextCode(kTabela, QStringLiteral("CD"));
                 produtos.insert(kTabela, {{"CD", codigos[i]},
@@ -285,20 +297,7 @@ Gravado grava(const Documento& doc, const QString& margemTexto, const QDate& dia
                 g.produtosCriados << codigos[i];
             }
         }
-        linhasMov.push_back({{"CD", g.cd},
-                             {"fornecedor", doc.fornecedor},
-                             {"documento", doc.documento},
-                             {"operacao", entrada ? kEntrada : kSaida},
-                             {"data", dia},
-                             {"vv1", totais[0]},
-                             {"vv2", totais[1]},
-                             {"vv3", totais[2]},
-                             {"vv4", totais[3]},
-                             {"vv5", totais[4]},
-                             {"qtda", l.qtda},
-                             {"codigo", codigos[i]},
-                             {"descricao", l.descricao},
-                             {"valor", unitarios[i]}});
+        linhasMov.push_back(linhaGravada(i));
     }
     // Written together, the statement prepared once: the triggers of the file's kept count and
     // sums are compiled with it.

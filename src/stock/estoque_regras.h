@@ -31,6 +31,9 @@ struct Linha {
     QString ncm;        // only lines from a supplier's NF-e
     QString barras;     // likewise
     QString unitario;   // the unit value as stored, every decimal it came with ("" : valor)
+    // Loaded from the stored document and not edited since: its product is the code it was stored
+    // with, whatever the product is called now. A line typed or edited is tied by its description.
+    bool guardada = false;
 };
 
 struct Documento {
@@ -109,13 +112,14 @@ struct Recusa {
 };
 
 // Writes the document: a new one (empty cd) takes the next code of the movement file, an old one
-// keeps its code and has its rows replaced. Every row is dated `dia`. On an entry each line is tied
-// to the first product of the same name, or a product is created from the line (priced from its
-// cost and `margem`); on an exit the line's code is kept. The movement rows and the products are
+// keeps its code and has its rows replaced. Every row is dated `dia`. On an entry each line typed
+// or edited is tied to the first product of the same name, or a product is created from the line
+// (priced from its cost and `margem`); a line loaded and not edited (Linha::guardada) and every
+// line of an exit keep their code. The movement rows and the products are
 // written together or not at all. A stored document (cd given) is replaced only while it is still
 // stored as `doc.carimbo` stamped it (RegistroMudou otherwise, nothing written); one whose rows
-// would be written as they are stored (nothing changed, no product to create) is left as it is,
-// its date too. Returns the code;
+// would be written as they are stored, in whatever order they are stored (nothing changed, no
+// product to create), is left as it is, its date too. Returns the code;
 // throws Recusa for a margin or a quantity that is not a number, DbError when a file cannot be
 // written.
 struct Gravado {

@@ -26,6 +26,8 @@
 #include <QFile>
 #include <QFocusEvent>
 #include <QHeaderView>
+#include <functional>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace cavoro;
@@ -453,6 +455,94 @@ TEST(EstoqueGravaTela, AStoredDocumentKeepsItsValuesWhenSavedUnchanged) {
     e->grava();
     EXPECT_EQ(estoque::leDocumento("000001")->linhas.at(1).unitario, "0,12345");
     EXPECT_EQ(estoque::leDocumento("000001")->linhas.at(0).unitario, "0,0333333333");
+}
+
+// A product renamed after an entry was saved: the entry opened again and saved unchanged, with only
+// its freight changed, or with its line taken back and added again as it was, still points at that
+// product (no product made from the old name, its stock where it was), and every value the user did
+// not change stays as stored.
+TEST(EstoqueGravaTela, AStoredLineKeepsItsProductWhenTheProductWasRenamed) {
+    Tela t;
+    estoque_grava& nova = form<estoque_grava>();
+    nova.A1->setEditText("Atacado");
+    nova.MM->setText("30");
+    t.d().respostas = {true};
+    lanca(nova, "10", "Parafuso", "2,00");
+    t.d().respostas = {true, false};
+    nova.grava();
+    ASSERT_EQ(nova.NR->text(), "000001");
+    // Saved on an earlier day; the product renamed since.
+    Db::open(arq::cavoro17()).exec("UPDATE cada SET data = ?", {QDate(2026, 12, 1)});
+    Db::open(arq::cavoro6()).update("cada", {{"A3", "Parafuso inox"}}, "CD = ?", {"000001"});
+    const QStringList guardado = movimentos();
+    ASSERT_EQ(guardado.size(), 1);
+    const QStringList colunas = Db::open(arq::cavoro17()).query("SELECT * FROM cada").at(0).names();
+    // The stored row with the columns an edit changes replaced.
+    const auto com = [&](std::map<QString, QString> mudou) {
+        QStringList c = guardado[0].split(u'|');
+        for (const auto& [coluna, valor] : mudou) c[colunas.indexOf(coluna)] = valor;
+        return QStringList{c.join(u'|')};
+    };
+    const auto doDia = [] { return Db::open(arq::cavoro17()).scalar("SELECT COUNT(*) FROM cada WHERE data = ?", {QDate(2026, 12, 17)}).toInt(); };
+
+    struct Caso {
+        const char* nome;
+        std::function<void(estoque_grava&)> edita;
+        QStringList esperado;
+    };
+    // In this order: a save that writes nothing leaves the file for the next case as it was.
+    const std::vector<Caso> casos{
+        {"saved unchanged", [](estoque_grava&) {}, guardado},
+        {"line taken back and added again", [&](estoque_grava& e) {
+             e.tiraLinha(0);
+             t.d().respostas = {true};
+             e.adicionaLinha();
+         }, guardado},
+        {"freight changed", [](estoque_grava& e) {
+             e.VV2->setText("5,00");
+             sai(e.VV2);
+         }, {}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nome);
+        descarregaTudo();
+        estoque_grava& e = form<estoque_grava>();
+        e.NR->setText("000001");
+        e.busca();
+        c.edita(e);
+        t.d().mensagens.clear();
+        t.d().respostas = {true, false};
+        e.grava();
+        EXPECT_EQ(t.d().ultima(), "Deseja limpar a tela para uma nova movimentação?");
+        if (!c.esperado.isEmpty()) {
+            EXPECT_EQ(movimentos(), c.esperado);
+        } else {
+            // Rewritten on the day of the save with the new freight and total, the rest as stored.
+            const int data = int(colunas.indexOf("data"));
+            QStringList agora = movimentos();
+            ASSERT_EQ(agora.size(), 1);
+            QStringList campos = agora[0].split(u'|');
+            campos[data] = guardado[0].split(u'|')[data];
+            EXPECT_EQ(QStringList{campos.join(u'|')}, com({{"vv2", "5,00"}, {"vv5", "25,00"}}));
+            EXPECT_EQ(doDia(), 1);
+        }
+        EXPECT_EQ(Db::open(arq::cavoro6()).scalar("SELECT group_concat(CD || ' ' || A3) FROM cada").toString(),
+                  "000001 Parafuso inox");
+        EXPECT_EQ(estoqueAtual("000001"), Money::fromInt(10));
+    }
+    // A line whose description is typed again is tied by its name, as every typed line is.
+    const auto digitaESalva = [&](const QString& descricao) {
+        estoque_grava& e = form<estoque_grava>();
+        e.tiraLinha(0);
+        e.D2->setEditText(descricao);
+        t.d().respostas = {true, true, false};
+        e.adicionaLinha();
+        e.grava();
+        return Db::open(arq::cavoro17()).scalar("SELECT codigo || ' ' || descricao FROM cada").toString();
+    };
+    EXPECT_EQ(digitaESalva("Parafuso inox"), "000001 Parafuso inox");
+    EXPECT_EQ(digitaESalva("Parafuso sextavado"), "000002 Parafuso sextavado");
+    EXPECT_EQ(estoqueAtual("000001"), Money());
 }
 
 // One supplier, one name: picked from the editor's list it is stored as its register keeps it, a
