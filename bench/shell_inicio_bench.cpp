@@ -5,6 +5,7 @@
 #include "agenda/arquivos.h"
 #include "common/clock.h"
 #include "common/db.h"
+#include "common/figuras.h"
 #include "common/ui/forms.h"
 #include "common/programfolder.h"
 #include "registers/arquivos.h"
@@ -107,6 +108,16 @@ void BM_InicioDados(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_InicioDados)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
+
+// What the window pays to learn whether its counters' files changed (by any copy of the program)
+// when it comes back, and every two seconds while it has the keyboard: their versions, against
+// the reading of the counters themselves above.
+void BM_InicioVersoesDosContadores(benchmark::State& state) {
+    pasta();
+    const std::vector<const FileLayout*> arquivos = {&arq::cavoro16(), &arq::cavoro8(), &arq::cavoro14(), &arq::cavoro13()};
+    for (auto _ : state) benchmark::DoNotOptimize(versoesDosArquivos(arquivos));
+}
+BENCHMARK(BM_InicioVersoesDosContadores)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 // The whole load step of the window, widgets and greeting pop-up included.
 void BM_InicioJanela(benchmark::State& state) {

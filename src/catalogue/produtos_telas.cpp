@@ -18,6 +18,7 @@
 #include "common/dates.h"
 #include "common/ui/estilo.h"
 #include "common/ui/icones.h"
+#include "common/ui/releitura.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/programfolder.h"
@@ -387,6 +388,12 @@ bool produtos_grava::eventFilter(QObject* o, QEvent* e) {
 // --- list
 
 namespace {
+
+// The files the list's rows and totals come from: the products and the files of the stock rule.
+std::vector<const FileLayout*> arquivosDaLista() {
+    return {&arq::cavoro6(), &arq::cavoro13(), &arq::cavoro14(), &arq::cavoro74(), &arq::cavoro17()};
+}
+
 }  // namespace
 
 produtos_inicial::produtos_inicial() : TelaCadastro(QStringLiteral("produtos_inicial"), QStringLiteral("Produtos"), false) {
@@ -448,13 +455,14 @@ void produtos_inicial::carrega() {
 }
 
 void produtos_inicial::abre() {
-    show();
-    raise();
-    activateWindow();
     const int antes = preenchimentos_;
     A1->setFocus(Qt::OtherFocusReason);
     // An inactive window gets no focus event: the fill that the focus would run runs here.
     if (preenchimentos_ == antes) primeirosDez();
+    // In front of the main window with the keyboard, as every list a menu brings back (the menu
+    // that opened it unloading hands the keyboard to it); the fill above read the files as they
+    // are, so bringing it back reads nothing twice.
+    poeNaFrente(this);
     cursorNormal();
 }
 
@@ -487,9 +495,7 @@ void produtos_inicial::mostraTotalDoEstoque(qint64 contagem, const QString& conh
     NR->setText(linhaDeTotais(contagem, conhecido.isEmpty() ? QStringLiteral("…") : conhecido));
     if (!conhecido.isEmpty()) return;
     // It reads the history of the stock files: it comes when ready, kept while they stay the same.
-    pedeFigura({QStringLiteral("produtos_inicial.total"),
-                {&arq::cavoro6(), &arq::cavoro13(), &arq::cavoro14(), &arq::cavoro74(), &arq::cavoro17()},
-                [] { return totalEmEstoque(); }},
+    pedeFigura({QStringLiteral("produtos_inicial.total"), arquivosDaLista(), [] { return totalEmEstoque(); }},
                this,
                [this, listagem, contagem](const QString& total) {
                    if (listagem_ == listagem) NR->setText(linhaDeTotais(contagem, total));
@@ -503,22 +509,33 @@ void produtos_inicial::mostraTotalDoEstoque(qint64 contagem, const QString& conh
 void produtos_inicial::enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta) {
     ultima_ = {v, texto, listrada};
     if (!observacao_)
-        observacao_ = std::make_unique<Observacao>(QStringList{arq::cavoro6().fileName}, [this](const QString&) {
-            if (ultima_.visao == VisaoProdutos::Todos) return mostraTodos();
-            tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto, true), ultima_.listrada); });
-        });
+        observacao_ = std::make_unique<Observacao>(QStringList{arq::cavoro6().fileName}, [this](const QString&) { reenche(); });
     if (v == VisaoProdutos::Todos) {
         mostraTodos();
         return;
     }
     if (comAmpulheta) ampulheta();
+    acompanha();
     if (!tenta(kFalhaLeitura, [&] { mostra(listaProdutos(v, texto, true), listrada); })) return;
     cursorNormal();
+}
+
+void produtos_inicial::reenche() {
+    if (ultima_.visao == VisaoProdutos::Todos) return mostraTodos();
+    acompanha();
+    tenta(kFalhaLeitura, [&] { mostra(listaProdutos(ultima_.visao, ultima_.texto, true), ultima_.listrada); });
+}
+
+void produtos_inicial::acompanha() {
+    // The products and their stock as another copy of the program left them: the list brought
+    // back (from a menu, or by its editor closing) reads its view again when they changed.
+    acompanhaArquivos(this, arquivosDaLista(), [this] { reenche(); });
 }
 
 void produtos_inicial::mostraTodos() {
     // Rows as they scroll into view, each page with its own stock; the count now and the value of
     // the whole stock when ready (kept while the stock files stay the same).
+    acompanha();
     qint64 contagem = 0;
     if (!tenta(kFalhaLeitura, [&] { contagem = contaProdutosCadastrados(); })) return;
     auto paginas = std::make_shared<PaginasDeProdutos>();

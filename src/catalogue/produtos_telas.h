@@ -127,6 +127,10 @@ private:
     void mostra(const ListaProdutos& l, bool listrada);
     void enche(VisaoProdutos v, const QString& texto, bool listrada, bool comAmpulheta);
     void mostraTodos();
+    // The view on screen read again (a product saved or deleted, its files changed elsewhere).
+    void reenche();
+    // Takes the versions of the list's files before a reading, for the list brought back.
+    void acompanha();
     void mostraTotalDoEstoque(qint64 contagem, const QString& conhecido);
     int preenchimentos_ = 0;
     // The view on screen; a save or delete of a product (in the editor or anywhere) shows it again

@@ -31,10 +31,10 @@ cadastros::cadastros() : MenuBase(QStringLiteral("cadastros"), QStringLiteral("C
             {QStringLiteral("Image12"), QStringLiteral("Fornecedores"), QColor(0xd3, 0x54, 0x00), QStringLiteral("n3")},
         });
     montaContadores({
-        {QStringLiteral("n1"), {arq::cavoro2().fileName}, [] { return textoContagem(contaClientes()); }},
-        {QStringLiteral("n2"), {arq::cavoro4().fileName}, [] { return textoContagem(contaServicos()); }},
-        {QStringLiteral("n3"), {arq::cavoro3().fileName}, [] { return textoContagem(contaFornecedores()); }},
-        {QStringLiteral("n4"), {arq::cavoro6().fileName}, [] { return textoContagem(contaProdutos()); }},
+        {QStringLiteral("n1"), {&arq::cavoro2()}, [] { return textoContagem(contaClientes()); }},
+        {QStringLiteral("n2"), {&arq::cavoro4()}, [] { return textoContagem(contaServicos()); }},
+        {QStringLiteral("n3"), {&arq::cavoro3()}, [] { return textoContagem(contaFornecedores()); }},
+        {QStringLiteral("n4"), {&arq::cavoro6()}, [] { return textoContagem(contaProdutos()); }},
     });
     Image4 = figuraDe(QStringLiteral("Image4"));
     Image3 = figuraDe(QStringLiteral("Image3"));

@@ -47,10 +47,10 @@ financeiro::financeiro()
                   });
     // The open receivables and payables stay current while the menu is loaded (each one range of
     // the status index); the cash balance and the sales total, over the whole history of their
-    // files, are computed at the load step only, off the screen's thread unless kept.
+    // files, are computed off the screen's thread unless kept for the files as they are.
     montaContadores({
-        {QStringLiteral("n1"), {arq::cavoro7().fileName}, [] { return textoTotal(receber::totalEmAberto()); }},
-        {QStringLiteral("n2"), {arq::cavoro8().fileName}, [] { return textoTotal(totalPagarAberto()); }},
+        {QStringLiteral("n1"), {&arq::cavoro7()}, [] { return textoTotal(receber::totalEmAberto()); }},
+        {QStringLiteral("n2"), {&arq::cavoro8()}, [] { return textoTotal(totalPagarAberto()); }},
         {QStringLiteral("N3"), {}, [] { return textoTotal(caixa::saldoCaixa()); }, {&arq::cavoro18()}},
         {QStringLiteral("n4"), {}, [] { return textoTotal(totalVendas()); }, {&arq::cavoro13()}},
     });

@@ -3,6 +3,7 @@
 #include "common/clock.h"
 #include "accounts/arquivos.h"
 #include "agenda/arquivos.h"
+#include "registers/arquivos.h"
 #include "common/avisos.h"
 #include "common/dates.h"
 #include "common/db.h"
@@ -290,13 +291,24 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
     connect(Image5, &Rotulo::clicado, this, [] { encerraPrograma(); });
     connect(Command5, &QPushButton::clicked, this, &inicio::gravaValoresOcultos);
 
-    // A committed change of a file a day counter reads computes that counter again.
-    const QStringList arquivos = {arq::cavoro16().fileName, arq::cavoro8().fileName, arq::cavoro14().fileName,
-                                  arq::cavoro13().fileName};  // n1 to n4
-    observacao_ = std::make_unique<Observacao>(arquivos, [this, arquivos](const QString& arquivo) {
-        for (int i = 0; i < arquivos.size(); ++i)
-            if (arquivos[i].compare(arquivo, Qt::CaseInsensitive) == 0) recalcula(QStringLiteral("n%1").arg(i + 1));
+    // A committed change of a file a day counter reads computes that counter again. Another copy's
+    // commit, or a file restored or put in place, is found by its version: when the window comes
+    // back and while it has the keyboard, every day counter and the birthday flag are worked out
+    // again.
+    const std::vector<const FileLayout*> arquivos = {&arq::cavoro16(), &arq::cavoro8(), &arq::cavoro14(),
+                                                     &arq::cavoro13()};  // n1 to n4
+    QStringList arquivosDia;
+    for (const FileLayout* a : arquivos) arquivosDia << a->fileName;
+    observacao_ = std::make_unique<Observacao>(arquivosDia, [this, arquivosDia](const QString& arquivo) {
+        for (int i = 0; i < arquivosDia.size(); ++i)
+            if (arquivosDia[i].compare(arquivo, Qt::CaseInsensitive) == 0) recalcula(QStringLiteral("n%1").arg(i + 1));
     });
+    std::vector<const FileLayout*> comClientes = arquivos;
+    comClientes.push_back(&arq::cavoro2());  // the birthday flag
+    acompanhaArquivos(this, comClientes, [this] {
+        for (const char* r : {"n1", "n2", "n3", "n4"}) recalcula(QString::fromLatin1(r));
+        mostraAniversariantes();
+    }, Seguimento::EnquantoAtiva);
     // The menus and register screens go back to this window and copy its company name.
     defineMostraPrincipal([] {
         if (!carregado<inicio>()) return;
@@ -318,7 +330,7 @@ inicio::inicio() : Form(QStringLiteral("inicio")) {
 void inicio::carrega() {
     centraliza(this);
     carregaValoresOcultos();
-    if (!tenta([&] { niver->setVisible(aniversarianteNoDia(hoje())); })) niver->hide();
+    mostraAniversariantes();
     Image3->hide();
     Check1->hide();
     carregaEmpresa();
@@ -333,6 +345,10 @@ void inicio::carrega() {
     for (const char* r : {"n1", "n2", "n3", "n4"}) recalcula(QString::fromLatin1(r));
     mostraUsuario();
     avisos();
+}
+
+void inicio::mostraAniversariantes() {
+    if (!tenta([&] { niver->setVisible(aniversarianteNoDia(hoje())); })) niver->hide();
 }
 
 void inicio::carregaValoresOcultos() {

@@ -67,6 +67,8 @@ public:
     void mostraUsuario();
     // Computes one day counter ("n1".."n4") again from its data file.
     void recalcula(const QString& rotulo);
+    // The birthday flag, shown while a client has a birthday today.
+    void mostraAniversariantes();
     // Counts the day and shows the greeting pop-up.
     void avisos();
 

@@ -50,12 +50,11 @@ operacional::operacional()
             {QStringLiteral("Image6"), QStringLiteral("Estoque"), QColor(0x27, 0xae, 0x60), QStringLiteral("n2"),
              QStringLiteral("todos")},
         });
-    // The appointments stay current while the menu is loaded; the stock documents are counted at
-    // the load step, from the count their file keeps.
+    // Both stay current while the menu is loaded, whichever copy of the program writes.
     montaContadores({
-        {QStringLiteral("n1"), {arq::cavoro16().fileName}, [] { return textoContagem(contaAgenda()); }},
+        {QStringLiteral("n1"), {&arq::cavoro16()}, [] { return textoContagem(contaAgenda()); }},
         // The file keeps its count of documents: read at once after every save or deletion.
-        {QStringLiteral("n2"), {arq::cavoro17().fileName}, [] { return textoContagem(contaDocumentosEstoque()); }},
+        {QStringLiteral("n2"), {&arq::cavoro17()}, [] { return textoContagem(contaDocumentosEstoque()); }},
     });
     Image4 = figuraDe(QStringLiteral("Image4"));
     Image3 = figuraDe(QStringLiteral("Image3"));

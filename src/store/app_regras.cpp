@@ -7,6 +7,8 @@
 #include "registers/arquivos.h"
 #include "store/loja_regras.h"
 
+#include <optional>
+
 namespace cavoro::app {
 
 using remoto::Conexao;
@@ -91,7 +93,11 @@ void substitui(Conexao& c, const QString& tabela, const QString& insert, const Q
                Nome nome, Valores valores) {
     bool transacional = true;
     remoto::Colunas colunas;
+    // One upload at a time per app database: another copy's upload meanwhile would leave the
+    // account's rows twice. OutraCopiaAtualizando passes on, nothing sent.
+    std::optional<remoto::VezDeAtualizar> vez;
     try {
+        vez.emplace(c);
         transacional = c.transacionais({tabela});
         colunas = remoto::Colunas::de(c, tabela);
     } catch (const remoto::ErroRemoto& e) {

@@ -43,6 +43,9 @@ class ListaVazia : public std::runtime_error {
 public:
     ListaVazia() : std::runtime_error("lista vazia") {}
 };
+inline const QString kOutraCopiaNoApp = QStringLiteral(
+    "Outra cópia do programa está atualizando o aplicativo neste momento. Nada foi enviado: "
+    "aguarde o fim daquela atualização e tente de novo.");
 inline const QString kListaVazia =
     QStringLiteral("A lista está vazia: clique em \"Mostrar\" antes de atualizar o aplicativo.");
 
@@ -61,8 +64,9 @@ public:
 QString mensagemEnvioFalhou(const QString& oque, const ErroEnvio& e);
 
 // Replaces the account's rows of `produto` / `contato` by the list, in one remote transaction:
-// on transactional tables a failure anywhere leaves the previous rows whole. Throws ListaVazia or
-// ErroEnvio.
+// on transactional tables a failure anywhere leaves the previous rows whole. One upload at a time
+// per app database, whichever copy of the program runs it. Throws ListaVazia, ErroEnvio or
+// remoto::OutraCopiaAtualizando (another copy is uploading: nothing sent, kOutraCopiaNoApp).
 void enviaProdutos(remoto::Conexao& c, const QString& idage, const std::vector<Produto>& ps);
 void enviaClientes(remoto::Conexao& c, const QString& idage, const std::vector<Cliente>& cs);
 

@@ -75,12 +75,20 @@ QString textoDesfeita(const Execucao& x, const ErroRemoto& e) {
            QStringLiteral("): nada dela ficou gravado na loja. Repita a operação.");
 }
 
+// A run that rewrites the catalogue goes only in its turn on the store's database: while another
+// copy runs one, it sends nothing and says so (`Resultado::outraCopia`).
+enum class Run { Simples, DoCatalogo };
+
 template <class F>
-Resultado executaRun(Conexao& c, const QStringList& tabelas, F&& f) {
+Resultado executaRun(Conexao& c, const QStringList& tabelas, Run tipo, F&& f) {
     Execucao x{c, {}, {}, true};
     try {
+        std::optional<remoto::VezDeAtualizar> vez;
+        if (tipo == Run::DoCatalogo) vez.emplace(c);
         x.transacional = tabelas.isEmpty() || c.transacionais(tabelas);
         f(x);
+    } catch (const remoto::OutraCopiaAtualizando&) {
+        x.r.outraCopia = true;
     } catch (const Perdida& p) {
         x.r.interrompido = true;
         x.r.erro = p.erro;
@@ -544,7 +552,7 @@ void marcaConflitos(Conexao& c, const remoto::Colunas& item, std::vector<LinhaPr
 }
 
 Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia) {
-    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+    return executaRun(c, kTabelasCatalogo, Run::DoCatalogo, [&](Execucao& x) {
         Resultado& r = x.r;
         std::vector<bool> escritos;
         remoto::Colunas colunas;
@@ -643,14 +651,14 @@ Resultado publica(Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& e
 }
 
 Resultado sincroniza(Conexao& c, Listas& l) {
-    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+    return executaRun(c, kTabelasCatalogo, Run::DoCatalogo, [&](Execucao& x) {
         remoto::Colunas colunas;
         escreveItens(x, l, false, colunas);
     });
 }
 
 Resultado limpaLoja(Conexao& c) {
-    return executaRun(c, kTabelasCatalogo, [&](Execucao& x) {
+    return executaRun(c, kTabelasCatalogo, Run::DoCatalogo, [&](Execucao& x) {
         x.etapaNumaTransacao(QStringLiteral("da limpeza da loja"), [&] {
             for (const char* t : {"sub", "categoria", "item", "foto"})
                 escreve(c, x.r, QStringLiteral("Tabela ") + QLatin1String(t),
@@ -673,7 +681,7 @@ void gravaDadosSiteLocal(const DadosSite& d) {
 }
 
 Resultado gravaDadosSiteRemoto(Conexao& c, const DadosSite& d) {
-    return executaRun(c, {}, [&](Execucao& x) {
+    return executaRun(c, {}, Run::Simples, [&](Execucao& x) {
         // In a transaction of its own: a write the server takes only with warnings is undone, so
         // the failure the user is told leaves the store's row as it was.
         escreve(c, x.r, QStringLiteral("Dados do site"), [&] {

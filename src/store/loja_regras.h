@@ -71,7 +71,10 @@ struct Resultado {
     // The step whose transaction ended with an error (or with the lost connection): what the
     // user is told about it ("A gravação dos produtos foi desfeita..."); empty when none.
     QString desfeita;
-    bool ok() const { return falhas.isEmpty() && !interrompido && desfeita.isEmpty(); }
+    // Another copy of the program was publishing, syncing or clearing the same store: this run
+    // sent nothing (kOutraCopiaNaLoja).
+    bool outraCopia = false;
+    bool ok() const { return falhas.isEmpty() && !interrompido && desfeita.isEmpty() && !outraCopia; }
 };
 
 // Marks the products whose names collide (`conflito`) and names each group in `r`: the store's
@@ -103,6 +106,9 @@ void publicaCategorias(remoto::Conexao& c, Listas& l, Resultado& r);
 // an empty text when it was sent, else why not.
 using EnviaFotoFn = std::function<QString(const QString& nomeArquivo)>;
 
+// The publish, the sync and the clearing run one at a time per store database, whichever copy
+// of the program starts them (remoto::VezDeAtualizar): a run started while another holds the
+// turn sends nothing and comes back with `outraCopia`.
 Resultado publica(remoto::Conexao& c, Listas& l, bool reenviaFotos, const EnviaFotoFn& envia);
 Resultado sincroniza(remoto::Conexao& c, Listas& l);
 // Deletes every row of sub, categoria, item and foto (one transaction).
@@ -131,6 +137,9 @@ std::vector<PedidoLoja> listaPedidos(remoto::Conexao& c);
 quint64 apagaPedidos(remoto::Conexao& c, const QStringList& ids);
 
 inline const QString kLojaAtualizada = QStringLiteral("Loja atualizada.");
+inline const QString kOutraCopiaNaLoja = QStringLiteral(
+    "Outra cópia do programa está atualizando a loja virtual neste momento. Nada foi enviado: "
+    "aguarde o fim daquela atualização e tente de novo.");
 // The closing message of a run with failures.
 QString mensagemFalhas(const QString& inicio, const Resultado& r);
 

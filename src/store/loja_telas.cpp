@@ -208,6 +208,10 @@ void TelaLoja::conclui(const loja::Resultado& r, const QString& sucesso) {
         recuperaConexaoPerdida(conexao, *r.erro, BancoRemoto::Loja, r.desfeita);
         return;
     }
+    if (r.outraCopia) {
+        msg(loja::kOutraCopiaNaLoja);
+        return;
+    }
     if (r.ok()) msg(sucesso);
     else msg(loja::mensagemFalhas(QStringLiteral("A operação terminou"), r));
 }

@@ -619,4 +619,26 @@ bool Conexao::transacionais(const QStringList& tabelas) {
     return true;
 }
 
+namespace {
+// Per database of the server (the lock names are the server's), hashed to stay within the 64
+// characters MySQL allows a lock's name.
+const QString kNomeDaVez = QStringLiteral("CONCAT('cavoro.atualiza.', SHA1(DATABASE()))");
+}  // namespace
+
+VezDeAtualizar::VezDeAtualizar(Conexao& c) : c_(c) {
+    const auto l = c.primeira(QStringLiteral("SELECT GET_LOCK(%1, 0) AS vez").arg(kNomeDaVez));
+    if (!l || l->nulo(QStringLiteral("vez")))
+        throw ErroRemoto(QStringLiteral("O servidor não concedeu a vez de atualizar o banco remoto."), 0, false);
+    if (l->texto(QStringLiteral("vez")) != u"1") throw OutraCopiaAtualizando();
+}
+
+VezDeAtualizar::~VezDeAtualizar() {
+    // A connection closed meanwhile gave it back already.
+    if (!c_.aberta()) return;
+    try {
+        c_.primeira(QStringLiteral("SELECT RELEASE_LOCK(%1) AS devolvida").arg(kNomeDaVez));
+    } catch (const ErroRemoto&) {
+    }
+}
+
 }  // namespace cavoro::remoto

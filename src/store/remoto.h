@@ -193,4 +193,29 @@ private:
     quint64 ultimoId_ = 0;
 };
 
+// Another copy of the program (on this or another computer) holds the turn to update the same
+// remote database: nothing was sent.
+class OutraCopiaAtualizando : public std::runtime_error {
+public:
+    OutraCopiaAtualizando() : std::runtime_error("outra cópia do programa está atualizando o banco remoto") {}
+};
+
+// The turn of one run that rewrites a remote catalogue (the store's publish, sync and clearing,
+// the app's uploads): a lock the server holds for this connection, named after the connection's
+// database, so two copies never write one catalogue at once and duplicate what they insert. The
+// server gives it back when the run ends, and by itself when the connection ends (the program
+// died, the connection dropped), so a dead run never keeps the others out.
+class VezDeAtualizar {
+public:
+    // Takes the turn at once, or throws OutraCopiaAtualizando while another connection holds it;
+    // ErroRemoto when the server cannot be asked.
+    explicit VezDeAtualizar(Conexao& c);
+    ~VezDeAtualizar();  // gives the turn back; never throws
+    VezDeAtualizar(const VezDeAtualizar&) = delete;
+    VezDeAtualizar& operator=(const VezDeAtualizar&) = delete;
+
+private:
+    Conexao& c_;
+};
+
 }  // namespace cavoro::remoto

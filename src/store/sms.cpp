@@ -332,6 +332,10 @@ void sms::enviaProdutos() {
     if (!conecta()) return;
     try {
         app::enviaProdutos(conexao, idage->text(), produtos_);
+    } catch (const remoto::OutraCopiaAtualizando&) {
+        cursorNormal();
+        msg(app::kOutraCopiaNoApp);
+        return;
     } catch (const app::ErroEnvio& e) {
         cursorNormal();
         const QString oque = app::mensagemEnvioFalhou(QStringLiteral("Os produtos"), e);
@@ -352,6 +356,10 @@ void sms::enviaClientes() {
     if (!conecta()) return;
     try {
         app::enviaClientes(conexao, idage->text(), clientes_);
+    } catch (const remoto::OutraCopiaAtualizando&) {
+        cursorNormal();
+        msg(app::kOutraCopiaNoApp);
+        return;
     } catch (const app::ErroEnvio& e) {
         cursorNormal();
         const QString oque = app::mensagemEnvioFalhou(QStringLiteral("Os clientes"), e);

@@ -7,12 +7,14 @@
 #include "cash/caixa_grava.h"
 #include "cash/caixa_inicial.h"
 #include "cash/caixa_regras.h"
+#include "catalogue/produtos_telas.h"
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
 #include "common/ui/principal.h"
 #include "reports/rela_base.h"
 #include "sales/venda.h"
 #include "shell/avisomsn.h"
+#include "shell/cadastros.h"
 #include "shell/financeiro.h"
 #include "shell/relatorios.h"
 #include "testkit/testkit.h"
@@ -211,10 +213,12 @@ bool ficaComOTeclado(QWidget* w) {
 }
 
 // The program's main window as the window manager sees it: a normal window in the taskbar; F2
-// opens the finance menu, F5 the reports menu (through the operations menu in the program).
+// opens the finance menu, F3 the registers menu, F5 the reports menu (through the operations
+// menu in the program).
 struct Principal : QWidget {
     void keyPressEvent(QKeyEvent* e) override {
         if (e->key() == Qt::Key_F2) mostraMenu<financeiro>();
+        if (e->key() == Qt::Key_F3) mostraMenu<cadastros>();
         if (e->key() == Qt::Key_F5) mostraMenu<relatorios>();
     }
     Principal() {
@@ -278,6 +282,8 @@ protected:
         descarrega<relatorios>();
         descarrega<avisomsn>();
         descarrega<financeiro>();
+        descarrega<cadastros>();
+        descarrega<produtos_inicial>();
         descarrega<caixa_grava>();
         descarrega<caixa_inicial>();
         descarrega<pagar_inicial>();
@@ -419,6 +425,31 @@ TEST_F(Janelas, TelaChamadaDeNovoVemNaFrenteComOTeclado) {
             EXPECT_TRUE(ficaComOTeclado(&principal)) << onde << ": " << quemTem(&principal);
             ASSERT_EQ(a.tela(), tela) << onde;
         }
+    }
+}
+
+// The product list called again from the registers menu (F3, F3) while it is still open behind
+// the main window comes in front with the keyboard, as the finance screens do: its Esc works at
+// once.
+TEST_F(Janelas, ListaDeProdutosChamadaDeNovoVemNaFrenteComOTeclado) {
+    PRECISA_TELA();
+    Principal principal;
+    principal_ = &principal;
+    ASSERT_TRUE(principal.pronta()) << quemTem();
+    for (int vez = 0; vez < 3; ++vez) {
+        const std::string onde = "#" + std::to_string(vez + 1);
+        teclaNoX(QStringLiteral("F3"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return carregado<cadastros>(); }, 5000)) << onde;
+        ASSERT_TRUE(ficaComOTeclado(&form<cadastros>())) << onde << ": " << quemTem(&principal);
+        teclaNoX(QStringLiteral("F3"));
+        ASSERT_TRUE(QTest::qWaitFor([] { return carregado<produtos_inicial>() && !carregado<cadastros>(); }, 5000)) << onde;
+        cursorNormal();
+        produtos_inicial& lista = form<produtos_inicial>();
+        EXPECT_TRUE(ficaComOTeclado(&lista)) << onde << ": " << quemTem(&principal);
+        EXPECT_TRUE(lista.A1->hasFocus()) << onde;
+        teclaNoX(QStringLiteral("Escape"));
+        EXPECT_TRUE(ficaComOTeclado(&principal)) << onde << ": " << quemTem(&principal);
+        ASSERT_TRUE(carregado<produtos_inicial>()) << onde;
     }
 }
 

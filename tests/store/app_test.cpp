@@ -145,6 +145,32 @@ TEST_F(App, CatalogoEClientesNumaTransacaoPorConta) {
     EXPECT_EQ(q("SELECT A1 FROM app.produto WHERE IDAGE = 'AG2'"), (std::vector<QStringList>{{"Do outro"}}));
 }
 
+// While another copy uploads to the same app database, this copy's uploads of products and
+// clients send nothing and say so; once that upload ended they go.
+TEST_F(App, OutraCopiaEnviandoNadaEnviaEDiz) {
+    produto("000001", "Arroz", "Sim", "5,00", "");
+    Db::open(arq::cavoro2()).insert("cada", {{"cd", "000123"}, {"A1", "Ana"}});
+    remoto::Conexao outra;
+    outra.abre(*destinoApp(nullptr));
+    auto vez = std::make_unique<remoto::VezDeAtualizar>(outra);
+
+    sms& s = form<sms>();
+    s.Command8->click();
+    s.Command9->click();
+    s.Command5->click();
+    s.Command6->click();
+    EXPECT_EQ(amb.dialogos().textos(), QStringList(2, app::kOutraCopiaNoApp));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM app.produto")[0][0], "0");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM app.contato")[0][0], "0");
+
+    vez.reset();
+    s.Command5->click();
+    s.Command6->click();
+    EXPECT_EQ(amb.dialogos().ultima(), QStringLiteral("Operação realizada."));
+    EXPECT_EQ(q("SELECT COUNT(*) FROM app.produto")[0][0], "1");
+    EXPECT_EQ(q("SELECT COUNT(*) FROM app.contato")[0][0], "1");
+}
+
 TEST_F(App, QuinhentosProdutosEConexaoPerdidaNoMeioMantemOAnterior) {
     std::vector<app::Produto> ps;
     std::vector<app::Cliente> cs;

@@ -12,6 +12,8 @@
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 using namespace cavoro;
@@ -138,6 +140,73 @@ TEST_F(Loja, LimpaSoOCatalogo) {
         EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM loja.%1").arg(QLatin1String(t)))[0][0], "0") << t;
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.pedido")[0][0], "1");
     EXPECT_EQ(q("SELECT COUNT(*) FROM loja.config")[0][0], "1");
+}
+
+// Two copies publishing the same catalogue at once: one publishes, the other is told and sends
+// nothing, and the store holds every category, subcategory, item and photo row once. Each
+// copy's photo upload waits for the other copy's run to end, so the two runs overlap whichever
+// takes the turn first.
+TEST_F(Loja, DuasCopiasPublicandoJuntasUmaPublicaAOutraNadaEnvia) {
+    QString motivo;
+    const auto d = destinoLoja(&motivo);
+    ASSERT_TRUE(d) << motivo.toStdString();
+    loja::Listas listas[2] = {loja::carregaListas(true), loja::carregaListas(true)};
+    remoto::Conexao conexoes[2];
+    for (auto& k : conexoes) k.abre(*d);
+    std::atomic<int> prontas{0};
+    std::atomic<bool> terminou[2] = {false, false};
+    loja::Resultado r[2];
+    auto copia = [&](int i) {
+        const loja::EnviaFotoFn envia = [&, i](const QString&) {
+            for (int t = 0; t < 1000 && !terminou[1 - i]; ++t) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return QString();
+        };
+        ++prontas;
+        while (prontas < 2) std::this_thread::yield();
+        r[i] = loja::publica(conexoes[i], listas[i], false, envia);
+        terminou[i] = true;
+    };
+    std::thread a(copia, 0), b(copia, 1);
+    a.join();
+    b.join();
+    const int publicou = r[0].ok() ? 0 : 1;
+    EXPECT_TRUE(r[publicou].ok()) << r[publicou].falhas.join(u'\n').toStdString();
+    EXPECT_TRUE(r[1 - publicou].outraCopia);
+    EXPECT_TRUE(r[1 - publicou].falhas.isEmpty());
+    EXPECT_TRUE(listas[1 - publicou].produtos[0].itemId.isEmpty());  // it learnt no id: it sent nothing
+    for (const char* t : {"categoria", "sub", "item", "foto"})
+        EXPECT_EQ(q(QStringLiteral("SELECT COUNT(*) FROM loja.%1").arg(QLatin1String(t)))[0][0], "2") << t;
+
+    // The turn went back with the run: the copy told to wait publishes now, over the same rows.
+    loja::Listas l = loja::carregaListas(true);
+    EXPECT_TRUE(loja::publica(conexoes[1 - publicou], l, false, enviaOk).ok());
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
+}
+
+// A copy holding the turn keeps every run of the others out (publish, sync, clearing) until its
+// connection ends, also without giving it back (the program died, the connection dropped).
+TEST_F(Loja, VezPresaAteAConexaoDeQuemAtualizaAcabar) {
+    QString motivo;
+    const auto d = destinoLoja(&motivo);
+    ASSERT_TRUE(d) << motivo.toStdString();
+    remoto::Conexao outra;
+    outra.abre(*d);
+    auto vez = std::make_unique<remoto::VezDeAtualizar>(outra);
+    loja::Listas l = loja::carregaListas(true);
+    const loja::Resultado runs[] = {loja::publica(c, l, false, enviaOk), loja::sincroniza(c, l), loja::limpaLoja(c)};
+    for (const loja::Resultado& r : runs) {
+        EXPECT_TRUE(r.outraCopia);
+        EXPECT_FALSE(r.ok());
+    }
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "0");
+    EXPECT_THROW(remoto::VezDeAtualizar{c}, remoto::OutraCopiaAtualizando);
+
+    const QString id = outra.primeira(QStringLiteral("SELECT CONNECTION_ID() AS id"))->texto(QStringLiteral("id"));
+    ServidorMariaDb::compartilhado().sql(QStringLiteral("KILL CONNECTION ") + id);
+    vez.reset();  // the connection is gone: nothing to give back
+    l = loja::carregaListas(true);
+    EXPECT_TRUE(loja::publica(c, l, false, enviaOk).ok());
+    EXPECT_EQ(q("SELECT COUNT(*) FROM loja.item")[0][0], "2");
 }
 
 // A photo's name reaches its row only after its upload went; a failed upload is tried again on the

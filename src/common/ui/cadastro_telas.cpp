@@ -1,4 +1,5 @@
 #include "common/ui/cadastro_telas.h"
+#include "common/ui/releitura.h"
 
 #include "common/ui/dialogs.h"
 #include "common/ui/erros.h"
@@ -366,17 +367,24 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
         return;
     }
     const bool achou = tenta(QStringLiteral("Não foi possível pesquisar."), [&] {
-        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text());
-        if (!cd.isEmpty()) NR->setText(cd);
+        // The row found, not only its code: another record may hold the same code.
+        qint64 linha = 0;
+        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text(), &linha);
+        if (!cd.isEmpty()) {
+            NR->setText(cd);
+            linhaPedida_ = linha;
+        }
     });
     if (achou) busca();
 }
 
 void EditorCadastro::navega(Movimento m) {
-    navegaRegistro(arquivo(), m, NR->text(), [this](const QString& cd) {
+    const qint64 linha = registroDeUmaLinha() && carimbo_.chave() == NR->text() ? carimbo_.linha() : 0;
+    navegaLinhaRegistro(arquivo(), m, NR->text(), linha, [this](const QString& cd, qint64 proxima) {
         NR->setText(cd);
+        linhaPedida_ = proxima;
         busca();
-    }, QStringLiteral("cd"), QStringLiteral("Não foi possível ler o cadastro."));
+    }, QStringLiteral("Não foi possível ler o cadastro."));
 }
 
 void EditorCadastro::mostra() {
@@ -460,9 +468,16 @@ bool ListaCadastro::eventFilter(QObject* o, QEvent* e) {
 }
 
 void ListaCadastro::abre() {
-    poeNaFrente(this);
+    // Filled first, so bringing it to the front finds its file as just read.
     focaNome();
+    poeNaFrente(this);
     cursorNormal();
+}
+
+void ListaCadastro::acompanha() {
+    // Brought back (by a menu, or by its editor closing) after another copy of the program
+    // changed the register, the list reads its count and its fill again.
+    acompanhaArquivos(this, {&arquivo()}, [this] { arquivoMudou(); });
 }
 
 void ListaCadastro::focaNome() {
@@ -500,6 +515,7 @@ std::vector<Row> ListaCadastro::lePreenchimento(const Preenchimento& p) const {
 }
 
 void ListaCadastro::arquivoMudou() {
+    acompanha();
     Grid1->limpa();
     tenta(QStringLiteral("Não foi possível ler o cadastro."), [this] {
         nr->setText(QString::number(contaRegistros(arquivo())) + QStringLiteral(" cadastrados."));
@@ -513,6 +529,7 @@ void ListaCadastro::primeirosDez() {
         observacao_ = std::make_unique<Observacao>(QStringList{arquivo().fileName}, [this](const QString&) { arquivoMudou(); });
     ++preenchimentos_;
     ultimo_ = {};
+    acompanha();
     cursorNormal();
     A1->selectAll();
     Grid1->limpa();
@@ -540,6 +557,7 @@ void ListaCadastro::pesquisa(int i) {
     }
     Grid1->limpa();
     ultimo_ = {Preenchimento::Pesquisa, i, p.caixa->text()};
+    acompanha();
     comAmpulheta(QStringLiteral("Não foi possível pesquisar."), [&] { preenche(lePreenchimento(ultimo_)); });
     listra();
 }
@@ -547,6 +565,7 @@ void ListaCadastro::pesquisa(int i) {
 void ListaCadastro::verTodos() {
     Grid1->limpa();
     ultimo_ = {Preenchimento::Todos, 0, {}};
+    acompanha();
     comAmpulheta(QStringLiteral("Não foi possível ler o cadastro."), [this] { preenche(lePreenchimento(ultimo_)); });
     listra();
 }

@@ -225,25 +225,27 @@ bool MenuBase::teclaForm(QKeyEvent* e) {
 
 void MenuBase::montaContadores(std::vector<Contador> contadores) {
     contadores_ = std::move(contadores);
-    QStringList arquivos;
-    for (const Contador& c : contadores_) arquivos << c.arquivos;
-    // A figure over a whole history that the menu does not follow while it is loaded is worked
-    // out again when the menu is brought back after its files changed (kept while they stay the
-    // same), so a menu left by Esc never comes back with the figures of before.
-    std::vector<const FileLayout*> historias;
-    for (const Contador& c : contadores_)
-        if (c.arquivos.isEmpty())
-            for (const FileLayout* h : c.historia)
-                if (std::find(historias.begin(), historias.end(), h) == historias.end()) historias.push_back(h);
-    if (!historias.empty())
-        acompanhaArquivos(this, historias, [this] {
-            for (const Contador& c : contadores_)
-                if (c.arquivos.isEmpty() && !c.historia.empty()) recalcula(c.rotulo);
-        });
-    observacao_ = std::make_unique<Observacao>(arquivos, [this](const QString& arquivo) {
+    QStringList nomes;
+    std::vector<const FileLayout*> arquivos;
+    const auto junta = [&arquivos](const FileLayout* a) {
+        if (std::find(arquivos.begin(), arquivos.end(), a) == arquivos.end()) arquivos.push_back(a);
+    };
+    for (const Contador& c : contadores_) {
+        for (const FileLayout* a : c.arquivos) {
+            nomes << a->fileName;
+            junta(a);
+        }
+        for (const FileLayout* h : c.historia) junta(h);
+    }
+    // Another copy's commit, a file restored or put in place announce nothing here: the menu
+    // brought back, or looking while it has the keyboard, finds their versions changed and
+    // computes every counter again (a figure over a history is kept while its files stay the
+    // same), so a menu never shows the figures of before.
+    if (!arquivos.empty()) acompanhaArquivos(this, arquivos, [this] { recalculaTodos(); }, Seguimento::EnquantoAtiva);
+    observacao_ = std::make_unique<Observacao>(nomes, [this](const QString& arquivo) {
         for (const Contador& c : contadores_)
-            for (const QString& a : c.arquivos)
-                if (a.compare(arquivo, Qt::CaseInsensitive) == 0) {
+            for (const FileLayout* a : c.arquivos)
+                if (a->fileName.compare(arquivo, Qt::CaseInsensitive) == 0) {
                     recalcula(c.rotulo);
                     break;
                 }

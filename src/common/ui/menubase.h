@@ -49,13 +49,15 @@ struct Ladrilho {
 };
 
 // A counter of a menu: its label, the data files it is computed from and how. The menu computes
-// it when it loads and again whenever one of the files changes while it is loaded. A counter over
+// it when it loads, again whenever this copy of the program commits to one of the files while it
+// is loaded, and when one of them changed by any copy (or was put in place) since it was computed:
+// when the menu comes back and while it has the keyboard (common/ui/releitura.h). A counter over
 // the whole history of its files names them in `historia`: it is kept while they stay the same
 // and otherwise worked out off the screen's thread, the menu shown at once with "…" in its place
 // until the figure is ready (common/figuras.h).
 struct Contador {
     QString rotulo;
-    QStringList arquivos;
+    std::vector<const FileLayout*> arquivos;
     std::function<QString()> calcula;
     std::vector<const FileLayout*> historia = {};
 };
