@@ -41,13 +41,13 @@ inline int historia(int linhas) {
 }
 
 // `linhas` rows made by `linha` (row number, a generator seeded alike in every run) written to the
-// file's table in one transaction.
+// file's table in one bulk load (what the file keeps of them summed once, after the rows).
 inline void enche(const FileLayout& layout, int linhas, const std::function<Fields(int, std::mt19937&)>& linha) {
     Db db = Db::open(layout);
-    Transaction tx(db);
+    CargaEmMassa carga(db);
     std::mt19937 rng(42);
     for (int i = 0; i < linhas; ++i) db.insert("cada", linha(i, rng));
-    tx.commit();
+    carga.commit();
 }
 
 inline int rodaBenchmarks(int argc, char** argv) {

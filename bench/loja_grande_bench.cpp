@@ -48,6 +48,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
 #include <functional>
 #include <future>
 #include <memory>
@@ -80,10 +81,14 @@ struct Pasta {
         definePastaPrograma(fixa.isEmpty() ? dir.path() : fixa);
         if (fixa.isEmpty() || !QFile::exists(fixa + "/cavoro18.Mdb")) gera();
         // Each file opened once by its layout before any measure (a newer layout completes a kept
-        // folder here, not inside a measured run).
+        // folder here, not inside a measured run: its time is told, the first opening of a folder
+        // kept from an earlier version).
+        QElapsedTimer abertura;
+        abertura.start();
         for (const FileLayout* l : {&arq::cavoro6(), &arq::cavoro7(), &arq::cavoro8(), &arq::cavoro13(), &arq::cavoro14(),
                                     &arq::cavoro16(), &arq::cavoro17(), &arq::cavoro18(), &arq::cavoro74()})
             Db::open(*l);
+        std::fprintf(stderr, "first opening of the folder's files: %lld ms\n", static_cast<long long>(abertura.elapsed()));
         defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [] {}});
         injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
     }
@@ -614,6 +619,45 @@ void BM_PrimeiraAberturaDuranteAVerificacao(benchmark::State& s) {
     }
 }
 BENCHMARK(BM_PrimeiraAberturaDuranteAVerificacao)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(5)->ReportAggregatesOnly(true)->UseRealTime();
+
+// The first opening of the five-year folder after an update that adds what the files keep for their
+// figures: each file copied as a version before the kept counts and sums left it (no triggers, no
+// kept tables), then opened by a new copy of its layout, as the program just updated opens it.
+void BM_PrimeiraAberturaDepoisDaAtualizacao(benchmark::State& s) {
+    pasta();
+    const QString original = pastaPrograma();
+    const std::vector<const FileLayout*> arquivos{&arq::cavoro6(),  &arq::cavoro7(),  &arq::cavoro8(),  &arq::cavoro13(), &arq::cavoro14(),
+                                                  &arq::cavoro16(), &arq::cavoro17(), &arq::cavoro18(), &arq::cavoro74()};
+    std::vector<std::unique_ptr<FileLayout>> copias;
+    for (auto _ : s) {
+        s.PauseTiming();
+        fechaConexoesGuardadas();
+        QTemporaryDir antiga;
+        for (const FileLayout* l : arquivos) {
+            const QString destino = antiga.filePath(l->fileName);
+            QFile::copy(original + u'/' + l->fileName, destino);
+            Db db = Db::openExisting(destino);
+            for (const Row& r : db.query(QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'trigger'")))
+                db.exec(QStringLiteral("DROP TRIGGER \"%1\"").arg(r.text(QStringLiteral("name"))));
+            for (const char* t : {"somas_mantidas", "somas_prontas", "contagens_mantidas"})
+                db.exec(QStringLiteral("DROP TABLE IF EXISTS %1").arg(QLatin1String(t)));
+        }
+        fechaConexoesGuardadas();
+        definePastaPrograma(antiga.path());
+        s.ResumeTiming();
+        for (const FileLayout* l : arquivos) {
+            copias.push_back(std::make_unique<FileLayout>(*l));
+            Db db = Db::open(*copias.back());
+            benchmark::DoNotOptimize(db.scalar(QStringLiteral("SELECT 1")));
+        }
+        s.PauseTiming();
+        fechaConexoesGuardadas();
+        definePastaPrograma(original);
+        antiga.remove();
+        s.ResumeTiming();
+    }
+}
+BENCHMARK(BM_PrimeiraAberturaDepoisDaAtualizacao)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3)->ReportAggregatesOnly(true)->UseRealTime();
 
 }  // namespace
 

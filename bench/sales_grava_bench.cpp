@@ -95,7 +95,9 @@ void BM_RegravaVenda(benchmark::State& state) {
     pasta();
     Venda v = vinteLinhas();
     const Fechamento f = pagamento(v);
-    int i = 0;
+    // Kept across the runs of the benchmark: every re-save is of a sale not saved so since, so
+    // it always replaces rows and postings (a sale saved again unchanged writes nothing).
+    static int i = 0;
     for (auto _ : state) {
         // Reopened as the sale screen does (its stamp read); the save itself is what is measured.
         state.PauseTiming();
@@ -106,7 +108,12 @@ void BM_RegravaVenda(benchmark::State& state) {
         v.carimbo = lida.carimbo;
         state.ResumeTiming();
         const VendaGravada g = gravaVenda(v, f);
-        if (g.postagem.caixa.size() != 1 || g.postagem.receber.size() != 1) state.SkipWithError("posting missing");
+        if (g.postagem.caixa.size() != 1 || g.postagem.receber.size() != 1) {
+            const std::string e = "posting missing: " + std::to_string(g.postagem.caixa.size()) + " cash, " +
+                                  std::to_string(g.postagem.receber.size()) + " receivable, sale " + v.orca.toStdString();
+            state.SkipWithError(e.c_str());
+            break;
+        }
     }
 }
 BENCHMARK(BM_RegravaVenda)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);

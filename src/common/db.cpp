@@ -377,18 +377,32 @@ QString Db::doArquivo(const QString& sql) const {
 // ---- Statement runner
 
 namespace {
-bool ehLeitura(const QString& sql) {
+// The statements kept prepared on a connection: reads and row writes, never a transaction's own
+// statements, a pragma or a change of the layout.
+bool guardavel(const QString& sql) {
     const QStringView t = QStringView(sql).trimmed();
-    return t.startsWith(u"SELECT", Qt::CaseInsensitive) || t.startsWith(u"WITH", Qt::CaseInsensitive);
+    for (const char16_t* p : {u"SELECT", u"WITH", u"INSERT", u"UPDATE", u"DELETE", u"REPLACE"})
+        if (t.startsWith(QStringView(p), Qt::CaseInsensitive)) return true;
+    return false;
 }
 }  // namespace
 
-StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params, bool insercao) : db_(db) {
+QString Db::chaveDoComando(const QString& texto) const {
+    // The key columns' guard is asked when a statement is prepared: one prepared while
+    // Db::insert/update may write them is kept apart from the same text run by anyone else. The
+    // handles of a unit of work share its connection: each keeps its own, as each has its guard.
+    QString c;
+    if (!schema_.isEmpty()) c = schema_ + u'\x02';
+    if (interno::escritaPermitidaAgora()) c += u'\x01';
+    return c + texto;
+}
+
+StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params& params) : db_(db) {
     const QString texto = db.doArquivo(sql);
-    // A kept insert is told apart from any read of the same text.
-    const QString chave = insercao ? u'\x01' + texto : texto;
+    const bool manter = db.comandos_ && guardavel(texto);
+    const QString chave = manter ? db.chaveDoComando(texto) : QString();
     // A write of a plain connection: never to a file a unit of work of this program holds, nor to
-    // a file known damaged (checked again each time a kept insert runs).
+    // a file known damaged (checked again each time a kept write runs).
     const auto podeGravar = [&] {
         if (db.naUnidade()) return;
         try {
@@ -403,14 +417,14 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
         }
     };
     std::optional<ComandosPreparados::Comando> pronto;
-    if (db.comandos_) pronto = db.comandos_->toma(chave);
+    if (manter) pronto = db.comandos_->toma(chave);
     if (pronto) {
         st_ = pronto->st;
         names_ = std::move(pronto->nomes);
         dateCols_ = std::move(pronto->datas);
         sql_ = chave;
         guardavel_ = true;
-        if (insercao) podeGravar();
+        if (!sqlite3_stmt_readonly(st_)) podeGravar();
     } else {
         const QByteArray u = texto.toUtf8();
         int rc;
@@ -419,9 +433,8 @@ StatementRunner::StatementRunner(const Db& db, const QString& sql, const Params&
             rc = sqlite3_prepare_v2(db.handle(), u.constData(), int(u.size()), &st_, nullptr);
         }
         if (rc != SQLITE_OK) throw DbError(errText(db.handle(), db.path()));
-        const bool leitura = sqlite3_stmt_readonly(st_);
-        if (!leitura) podeGravar();
-        if (db.comandos_ && ((leitura && ehLeitura(texto)) || insercao)) {
+        if (!sqlite3_stmt_readonly(st_)) podeGravar();
+        if (manter) {
             sql_ = chave;
             guardavel_ = true;
         }
@@ -565,7 +578,7 @@ void Db::insert(const QString& table, const Fields& given) {
     // Kept prepared on the connection: the triggers of a table that keeps counts or sums are
     // compiled with the statement.
     StatementRunner r(*this, QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')),
-                      params, true);
+                      params);
     while (r.next()) {
     }
 }
@@ -579,10 +592,21 @@ void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
     struct Preparado {
         sqlite3_stmt* st = nullptr;
         std::vector<Kind> kinds;
+        QString texto;  // its key among the connection's kept statements
     };
     std::map<QString, Preparado> preparados;  // by the row's column names
+    // Given back to the connection's kept statements (their triggers compiled once per
+    // connection), or finalized on a connection that keeps none.
     const auto fecha = qScopeGuard([&] {
-        for (auto& [chave, p] : preparados) sqlite3_finalize(p.st);
+        for (auto& [chave, p] : preparados) {
+            if (!comandos_) {
+                sqlite3_finalize(p.st);
+                continue;
+            }
+            sqlite3_reset(p.st);
+            sqlite3_clear_bindings(p.st);
+            comandos_->devolve(p.texto, {p.st, std::make_shared<QStringList>(), {}, 0});
+        }
     });
     // The rows of one print nearly always name the same columns as the row before.
     const Fields* anterior = nullptr;
@@ -618,12 +642,17 @@ void Db::insertMany(const QString& table, const std::vector<Fields>& rows) {
             }
             // Inside a unit of work the table is this handle's file's own, and the statement is
             // kept to that file as every statement of a handle is.
-            const QByteArray sql = doArquivo(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                                                 .arg(quoted(table), names.join(u','), marks.join(u',')))
-                                       .toUtf8();
-            const EsquemaEmUso guarda(guarda_, schema_, layout_);
-            if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &p.st, nullptr) != SQLITE_OK)
-                throw DbError(errText(db_, path_));
+            const QString texto =
+                doArquivo(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(quoted(table), names.join(u','), marks.join(u',')));
+            p.texto = chaveDoComando(texto);
+            if (std::optional<ComandosPreparados::Comando> pronto = comandos_ ? comandos_->toma(p.texto) : std::nullopt) {
+                p.st = pronto->st;
+            } else {
+                const QByteArray sql = texto.toUtf8();
+                const EsquemaEmUso guarda(guarda_, schema_, layout_);
+                if (sqlite3_prepare_v2(db_, sql.constData(), int(sql.size()), &p.st, nullptr) != SQLITE_OK)
+                    throw DbError(errText(db_, path_));
+            }
             it = preparados.emplace(chave, std::move(p)).first;
         }
         sqlite3_stmt* st = it->second.st;

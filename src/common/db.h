@@ -262,6 +262,8 @@ private:
     // The statement as it runs on the connection: inside a unit of work, the file's own tables
     // named with the file's schema.
     QString doArquivo(const QString& sql) const;
+    // The key of a statement's text among the connection's kept statements.
+    QString chaveDoComando(const QString& texto) const;
     sqlite3* db_ = nullptr;
     QString path_;
     const FileLayout* layout_ = nullptr;
@@ -274,7 +276,8 @@ private:
     // was opened on (device, inode), so that a file replaced since is opened again.
     QString chaveGuarda_;
     quint64 dispositivo_ = 0, inode_ = 0;
-    // The prepared reads of a kept connection, which travel with it (db.cpp).
+    // The prepared statements of a kept connection, which travel with it (db_interno.h); a unit's
+    // handles share the unit's.
     ComandosPreparados* comandos_ = nullptr;
     static Db abre(const QString& path, const FileLayout& layout, bool existe, const interno::EstadoArquivo& estado);
 };
@@ -375,6 +378,9 @@ private:
     QString chaveGuarda_;
     QStringList caminhos_;
     std::vector<std::pair<quint64, quint64>> identidades_;
+    // The statements its handles ran, kept prepared on the connection (with the triggers they
+    // compiled) and kept with it between units.
+    ComandosPreparados* comandos_ = nullptr;
 };
 
 // ---- Numbering
@@ -445,6 +451,22 @@ QStringList arquivosDadosPerdidos(const QString& pasta);
 // order of their names: a start names them as such, never as damaged files.
 QStringList arquivosSemGravacao(const QString& pasta);
 
+// A bulk load of a file (the import from the earlier system, a generated history): one
+// transaction, as Transaction, in which the counts and sums the file keeps are not kept row by row
+// but summed once in full from the rows at commit(). Undone whole, the keeping with it, unless
+// commit() ran. Any connection or copy of the program sees the file before the load or after it.
+class CargaEmMassa {
+public:
+    explicit CargaEmMassa(Db& db);
+    void commit();
+    CargaEmMassa(const CargaEmMassa&) = delete;
+    CargaEmMassa& operator=(const CargaEmMassa&) = delete;
+
+private:
+    Db& db_;
+    Transaction tx_;
+};
+
 // Binding helpers for statements over date columns: a "dd/mm/yyyy" text as a date parameter
 // (Null when it is not a date).
 QVariant paramData(const QString& ddmmyyyy);
@@ -452,9 +474,7 @@ QVariant paramData(const QString& ddmmyyyy);
 // Internal: runs a statement step by step.
 class StatementRunner {
 public:
-    // `insercao`: an insert Db::insert wrote, kept prepared on the connection as reads are (an
-    // insert into a table with triggers costs their compiling at every preparing).
-    StatementRunner(const Db& db, const QString& sql, const Params& params, bool insercao = false);
+    StatementRunner(const Db& db, const QString& sql, const Params& params);
     ~StatementRunner();
     bool next();
     Row row();

@@ -359,8 +359,8 @@ Db Db::abre(const QString& path, const FileLayout& layout, bool exists, const in
 void Db::solta() {
     sqlite3* h = std::exchange(db_, nullptr);
     ComandosPreparados* comandos = std::exchange(comandos_, nullptr);
-    if (!h || !schema_.isEmpty()) {  // a file of a unit of work leaves the connection to the unit
-        delete comandos;
+    if (!h || !schema_.isEmpty()) {  // a file of a unit of work leaves the connection and its statements to the unit
+        if (schema_.isEmpty()) delete comandos;
         return;
     }
     // A file someone put in write-ahead mode is not kept open: it has to come back to the

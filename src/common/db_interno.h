@@ -28,13 +28,15 @@ struct GuardaEsquema {
     const FileLayout* layout = nullptr;  // the layout of that file, for the key-column guard
 };
 
-// ---- Prepared reads of a kept connection
+// ---- Prepared statements of a kept connection
 //
-// Parsing and planning a small query costs more than running it on an open file, so a kept
-// connection keeps its recent reads prepared, by their text, and they travel with it. Only plain
-// reads (SELECT, WITH) are kept: no guard that is asked when a statement is prepared (the key
-// columns' one, a unit of work's) has anything to refuse in them. A statement is taken out while a
-// runner steps it (the same text nested in its own loop prepares a second one) and comes back
+// Parsing and planning a small query costs more than running it on an open file, and a write to a
+// table with triggers (kept counts and sums) compiles every trigger when it is prepared: so a kept
+// connection, plain or a unit of work's, keeps its recent reads and row writes prepared, by their
+// text, and they travel with it. The guards asked when a statement is prepared see the same
+// statement again: the key is the text with what those guards depend on (Db::chaveDoComando: the
+// unit's schema, whether Db::insert/update may write key columns). A statement is taken out while
+// a runner steps it (the same text nested in its own loop prepares a second one) and comes back
 // reset, its values unbound: it then holds no lock on the file.
 struct ComandosPreparados {
     struct Comando {
@@ -44,6 +46,8 @@ struct ComandosPreparados {
         quint64 uso = 0;
     };
     static constexpr qsizetype kMaximo = 48;
+    explicit ComandosPreparados(qsizetype maximo = kMaximo) : maximo(maximo) {}
+    qsizetype maximo;
     QHash<QString, Comando> porTexto;
     quint64 relogio = 0;
 
@@ -62,7 +66,7 @@ struct ComandosPreparados {
             sqlite3_finalize(c.st);
             return;
         }
-        if (porTexto.size() >= kMaximo) {
+        if (porTexto.size() >= maximo) {
             auto velho = porTexto.begin();
             for (auto it = porTexto.begin(); it != porTexto.end(); ++it)
                 if (it->uso < velho->uso) velho = it;
@@ -169,6 +173,9 @@ void aplicaLayout(Db& db, const FileLayout& layout);
 // the sums and counts in full where the file lacks them (inside the caller's transaction).
 bool mantidasEmDia(const Table& t, const QSet<QString>& objetos);
 void criaMantidas(Db& db, const Table& t);
+// Stops keeping them (inside the caller's transaction): their triggers dropped and their figures
+// marked as not ready, so that criaMantidas, or the file's next opening, sums them in full.
+void largaMantidas(Db& db, const Table& t);
 
 // The reason of an SQLite result code in the words of the program's messages.
 QString motivo(int rc);
@@ -246,6 +253,8 @@ std::vector<Chave> chavesDe(const Table& t);
 // caller passes are dropped (they are always computed here).
 Fields comChaves(const Table* t, const Fields& campos);
 
+// Whether a PermiteEscrita of this thread is alive.
+bool escritaPermitidaAgora();
 // While alive, this thread's statements may write tables with key columns (Db::insert/update).
 class PermiteEscrita {
 public:

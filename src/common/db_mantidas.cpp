@@ -171,13 +171,21 @@ QString linhasDaSoma(const Table& t, const SomaMantida& s) {
     return QStringLiteral("SELECT %1 AS k, %2 AS v FROM %3%4").arg(k, quoted(s.valor), tab, onde);
 }
 
-// Sums in full what the triggers keep from then on (inside the caller's transaction).
+// Sums in full what the triggers keep from then on (inside the caller's transaction). Each value's
+// form is read by formausual(), which gives what formaDoValor gives the triggers at a fraction of
+// its cost: a first fill reads every row of the history.
 void somaCompleta(Db& db, const Table& t, const SomaMantida& s) {
     const QString nome = chaveSoma(t, s);
     db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaSomas), {nome});
+    // k, a (a value in no usual form), u (its units): what formaDoValor gives, in cents when the sum
+    // keeps them so.
+    QString formas = QStringLiteral("SELECT k, CASE WHEN u IS NULL THEN v END AS a, coalesce(u, 0) AS u FROM "
+                                    "(SELECT k, v, formausual(v) AS u FROM (%1))")
+                         .arg(linhasDaSoma(t, s));
+    if (s.emCentavos) formas = QStringLiteral("SELECT k, a, %1 AS u FROM (%2)").arg(emCentavos(QStringLiteral("u")), formas);
     db.exec(QStringLiteral("INSERT INTO %1 (nome, chave, avulso, n, unidades) SELECT ?, k, a, COUNT(*), SUM(u) FROM (%2) "
                            "GROUP BY k COLLATE BINARY, a COLLATE BINARY")
-                .arg(kTabelaSomas, formaDoValor(QStringLiteral("k"), linhasDaSoma(t, s), s.emCentavos)),
+                .arg(kTabelaSomas, formas),
             {nome});
     db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome) VALUES (?)").arg(kTabelaProntas), {nome});
 }
@@ -270,6 +278,39 @@ void interno::criaMantidas(Db& db, const Table& t) {
     for (const ContagemMantida& c : t.contagens) criaContagem(db, t, c);
     if (!t.somas.empty()) criaTabelasDeSomas(db);
     for (const SomaMantida& sm : t.somas) criaSoma(db, t, sm);
+}
+
+void interno::largaMantidas(Db& db, const Table& t) {
+    const QSet<QString> objetos = [&] {
+        QSet<QString> o;
+        for (const Row& r : db.query(QStringLiteral("SELECT type, name FROM sqlite_master WHERE type IN ('table', 'trigger')")))
+            o.insert(r.text(QStringLiteral("type")) + u':' + r.text(QStringLiteral("name")).toLower());
+        return o;
+    }();
+    const auto larga = [&](const QString& nome) {
+        if (objetos.contains(QStringLiteral("trigger:") + nome.toLower())) db.exec(QStringLiteral("DROP TRIGGER ") + quoted(nome));
+    };
+    for (const ContagemMantida& c : t.contagens) {
+        for (const char* qual : {"i", "d", "ua", "ub"}) larga(gatilho(t, c, qual));
+        if (objetos.contains(QStringLiteral("table:") + kTabelaContagens))
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaContagens), {chaveContagem(t, c)});
+    }
+    for (const SomaMantida& sm : t.somas) {
+        for (const char* qual : {"i", "d", "u", "ua", "ub"}) larga(gatilhoSoma(t, sm, qual));
+        if (objetos.contains(QStringLiteral("table:") + kTabelaProntas))
+            db.exec(QStringLiteral("DELETE FROM %1 WHERE nome = ?").arg(kTabelaProntas), {chaveSoma(t, sm)});
+    }
+}
+
+CargaEmMassa::CargaEmMassa(Db& db) : db_(db), tx_(db) {
+    if (const FileLayout* layout = db_.layout())
+        for (const Table& t : layout->tables) interno::largaMantidas(db_, t);
+}
+
+void CargaEmMassa::commit() {
+    if (const FileLayout* layout = db_.layout())
+        for (const Table& t : layout->tables) interno::criaMantidas(db_, t);
+    tx_.commit();
 }
 
 qint64 Db::contagemMantida(const QString& table, const QString& nome) {

@@ -119,6 +119,50 @@ void valorFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
     }
 }
 
+// formausual(x): the units of a value in the usual stored form as the kept sums' triggers read it
+// in plain SQL (db_mantidas.cpp: Null, or a text of 1 to 20 characters of digits, dots and
+// commas, a sign only first, at least one digit, at most 14 digits before the comma and 4 after
+// it, nothing after a second comma or a dot after the comma), Null for a value in any other form.
+// It lets a kept sum be summed in full from many rows at the cost of one call per row; it gives
+// what those triggers give, value for value.
+void formaUsualFn(sqlite3_context* ctx, int, sqlite3_value** argv) {
+    switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL: sqlite3_result_int64(ctx, 0); return;
+    case SQLITE_TEXT: break;
+    default: sqlite3_result_null(ctx); return;
+    }
+    const std::string_view t = textoDe(argv[0]);
+    if (t.empty() || t.size() > 20) return sqlite3_result_null(ctx);
+    std::int64_t inteiro = 0, fracao = 0;
+    int digitos = 0, decimais = 0;
+    bool virgula = false;
+    for (size_t i = 0; i < t.size(); ++i) {
+        const char c = t[i];
+        if (c >= '0' && c <= '9') {
+            if (virgula) {
+                ++decimais;
+                if (decimais <= 4) fracao = fracao * 10 + (c - '0');
+            } else {
+                ++digitos;
+                if (digitos <= 14) inteiro = inteiro * 10 + (c - '0');
+            }
+        } else if (c == '-') {
+            if (i != 0) return sqlite3_result_null(ctx);
+        } else if (c == ',') {
+            if (virgula) return sqlite3_result_null(ctx);
+            virgula = true;
+        } else if (c == '.') {
+            if (virgula) return sqlite3_result_null(ctx);
+        } else {
+            return sqlite3_result_null(ctx);
+        }
+    }
+    if (digitos + decimais == 0 || digitos > 14 || decimais > 4) return sqlite3_result_null(ctx);
+    for (int d = decimais; d < 4; ++d) fracao *= 10;
+    const std::int64_t u = inteiro * Money::kScale + fracao;
+    sqlite3_result_int64(ctx, t[0] == '-' ? -u : u);
+}
+
 // somavalor(x): the exact sum of valor(x) over the rows, integer units; 0 over no rows. A sum
 // out of range is an error, never a wrap.
 struct Soma {
@@ -186,6 +230,7 @@ void instalaFuncoes(sqlite3* db, const FileLayout* layout) {
     sqlite3_create_function(db, "parece", 2, flags, nullptr, pareceFn, nullptr, nullptr);
     sqlite3_create_function(db, "valor", 1, flags, nullptr, valorFn, nullptr, nullptr);
     sqlite3_create_function(db, "somavalor", 1, flags, nullptr, nullptr, somaPasso, somaFim);
+    sqlite3_create_function(db, "formausual", 1, flags, nullptr, formaUsualFn, nullptr, nullptr);
     if (layout) sqlite3_set_authorizer(db, guarda, const_cast<FileLayout*>(layout));
 }
 
@@ -237,6 +282,8 @@ Fields comChaves(const Table* t, const Fields& campos) {
             }
     return out;
 }
+
+bool escritaPermitidaAgora() { return escritaPermitida > 0; }
 
 PermiteEscrita::PermiteEscrita() { ++escritaPermitida; }
 PermiteEscrita::~PermiteEscrita() { --escritaPermitida; }

@@ -99,8 +99,16 @@ struct UnidadeGuardada {
     std::unique_ptr<GuardaEsquema> guarda;  // the authorizer's state, tied to the connection
     QStringList caminhos;
     std::vector<std::pair<quint64, quint64>> identidades;
+    ComandosPreparados* comandos = nullptr;  // its kept statements
 };
 constexpr size_t kUnidadesPorConjunto = 2;
+// A save of several files runs some dozens of statements: all of them stay prepared.
+constexpr qsizetype kComandosPorUnidade = 128;
+
+void fechaUnidade(sqlite3* h, ComandosPreparados* comandos) {
+    delete comandos;  // its statements first: a connection closes once it has none
+    interno::fechaConexao(h);
+}
 
 QMutex& mutexUnidades() {
     static QMutex m;
@@ -113,11 +121,12 @@ std::unordered_map<QString, std::vector<UnidadeGuardada>>& unidadesGuardadas() {
         ~Mapa() {
             if (dono != ::getpid()) return;
             for (auto& [k, v] : *this)
-                for (UnidadeGuardada& g : v) interno::fechaConexao(g.h);
+                for (UnidadeGuardada& g : v) fechaUnidade(g.h, g.comandos);
         }
     };
     static Mapa m;
-    // A child process (fork) never uses its parent's connections: it forgets them, unclosed.
+    // A child process (fork) never uses its parent's connections: it forgets them, unclosed (their
+    // prepared statements too).
     if (m.dono != ::getpid()) {
         for (auto& [k, v] : m)
             for (UnidadeGuardada& g : v) g.guarda.release();
@@ -145,7 +154,7 @@ void fechaUnidadesSe(const std::function<bool(const QString&)>& dela) {
             it = v.empty() ? mapa.erase(it) : std::next(it);
         }
     }
-    for (UnidadeGuardada& g : fechar) interno::fechaConexao(g.h);
+    for (UnidadeGuardada& g : fechar) fechaUnidade(g.h, g.comandos);
 }
 }  // namespace
 
@@ -258,7 +267,8 @@ UnidadeDeTrabalho UnidadeDeTrabalho::deCaminhos(const QStringList& caminhos) {
 UnidadeDeTrabalho::UnidadeDeTrabalho(UnidadeDeTrabalho&& o) noexcept
     : db_(std::exchange(o.db_, nullptr)), guarda_(std::move(o.guarda_)), handles_(std::move(o.handles_)),
       feito_(std::exchange(o.feito_, true)), segura_(std::exchange(o.segura_, false)),
-      chaveGuarda_(std::move(o.chaveGuarda_)), caminhos_(std::move(o.caminhos_)), identidades_(std::move(o.identidades_)) {}
+      chaveGuarda_(std::move(o.chaveGuarda_)), caminhos_(std::move(o.caminhos_)), identidades_(std::move(o.identidades_)),
+      comandos_(std::exchange(o.comandos_, nullptr)) {}
 
 void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     for (Entrada& e : entradas) e.caminho = QDir::cleanPath(e.caminho);
@@ -304,6 +314,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
                     if (v[i].identidades != identidades_) continue;
                     db_ = v[i].h;
                     guarda_ = std::move(v[i].guarda);
+                    comandos_ = v[i].comandos;
                     v.erase(v.begin() + qsizetype(i));
                     guardada = true;
                 }
@@ -311,7 +322,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
                 if (!guardada) velhas = std::exchange(v, {});
             }
         }
-        for (UnidadeGuardada& g : velhas) interno::fechaConexao(g.h);
+        for (UnidadeGuardada& g : velhas) fechaUnidade(g.h, g.comandos);
     }
     if (guardada) {
         guarda_->esperado.clear();
@@ -319,6 +330,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
         guarda_ = std::make_unique<GuardaEsquema>();
         db_ = interno::abreConexao(entradas.front().caminho, false);
         interno::escutaMudancas(db_);
+        comandos_ = new ComandosPreparados(kComandosPorUnidade);
     }
     try {
         const int limite = sqlite3_limit(db_, SQLITE_LIMIT_ATTACHED, -1);
@@ -359,6 +371,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
             auto h = std::unique_ptr<Db>(new Db(db_, entradas[i].caminho, entradas[i].layout));
             h->schema_ = QString::fromLatin1(esquemas[i]);
             h->guarda_ = guarda_.get();
+            h->comandos_ = comandos_;
             // The file's own tables: those a statement of this handle means by their bare names.
             h->tabelas_ = QStringList{QStringLiteral("sqlite_master"), QStringLiteral("sqlite_schema")};
             for (const Row& r : h->query(QStringLiteral("SELECT name FROM sqlite_master WHERE type IN ('table', 'view')")))
@@ -371,8 +384,7 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
     } catch (...) {
         handles_.clear();
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-        interno::fechaConexao(db_);
-        db_ = nullptr;
+        fechaUnidade(std::exchange(db_, nullptr), std::exchange(comandos_, nullptr));
         throw;
     }
 }
@@ -400,7 +412,8 @@ void UnidadeDeTrabalho::largaConexao() {
     sqlite3* h = std::exchange(db_, nullptr);
     // Kept only idle, and not when a file was put in write-ahead mode meanwhile: it has to come
     // back to the rollback journal at the next opening.
-    bool guarda = !chaveGuarda_.isEmpty() && sqlite3_get_autocommit(h) && !sqlite3_next_stmt(h, nullptr);
+    ComandosPreparados* comandos = std::exchange(comandos_, nullptr);
+    bool guarda = !chaveGuarda_.isEmpty() && sqlite3_get_autocommit(h) && ComandosPreparados::ociosa(h, comandos);
     for (const QString& c : caminhos_)
         guarda = guarda && !QFileInfo::exists(c + QStringLiteral("-wal"));
     if (guarda) {
@@ -408,11 +421,11 @@ void UnidadeDeTrabalho::largaConexao() {
         QMutexLocker l(&mutexUnidades());
         std::vector<UnidadeGuardada>& v = unidadesGuardadas()[chaveGuarda_];
         if (v.size() < kUnidadesPorConjunto) {
-            v.push_back({h, std::move(guarda_), caminhos_, identidades_});
+            v.push_back({h, std::move(guarda_), caminhos_, identidades_, comandos});
             return;
         }
     }
-    interno::fechaConexao(h);
+    fechaUnidade(h, comandos);
 }
 
 Db& UnidadeDeTrabalho::operator[](const FileLayout& arquivo) {

@@ -62,13 +62,14 @@ int importaTabela(FonteTabelas& fonte, const QString& tabelaFonte, Db& destino, 
         if (c.origem && lida.indice(QString::fromUtf8(c.origem)) < 0)
             throw ErroImportacao(QStringLiteral("A tabela %1 do arquivo de importação não tem a coluna %2.")
                                      .arg(tabelaFonte, QString::fromUtf8(c.origem)));
-    Transaction tx(destino);
+    // A whole table at once: what the file keeps of its rows is summed once, after the rows.
+    CargaEmMassa carga(destino);
     for (size_t i = 0; i < lida.linhas.size(); ++i) {
         Fields f = linhaImportada(lida, i, mapa, hoje);
         f.insert(f.begin(), {colunaCodigo, codigoImportado(destino, tabela, colunaCodigo)});
         destino.insert(tabela, f);
     }
-    tx.commit();
+    carga.commit();
     return int(lida.linhas.size());
 }
 

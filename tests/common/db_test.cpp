@@ -643,3 +643,103 @@ TEST(Db, KeptSumEqualsTheFullSumAfterAnyWrite) {
         confereSomas(db, "a file from before");
     }
 }
+
+// A bulk load keeps no sum or count row by row: what the file keeps is summed once at its commit,
+// equal to the rows (values in every form among them), and kept row by row again after it; a load
+// not committed leaves the file, its sums and their keeping as they were.
+TEST(Db, BulkLoadSumsWhatTheFileKeepsOnceAtItsCommit) {
+    test::Ambiente amb;
+    std::mt19937 rng(3);
+    const std::vector<QVariant> valores{"1.234,56", "-3,5", "12", "0,0001", "abc", " 7,5 ", "1,23456", QVariant(), QVariant(2.5)};
+    const QStringList clientes{"Ana", "ANA", "Ávila", QString()};
+    const auto linha = [&]() -> Fields {
+        return {{"doc", QString::number(1 + rng() % 40).rightJustified(6, u'0')},
+                {"data", QDate(2026, 1, 1 + int(rng() % 4))},
+                {"tp", rng() % 2 ? "Entrada" : "Saída"},
+                {"cliente", clientes[int(rng() % clientes.size())]},
+                {"valor", valores[rng() % valores.size()]}};
+    };
+    const auto gatilhos = [](Db& db) { return db.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toLongLong(); };
+    Db db = Db::open(linhas());
+    for (int i = 0; i < 20; ++i) db.insert("cada", linha());
+    const qint64 kept = gatilhos(db);
+    ASSERT_GT(kept, 0);
+    {
+        CargaEmMassa carga(db);
+        for (int i = 0; i < 300; ++i) db.insert("cada", linha());
+        carga.commit();
+    }
+    EXPECT_EQ(gatilhos(db), kept);
+    confereSomas(db, "after the load");
+    for (int i = 0; i < 20; ++i) db.insert("cada", linha());
+    db.exec("DELETE FROM cada WHERE rowid IN (SELECT MIN(rowid) FROM cada GROUP BY doc LIMIT 5)");
+    confereSomas(db, "written after the load");
+
+    const qint64 linhasAntes = db.scalar("SELECT COUNT(*) FROM cada").toLongLong();
+    {
+        CargaEmMassa carga(db);
+        for (int i = 0; i < 50; ++i) db.insert("cada", linha());
+    }
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM cada").toLongLong(), linhasAntes);
+    EXPECT_EQ(gatilhos(db), kept);
+    db.insert("cada", linha());
+    confereSomas(db, "after a load undone");
+
+    // A kept count too.
+    Db mov = Db::open(movimentos());
+    mov.insert("cada", {{"cd", "000001"}, {"operacao", "Entrada"}});
+    {
+        CargaEmMassa carga(mov);
+        for (int i = 0; i < 100; ++i)
+            mov.insert("cada", {{"cd", QString::number(1 + rng() % 30).rightJustified(6, u'0')}, {"operacao", rng() % 2 ? "Entrada" : "Saída"}});
+        carga.commit();
+    }
+    EXPECT_EQ(mov.contagemMantida("cada", "documentos"), contaTudo(mov));
+    mov.insert("cada", {{"cd", "000099"}, {"operacao", "Entrada"}});
+    EXPECT_EQ(mov.contagemMantida("cada", "documentos"), contaTudo(mov));
+}
+
+// A statement prepared while Db::insert/update may write key columns is never the one a raw
+// statement of the same text runs: kept prepared or not, on a plain connection or a unit's, the
+// raw write of a key column is refused.
+TEST(Db, KeptStatementsKeepTheKeyColumnsGuard) {
+    test::Ambiente amb;
+    Db::open(linhas()).insert("cada", {{"doc", "000001"}, {"cliente", "Ana"}});
+    const QString texto = "UPDATE \"cada\" SET \"cliente\"=?,\"cliente_k\"=? WHERE doc = ?";
+    for (int vez = 0; vez < 2; ++vez) {
+        {
+            Db db = Db::open(linhas());
+            db.update("cada", {{"cliente", "Bia"}}, "doc = ?", {"000001"});
+            EXPECT_THROW(db.exec(texto, {"Caio", "x", "000001"}), DbError) << vez;
+        }
+        UnidadeDeTrabalho uow({&linhas()});
+        uow[linhas()].update("cada", {{"cliente", "Bia"}}, "doc = ?", {"000001"});
+        EXPECT_THROW(uow[linhas()].exec(texto, {"Caio", "x", "000001"}), DbError) << vez;
+        uow.commit();
+    }
+    EXPECT_EQ(Db::open(linhas()).scalar("SELECT cliente FROM cada").toString(), "Bia");
+}
+
+// The full sum of a bulk load stores what the triggers store, row for row: each value in the usual
+// form as units, any other kept apart as it is.
+TEST(Db, FullSumStoresWhatTheTriggersStore) {
+    test::Ambiente amb;
+    const std::vector<QVariant> valores{"1.234,56", "-3,5", "12", "12,", ",5", "-,5", "0,0001", "1,23456", "1,2,3", "1,2.3",
+                                        "1.2.3", "1-2", "--1", "+5", "-", "", ",", ".", " 7,5 ", "ç", "abc",
+                                        "12345678901234", "123456789012345", "12345678901234567890", "123456789012345678901",
+                                        "99999999999999,9999", QVariant(), QVariant(5), QVariant(2.5), QVariant(QByteArray("1"))};
+    Db db = Db::open(linhas());
+    int i = 0;
+    for (const QVariant& v : valores)
+        db.insert("cada", {{"doc", QString::number(1 + i++ % 7).rightJustified(6, u'0')}, {"tp", "Entrada"}, {"valor", v}});
+    const auto guardado = [&] {
+        std::vector<QString> out;
+        for (const Row& r : db.query("SELECT nome, quote(chave), quote(avulso), n, unidades FROM somas_mantidas WHERE n <> 0"))
+            out.push_back(QStringList{r.text("nome"), r.value(1).toString(), r.value(2).toString(), r.text("n"), r.text("unidades")}.join(u'|'));
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    const std::vector<QString> pelosGatilhos = guardado();
+    CargaEmMassa(db).commit();
+    EXPECT_EQ(guardado(), pelosGatilhos);
+}
