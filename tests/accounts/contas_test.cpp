@@ -289,11 +289,19 @@ TEST(Contas, APostingOfAnEarlierVersionAnswersOnlyWhereOneRowHoldsTheCode) {
     velho.origem = t.origem;
     velho.conta = "000007";
     caixa::lancacaixa(velho);
+    // And Ana's credit as a version before the marks wrote it, Ana stored as settled.
+    caixa::lancacaixa(caixa::lancamentoQuitacao("Conta de Ana", "NF 7", "55", "100,00"));
+    Db::open(t.arquivo()).exec("UPDATE cada SET a2 = ?, a9 = '100,00', A10 = '55' WHERE rowid = ?", {t.quitada, ana});
     Carimbo deAna, deBruno;
     EXPECT_FALSE(lancada(t, "000007", quitadaDaLinha(t, ana, deAna), ana));
     EXPECT_FALSE(lancada(t, "000007", quitadaDaLinha(t, bruno, deBruno), bruno));
-    Db::open(t.arquivo()).exec("DELETE FROM cada WHERE rowid = ?", {ana});
-    EXPECT_TRUE(lancada(t, "000007", quitadaDaLinha(t, bruno, deBruno), bruno));
+    // One row left for the code: the reading of an earlier version holds again.
+    Db::open(t.arquivo()).exec("DELETE FROM cada WHERE rowid = ?", {bruno});
+    const auto deAnaSo = lancada(t, "000007", quitadaDaLinha(t, ana, deAna), ana);
+    ASSERT_TRUE(deAnaSo);
+    EXPECT_EQ(deAnaSo->valor, "50,00");  // the marked one comes first
+    Db::open(arq::cavoro18()).exec("DELETE FROM cada WHERE origem IS NOT NULL");
+    EXPECT_EQ(lancada(t, "000007", quitadaDaLinha(t, ana, deAna), ana)->valor, "100,00");
 }
 // The list's totals line of every account and of a period of due dates, read from the sums the
 // file keeps, equals the listing of every row after any mix of writes (statuses in other cases or
