@@ -125,6 +125,16 @@ bool linhasComoGuardadas(const std::vector<Row>& guardadas, const std::vector<Fi
     return true;
 }
 
+namespace {
+// The kind the layout gives a column of the record's table (text when it names none).
+Kind tipoDa(const Db& db, const QString& coluna) {
+    if (const FileLayout* l = db.layout())
+        if (const Table* t = l->table(QStringLiteral("cada")))
+            if (const Column* c = t->column(coluna)) return c->kind;
+    return Kind::Text;
+}
+}  // namespace
+
 Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint64 linha, const QStringList& selo) {
     const std::optional<Row> r =
         linha > 0
@@ -135,7 +145,9 @@ Fields camposMudados(const Db& db, const QString& cd, const Fields& campos, qint
     for (const auto& [nome, valor] : campos) {
         if (nome.compare(QStringLiteral("cd"), Qt::CaseInsensitive) == 0) continue;
         if (selo.contains(nome, Qt::CaseInsensitive)) selados.emplace_back(nome, valor);
-        else if (!r->names().contains(nome, Qt::CaseInsensitive) || comoGuardado(r->value(nome)) != comoGuardado(valor))
+        // Compared in the form the file keeps: a date box's "20/12/2026" is the stored day itself.
+        else if (!r->names().contains(nome, Qt::CaseInsensitive) ||
+                 comoGuardado(r->value(nome)) != comoGuardado(Db::toStored(tipoDa(db, nome), valor)))
             out.emplace_back(nome, valor);
     }
     if (!out.empty()) out.insert(out.end(), selados.begin(), selados.end());
