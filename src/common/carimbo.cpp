@@ -1,13 +1,15 @@
 #include "common/carimbo.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 #include <exception>
 #include <algorithm>
+#include <array>
+#include <string>
 #include <map>
 #include <sqlite3.h>
 #include <stdexcept>
@@ -35,13 +37,13 @@ QString consultaLinha(const QString& tabela) {
 namespace {
 
 template <class T>
-void poe(QByteArray& b, const T& x) {
+void poe(std::string& b, const T& x) {
     b.append(reinterpret_cast<const char*>(&x), sizeof x);
 }
 
 // One value as its type and raw bytes (the fingerprint lives only in this process's memory: no
 // byte order or format to keep across versions).
-void poeValor(QByteArray& b, const QVariant& v) {
+void poeValor(std::string& b, const QVariant& v) {
     const int tipo = v.typeId();
     poe(b, qint32(v.isNull() ? -1 : tipo));
     switch (tipo) {
@@ -51,13 +53,13 @@ void poeValor(QByteArray& b, const QVariant& v) {
     case QMetaType::QString: {
         const QString& t = *static_cast<const QString*>(v.constData());
         poe(b, qint64(t.size()));
-        b.append(reinterpret_cast<const char*>(t.utf16()), t.size() * qsizetype(sizeof(char16_t)));
+        b.append(reinterpret_cast<const char*>(t.utf16()), size_t(t.size()) * sizeof(char16_t));
         return;
     }
     case QMetaType::QByteArray: {
         const QByteArray& t = *static_cast<const QByteArray*>(v.constData());
         poe(b, qint64(t.size()));
-        b.append(t);
+        b.append(t.constData(), size_t(t.size()));
         return;
     }
     case QMetaType::QDate: poe(b, v.toDate().toJulianDay()); return;
@@ -67,7 +69,7 @@ void poeValor(QByteArray& b, const QVariant& v) {
         s.setVersion(QDataStream::Qt_6_0);
         s << v;
         poe(b, qint64(x.size()));
-        b.append(x);
+        b.append(x.constData(), size_t(x.size()));
     }
     }
 }
@@ -80,10 +82,10 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
     // read by an editor (colunas()) and the same row read by a list ("*" behind a paged reader's
     // own columns, which begin with "_") give one fingerprint. The rows of one statement share
     // their names: their order and their bytes are worked out once for them.
-    QByteArray bytes;
+    std::string bytes;
     const QStringList* nomesDe = nullptr;
     std::vector<int> ordem;
-    QByteArray nomesEmBytes;
+    std::string nomesEmBytes;
     int identidade = -1;
     for (const Row& r : linhas) {
         if (&r.names() != nomesDe) {
@@ -109,13 +111,17 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
                 ordem.push_back(i);
                 poeValor(nomesEmBytes, nome);
             }
-            bytes.reserve(linhas.size() * (nomesEmBytes.size() + 24 * qsizetype(ordem.size()) + 8));
+            bytes.reserve(linhas.size() * (nomesEmBytes.size() + 24 * ordem.size() + 8));
         }
         poe(bytes, identidade >= 0 ? r.at(identidade).toLongLong() : qint64(0));
         bytes.append(nomesEmBytes);
         for (int i : ordem) poeValor(bytes, r.at(i));
     }
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    // Two 64-bit hashes of differing seeds: the fingerprint only tells one state of the rows from
+    // another (no one forges a row to match it), and a list page takes a thousand of them.
+    const std::array<size_t, 2> h{qHashBits(bytes.data(), bytes.size(), 0x9e3779b97f4a7c15u),
+                                  qHashBits(bytes.data(), bytes.size(), 0xc2b2ae3d27d4eb4fu)};
+    return QByteArray(reinterpret_cast<const char*>(h.data()), qsizetype(sizeof h));
 }
 
 Carimbo Carimbo::deLinhas(const Db& db, const QString& tabela, const QString& coluna, const QString& chave,
