@@ -11,6 +11,7 @@
 #include <array>
 #include <string>
 #include <map>
+#include <unordered_map>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -74,7 +75,43 @@ void poeValor(std::string& b, const QVariant& v) {
     }
 }
 
+// Two 64-bit hashes of differing seeds: the fingerprint only tells one state of the rows from
+// another (no one forges a row to match it), and a list page takes a thousand of them.
+QByteArray resumo(const std::string& bytes) {
+    const std::array<size_t, 2> h{qHashBits(bytes.data(), bytes.size(), 0x9e3779b97f4a7c15u),
+                                  qHashBits(bytes.data(), bytes.size(), 0xc2b2ae3d27d4eb4fu)};
+    return QByteArray(reinterpret_cast<const char*>(h.data()), qsizetype(sizeof h));
+}
+
+// One row of the statement, every column as its storage class and raw bytes.
+void poeLinhaCrua(std::string& b, sqlite3_stmt* st) {
+    const int n = sqlite3_column_count(st);
+    poe(b, qint32(n));
+    for (int i = 0; i < n; ++i) {
+        const int tipo = sqlite3_column_type(st, i);
+        b.push_back(char(tipo));
+        switch (tipo) {
+        case SQLITE_INTEGER: poe(b, qint64(sqlite3_column_int64(st, i))); break;
+        case SQLITE_FLOAT: poe(b, sqlite3_column_double(st, i)); break;
+        case SQLITE_NULL: break;
+        default: {
+            const char* p = tipo == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(st, i))
+                                                : reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int tamanho = sqlite3_column_bytes(st, i);
+            poe(b, qint32(tamanho));
+            if (tamanho > 0) b.append(p, size_t(tamanho));
+        }
+        }
+    }
+}
+
 }  // namespace
+
+QByteArray Carimbo::impressaoCru(const Db& db, const QString& tabela, const QString& coluna, const QString& chave) {
+    std::string bytes;
+    db.forEachCru(consulta(tabela, coluna), {chave}, [&](sqlite3_stmt* st) { poeLinhaCrua(bytes, st); });
+    return bytes.empty() ? QByteArray() : resumo(bytes);
+}
 
 QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
     if (linhas.empty()) return {};
@@ -117,11 +154,7 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
         bytes.append(nomesEmBytes);
         for (int i : ordem) poeValor(bytes, r.at(i));
     }
-    // Two 64-bit hashes of differing seeds: the fingerprint only tells one state of the rows from
-    // another (no one forges a row to match it), and a list page takes a thousand of them.
-    const std::array<size_t, 2> h{qHashBits(bytes.data(), bytes.size(), 0x9e3779b97f4a7c15u),
-                                  qHashBits(bytes.data(), bytes.size(), 0xc2b2ae3d27d4eb4fu)};
-    return QByteArray(reinterpret_cast<const char*>(h.data()), qsizetype(sizeof h));
+    return resumo(bytes);
 }
 
 Carimbo Carimbo::deLinhas(const Db& db, const QString& tabela, const QString& coluna, const QString& chave,
@@ -140,19 +173,47 @@ Carimbo Carimbo::le(const Db& db, const QString& tabela, const QString& coluna, 
 }
 
 std::vector<Carimbo> Carimbo::le(const Db& db, const QString& tabela, const QString& coluna, const QStringList& chaves) {
-    std::map<QString, std::vector<Row>> porChave;
+    // A page of a list takes many records' stamps: their rows are read straight from the
+    // statement, each by its storage class and bytes, with no Row built.
+    std::unordered_map<std::string, std::string> porChave;
     constexpr qsizetype kParte = 400;
+    std::string linha;
+    const QByteArray nomeChave = coluna.toUtf8();
+    int colunaChave = -1;
     for (qsizetype de = 0; de < chaves.size(); de += kParte) {
         const QStringList parte = chaves.mid(de, kParte);
         Params p(parte.begin(), parte.end());
-        db.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY rowid")
-                       .arg(Carimbo::colunas(), nomeSql(tabela), nomeSql(coluna),
-                            QStringList(parte.size(), QStringLiteral("?")).join(u',')),
-                   p, [&](const Row& r) { porChave[r.text(coluna)].push_back(r); });
+        db.forEachCru(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY rowid")
+                          .arg(Carimbo::colunas(), nomeSql(tabela), nomeSql(coluna),
+                               QStringList(parte.size(), QStringLiteral("?")).join(u',')),
+                      p, [&](sqlite3_stmt* st) {
+                          if (colunaChave < 0) {
+                              // The key column after the rowid: the first of its name.
+                              for (int i = 1; i < sqlite3_column_count(st) && colunaChave < 0; ++i)
+                                  if (qstricmp(sqlite3_column_name(st, i), nomeChave.constData()) == 0) colunaChave = i;
+                              if (colunaChave < 0) throw std::logic_error("Carimbo::le sem a coluna da chave");
+                          }
+                          // The row's bytes first: reading the key as text may convert its value.
+                          linha.clear();
+                          poeLinhaCrua(linha, st);
+                          const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, colunaChave));
+                          porChave[std::string(k ? k : "", size_t(sqlite3_column_bytes(st, colunaChave)))] += linha;
+                      });
     }
     std::vector<Carimbo> out;
     out.reserve(size_t(chaves.size()));
-    for (const QString& c : chaves) out.push_back(deLinhas(db, tabela, coluna, c, porChave[c]));
+    const QString arquivo = QFileInfo(db.path()).fileName();
+    for (const QString& chave : chaves) {
+        Carimbo c;
+        c.arquivo_ = arquivo;
+        c.tabela_ = tabela;
+        c.coluna_ = coluna;
+        c.chave_ = chave;
+        c.cru_ = true;
+        const auto it = porChave.find(chave.toStdString());
+        if (it != porChave.end()) c.impressao_ = resumo(it->second);
+        out.push_back(std::move(c));
+    }
     return out;
 }
 
@@ -190,6 +251,7 @@ QByteArray Carimbo::atual(const Db& db) const {
         if (!r || r->text(coluna_) != chave_) return {};
         return impressao({*r});
     }
+    if (cru_) return impressaoCru(db, tabela_, coluna_, chave_);
     return impressao(db.query(consulta(tabela_, coluna_), {chave_}));
 }
 
