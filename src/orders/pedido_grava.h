@@ -85,8 +85,8 @@ private:
     QHash<QObject*, QString> antes_;
     pedidos::CarimboPedido carimbo_;  // the order shown as loaded or last saved here
     // The order shown deleted in this program (the list): the editor is cleared.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
-        if (carimbo_.pedido.eh(arquivo, tabela, cd)) limpa();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        if (carimbo_.pedido.eh(arquivo, tabela, cd, linha)) limpa();
     }};
 };
 
