@@ -1,14 +1,17 @@
 #include "common/carimbo.h"
 
 #include <QCoreApplication>
-#include <QCryptographicHash>
+#include <QHashFunctions>
 #include <QDataStream>
 #include <QFileInfo>
 #include <QMutex>
 #include <QThread>
 #include <exception>
 #include <algorithm>
+#include <array>
+#include <string>
 #include <map>
+#include <unordered_map>
 #include <sqlite3.h>
 #include <stdexcept>
 
@@ -40,13 +43,13 @@ QString consultaLinha(const QString& tabela) {
 namespace {
 
 template <class T>
-void poe(QByteArray& b, const T& x) {
+void poe(std::string& b, const T& x) {
     b.append(reinterpret_cast<const char*>(&x), sizeof x);
 }
 
 // One value as its type and raw bytes (the fingerprint lives only in this process's memory: no
 // byte order or format to keep across versions).
-void poeValor(QByteArray& b, const QVariant& v) {
+void poeValor(std::string& b, const QVariant& v) {
     const int tipo = v.typeId();
     poe(b, qint32(v.isNull() ? -1 : tipo));
     switch (tipo) {
@@ -56,13 +59,13 @@ void poeValor(QByteArray& b, const QVariant& v) {
     case QMetaType::QString: {
         const QString& t = *static_cast<const QString*>(v.constData());
         poe(b, qint64(t.size()));
-        b.append(reinterpret_cast<const char*>(t.utf16()), t.size() * qsizetype(sizeof(char16_t)));
+        b.append(reinterpret_cast<const char*>(t.utf16()), size_t(t.size()) * sizeof(char16_t));
         return;
     }
     case QMetaType::QByteArray: {
         const QByteArray& t = *static_cast<const QByteArray*>(v.constData());
         poe(b, qint64(t.size()));
-        b.append(t);
+        b.append(t.constData(), size_t(t.size()));
         return;
     }
     case QMetaType::QDate: poe(b, v.toDate().toJulianDay()); return;
@@ -72,12 +75,48 @@ void poeValor(QByteArray& b, const QVariant& v) {
         s.setVersion(QDataStream::Qt_6_0);
         s << v;
         poe(b, qint64(x.size()));
-        b.append(x);
+        b.append(x.constData(), size_t(x.size()));
     }
     }
 }
 
+// Two 64-bit hashes of differing seeds: the fingerprint only tells one state of the rows from
+// another (no one forges a row to match it), and a list page takes a thousand of them.
+QByteArray resumo(const std::string& bytes) {
+    const std::array<size_t, 2> h{qHashBits(bytes.data(), bytes.size(), 0x9e3779b97f4a7c15u),
+                                  qHashBits(bytes.data(), bytes.size(), 0xc2b2ae3d27d4eb4fu)};
+    return QByteArray(reinterpret_cast<const char*>(h.data()), qsizetype(sizeof h));
+}
+
+// One row of the statement, every column as its storage class and raw bytes.
+void poeLinhaCrua(std::string& b, sqlite3_stmt* st) {
+    const int n = sqlite3_column_count(st);
+    poe(b, qint32(n));
+    for (int i = 0; i < n; ++i) {
+        const int tipo = sqlite3_column_type(st, i);
+        b.push_back(char(tipo));
+        switch (tipo) {
+        case SQLITE_INTEGER: poe(b, qint64(sqlite3_column_int64(st, i))); break;
+        case SQLITE_FLOAT: poe(b, sqlite3_column_double(st, i)); break;
+        case SQLITE_NULL: break;
+        default: {
+            const char* p = tipo == SQLITE_BLOB ? static_cast<const char*>(sqlite3_column_blob(st, i))
+                                                : reinterpret_cast<const char*>(sqlite3_column_text(st, i));
+            const int tamanho = sqlite3_column_bytes(st, i);
+            poe(b, qint32(tamanho));
+            if (tamanho > 0) b.append(p, size_t(tamanho));
+        }
+        }
+    }
+}
+
 }  // namespace
+
+QByteArray Carimbo::impressaoCru(const Db& db, const QString& tabela, const QString& coluna, const QString& chave) {
+    std::string bytes;
+    db.forEachCru(consulta(tabela, coluna), {chave}, [&](sqlite3_stmt* st) { poeLinhaCrua(bytes, st); });
+    return bytes.empty() ? QByteArray() : resumo(bytes);
+}
 
 QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
     if (linhas.empty()) return {};
@@ -85,10 +124,10 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
     // read by an editor (colunas()) and the same row read by a list ("*" behind a paged reader's
     // own columns, which begin with "_") give one fingerprint. The rows of one statement share
     // their names: their order and their bytes are worked out once for them.
-    QByteArray bytes;
+    std::string bytes;
     const QStringList* nomesDe = nullptr;
     std::vector<int> ordem;
-    QByteArray nomesEmBytes;
+    std::string nomesEmBytes;
     int identidade = -1;
     for (const Row& r : linhas) {
         if (&r.names() != nomesDe) {
@@ -114,13 +153,13 @@ QByteArray Carimbo::impressao(const std::vector<Row>& linhas) {
                 ordem.push_back(i);
                 poeValor(nomesEmBytes, nome);
             }
-            bytes.reserve(linhas.size() * (nomesEmBytes.size() + 24 * qsizetype(ordem.size()) + 8));
+            bytes.reserve(linhas.size() * (nomesEmBytes.size() + 24 * ordem.size() + 8));
         }
         poe(bytes, identidade >= 0 ? r.at(identidade).toLongLong() : qint64(0));
         bytes.append(nomesEmBytes);
         for (int i : ordem) poeValor(bytes, r.at(i));
     }
-    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+    return resumo(bytes);
 }
 
 Carimbo Carimbo::deLinhas(const Db& db, const QString& tabela, const QString& coluna, const QString& chave,
@@ -139,19 +178,47 @@ Carimbo Carimbo::le(const Db& db, const QString& tabela, const QString& coluna, 
 }
 
 std::vector<Carimbo> Carimbo::le(const Db& db, const QString& tabela, const QString& coluna, const QStringList& chaves) {
-    std::map<QString, std::vector<Row>> porChave;
+    // A page of a list takes many records' stamps: their rows are read straight from the
+    // statement, each by its storage class and bytes, with no Row built.
+    std::unordered_map<std::string, std::string> porChave;
     constexpr qsizetype kParte = 400;
+    std::string linha;
+    const QByteArray nomeChave = coluna.toUtf8();
+    int colunaChave = -1;
     for (qsizetype de = 0; de < chaves.size(); de += kParte) {
         const QStringList parte = chaves.mid(de, kParte);
         Params p(parte.begin(), parte.end());
-        db.forEach(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY rowid")
-                       .arg(Carimbo::colunas(), nomeSql(tabela), nomeSql(coluna),
-                            QStringList(parte.size(), QStringLiteral("?")).join(u',')),
-                   p, [&](const Row& r) { porChave[r.text(coluna)].push_back(r); });
+        db.forEachCru(QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4) ORDER BY rowid")
+                          .arg(Carimbo::colunas(), nomeSql(tabela), nomeSql(coluna),
+                               QStringList(parte.size(), QStringLiteral("?")).join(u',')),
+                      p, [&](sqlite3_stmt* st) {
+                          if (colunaChave < 0) {
+                              // The key column after the rowid: the first of its name.
+                              for (int i = 1; i < sqlite3_column_count(st) && colunaChave < 0; ++i)
+                                  if (qstricmp(sqlite3_column_name(st, i), nomeChave.constData()) == 0) colunaChave = i;
+                              if (colunaChave < 0) throw std::logic_error("Carimbo::le sem a coluna da chave");
+                          }
+                          // The row's bytes first: reading the key as text may convert its value.
+                          linha.clear();
+                          poeLinhaCrua(linha, st);
+                          const char* k = reinterpret_cast<const char*>(sqlite3_column_text(st, colunaChave));
+                          porChave[std::string(k ? k : "", size_t(sqlite3_column_bytes(st, colunaChave)))] += linha;
+                      });
     }
     std::vector<Carimbo> out;
     out.reserve(size_t(chaves.size()));
-    for (const QString& c : chaves) out.push_back(deLinhas(db, tabela, coluna, c, porChave[c]));
+    const QString arquivo = QFileInfo(db.path()).fileName();
+    for (const QString& chave : chaves) {
+        Carimbo c;
+        c.arquivo_ = arquivo;
+        c.tabela_ = tabela;
+        c.coluna_ = coluna;
+        c.chave_ = chave;
+        c.cru_ = true;
+        const auto it = porChave.find(chave.toStdString());
+        if (it != porChave.end()) c.impressao_ = resumo(it->second);
+        out.push_back(std::move(c));
+    }
     return out;
 }
 
@@ -204,6 +271,7 @@ QByteArray Carimbo::atual(const Db& db) const {
         p.insert(p.end(), valores_.begin(), valores_.end());
         return impressao(db.query(consultaParte(tabela_, coluna_, filtro_), p));
     }
+    if (cru_) return impressaoCru(db, tabela_, coluna_, chave_);
     return impressao(db.query(consulta(tabela_, coluna_), {chave_}));
 }
 

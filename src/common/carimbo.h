@@ -110,6 +110,10 @@ public:
 
 private:
     static QByteArray impressao(const std::vector<Row>& linhas);
+    // The fingerprint of the rows of `chave` read straight from the statement, with no Row built
+    // (many records at once: a list page); a stamp taken so is compared the same way (cru_).
+    static QByteArray impressaoCru(const Db& db, const QString& tabela, const QString& coluna, const QString& chave);
+    bool cru_ = false;
     QByteArray atual(const Db& db) const;  // the fingerprint of what is stored now
     QString arquivo_;  // file name, "cavoro18.Mdb"
     QString tabela_;

@@ -197,6 +197,10 @@ public:
     // Calls `each` for every row without building the whole result (large reads).
     template <class F>
     void forEach(const QString& sql, const Params& params, F&& each) const;
+    // The same handing `each` the statement itself on each row (sqlite3_column_*), for a reader of
+    // many values that needs no Row of them (the stamps of a list page's records).
+    template <class F>
+    void forEachCru(const QString& sql, const Params& params, F&& each) const;
 
     // Inserts one row: values go to their declared kind (a "dd/mm/yyyy" text into a date column
     // becomes a date; an empty or invalid one is stored as Null).
@@ -478,6 +482,7 @@ public:
     ~StatementRunner();
     bool next();
     Row row();
+    sqlite3_stmt* cru() const { return st_; }
 
 private:
     void colunas();
@@ -493,6 +498,12 @@ template <class F>
 void Db::forEach(const QString& sql, const Params& params, F&& each) const {
     StatementRunner r(*this, sql, params);
     while (r.next()) each(r.row());
+}
+
+template <class F>
+void Db::forEachCru(const QString& sql, const Params& params, F&& each) const {
+    StatementRunner r(*this, sql, params);
+    while (r.next()) each(r.cru());
 }
 
 }  // namespace cavoro

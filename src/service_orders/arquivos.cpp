@@ -2,12 +2,6 @@
 
 namespace cavoro::arq {
 
-namespace {
-const char* const kChaveDiaSituacao =
-    "CASE WHEN %1.\"s23\" IS NULL THEN substr(%1.\"data\", 1, 10) "
-    "ELSE substr(%1.\"data\", 1, 10) || char(1) || lower(%1.\"s23\") END";
-}  // namespace
-
 const FileLayout& cavoro14() {
     static const FileLayout f{"cavoro14.Mdb",
         {Table{.name = "cada",
@@ -52,17 +46,14 @@ const FileLayout& cavoro14() {
             // Date and number: every search by date, and the list reading one line per order in that
             // order, a page at a time.
             .indexes = {{"cd"}, {"data", "cd"}, {"codigo"}, {"s23", "tp", "codigo", "qtda"}, {"a1_k"}, {"s24_k"}},
-            // The orders (day and number): how many groups the sums below should find.
-            .contagens = {{"ordens", {"data", "cd"}}},
             // The product lines of closed orders per product code: the stock rule's term of every product.
             // The list's bottom line: each order's products, services and total (from its first
-            // row) per day and status, keyed by the first ten characters of the stored date, then a
-            // character 1 and the status in small letters when it has one; a range of two days
-            // compares with the key as it compares with the date.
+            // row: every row repeats the header) per day, keyed by the first ten characters of the
+            // stored date, which compare with a range of two days as the whole date does.
             .somas = {{"porCodigo", "%1.\"codigo\"", "qtda", {}, "%1.\"s23\" = 'Fechada' AND %1.\"tp\" = 'P'"},
-                      {"produtosPorDia", kChaveDiaSituacao, "vv1", {"data", "cd", "s23"}},
-                      {"servicosPorDia", kChaveDiaSituacao, "vv2", {"data", "cd", "s23"}},
-                      {"totalPorDia", kChaveDiaSituacao, "vv5", {"data", "cd", "s23"}}}}}};
+                      {"produtosDoDia", "substr(%1.\"data\", 1, 10)", "vv1", {"data", "cd"}},
+                      {"servicosDoDia", "substr(%1.\"data\", 1, 10)", "vv2", {"data", "cd"}},
+                      {"totalDoDia", "substr(%1.\"data\", 1, 10)", "vv5", {"data", "cd"}}}}}};
     return f;
 }
 

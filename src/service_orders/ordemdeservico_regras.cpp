@@ -234,8 +234,8 @@ Lista listaPeriodo(const QDate& de, const QDate& ate) {
 }
 
 BuscaDeOrdens buscaPeriodo(const QDate& de, const QDate& ate) {
-    // The kept keys begin with the first ten characters of the stored date and go on with a
-    // character 1: a key is in the range of the two days exactly when its date is.
+    // The kept keys are the first ten characters of the stored date: a key is in the range of the
+    // two days exactly when its date is.
     return {QStringLiteral("data >= ? AND data < ?"), periodo(de, ate),
             QStringLiteral("periodo.%1.%2").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate)), true,
             kChaveNoPeriodo, periodo(de, ate)};
@@ -244,11 +244,8 @@ BuscaDeOrdens buscaPeriodo(const QDate& de, const QDate& ate) {
 BuscaDeOrdens buscaStatus(const QDate& de, const QDate& ate, const QString& status) {
     Params p = periodo(de, ate);
     p.push_back(status);
-    // The status in the key (after the character 1) in small letters, compared as the rows' is.
     return {QStringLiteral("data >= ? AND data < ? AND s23 = ? COLLATE TEXTO"), p,
-            QStringLiteral("status.%1.%2.%3").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate), status), true,
-            kChaveNoPeriodo + QStringLiteral(" AND instr(chave, char(1)) > 0 AND substr(chave, instr(chave, char(1)) + 1) = ? COLLATE TEXTO"),
-            p};
+            QStringLiteral("status.%1.%2.%3").arg(de.toString(Qt::ISODate), ate.toString(Qt::ISODate), status)};
 }
 
 BuscaDeOrdens buscaCliente(const QString& parte) {
@@ -277,16 +274,9 @@ LeitorPaginado leitorDe(const BuscaDeOrdens& b) {
 Resumo resumoDe(const BuscaDeOrdens& b) {
     if (b.mantida) {
         Db db = Db::open(arq::cavoro14());
-        const auto soma = [&](const QString& nome, const QString& condicao, const Params& valores) {
-            return db.somaMantida(kTabela, nome, condicao, valores);
-        };
-        // An order whose rows hold two statuses counts once per status in the sums: they answer
-        // while the orders (day and number) are as many as their groups.
-        if (soma(QStringLiteral("totalPorDia"), {}, {}).grupos == db.contagemMantida(kTabela, QStringLiteral("ordens"))) {
-            const Db::SomaLida total = soma(QStringLiteral("totalPorDia"), b.condicaoSoma, b.valoresSoma);
-            return {total.grupos, soma(QStringLiteral("produtosPorDia"), b.condicaoSoma, b.valoresSoma).soma,
-                    soma(QStringLiteral("servicosPorDia"), b.condicaoSoma, b.valoresSoma).soma, total.soma};
-        }
+        const auto soma = [&](const QString& nome) { return db.somaMantida(kTabela, nome, b.condicaoSoma, b.valoresSoma); };
+        const Db::SomaLida total = soma(QStringLiteral("totalDoDia"));
+        return {total.grupos, soma(QStringLiteral("produtosDoDia")).soma, soma(QStringLiteral("servicosDoDia")).soma, total.soma};
     }
     return resumoDasLinhas(b);
 }

@@ -144,8 +144,8 @@ Lista listaPeriodo(const QDate& de, const QDate& ate);
 
 // The searches of the list screen, which can hold the whole history: the condition the order rows
 // meet, the name of their bottom line among the kept figures, and, for a search the sums the file
-// keeps per day and status answer (all, a period, a status in a period), the condition on their
-// keys; a client search reads its rows.
+// keeps per day answer (all, a period), the condition on their keys; a search by status or client
+// reads its rows.
 struct BuscaDeOrdens {
     QString onde;
     Params valores;
@@ -163,8 +163,8 @@ LeitorPaginado leitorDe(const BuscaDeOrdens& b);
 LinhaLista linhaDe(const Row& r);
 // The stamps of the orders a list page shows, in the order of `codigos`.
 std::vector<Carimbo> carimbos(const QStringList& codigos);
-// Its bottom line: the orders and their sums, from the sums the file keeps per day and status
-// while every order has one status on all its rows (else, and for a client search, from the rows).
+// Its bottom line: the orders and their sums, from the sums the file keeps per day (a search by
+// status or client from the rows).
 struct Resumo {
     qint64 ordens = 0;
     Money produtos, servicos, total;

@@ -117,6 +117,43 @@ TEST(Carimbo, FindsTheRecordChangedDeletedOrMadeAgainAndIsRenewedByTheOwnWrite) 
     EXPECT_THROW(minha.confere(db, "000001"), std::logic_error);
 }
 
+// A list page stamps its records of many rows all at once: each stamp then finds what a record's
+// own stamp finds, and only in its own record.
+TEST(Carimbo, AListPagesStampsFindEachRecordsChanges) {
+    test::Ambiente amb;
+    struct Caso {
+        const char* mudanca;
+        const char* sql;  // run on the record's code, after the page was stamped
+        const char* esperado;
+    };
+    const std::vector<Caso> casos{
+        {"nothing", "SELECT ?", ""},
+        {"the same value again", "UPDATE cada SET A1 = 'b' WHERE cd = ? AND A1 = 'b'", ""},
+        {"a value of the second row", "UPDATE cada SET A2 = 'z' WHERE cd = ? AND A1 = 'b'", "alterado"},
+        {"a Null made empty", "UPDATE cada SET A2 = '' WHERE cd = ? AND A1 = 'a'", "alterado"},
+        {"a row more", "INSERT INTO cada (cd, A1) VALUES (?, 'c')", "alterado"},
+        {"a row less", "DELETE FROM cada WHERE cd = ? AND A1 = 'b'", "alterado"},
+        {"every row", "DELETE FROM cada WHERE cd = ?", "apagado"},
+        {"made again alike", "DELETE FROM cada WHERE cd = ?1; INSERT INTO cada (cd, A1) VALUES (?1, 'a'); "
+                             "INSERT INTO cada (cd, A1, A2) VALUES (?1, 'b', 'y')", "alterado"},
+    };
+    Db db = Db::open(caderno());
+    QStringList codigos;
+    for (size_t i = 0; i < casos.size(); ++i) {
+        const QString cd = QString::number(i + 1).rightJustified(6, u'0');
+        codigos << cd;
+        db.insert("cada", {{"cd", cd}, {"A1", "a"}});
+        db.insert("cada", {{"cd", cd}, {"A1", "b"}, {"A2", "y"}});
+    }
+    codigos << "000099";  // listed, with no row by the time it is stamped
+    const std::vector<Carimbo> pagina = Carimbo::le(db, "cada", "cd", codigos);
+    for (size_t i = 0; i < casos.size(); ++i)
+        for (const QString& sql : QString::fromUtf8(casos[i].sql).split(u';')) db.exec(sql.trimmed(), {codigos[qsizetype(i)]});
+    for (size_t i = 0; i < casos.size(); ++i)
+        EXPECT_EQ(confere(pagina[i], codigos[qsizetype(i)]), casos[i].esperado) << casos[i].mudanca;
+    EXPECT_EQ(confere(pagina.back(), "000099"), "apagado");
+}
+
 TEST(Carimbo, ADeletionReachesTheWindowsShowingThatRecordOnly) {
     Carimbo mostrado;
     {
