@@ -433,7 +433,9 @@ TEST(Forms, ComandoComAListaNoFocoPassaPelaLista) {
     const QString recusa = "Escolha na lista o status: Pagar ou Paga.";
     comTexto("recebido");
     QTest::keyClick(f.C1, Qt::Key_F2);
+    QApplication::processEvents();
     QTest::mouseClick(f.G1, Qt::LeftButton);
+    QApplication::processEvents();
     EXPECT_EQ(f.f2s, 0);
     EXPECT_EQ(f.cliques, 0);
     EXPECT_EQ(amb.dialogos().textos(), (QStringList{recusa, recusa}));

@@ -19,6 +19,7 @@
 #include "shell/login.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
@@ -110,9 +111,12 @@ void mostraAbaDe(QWidget* w) {
 }
 
 void percorreTelas(ScriptedDialogs& d, const std::function<void(QWidget*)>& examina) {
+    // (What the examination does may close windows: each is guarded.)
     const auto abertas = [&] {
-        for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j)) examina(j);
+        std::vector<QPointer<QWidget>> janelas;
+        for (QWidget* j : QApplication::topLevelWidgets()) janelas.emplace_back(j);
+        for (const QPointer<QWidget>& j : janelas)
+            if (j && j->isVisible() && qobject_cast<Form*>(j)) examina(j);
     };
     for (const QString& nome : telasRegistradas()) {
         d.respostas = std::deque<bool>(8, false);
@@ -121,7 +125,7 @@ void percorreTelas(ScriptedDialogs& d, const std::function<void(QWidget*)>& exam
         QApplication::processEvents();
         abertas();
         for (QWidget* j : QApplication::topLevelWidgets())
-            if (j->isVisible() && qobject_cast<Form*>(j))
+            if (j && j->isVisible() && qobject_cast<Form*>(j))
                 for (QPushButton* b : j->findChildren<QPushButton*>())
                     if (b->isVisible() && b->text().startsWith(QStringLiteral("Nov"))) {
                         b->click();

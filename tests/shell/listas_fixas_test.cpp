@@ -69,9 +69,11 @@ public:
 
     void examina(QWidget* janela) {
         const QPointer<QWidget> j = janela;
-        for (QComboBox* c : janela->findChildren<QComboBox*>()) {
+        std::vector<QPointer<QComboBox>> caixas;
+        for (QComboBox* c : janela->findChildren<QComboBox*>()) caixas.emplace_back(c);
+        for (const QPointer<QComboBox>& c : caixas) {
             if (!j) return;
-            if (!c->isEditable() || c->count() == 0) continue;
+            if (!c || !c->isEditable() || c->count() == 0) continue;
             test::mostraAbaDe(c);
             if (!c->isVisible() || !c->isEnabled()) continue;
             const QString nome = janela->objectName() + u'.' + c->objectName();
@@ -87,6 +89,7 @@ public:
 private:
     bool foca(QWidget* janela, QComboBox* c) {
         QTest::qWait(20);
+        if (!janela->isVisible()) return false;  // closed by what the sweep did
         janela->activateWindow();
         QApplication::setActiveWindow(janela);
         (void)QTest::qWaitForWindowActive(janela);
@@ -125,6 +128,7 @@ private:
 
     void confere(QWidget* janela, QComboBox* c, const QString& nome) {
         const QPointer<QWidget> j = janela;
+        const QPointer<QComboBox> caixa = c;
         QStringList opcoes;
         for (int i = 0; i < c->count(); ++i) opcoes << c->itemText(i);
         const QString original = c->currentText();
@@ -137,49 +141,57 @@ private:
         }
         // Each option typed in capitals without its accents, and a beginning of one option alone,
         // pasted: Tab keeps the option as the list spells it.
-        for (int i = 0; i < opcoes.size() && j; ++i) {
+        for (int i = 0; i < opcoes.size() && j && caixa; ++i) {
             for (const QString& texto : {semAcentoMaiusculo(opcoes[i]), inicioUnico(opcoes, i)}) {
-                if (texto.isEmpty() || !foca(janela, c)) continue;
+                if (texto.isEmpty() || !j || !caixa || !foca(janela, c)) continue;
                 const size_t antes = d_.mensagens.size();
                 c->lineEdit()->selectAll();
                 if (texto.size() < opcoes[i].size()) c->setEditText(texto);
                 else QTest::keyClicks(c, texto);
                 sai(c);
+                if (!caixa) break;
                 QStringList f;
                 if (c->currentText() != opcoes[i]) f << QStringLiteral("became \"%1\"").arg(c->currentText());
                 if (recusas(c, antes) != 0) f << QStringLiteral("refused");
                 falha(QStringLiteral("\"%1\"").arg(texto), f);
             }
         }
-        if (!j) return;
+        if (!j || !caixa) {
+            achados << nome + QStringLiteral(": the window closed");
+            return;
+        }
         // Any other text is refused when the box is left...
         const QString fora = QStringLiteral("Zzq");
         foca(janela, c);
         c->setEditText(fora);
         size_t antes = d_.mensagens.size();
         sai(c);
-        falha(QStringLiteral("left with \"Zzq\""), recusada(c, antes, fora));
+        if (caixa) falha(QStringLiteral("left with \"Zzq\""), recusada(c, antes, fora));
         // ...and when a save starts while the box has the keyboard: nothing is written.
         const auto arquivos = cabecalhos(pasta_);
         for (const Qt::Key k : {Qt::Key_F2, Qt::Key_Return}) {
-            if (!j || !foca(janela, c)) break;
+            if (!j || !caixa || !foca(janela, c)) break;
             c->setEditText(fora);
             antes = d_.mensagens.size();
             QTest::keyClick(c, k);
             QApplication::processEvents();
-            falha(k == Qt::Key_F2 ? QStringLiteral("F2") : QStringLiteral("Enter"), recusada(c, antes, fora));
+            if (j && caixa) falha(k == Qt::Key_F2 ? QStringLiteral("F2") : QStringLiteral("Enter"), recusada(c, antes, fora));
         }
-        for (QPushButton* b : janela->findChildren<QPushButton*>()) {
-            if (!j || !foca(janela, c)) break;
-            if (!qobject_cast<Figura*>(b) || !b->isVisible() || !b->isEnabled()) continue;
+        // (A click that went through may close the window or open another: each is guarded.)
+        std::vector<QPointer<Figura>> figuras;
+        if (j)
+            for (Figura* b : janela->findChildren<Figura*>()) figuras.emplace_back(b);
+        for (const QPointer<Figura>& b : figuras) {
+            if (!j || !caixa || !foca(janela, c)) break;
+            if (!b || !b->isVisible() || !b->isEnabled()) continue;
             c->setEditText(fora);
             antes = d_.mensagens.size();
             QTest::mouseClick(b, Qt::LeftButton);
             QApplication::processEvents();
-            if (j) falha(QStringLiteral("picture %1").arg(b->objectName()), recusada(c, antes, fora));
+            if (j && caixa && b) falha(QStringLiteral("picture %1").arg(b->objectName()), recusada(c, antes, fora));
         }
         if (cabecalhos(pasta_) != arquivos) achados << nome + QStringLiteral(": a refused save wrote to a file");
-        if (!j) {
+        if (!j || !caixa) {
             achados << nome + QStringLiteral(": the window closed");
             return;
         }

@@ -99,15 +99,23 @@ QComboBox* listaFechadaComFoco() {
     return c && c->property(kListaFechada).isValid() ? c : nullptr;
 }
 
+bool passaComoEsta(const QComboBox* combo);
+
 // A save or any other command started while a fixed-list box still has the keyboard (F2 and the
 // other function keys, Enter, a click on a picture, which takes no focus) first takes the box's
-// text through its check: a text that names no option stops the command there. An empty text
-// is left to the command's own checks.
+// text through its check: a text that names no option stops the command there (true: the event
+// is taken), its refusal shown once the event has ended (a message box inside a mouse press
+// would not paint until the button is let go). An empty text is left to the command's own checks.
 bool recusaAntesDoComando(QWidget* alvo) {
     QComboBox* c = listaFechadaComFoco();
     if (!c || (alvo && alvo->window() != c->window())) return false;
     if (c->currentText().trimmed().isEmpty()) return false;
-    return !confereEscolha(c);
+    if (opcaoDigitada(opcoesDe(c), c->currentText()) >= 0 || passaComoEsta(c)) return !confereEscolha(c);
+    QPointer<QComboBox> p = c;
+    QTimer::singleShot(0, c, [p] {
+        if (p && p->isVisible()) confereEscolha(p);
+    });
+    return true;
 }
 
 // Leaving a combo box: a text that names an option is that option; a fixed list refuses any
@@ -503,6 +511,18 @@ bool confereListas(QWidget* janela, const std::function<bool(const QComboBox*)>&
     return true;
 }
 
+namespace {
+
+// Whether a fixed list's box may keep its text as it is: an empty one where that passes, or a
+// stored value the box still shows as loaded (the record's, not a choice made here).
+bool passaComoEsta(const QComboBox* combo) {
+    if (combo->currentText().trimmed().isEmpty() && combo->property(kVaziaPassa).toBool()) return true;
+    const QVariant g = combo->property(kDataGuardada);
+    return g.isValid() && g.toString() == combo->currentText();
+}
+
+}  // namespace
+
 bool confereEscolha(QComboBox* combo) {
     const QVariant mensagem = combo->property(kListaFechada);
     if (!mensagem.isValid()) return true;
@@ -511,9 +531,7 @@ bool confereEscolha(QComboBox* combo) {
         escolhe(combo, i);
         return true;
     }
-    if (combo->currentText().trimmed().isEmpty() && combo->property(kVaziaPassa).toBool()) return true;
-    // A stored value the box still shows as loaded is the record's, not a choice made here.
-    if (const QVariant g = combo->property(kDataGuardada); g.isValid() && g.toString() == combo->currentText()) return true;
+    if (passaComoEsta(combo)) return true;
     // The message names the choices of a short list when it does not already.
     QString texto = mensagem.toString();
     const QStringList opcoes = opcoesDe(combo);
