@@ -95,20 +95,33 @@ caixa::Lancamento lancamentoDa(const TipoConta& t, const Conta& c) {
                      : caixa::lancamentoPagamento(c.descritivo, c.documento, c.boleto, c.valorQuitado);
 }
 
-// The lookup behind lancada(), on open handles of the accounts and the cash book.
+// Whether a posting made before postings named the account's row (no `contalinha`) may answer
+// for an account of `codigo`: only while one row holds that code. With two, it could be either's.
+bool postagemSemLinhaConta(const Db& contas, const QString& codigo) {
+    return contas.scalar(QStringLiteral("SELECT COUNT(*) FROM cada WHERE cd = ?"), {codigo}).toLongLong() <= 1;
+}
+
+// The lookup behind lancada(), on open handles of the accounts and the cash book: the posting of
+// the account's row `linha` (0: the first row of the code).
 std::optional<Lancada> procuraLancada(const TipoConta& t, const Db& contas, const Db& livro, const QString& codigo,
-                                      const Conta& c) {
+                                      const Conta& c, qint64 linha) {
     if (codigo.isEmpty()) return std::nullopt;
     const auto lida = [](const Row& r) {
         return Lancada{r.text(QStringLiteral("cd")), r.date(QStringLiteral("data")), r.text(QStringLiteral("valor"))};
     };
+    const auto guardada =
+        linha > 0 ? contas.first(QStringLiteral("SELECT rowid, a2, a9 FROM cada WHERE rowid = ? AND cd = ?"), {linha, codigo})
+                  : contas.first(QStringLiteral("SELECT rowid, a2, a9 FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {codigo});
+    const qint64 propria = guardada ? guardada->integer(QStringLiteral("rowid")) : linha;
+    const bool semLinha = postagemSemLinhaConta(contas, codigo);
     if (const auto r = livro.first(QStringLiteral("SELECT cd, data, valor FROM cada WHERE conta = ? AND origem = ? "
+                                                  "AND (contalinha = ? OR (contalinha IS NULL AND ?)) "
                                                   "ORDER BY cd DESC LIMIT 1"),
-                                   {codigo, t.origem}))
+                                   {codigo, t.origem, propria, semLinha}))
         return lida(*r);
     // Postings made before the book marked them: only for an account stored as settled already.
-    const auto guardada = contas.first(QStringLiteral("SELECT a2, a9 FROM cada WHERE cd = ?"), {codigo});
-    if (!guardada || guardada->text(QStringLiteral("a2")) != t.quitada || semValor(guardada->text(QStringLiteral("a9"))))
+    if (!semLinha || !guardada || guardada->text(QStringLiteral("a2")) != t.quitada ||
+        semValor(guardada->text(QStringLiteral("a9"))))
         return std::nullopt;
     const caixa::Lancamento l = lancamentoDa(t, c);
     if (const auto r = livro.first(QStringLiteral("SELECT cd, data, valor FROM cada WHERE origem IS NULL AND tp = ? "
@@ -135,11 +148,11 @@ bool perguntaCaixa(const TipoConta& t, const Conta& c) {
     return c.status == t.quitada && !Money::fromText(c.valorQuitado).isZero();
 }
 
-std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c) {
+std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c, qint64 linha) {
     if (codigo.isEmpty()) return std::nullopt;
     const Db contas = Db::open(t.arquivo());
     const Db livro = Db::open(arq::cavoro18());
-    return procuraLancada(t, contas, livro, codigo, c);
+    return procuraLancada(t, contas, livro, codigo, c, linha);
 }
 
 QString perguntaJaLancada(const TipoConta& t, const Lancada& l) {
@@ -159,7 +172,7 @@ Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar
     if (lancar == Lancar::SeNaoLancada) {
         // Under the write lock: another copy of the program cannot post it between this look-up
         // and the commit. Found: the unit is left uncommitted, so nothing is written.
-        if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c)) return {QString(), std::move(ja)};
+        if (auto ja = procuraLancada(t, db, uow[arq::cavoro18()], codigo, c, carregado.linha())) return {QString(), std::move(ja)};
     }
     const QString cd = codigo.isEmpty() ? caixa::proximaConta(db, uow[arq::cavoro18()], t.origem) : codigo;
     // Only what differs from the stored row is written: a value left alike keeps its stored form and
@@ -174,6 +187,7 @@ Gravacao grava(const TipoConta& t, const QString& codigo, const Conta& c, Lancar
         caixa::Lancamento l = lancamentoDa(t, c);
         l.origem = t.origem;
         l.conta = cd;
+        l.contaLinha = linha;
         caixa::lancacaixa(uow[arq::cavoro18()], l);
     }
     Carimbo novo = Carimbo::daLinha(db, kTabela, QStringLiteral("cd"), linha);
@@ -271,10 +285,12 @@ void apaga(const TipoConta& t, const Carimbo& listada) {
     UnidadeDeTrabalho uow({&t.arquivo(), &arq::cavoro18()});
     Db& db = uow[t.arquivo()];
     apagaLinha(db, listada);
-    // The posting names the account by its code: it is unmarked once no row holds that code.
-    if (!db.first(QStringLiteral("SELECT 1 FROM cada WHERE cd = ?"), {listada.chave()}))
-        uow[arq::cavoro18()].exec(QStringLiteral("UPDATE cada SET conta = NULL WHERE conta = ? AND origem = ?"),
-                                  {listada.chave(), t.origem});
+    // The deleted row's posting no longer names the account; one posted before postings named
+    // the row is unmarked once no row holds the code (while one does, it is nobody's: see above).
+    uow[arq::cavoro18()].exec(QStringLiteral("UPDATE cada SET conta = NULL WHERE conta = ? AND origem = ? "
+                                             "AND (contalinha = ? OR (contalinha IS NULL AND ?))"),
+                              {listada.chave(), t.origem, listada.linha(),
+                               !db.first(QStringLiteral("SELECT 1 FROM cada WHERE cd = ?"), {listada.chave()})});
     uow.commit();
     anunciaApagado(listada);
 }

@@ -72,15 +72,18 @@ Recusa confere(const TipoConta& t, const Conta& c);
 // Whether a save asks to post the settlement to the cash book: settled, with an amount.
 bool perguntaCaixa(const TipoConta& t, const Conta& c);
 
-// The cash-book posting that the settlement of account `codigo` already has: the book's row marked
-// with the account (a deleted account's posting is no longer marked), or, for a row posted before the book marked them, an unmarked row of the same
-// kind, description, document, bank-slip number and amount while the stored account is settled.
+// The cash-book posting that the settlement of account `codigo` (its row `linha`, as the editor
+// loaded it; 0: the first row of the code) already has: the book's row marked with the account and
+// that row (a deleted account's posting is no longer marked; one marked before postings named the
+// row counts only while one row holds the code), or, for a row posted before the book marked them
+// and while one row holds the code, an unmarked row of the same kind, description, document,
+// bank-slip number and amount while the stored account is settled.
 struct Lancada {
     QString codigo;  // the cash-book row
     QDate data;
     QString valor;
 };
-std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c);
+std::optional<Lancada> lancada(const TipoConta& t, const QString& codigo, const Conta& c, qint64 linha = 0);
 // "O caixa já tem o crédito desta conta: R$ 150,00 em 10/12/2026. Deseja créditar o caixa de novo?"
 QString perguntaJaLancada(const TipoConta& t, const Lancada& l);
 

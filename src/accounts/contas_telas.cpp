@@ -321,7 +321,7 @@ void EditorContas::grava() {
     contas::Lancar lancar = contas::Lancar::Nao;
     if (contas::perguntaCaixa(t_, c)) {
         std::optional<contas::Lancada> ja;
-        if (!tenta(falha, [&] { ja = contas::lancada(t_, NR->text(), c); })) return;
+        if (!tenta(falha, [&] { ja = contas::lancada(t_, NR->text(), c, carimbo_.linha()); })) return;
         if (ja ? confirmaPadraoNao(contas::perguntaJaLancada(t_, *ja)) : confirma(t_.perguntaCaixa))
             lancar = ja ? contas::Lancar::DeNovo : contas::Lancar::SeNaoLancada;
     }

@@ -185,15 +185,18 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
     const receber::Quitadas q = receber::contasServicoQuitadas(contas, numeroOS);
     feito.quitadas = q.quantas;
     Money coberto = q.valor;
+    // Each by its row: an older file may hold an open receivable's code on another client's
+    // receivable too, which stays.
     struct Aberta {
-        QString cd, cliente;
+        qint64 linha;
+        QString cliente;
         Money valor;
         bool fica = false;
     };
     std::vector<Aberta> abertas;
-    contas.forEach(QStringLiteral("SELECT cd, A4, A5 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ? ORDER BY cd"),
+    contas.forEach(QStringLiteral("SELECT rowid, A4, A5 FROM cada WHERE A3 = ? AND A11 = ? AND A2 = ? ORDER BY cd, rowid"),
                    {numeroOS, descritivo, receber::kAberta}, [&](const Row& r) {
-                       abertas.push_back({r.text(QStringLiteral("cd")), r.text(QStringLiteral("A5")),
+                       abertas.push_back({r.integer(QStringLiteral("rowid")), r.text(QStringLiteral("A5")),
                                           r.money(QStringLiteral("A4"))});
                    });
     // Nothing owed changed since the last confirmation: the receivables are left as they stand,
@@ -219,7 +222,8 @@ Postagem lancaServico(UnidadeDeTrabalho& uow, const Db& formas, const QString& n
     }
     for (const Aberta& a : abertas) {
         if (a.fica) continue;
-        feito.removidosReceber += contas.apagaAnunciando(QStringLiteral("cada"), QStringLiteral("cd"), QStringLiteral("cd = ?"), {a.cd});
+        feito.removidosReceber +=
+            contas.apagaAnunciando(QStringLiteral("cada"), QStringLiteral("cd"), QStringLiteral("rowid = ?"), {a.linha});
     }
     for (const receber::ContaReceber& c : novas) feito.receber << receber::incluiConta(contas, livro, c);
     return feito;

@@ -103,10 +103,15 @@ QString incluiConta(const ContaReceber& c) {
     return incluiConta(contas, c);
 }
 
-void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c) {
+void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c, qint64 linha) {
     Transaction escrita(contas);
-    contas.exec(QStringLiteral("DELETE FROM cada WHERE cd = ?"), {codigo});
-    contas.insert(kTabela, campos(codigo, c));
+    Fields f = campos(codigo, c);
+    if (!c.recebidoEm.isValid()) f.push_back({QStringLiteral("A8"), QVariant()});
+    // The receivable is its row: another row an older file holds under the same code stays.
+    const QVariant r = linha > 0 ? QVariant(linha)
+                                 : contas.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {codigo});
+    if (r.isNull() || contas.update(kTabela, f, QStringLiteral("rowid = ? AND cd = ?"), {r, codigo}) == 0)
+        contas.insert(kTabela, campos(codigo, c));
     escrita.commit();
 }
 

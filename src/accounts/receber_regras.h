@@ -48,8 +48,9 @@ QString incluiConta(Db& contas, Db& livro, const ContaReceber& c);
 // beside it; only an account's save writes the codes read there, under the receivables' lock.
 QString incluiConta(Db& contas, const ContaReceber& c);
 QString incluiConta(const ContaReceber& c);
-// Rewrites the receivable `codigo` with every column of `c` (the editor's save of an existing one).
-void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c);
+// Rewrites the receivable `codigo` with every column of `c`: its row `linha` (0: the first row of the
+// code), never another row an older file holds under the code; added when the code has no row.
+void regravaConta(Db& contas, const QString& codigo, const ContaReceber& c, qint64 linha = 0);
 
 // Removes every earlier open receivable of a sale: its number in A3 and "Venda - " + number in
 // A11, whatever the client. A receivable already settled stays: it records money that came in.

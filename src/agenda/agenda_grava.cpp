@@ -248,9 +248,10 @@ agenda::Compromisso agenda_grava::comoGuardado(agenda::Compromisso c) const {
 }
 
 void agenda_grava::navega(Movimento m) {
-    navegaRegistro(arq::cavoro16(), m, NR->text(), [this](const QString& cd) {
+    const qint64 linha = carregado_ && carregado_->carimbo.chave() == NR->text() ? carregado_->carimbo.linha() : 0;
+    navegaLinhaRegistro(arq::cavoro16(), m, NR->text(), linha, [this](const QString& cd, qint64 proxima) {
         NR->setText(cd);
-        busca();
+        busca(proxima);
     });
 }
 

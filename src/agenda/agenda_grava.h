@@ -69,8 +69,8 @@ private:
     agenda::Compromisso mostrado_;
     agenda::Compromisso comoGuardado(agenda::Compromisso c) const;
     // A deletion of the appointment shown (the list's) clears the editor.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
-        if (carregado_ && carregado_->carimbo.eh(arquivo, tabela, cd)) limpa();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        if (carregado_ && carregado_->carimbo.eh(arquivo, tabela, cd, linha)) limpa();
     }};
     QDate atual_;
     int larguraCelula_ = 0;

@@ -9,18 +9,21 @@ namespace cavoro::niver {
 std::vector<Aniversariante> doDia(const QString& d, const QString& m) {
     std::vector<Aniversariante> out;
     if (d.isEmpty() || m.isEmpty()) return out;
-    Db::open(arq::cavoro2()).forEach(
-        QStringLiteral("SELECT cd, d, m, a1 FROM cada WHERE d = ? AND m = ? ORDER BY rowid"), {d, m}, [&](const Row& r) {
+    const Db db = Db::open(arq::cavoro2());
+    db.forEach(
+        QStringLiteral("SELECT %1 FROM cada WHERE d = ? AND m = ? ORDER BY rowid").arg(Carimbo::colunas()), {d, m}, [&](const Row& r) {
             out.push_back({r.text(QStringLiteral("cd")),
                            r.text(QStringLiteral("d")) + u'/' + r.text(QStringLiteral("m")),
-                           r.text(QStringLiteral("a1"))});
+                           r.text(QStringLiteral("a1")), Carimbo::daLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), r)});
         });
     return out;
 }
 
-std::optional<Saudacao> cliente(const QString& cd) {
-    const auto r = Db::open(arq::cavoro2()).first(
-        QStringLiteral("SELECT a1, a3, a16, a5, d, m FROM cada WHERE cd = ? LIMIT 1"), {cd});
+std::optional<Saudacao> cliente(const QString& cd, qint64 linha) {
+    const Db db = Db::open(arq::cavoro2());
+    const auto r = linha > 0
+        ? db.first(QStringLiteral("SELECT a1, a3, a16, a5, d, m FROM cada WHERE rowid = ? AND cd = ?"), {linha, cd})
+        : db.first(QStringLiteral("SELECT a1, a3, a16, a5, d, m FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
     if (!r) return std::nullopt;
     // A phone written with its country code ("+55 11 ...") already holds its area code.
     const QString fone = r->text(QStringLiteral("a3"));

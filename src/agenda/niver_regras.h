@@ -1,6 +1,8 @@
 #pragma once
 // The birthday list and the greetings, without any window: the clients born on a day and month,
 // one client's greeting data, the e-mail text and the click-to-chat address of the greeting.
+#include "common/carimbo.h"
+
 #include <QString>
 #include <QUrl>
 #include <optional>
@@ -17,6 +19,8 @@ struct Aniversariante {
     QString cd;
     QString diaMes;  // d "/" m
     QString nome;
+    // The client's row as listed: an older file may hold its code on another client too.
+    Carimbo carimbo = {};
 };
 // The clients whose `d` and `m` are the two-digit texts given, in table order.
 std::vector<Aniversariante> doDia(const QString& d, const QString& m);
@@ -27,8 +31,9 @@ struct Saudacao {
     QString email;  // a5
     QString d, m;
 };
-// The greeting data of a client, nullopt when the code is not stored.
-std::optional<Saudacao> cliente(const QString& cd);
+// The greeting data of a client (its row `linha` when given, as the list showed it; else the first
+// row of the code), nullopt when the code is not stored.
+std::optional<Saudacao> cliente(const QString& cd, qint64 linha = 0);
 
 // The e-mail's message: an empty first line, "Aos cuidados de: ", the name, three blanks, the
 // sentence, lines joined by CR LF.

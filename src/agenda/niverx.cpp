@@ -109,7 +109,7 @@ void niverx::lista() {
     NR->setText(QStringLiteral("0"));
     tenta([&] {
         for (const niver::Aniversariante& a : niver::doDia(d->text(), m->text())) {
-            const int r = Grid1->adiciona({QString(), a.diaMes, a.nome, a.cd});
+            const int r = Grid1->adiciona({QString(), a.diaMes, a.nome, a.cd}, false, a.carimbo);
             Grid1->defineFigura(r, 0, QIcon(caminho(QStringLiteral("v.jpg"))));
         }
     });
@@ -132,7 +132,7 @@ void niverx::abre(int linha) {
     niver_indi& s = form<niver_indi>();
     if (linha >= 0 && linha < Grid1->rowCount()) {
         tenta([&] {
-            if (const auto c = niver::cliente(Grid1->texto(linha, 3))) {
+            if (const auto c = niver::cliente(Grid1->texto(linha, 3), Grid1->carimbo(linha).linha())) {
                 s.d->setText(c->d);
                 s.m->setText(c->m);
                 s.A3->setText(c->email);

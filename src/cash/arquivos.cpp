@@ -20,7 +20,11 @@ const FileLayout& cavoro18() {
              {"origem", Kind::Code},
              // The code of the receivable or payable whose settlement the row posts (origem
              // "RECEBER" / "PAGAR"), so a re-save of a settled account knows it is posted.
-             {"conta", Kind::Code}},
+             {"conta", Kind::Code},
+             // And that account's row in its file: an older file may hold one account code on two
+             // rows, and a posting answers only for the row it was made for. Empty on postings of
+             // earlier versions.
+             {"contalinha", Kind::Integer}},
             .indexes = {{"data"}, {"cd"}, {"DOCUMENTO"}, {"conta"}},
             // Credits and debits kept by the file: the balance without reading the rows.
             .somas = {{"porTipo", "%1.\"tp\"", "valor"}}}}};

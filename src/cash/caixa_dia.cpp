@@ -138,7 +138,8 @@ QString gravaEntrada(Db& livro, const QString& codigo, const Entrada& e, Carimbo
         carimbo.confere(livro, cd);
         regravaLancamento(livro, cd, l, carimbo.linha());
     }
-    // The entry's row: the one loaded, or the one just posted.
+    // The entry's row: the one loaded, or the one just posted (by its code: a code just taken is
+    // above every code of the book, so its row is the newest one holding it).
     const qint64 linha = carimbo.linha() > 0 && !codigo.isEmpty()
                              ? carimbo.linha()
                              : livro.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid DESC LIMIT 1"), {cd}).toLongLong();

@@ -168,8 +168,10 @@ void caixa_grava::grava() {
 }
 
 void caixa_grava::navega(Movimento m) {
-    navegaRegistro(arq::cavoro18(), m, NR->text(), [this](const QString& cd) {
+    const qint64 linha = carimbo_.chave() == NR->text() ? carimbo_.linha() : 0;
+    navegaLinhaRegistro(arq::cavoro18(), m, NR->text(), linha, [this](const QString& cd, qint64 proxima) {
         NR->setText(cd);
+        linhaPedida_ = proxima;
         busca();
     });
 }

@@ -82,6 +82,7 @@ QString lancacaixa(Db& livro, const Lancamento& l) {
     f.insert(f.begin(), {QStringLiteral("CD"), codigo});
     f.push_back({QStringLiteral("origem"), l.origem.isEmpty() ? QVariant() : QVariant(l.origem)});
     if (!l.conta.isEmpty()) f.push_back({QStringLiteral("conta"), l.conta});
+    if (l.contaLinha > 0) f.push_back({QStringLiteral("contalinha"), l.contaLinha});
     livro.insert(kTabela, f);
     escrita.commit();
     return codigo;
@@ -97,14 +98,17 @@ void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qi
     Transaction escrita(livro);
     Fields mantida = campos(l);
     std::erase_if(mantida, [](const auto& c) { return c.first == QStringLiteral("DATA"); });
+    // The entry is its row (the first of the code when none is given): an old book may hold the
+    // code on another row, an entry of its own that stays as it is.
+    const QVariant r = linha > 0 ? QVariant(linha)
+                                 : livro.scalar(QStringLiteral("SELECT rowid FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {codigo});
     // Only what differs from the stored row: a value left alike keeps its stored form and Null.
-    mantida = camposMudados(livro, codigo, mantida, linha);
+    mantida = camposMudados(livro, codigo, mantida, r.isNull() ? 0 : r.toLongLong());
     if (mantida.empty()) {
         escrita.commit();
         return;
     }
-    const qint64 n = linha > 0 ? livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {linha, codigo})
-                               : livro.update(kTabela, mantida, QStringLiteral("cd = ?"), {codigo});
+    const qint64 n = r.isNull() ? 0 : livro.update(kTabela, mantida, QStringLiteral("rowid = ? AND cd = ?"), {r, codigo});
     if (n == 0) {
         Fields f = campos(l);
         f.insert(f.begin(), {QStringLiteral("CD"), codigo});

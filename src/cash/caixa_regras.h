@@ -20,7 +20,8 @@ inline const QString kOrigemVenda = QStringLiteral("VENDA");
 // The mark of the rows a service-order payment posts, for the same reason.
 inline const QString kOrigemServico = QStringLiteral("SERVICO");
 // The marks of a settled receivable's credit and a paid payable's debit; the row also carries the
-// account's code (`conta`), so a re-save of the account finds its posting.
+// account's code (`conta`) and row (`contalinha`), so a re-save of the account finds its posting
+// and no other row of that code takes it for its own.
 inline const QString kOrigemReceber = QStringLiteral("RECEBER");
 inline const QString kOrigemPagar = QStringLiteral("PAGAR");
 
@@ -33,6 +34,7 @@ struct Lancamento {
     QString valor;       // the money text of the writer's screen, stored unchanged
     QString origem = {}; // kOrigemVenda, kOrigemServico, kOrigemReceber, kOrigemPagar or empty
     QString conta = {};  // the settled account's code (kOrigemReceber, kOrigemPagar)
+    qint64 contaLinha = 0; // and its row in the accounts file
 };
 
 // "Venda - " followed by the sale number: the description of a sale's postings.
@@ -64,10 +66,10 @@ QString lancacaixa(const Lancamento& l);
 
 // Rewrites the entry `codigo` (the entry editor's save of an existing entry): the same code and
 // the same day (an edit never moves an entry to another day's book), the columns the entry does
-// not carry kept; added dated today when no row has the code (deleted meanwhile). With `linha` (the
-// entry's row, as the editor loaded it) only that row is rewritten: an old book may hold one code
-// on two rows, each an entry of its own. Only the values that differ from the stored row are
-// written (a value left alike keeps its stored form and its Null).
+// not carry kept; added dated today when no row has the code (deleted meanwhile). Only the row
+// `linha` (the entry's row, as the editor loaded it; 0: the first row of the code) is rewritten: an
+// old book may hold one code on two rows, each an entry of its own. Only the values that differ
+// from the stored row are written (a value left alike keeps its stored form and its Null).
 void regravaLancamento(Db& livro, const QString& codigo, const Lancamento& l, qint64 linha = 0);
 
 // The next code of a receivable or payable (`contas`, the accounts file, inside the write that

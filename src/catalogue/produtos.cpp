@@ -78,12 +78,25 @@ std::optional<QString> precoPorMargem(const QString& custo, const QString& marge
 
 QString regraNomeProduto(const QString& nome) { return nomeSemAspas(nome); }
 
+namespace {
+
+// One probe of the name key; of several products alike by the rule, the one stored exactly as
+// asked comes first, then the oldest.
+std::optional<Row> porNome(const Db& produtos, const QString& nome) {
+    return produtos.first(
+        QStringLiteral("SELECT rowid, CD FROM cada WHERE A3_n = chavenome(?1) ORDER BY A3_k = chave(?1) DESC, rowid LIMIT 1"), {nome});
+}
+
+}  // namespace
+
 QString codigoPorNome(const Db& produtos, const QString& nome) {
-    // One probe of the name key; of several products alike by the rule, the one stored exactly as
-    // asked comes first, then the oldest.
-    const QVariant v = produtos.scalar(
-        QStringLiteral("SELECT CD FROM cada WHERE A3_n = chavenome(?1) ORDER BY A3_k = chave(?1) DESC, rowid LIMIT 1"), {nome});
-    return v.isValid() && !v.isNull() ? v.toString() : QString();
+    const auto r = porNome(produtos, nome);
+    return r ? r->text(QStringLiteral("CD")) : QString();
+}
+
+qint64 linhaPorNome(const Db& produtos, const QString& nome) {
+    const auto r = porNome(produtos, nome);
+    return r ? r->integer(QStringLiteral("rowid")) : 0;
 }
 
 QString gravaProduto(Produto& p, Carimbo* carregado) {

@@ -53,6 +53,9 @@ QString regraNomeProduto(const QString& nome);
 // and one stored with its quotes (before the rule, or by an earlier system) by the clean spelling.
 // Case and accents are ignored, as in every name comparison.
 QString codigoPorNome(const Db& produtos, const QString& nome);
+// The row (rowid) of that product, 0 when none: what a look-up by name reads next, since an older
+// file may hold its code on another product too.
+qint64 linhaPorNome(const Db& produtos, const QString& nome);
 
 // Saves the product in one transaction and returns its code: a new product takes the next code
 // (highest plus one, six digits) inside the transaction; a saved one has its row rewritten in
@@ -61,6 +64,7 @@ QString codigoPorNome(const Db& produtos, const QString& nome);
 QString gravaProduto(Produto& p, Carimbo* carregado = nullptr);
 
 // The product of a code, as the editor loads it (every column but `estoque`); nullopt when none.
+// By code alone (the first row holding it): for a code typed or stored elsewhere, which names no row.
 std::optional<Produto> leProduto(const QString& cd);
 // The code of the first product whose internal code / barcode equals the text; "" when none.
 QString codigoPorInterno(const QString& a1);

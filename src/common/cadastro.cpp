@@ -49,11 +49,12 @@ std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Cari
     return r;
 }
 
-QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor) {
+QString procuraCodigo(const FileLayout& arquivo, const QString& col, const QString& valor, qint64* linha) {
     const Db db = Db::open(arquivo);
-    return primeiroCodigo(db,
-                          QStringLiteral("SELECT cd FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(tabela(arquivo, col).igual(col)),
-                          {valor});
+    const auto r = db.first(
+        QStringLiteral("SELECT rowid, cd FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(tabela(arquivo, col).igual(col)), {valor});
+    if (linha) *linha = r ? r->integer(QStringLiteral("rowid")) : 0;
+    return r ? r->text(QStringLiteral("cd")) : QString();
 }
 
 qint64 gravaLinha(Db& db, const QString& tabela, const QString& coluna, const QString& cd, const Fields& campos,
@@ -230,6 +231,45 @@ Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QS
         const QString depois = um("SELECT %1 FROM cada WHERE %1 > ? ORDER BY %1 LIMIT 1", {nr});
         if (depois.isEmpty()) return {};
         return Passo{true, depois};
+    }
+    }
+    return {};
+}
+
+Passo navegaLinha(const FileLayout& arquivo, Movimento m, const QString& nr, qint64 linha) {
+    // No row loaded (a new record, a record kept in many rows): the step by code.
+    if (linha <= 0) return navega(arquivo, m, nr);
+    const Db db = Db::open(arquivo);
+    // Codes are digit texts of one width, compared exactly; within a code, the rows in the order
+    // stored. Each step is one range of the code index (which holds the rowid).
+    const auto passo = [&](const char* sql, const Params& p = {}) -> std::optional<Passo> {
+        const auto r = db.first(QString::fromLatin1(sql), p);
+        if (!r) return std::nullopt;
+        return Passo{true, r->text(QStringLiteral("cd")), r->integer(QStringLiteral("rowid"))};
+    };
+    const auto extremo = [&](bool primeiro) {
+        const auto p = primeiro ? passo("SELECT rowid, cd FROM cada WHERE cd IS NOT NULL ORDER BY cd, rowid LIMIT 1")
+                                : passo("SELECT rowid, cd FROM cada WHERE cd IS NOT NULL ORDER BY cd DESC, rowid DESC LIMIT 1");
+        // An empty file leaves the code as it was; the editor's load then finds nothing.
+        return p ? *p : Passo{true, nr};
+    };
+    switch (m) {
+    case Movimento::Primeiro: return extremo(true);
+    case Movimento::Ultimo: return extremo(false);
+    case Movimento::Anterior:
+    case Movimento::Proximo: {
+        if (nr.isEmpty()) return {};
+        const auto aqui = db.first(QStringLiteral("SELECT rowid FROM cada WHERE rowid = ? AND cd = ?"), {linha, nr});
+        const bool proximo = m == Movimento::Proximo;
+        // The record is gone: going back keeps the code and loads nothing, going on shows the first.
+        if (!aqui) return proximo ? extremo(true) : Passo{true, nr};
+        const Params p{nr, aqui->integer(QStringLiteral("rowid"))};
+        const auto mesmo = proximo ? passo("SELECT rowid, cd FROM cada WHERE cd = ? AND rowid > ? ORDER BY rowid LIMIT 1", p)
+                                   : passo("SELECT rowid, cd FROM cada WHERE cd = ? AND rowid < ? ORDER BY rowid DESC LIMIT 1", p);
+        if (mesmo) return *mesmo;
+        const auto outro = proximo ? passo("SELECT rowid, cd FROM cada WHERE cd > ? ORDER BY cd, rowid LIMIT 1", {nr})
+                                   : passo("SELECT rowid, cd FROM cada WHERE cd < ? ORDER BY cd DESC, rowid DESC LIMIT 1", {nr});
+        return outro ? *outro : Passo{};
     }
     }
     return {};

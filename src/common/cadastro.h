@@ -27,7 +27,9 @@ std::optional<Row> leRegistro(const FileLayout& arquivo, const QString& cd, Cari
 
 // The `cd` of the first row whose `coluna` equals `valor` (the file's text equality: case and
 // accents ignored, no trimming, no partial match); "" when none.
-QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QString& valor);
+// `linha`, when given, gets that row's rowid (0 when none): the record found is that row, since an
+// older file may hold its code on another row too.
+QString procuraCodigo(const FileLayout& arquivo, const QString& coluna, const QString& valor, qint64* linha = nullptr);
 
 // Saves a record: with an empty `cd` the next free code is taken; the record's row (the one the
 // editor loaded, `carregado`) is rewritten with `campos`, every column that `campos` does not name
@@ -103,6 +105,7 @@ enum class Movimento { Primeiro, Anterior, Proximo, Ultimo };
 struct Passo {
     bool carrega = false;
     QString nr;
+    qint64 linha = 0;  // the row to load (navegaLinha); 0: the first row of the code
 };
 
 // The step from the record whose code is `nr` (empty for a new record being typed), in the order
@@ -110,5 +113,10 @@ struct Passo {
 // rule of every editor: registers, sales, stock documents, cash book, receipts, accounts, agenda,
 // users (through common/ui/navegacao.h).
 Passo navega(const FileLayout& arquivo, Movimento m, const QString& nr, const QString& coluna = QStringLiteral("cd"));
+// The same through a file of one-row records (client, product, cash-book entry, account,
+// appointment...), from the row `linha` the editor loaded: in the order of the code and, where an
+// older file holds one code on several rows, of those rows, so the step reaches every record and
+// names the row to load. Without a row (0: nothing loaded, or a record of many rows) it is navega.
+Passo navegaLinha(const FileLayout& arquivo, Movimento m, const QString& nr, qint64 linha);
 
 }  // namespace cavoro

@@ -211,15 +211,13 @@ void anunciaApagado(const QString& arquivo, const QString& tabela, const QString
     entrega(nome, tabela, chave, linha);
 }
 
-void ObservacaoApagados::registra(ObservadorLinha f) {
+void ObservacaoApagados::registra(ObservadorApagados f) {
     QMutexLocker l(&trava());
     id_ = ++ultimo();
     observadores()[id_] = std::move(f);
 }
 
-ObservacaoApagados::ObservacaoApagados(ObservadorApagados f) {
-    registra([f = std::move(f)](const QString& a, const QString& t, const QString& c, qint64) { f(a, t, c); });
-}
+ObservacaoApagados::ObservacaoApagados(ObservadorApagados f) { registra(std::move(f)); }
 
 ObservacaoApagados::ObservacaoApagados(const Carimbo& mostrado, std::function<void()> aoApagar) {
     registra([&mostrado, f = std::move(aoApagar)](const QString& a, const QString& t, const QString& c, qint64 linha) {

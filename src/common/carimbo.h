@@ -121,10 +121,13 @@ void anunciaApagado(const QString& arquivo, const QString& tabela, const QString
 // The same for the record a stamp names.
 inline void anunciaApagado(const Carimbo& c) { anunciaApagado(c.arquivo(), c.tabela(), c.chave(), c.linha()); }
 
-using ObservadorApagados = std::function<void(const QString& arquivo, const QString& tabela, const QString& chave)>;
+// `linha` is the row deleted (0: every row of the key), for Carimbo::eh: a window showing another
+// row of the same code is not cleared.
+using ObservadorApagados =
+    std::function<void(const QString& arquivo, const QString& tabela, const QString& chave, qint64 linha)>;
 
 // Observes deletions for as long as the object lives (a window's member); the observer compares
-// with what it shows (Carimbo::eh) and clears or closes.
+// with what it shows (Carimbo::eh, with the row) and clears or closes.
 class ObservacaoApagados {
 public:
     explicit ObservacaoApagados(ObservadorApagados f);
@@ -136,8 +139,7 @@ public:
     ObservacaoApagados& operator=(const ObservacaoApagados&) = delete;
 
 private:
-    using ObservadorLinha = std::function<void(const QString&, const QString&, const QString&, qint64)>;
-    void registra(ObservadorLinha f);
+    void registra(ObservadorApagados f);
     int id_ = 0;
 };
 

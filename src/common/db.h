@@ -181,7 +181,8 @@ public:
     // Runs a statement; returns the number of rows it changed.
     qint64 exec(const QString& sql, const Params& params = {});
     // Deletes the rows of `table` where `where` holds (bound with `params`) and announces each
-    // record deleted (the value of its `keyColumn`, as anunciaApagado of common/carimbo.h does)
+    // row deleted (the value of its `keyColumn` and its rowid, as anunciaApagado of
+    // common/carimbo.h does)
     // once the deletion is committed, so this program's windows showing one clear: for records
     // that go for good as part of another write (a sale's receivables and postings on its
     // re-save). A deletion undone (its transaction, unit of work or savepoint) announces nothing;

@@ -88,9 +88,10 @@ bool identidade(const QString& path, quint64* dispositivo, quint64* inode) {
     return true;
 }
 
-// A record Db::apagaAnunciando deleted: file name, table, key.
+// A row Db::apagaAnunciando deleted: file name, table, key, rowid.
 struct Apagado {
     QString arquivo, tabela, chave;
+    qint64 linha = 0;
 };
 
 // What a connection wrote since its last commit: the update hook notes each file (schema) a row
@@ -179,7 +180,7 @@ void interno::anunciaConfirmadas(sqlite3* h) {
     const std::vector<Apagado> apagados = std::exchange(e->apagados, {});
     e->esquemas.clear();
     for (const QString& a : arquivos) anunciaMudanca(a);
-    for (const Apagado& a : apagados) anunciaApagado(a.arquivo, a.tabela, a.chave);
+    for (const Apagado& a : apagados) anunciaApagado(a.arquivo, a.tabela, a.chave, a.linha);
 }
 
 size_t interno::apagadosAnotados(sqlite3* h) {
@@ -200,19 +201,18 @@ void interno::fechaConexao(sqlite3* h) {
 }
 
 qint64 Db::apagaAnunciando(const QString& table, const QString& keyColumn, const QString& where, const Params& params) {
+    // Each row announced with its rowid: an older file may hold one code on two rows of a one-row
+    // record, and only the windows showing the row deleted clear.
     const std::vector<Row> apagadas =
-        query(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING %3").arg(interno::quoted(table), where, interno::quoted(keyColumn)), params);
+        query(QStringLiteral("DELETE FROM %1 WHERE %2 RETURNING rowid, %3").arg(interno::quoted(table), where, interno::quoted(keyColumn)), params);
     if (apagadas.empty()) return 0;
     const QString arquivo = QFileInfo(path_).fileName();
-    QStringList chaves;
-    for (const Row& r : apagadas) {
-        const QString chave = r.value(0).toString();
-        if (!chaves.contains(chave)) chaves << chave;
-    }
     Escuta* e = escutaDe(db_);
-    for (const QString& chave : chaves) {
-        if (e) e->apagados.push_back({arquivo, table, chave});
-        else anunciaApagado(arquivo, table, chave);
+    for (const Row& r : apagadas) {
+        const QString chave = r.value(1).toString();
+        const qint64 linha = r.value(0).toLongLong();
+        if (e) e->apagados.push_back({arquivo, table, chave, linha});
+        else anunciaApagado(arquivo, table, chave, linha);
     }
     // Outside a transaction the deletion is committed already: announced now.
     interno::anunciaConfirmadas(db_);

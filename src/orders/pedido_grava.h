@@ -88,8 +88,8 @@ private:
     // line added here. A line taken off and added again is a new line.
     std::vector<int> origens_;
     // The order shown deleted in this program (the list): the editor is cleared.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
-        if (carimbo_.pedido.eh(arquivo, tabela, cd)) limpa();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        if (carimbo_.pedido.eh(arquivo, tabela, cd, linha)) limpa();
     }};
 };
 

@@ -87,8 +87,8 @@ private:
     Venda venda_;
     QWidget* focado_ = nullptr;  // the box that got the focus last (its leaving rule is due)
     // The saved sale shown deleted in this program (the sales search): the screen is cleared.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& doc) {
-        if (venda_.carimbo.itens.eh(arquivo, tabela, doc)) limpa();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& doc, qint64 linha) {
+        if (venda_.carimbo.itens.eh(arquivo, tabela, doc, linha)) limpa();
     }};
 };
 

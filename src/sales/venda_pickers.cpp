@@ -267,14 +267,16 @@ void venda_cliente::pesquisa(const QString& coluna, const QString& texto) {
     Grid1->limpa();
     tenta(kFalhaLeitura, [&] {
         const Db db = Db::open(arq::cavoro2());
-        const auto linhas = db.query(
-            QStringLiteral("SELECT cd, a1, a3, a6 FROM cada WHERE %1 ORDER BY A1_k, rowid").arg(arq::cavoro2().table(QStringLiteral("cada"))->parece(coluna)),
-            {contem(texto)});
+        const auto linhas = db.query(QStringLiteral("SELECT %1 FROM cada WHERE %2 ORDER BY A1_k, rowid")
+                                         .arg(Carimbo::colunas(), arq::cavoro2().table(QStringLiteral("cada"))->parece(coluna)),
+                                     {contem(texto)});
         std::vector<Grade::Linha> grade;
         grade.reserve(linhas.size());
+        // Each line keeps its client's row: an older file may hold one code on two clients.
         for (const Row& l : linhas)
             grade.push_back({{l.text(QStringLiteral("a1")), l.text(QStringLiteral("a3")), l.text(QStringLiteral("a6")),
-                              l.text(QStringLiteral("cd"))}});
+                              l.text(QStringLiteral("cd"))},
+                             true, -1, {}, Carimbo::daLinha(db, QStringLiteral("cada"), QStringLiteral("cd"), l)});
         Grid1->preenche(std::move(grade));
     });
     cursorNormal();

@@ -22,7 +22,7 @@ bool soDigitos(const QString& t) {
 }
 
 // The product columns the entry reads, by one condition.
-const QString kColunasProduto = QStringLiteral("SELECT CD, A3, A12, A13, f1 FROM cada WHERE %1 LIMIT 1");
+const QString kColunasProduto = QStringLiteral("SELECT CD, A3, A12, A13, f1 FROM cada WHERE %1 ORDER BY rowid LIMIT 1");
 
 }  // namespace
 
@@ -124,7 +124,8 @@ ResultadoEntrada entraItem(Venda& v, const QString& codigoDigitado, const QStrin
         produto = db.first(kColunasProduto.arg(QStringLiteral("A2_k = chave(?)")), {codigo});
         if (!produto) produto = db.first(kColunasProduto.arg(QStringLiteral("A1_k = chave(?)")), {codigo});
         if (produto) v.ft1 = produto->text(QStringLiteral("f1"));
-        // A capital S marks a service code; any other code is a product's own code.
+        // A capital S marks a service code; any other code is a product's own code. A typed code
+        // names no row: the first product holding it (a sale line keeps the code alone).
         if (!produto && !codigo.startsWith(u'S')) {
             produto = db.first(kColunasProduto.arg(QStringLiteral("CD = ?")), {codigo});
             if (produto) v.ft1 = produto->text(QStringLiteral("f1"));
@@ -142,7 +143,8 @@ ResultadoEntrada entraItem(Venda& v, const QString& codigoDigitado, const QStrin
     if (!codigo.startsWith(u'S')) return {};
 
     const Db db = Db::open(arq::cavoro4());
-    const auto servico = db.first(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE cd = ? LIMIT 1"), {codigo.mid(1, 6)});
+    // By the typed code, as above: the first service holding it.
+    const auto servico = db.first(QStringLiteral("SELECT cd, A1, A5 FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {codigo.mid(1, 6)});
     if (!servico) return {};
     if (!Money::parse(quantidade)) return {false, kMsgQuantidade};
     v.adicionaLinha(codigo, servico->text(QStringLiteral("A1")), servico->text(QStringLiteral("cd")), quantidade,

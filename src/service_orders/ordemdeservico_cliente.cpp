@@ -33,7 +33,7 @@ void ordemdeservico_cliente::escolheCliente(int linha) {
     if (carregado<ordemdeservico_grava>()) {
         ordemdeservico_grava& editor = form<ordemdeservico_grava>();
         tenta(QStringLiteral("Não foi possível ler o cliente."), [&] {
-            if (const auto r = os::clienteDeCodigo(cd)) editor.poeCliente(*r);
+            if (const auto r = os::clienteDeCodigo(cd, Grid1->carimbo(linha).linha())) editor.poeCliente(*r);
         });
         descarrega();
         if (editor.isVisible()) {

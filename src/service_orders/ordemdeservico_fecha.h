@@ -48,8 +48,8 @@ private:
     Fechamento f_;
     os::OrdemCarregada carregada_;
     // Its order deleted in this program (the list): the window closes, nothing posted.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
-        if (carregada_.ordem.eh(arquivo, tabela, cd)) descarrega();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        if (carregada_.ordem.eh(arquivo, tabela, cd, linha)) descarrega();
     }};
 };
 

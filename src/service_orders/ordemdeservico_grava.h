@@ -78,6 +78,7 @@ protected:
     void saiuDe(QWidget* w) override;
     void valoresIniciais() override;
     void aposCarregar() override;
+    bool registroDeUmaLinha() const override { return false; }
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
@@ -94,8 +95,8 @@ private:
     void adicionaNaGrade(const os::LinhaOS& l);
     Carimbo carimbo_;
     // The order shown deleted in this program (the list): the editor is cleared.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
-        if (carimbo_.eh(arquivo, tabela, cd)) limpa();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        if (carimbo_.eh(arquivo, tabela, cd, linha)) limpa();
     }};
     // The leaving rules of the date boxes: the opening date takes today, the other two are emptied.
 };

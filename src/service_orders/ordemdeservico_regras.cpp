@@ -312,10 +312,11 @@ std::optional<Row> clientePor(const QString& coluna, const QString& valor) {
     return db.first(QStringLiteral("SELECT * FROM cada WHERE %1 ORDER BY rowid LIMIT 1").arg(arq::cavoro2().table(QStringLiteral("cada"))->igual(coluna)), {valor});
 }
 
-std::optional<Row> clienteDeCodigo(const QString& cd) {
+std::optional<Row> clienteDeCodigo(const QString& cd, qint64 linha) {
     if (cd.isEmpty()) return std::nullopt;
     const Db db = Db::open(arq::cavoro2());
-    return db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
+    return linha > 0 ? db.first(QStringLiteral("SELECT * FROM cada WHERE rowid = ? AND cd = ?"), {linha, cd})
+                     : db.first(QStringLiteral("SELECT * FROM cada WHERE cd = ? ORDER BY rowid LIMIT 1"), {cd});
 }
 
 QStringList nomesProdutos() {

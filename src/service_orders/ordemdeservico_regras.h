@@ -180,8 +180,9 @@ void apagaStatus(const Carimbo& listado);
 
 // The first client whose column (a3, a4 or a14) equals the text.
 std::optional<Row> clientePor(const QString& coluna, const QString& valor);
-// A client by code (the picker's choice).
-std::optional<Row> clienteDeCodigo(const QString& cd);
+// A client by code: the row `linha` the picker listed (an older file may hold one code on two
+// clients), else the first row of the code.
+std::optional<Row> clienteDeCodigo(const QString& cd, qint64 linha = 0);
 // The names the item box lists: every product name in the order of the internal codes, or every
 // service name in name order.
 QStringList nomesProdutos();

@@ -95,13 +95,15 @@ QStringList categorias() {
 
 std::optional<Detalhe> detalhePorCodigo(const QString& cd) {
     if (cd.isEmpty()) return std::nullopt;
+    // A typed code names no row: the first product holding it.
     return detalhe(QStringLiteral("CD = ?"), {cd});
 }
 
 std::optional<Detalhe> detalhePorNome(const QString& nome) {
-    const QString cd = codigoPorNome(Db::open(arq::cavoro6()), nome);
-    if (cd.isEmpty()) return std::nullopt;
-    return detalhePorCodigo(cd);
+    // The product found by its name, by its row: another product may hold its code.
+    const qint64 linha = linhaPorNome(Db::open(arq::cavoro6()), nome);
+    if (linha == 0) return std::nullopt;
+    return detalhe(QStringLiteral("rowid = ?"), {linha});
 }
 
 }  // namespace cavoro::consulta

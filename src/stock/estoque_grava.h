@@ -83,8 +83,8 @@ private:
     QStringList totaisGuardados_;
     QString fornecedorCarregado_;
     // The document shown deleted in this program (the movement list): the editor is cleared.
-    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd) {
-        if (carimbo_.eh(arquivo, tabela, cd)) limpa();
+    ObservacaoApagados apagados_{[this](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        if (carimbo_.eh(arquivo, tabela, cd, linha)) limpa();
     }};
 };
 

@@ -150,11 +150,13 @@ std::optional<Documento> leDocumento(const QString& cd) {
     return d;
 }
 
+// A typed code names no row: the first product holding it.
 std::optional<ProdutoAchado> produtoPorCodigo(const QString& cd) { return produto(QStringLiteral("CD = ?"), {cd}); }
 std::optional<ProdutoAchado> produtoPorNome(const QString& nome) {
-    const QString cd = codigoPorNome(Db::open(arq::cavoro6()), nome);
-    if (cd.isEmpty()) return std::nullopt;
-    return produtoPorCodigo(cd);
+    // The product found by its name, by its row: another product may hold its code.
+    const qint64 linha = linhaPorNome(Db::open(arq::cavoro6()), nome);
+    if (linha == 0) return std::nullopt;
+    return produto(QStringLiteral("rowid = ?"), {linha});
 }
 
 QStringList nomesFornecedores() {

@@ -71,7 +71,7 @@ TEST(ApagadosPorOutraGravacao, CadaContaELancamentoQueSaiEAnunciado) {
     test::Ambiente amb;
     cadastraFormas();
     QStringList anunciados;
-    ObservacaoApagados obs([&](const QString& arquivo, const QString&, const QString& cd) {
+    ObservacaoApagados obs([&](const QString& arquivo, const QString&, const QString& cd, qint64) {
         if (arquivo == arq::cavoro7().fileName || arquivo == arq::cavoro18().fileName) anunciados << arquivo + u' ' + cd;
     });
 

@@ -196,3 +196,83 @@ TEST(Contas, ANewAccountOfAnEarlierFileIsNumberedAboveTheCodesOfTheBooksPostings
         EXPECT_EQ(lancamentos(), 2);
     }
 }
+
+namespace {
+
+// An older file: one code on two accounts, Ana's 100,00 and Bruno's 50,00, both open. Returns
+// their rows.
+std::pair<qint64, qint64> duasContasNoCodigo(const TipoConta& t) {
+    Db db = Db::open(t.arquivo());
+    const auto poe = [&](const char* nome, const char* valor) {
+        db.insert("cada", {{"cd", "000007"}, {"A1", "20/12/2026"}, {"A4", valor}, {"A3", "NF 7"}, {"A2", t.aberta},
+                           {"A5", nome}, {"A11", QString("Conta de ") + nome}, {"A9", "0,00"}});
+        return db.scalar("SELECT MAX(rowid) FROM cada").toLongLong();
+    };
+    const qint64 ana = poe("Ana", "100,00");
+    return {ana, poe("Bruno", "50,00")};
+}
+
+// The account of that row settled in full, as its editor saves it.
+Conta quitadaDaLinha(const TipoConta& t, qint64 linha, Carimbo& carimbo) {
+    Conta c = *le(t, "000007", &carimbo, linha);
+    c.status = t.quitada;
+    c.quitadoEm = "17/12/2026";
+    c.valorQuitado = c.valor;
+    return c;
+}
+
+}  // namespace
+
+// Settling one of two accounts of a code never finds the other's posting: not while it is stored,
+// not once it was deleted, and a posting of an earlier version (which names only the code) answers
+// for neither while both hold the code.
+TEST(Contas, APostingAnswersOnlyForTheAccountRowItWasMadeFor) {
+    for (const TipoConta* t : {&receber(), &pagar()}) {
+        for (const char* caso : {"Bruno guardado", "Bruno apagado"}) {
+            SCOPED_TRACE(std::string(qPrintable(t->titulo)) + " / " + caso);
+            test::Ambiente amb;
+            const auto [ana, bruno] = duasContasNoCodigo(*t);
+            Carimbo deBruno, deAna;
+            const Conta b = quitadaDaLinha(*t, bruno, deBruno);
+            const Gravacao gb = grava(*t, "000007", b, Lancar::SeNaoLancada, deBruno);
+            ASSERT_FALSE(gb.jaLancada);
+            ASSERT_EQ(lancamentos(), 1);
+            if (std::string(caso) == "Bruno apagado") apaga(*t, gb.carimbo);
+
+            const Conta a = quitadaDaLinha(*t, ana, deAna);
+            EXPECT_FALSE(lancada(*t, "000007", a, ana));
+            const Gravacao ga = grava(*t, "000007", a, Lancar::SeNaoLancada, deAna);
+            EXPECT_FALSE(ga.jaLancada);
+            EXPECT_EQ(lancamentos(), 2);
+            EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT valor FROM cada WHERE contalinha = ?", {ana}).toString(), "100,00");
+            // Each row now finds its own posting, and only it.
+            const auto jaDeAna = lancada(*t, "000007", a, ana);
+            ASSERT_TRUE(jaDeAna);
+            EXPECT_EQ(jaDeAna->valor, "100,00");
+            if (std::string(caso) == "Bruno guardado") EXPECT_EQ(lancada(*t, "000007", b, bruno)->valor, "50,00");
+        }
+    }
+}
+
+TEST(Contas, APostingOfAnEarlierVersionAnswersOnlyWhereOneRowHoldsTheCode) {
+    const TipoConta& t = receber();
+    test::Ambiente amb;
+    const auto [ana, bruno] = duasContasNoCodigo(t);
+    caixa::Lancamento velho = caixa::lancamentoQuitacao("Conta de Bruno", "NF 7", "", "50,00");
+    velho.origem = t.origem;
+    velho.conta = "000007";
+    caixa::lancacaixa(velho);
+    // And Ana's credit as a version before the marks wrote it, Ana stored as settled.
+    caixa::lancacaixa(caixa::lancamentoQuitacao("Conta de Ana", "NF 7", "55", "100,00"));
+    Db::open(t.arquivo()).exec("UPDATE cada SET a2 = ?, a9 = '100,00', A10 = '55' WHERE rowid = ?", {t.quitada, ana});
+    Carimbo deAna, deBruno;
+    EXPECT_FALSE(lancada(t, "000007", quitadaDaLinha(t, ana, deAna), ana));
+    EXPECT_FALSE(lancada(t, "000007", quitadaDaLinha(t, bruno, deBruno), bruno));
+    // One row left for the code: the reading of an earlier version holds again.
+    Db::open(t.arquivo()).exec("DELETE FROM cada WHERE rowid = ?", {bruno});
+    const auto deAnaSo = lancada(t, "000007", quitadaDaLinha(t, ana, deAna), ana);
+    ASSERT_TRUE(deAnaSo);
+    EXPECT_EQ(deAnaSo->valor, "50,00");  // the marked one comes first
+    Db::open(arq::cavoro18()).exec("DELETE FROM cada WHERE origem IS NOT NULL");
+    EXPECT_EQ(lancada(t, "000007", quitadaDaLinha(t, ana, deAna), ana)->valor, "100,00");
+}

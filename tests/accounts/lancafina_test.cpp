@@ -4,6 +4,7 @@
 #include "cash/arquivos.h"
 #include "cash/caixa_regras.h"
 #include "accounts/lancafina.h"
+#include "common/carimbo.h"
 #include "common/clock.h"
 #include "testkit/testkit.h"
 
@@ -211,4 +212,32 @@ TEST(Lancafina, PagamentoDeOrdemDeServico) {
     EXPECT_EQ(livro(), Linhas({{"000001", "CRÉDITO", "Serviço - 000045", "000045", "Dinheiro", "30,00", "17/12/2026"}}));
     EXPECT_EQ(receber(), Linhas({{"000001", "17/12/2026", "Receber", "000045", "70,00", "Maria", "", "", "", "0", "",
                                  "Serviço - 000045"}}));
+}
+
+// An older file holds the order's open receivable's code on José's receivable too: paying the order
+// again with another amount owed replaces the order's receivable and leaves José's as it was.
+TEST(Lancafina, OrdemPagaDeNovoSoTiraASuaPropriaConta) {
+    test::Ambiente amb;
+    const Db formasDb = Db::open(arq::cavoro10());
+    {
+        UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+        lancaServico(uow, formasDb, "000045", "Maria", {{"FIADO", "70,00"}});
+        uow.commit();
+    }
+    Db contas = Db::open(arq::cavoro7());
+    contas.insert("cada", {{"cd", "000001"}, {"A1", "10/12/2026"}, {"A2", "Receber"}, {"A3", "NF 9"}, {"A4", "500,00"},
+                           {"A5", "José"}, {"A11", "Parcela 1"}});
+    // José's receivable open in its editor: the order's deletion is not its own.
+    const Carimbo deJose =
+        Carimbo::daLinha(contas, "cada", "cd", contas.scalar("SELECT rowid FROM cada WHERE A5 = 'José'").toLongLong());
+    bool limpou = false;
+    ObservacaoApagados editor(deJose, [&] { limpou = true; });
+    UnidadeDeTrabalho uow({&arq::cavoro18(), &arq::cavoro7()});
+    const Postagem p = lancaServico(uow, formasDb, "000045", "Maria", {{"FIADO", "40,00"}}, {{"FIADO", "70,00"}});
+    uow.commit();
+    EXPECT_EQ(p.removidosReceber, 1);
+    EXPECT_FALSE(limpou);
+    EXPECT_EQ(receber(), Linhas({{"000001", "10/12/2026", "Receber", "NF 9", "500,00", "José", "", "", "", "", "", "Parcela 1"},
+                                 {"000002", "17/12/2026", "Receber", "000045", "40,00", "Maria", "", "", "", "0", "",
+                                  "Serviço - 000045"}}));
 }

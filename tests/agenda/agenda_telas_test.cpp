@@ -247,3 +247,27 @@ TEST(AgendaTelas, BirthdayListOtherDaysAndTheGreetingScreen) {
     descarrega<enviaemail>();
     descarrega<niverx>();
 }
+
+// An older file holds one appointment code on two rows: deleting one from the list leaves the
+// editor showing the other as it is, what was typed in it included; deleting the row it shows
+// clears it.
+TEST(AgendaTelas, DeletingOneRowOfACodeHeldTwiceClearsOnlyTheEditorShowingIt) {
+    test::Ambiente amb;
+    Db db = Db::open(arq::cavoro16());
+    for (const char* cliente : {"Ana", "Bruno"})
+        db.insert("cada", {{"cd", "000003"}, {"data", "17/12/2026"}, {"cliente", cliente}, {"tarefa", "t"}});
+    const qint64 ana = db.scalar("SELECT rowid FROM cada WHERE cliente = 'Ana'").toLongLong();
+    const qint64 bruno = db.scalar("SELECT rowid FROM cada WHERE cliente = 'Bruno'").toLongLong();
+    mostraAgendaGrava("000003", bruno);
+    agenda_grava& g = form<agenda_grava>();
+    ASSERT_EQ(g.A3->text(), "Bruno");
+    g.A5->setPlainText("ligar amanhã");
+    EXPECT_EQ(agenda::apaga(Carimbo::daLinha(db, "cada", "cd", ana)), "");
+    EXPECT_EQ(g.NR->text(), "000003");
+    EXPECT_EQ(g.A3->text(), "Bruno");
+    EXPECT_EQ(g.A5->toPlainText(), "ligar amanhã");
+    EXPECT_EQ(agenda::apaga(Carimbo::daLinha(db, "cada", "cd", bruno)), "");
+    EXPECT_EQ(g.NR->text(), "");
+    EXPECT_EQ(g.A3->text(), "");
+    descarrega<agenda_grava>();
+}

@@ -84,3 +84,35 @@ TEST(Navegacao, ErroDeDadosPassaPeloCaminhoDoErroENadaCarrega) {
     EXPECT_TRUE(amb.dialogos().ultima().startsWith(QStringLiteral("Não foi possível ler as movimentações.\n")));
     EXPECT_EQ(amb.dialogos().mensagens[0].icone, Icone::Exclamacao);
 }
+
+// An older file holds code 000007 on two rows (the second stored after 000009): stepping from the
+// row shown reaches each of them, in code order and then in the order stored, both ways.
+TEST(Navegacao, PassoPorLinhaAlcancaCadaLinhaDeUmCodigoRepetido) {
+    test::Ambiente amb;
+    for (const char* cd : {"000001", "000007", "000009", "000007"}) grava(cd, "");
+    struct Caso {
+        Movimento m;
+        const char* de;
+        qint64 linha;
+        QString carregou;  // "code#row"; empty: nothing loaded
+    };
+    const Caso casos[] = {
+        {Movimento::Proximo, "000001", 1, "000007#2"},
+        {Movimento::Proximo, "000007", 2, "000007#4"},
+        {Movimento::Proximo, "000007", 4, "000009#3"},
+        {Movimento::Proximo, "000009", 3, ""},
+        {Movimento::Anterior, "000009", 3, "000007#4"},
+        {Movimento::Anterior, "000007", 4, "000007#2"},
+        {Movimento::Anterior, "000001", 1, ""},
+        {Movimento::Ultimo, "000001", 1, "000009#3"},
+        {Movimento::Primeiro, "000009", 3, "000001#1"},
+        {Movimento::Proximo, "000001", 0, "000007#0"},  // no row loaded: by code, its first row
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(c.de) + " " + std::to_string(c.linha) + " " + std::to_string(int(c.m)));
+        QString carregou;
+        navegaLinhaRegistro(documentos(), c.m, c.de, c.linha,
+                            [&](const QString& cd, qint64 linha) { carregou = cd + u'#' + QString::number(linha); });
+        EXPECT_EQ(carregou, c.carregou);
+    }
+}

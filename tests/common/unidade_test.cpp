@@ -147,8 +147,9 @@ TEST(UnidadeDeTrabalho, ApagadosNumaGravacaoSaoAnunciadosSoComOCommit) {
         a.insert("cada", {{"cd", "000004"}, {"A1", "y"}});
     }
     QStringList anunciados;
-    ObservacaoApagados obs([&](const QString& arquivo, const QString& tabela, const QString& cd) {
-        anunciados << arquivo + u' ' + tabela + u' ' + cd;
+    // Each row with its rowid: the code held twice is two records.
+    ObservacaoApagados obs([&](const QString& arquivo, const QString& tabela, const QString& cd, qint64 linha) {
+        anunciados << arquivo + u' ' + tabela + u' ' + cd + u'#' + QString::number(linha);
     });
     {
         UnidadeDeTrabalho uow({&arquivoA(), &arquivoB()});
@@ -167,14 +168,14 @@ TEST(UnidadeDeTrabalho, ApagadosNumaGravacaoSaoAnunciadosSoComOCommit) {
         EXPECT_EQ(anunciados, QStringList{});  // nothing before the commit
         uow.commit();
     }
-    EXPECT_EQ(anunciados, QStringList{"a.Mdb cada 000002"});
+    EXPECT_EQ(anunciados, (QStringList{"a.Mdb cada 000002#2", "a.Mdb cada 000002#4"}));
     EXPECT_EQ(linhas(arquivoA()), (QStringList{"000001=x", "000003=x", "000004=y"}));
     // Outside any transaction the deletion commits at once, and is announced at once.
     anunciados.clear();
     Db a = Db::open(arquivoA());
     EXPECT_EQ(a.apagaAnunciando("cada", "cd", "A1 = ?", {"x"}), 2);
     anunciados.sort();
-    EXPECT_EQ(anunciados, (QStringList{"a.Mdb cada 000001", "a.Mdb cada 000003"}));
+    EXPECT_EQ(anunciados, (QStringList{"a.Mdb cada 000001#1", "a.Mdb cada 000003#3"}));
 }
 
 TEST(UnidadeDeTrabalho, ArquivosNumaSoOrdemEDentroDoLimite) {

@@ -656,3 +656,32 @@ TEST(EditorPessoa, CpfBoxShowsAWholeCpf) {
         e->hide();
     }
 }
+
+// An older file holds one client code on two clients: a look-up by phone opens the client whose
+// phone it is, a save from there rewrites that client alone, and the arrows reach each of them.
+TEST(ClientesGrava, ALookUpOpensTheClientFoundNotAnotherOfItsCode) {
+    test::Ambiente amb;
+    Limpeza limpeza;
+    Db db = Db::open(arq::cavoro2());
+    db.insert("cada", {{"cd", "000007"}, {"A1", "Ana"}, {"A3", "1111-1111"}});
+    db.insert("cada", {{"cd", "000007"}, {"A1", "Bruno"}, {"A3", "2222-2222"}});
+    clientes_grava& e = form<clientes_grava>();
+    e.A3->setText("2222-2222");
+    e.Image10->click();
+    EXPECT_EQ(e.NR->text(), "000007");
+    EXPECT_EQ(e.A1->text(), "Bruno");
+    e.A4->setText("9999");
+    amb.dialogos().respostas = {false};
+    e.grava();
+    EXPECT_EQ(db.scalar("SELECT a4 FROM cada WHERE a1 = 'Bruno'").toString(), "9999");
+    EXPECT_TRUE(db.scalar("SELECT a4 FROM cada WHERE a1 = 'Ana'").isNull());
+
+    db.insert("cada", {{"cd", "000008"}, {"A1", "Carla"}});
+    QStringList vistos;
+    e.Command9->click();
+    for (int i = 0; i < 3; ++i) {
+        vistos << e.NR->text() + u' ' + e.A1->text();
+        e.Command11->click();
+    }
+    EXPECT_EQ(vistos, (QStringList{"000007 Ana", "000007 Bruno", "000008 Carla"}));
+}

@@ -367,17 +367,24 @@ void EditorCadastro::procura(QLineEdit* caixa, const QString& coluna, const QStr
         return;
     }
     const bool achou = tenta(QStringLiteral("Não foi possível pesquisar."), [&] {
-        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text());
-        if (!cd.isEmpty()) NR->setText(cd);
+        // The row found, not only its code: another record may hold the same code.
+        qint64 linha = 0;
+        const QString cd = procuraCodigo(arquivo(), coluna, caixa->text(), &linha);
+        if (!cd.isEmpty()) {
+            NR->setText(cd);
+            linhaPedida_ = linha;
+        }
     });
     if (achou) busca();
 }
 
 void EditorCadastro::navega(Movimento m) {
-    navegaRegistro(arquivo(), m, NR->text(), [this](const QString& cd) {
+    const qint64 linha = registroDeUmaLinha() && carimbo_.chave() == NR->text() ? carimbo_.linha() : 0;
+    navegaLinhaRegistro(arquivo(), m, NR->text(), linha, [this](const QString& cd, qint64 proxima) {
         NR->setText(cd);
+        linhaPedida_ = proxima;
         busca();
-    }, QStringLiteral("cd"), QStringLiteral("Não foi possível ler o cadastro."));
+    }, QStringLiteral("Não foi possível ler o cadastro."));
 }
 
 void EditorCadastro::mostra() {

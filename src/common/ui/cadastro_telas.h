@@ -113,6 +113,10 @@ protected:
     Carimbo carimbo_;
     // The row the next busca() loads (a list's line); 0: the first row of the code.
     qint64 linhaPedida_ = 0;
+    // Whether a record is one row of the file (a client, a product), so the navigation steps from
+    // the row shown and reaches each row of a code an older file holds twice; a register whose
+    // record is many rows (a service order) steps by code.
+    virtual bool registroDeUmaLinha() const { return true; }
     // What a load resets whether or not the record is there, and what it does after.
     virtual void antesDeCarregar() {}
     virtual void aposCarregar() {}

@@ -37,4 +37,12 @@ bool navegaRegistro(const FileLayout& arquivo, Movimento m, const QString& atual
     return true;
 }
 
+bool navegaLinhaRegistro(const FileLayout& arquivo, Movimento m, const QString& atual, qint64 linha,
+                         const std::function<void(const QString&, qint64)>& carrega, const QString& falha) {
+    Passo p;
+    if (!tenta(falha, [&] { p = navegaLinha(arquivo, m, atual, linha); }) || !p.carrega) return false;
+    carrega(p.nr, p.linha);
+    return true;
+}
+
 }  // namespace cavoro

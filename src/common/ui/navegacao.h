@@ -36,5 +36,9 @@ BotoesNavegacao botoesNavegacao(QWidget* pai, const std::function<void(Movimento
 bool navegaRegistro(const FileLayout& arquivo, Movimento m, const QString& atual,
                     const std::function<void(const QString& codigo)>& carrega,
                     const QString& coluna = QStringLiteral("cd"), const QString& falha = {});
+// The same for an editor of one-row records standing on the row `linha` (navegaLinha):
+// `carrega(codigo, linha)` loads the row the step names.
+bool navegaLinhaRegistro(const FileLayout& arquivo, Movimento m, const QString& atual, qint64 linha,
+                         const std::function<void(const QString& codigo, qint64 linha)>& carrega, const QString& falha = {});
 
 }  // namespace cavoro

@@ -182,9 +182,12 @@ void EditorFinanceiro::novo() {
 }
 
 void EditorFinanceiro::navega(int movimento) {
-    navegaRegistro(arquivo(), Movimento(movimento), NR->text(), [this](const QString& cd) {
+    const qint64 linha = carimbo_.chave() == NR->text() ? carimbo_.linha() : 0;
+    navegaLinhaRegistro(arquivo(), Movimento(movimento), NR->text(), linha, [this](const QString& cd, qint64 proxima) {
         NR->setText(cd);
+        linhaPedida_ = proxima;
         busca();
+        linhaPedida_ = 0;
     });
 }
 
