@@ -277,6 +277,10 @@ std::vector<Editor> editores() {
                      insere(arq::cavoro4(), {{"cd", "000001"}, {"A1", "Formatação"}, {"A4", "8,2304"}});
                      insere(arq::cavoro14(), l1);
                      insere(arq::cavoro14(), l2);
+                     // Another order after it: its rows written again would not take their old places.
+                     Fields outra = l2;
+                     outra[0].second = "000002";
+                     insere(arq::cavoro14(), outra);
                  },
                  [](test::ScriptedDialogs& d, const std::function<void()>& entre) { abreEGravaCadastro<ordemdeservico_grava>(d, "000001", entre); }});
     v.push_back({"caixa_grava",
