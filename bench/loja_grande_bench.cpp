@@ -20,6 +20,7 @@
 #include "cash/caixa_inicial.h"
 #include "catalogue/arquivos.h"
 #include "catalogue/produtos_telas.h"
+#include "common/abertura.h"
 #include "common/clock.h"
 #include "common/figuras.h"
 #include "common/db.h"
@@ -85,10 +86,10 @@ struct Pasta {
         // kept from an earlier version).
         QElapsedTimer abertura;
         abertura.start();
-        for (const FileLayout* l : {&arq::cavoro6(), &arq::cavoro7(), &arq::cavoro8(), &arq::cavoro13(), &arq::cavoro14(),
-                                    &arq::cavoro16(), &arq::cavoro17(), &arq::cavoro18(), &arq::cavoro74()})
-            Db::open(*l);
-        std::fprintf(stderr, "first opening of the folder's files: %lld ms\n", static_cast<long long>(abertura.elapsed()));
+        const QStringList erros = abreArquivos({&arq::cavoro6(), &arq::cavoro7(), &arq::cavoro8(), &arq::cavoro13(), &arq::cavoro14(),
+                                                &arq::cavoro16(), &arq::cavoro17(), &arq::cavoro18(), &arq::cavoro74()});
+        std::fprintf(stderr, "first opening of the folder's files: %lld ms%s\n", static_cast<long long>(abertura.elapsed()),
+                     qPrintable(erros.join(u'\n')));
         defineSaidas({[](const QUrl&) {}, [](const QString&, const QStringList&) { return true; }, [] {}});
         injetaDataCurta([](const QDate& d) { return d.toString(QStringLiteral("dd/MM/yyyy")); });
     }
@@ -644,13 +645,13 @@ void BM_PrimeiraAberturaDepoisDaAtualizacao(benchmark::State& s) {
         }
         fechaConexoesGuardadas();
         definePastaPrograma(antiga.path());
+        std::vector<const FileLayout*> novas;
+        for (const FileLayout* l : arquivos) novas.push_back(copias.emplace_back(std::make_unique<FileLayout>(*l)).get());
         s.ResumeTiming();
-        for (const FileLayout* l : arquivos) {
-            copias.push_back(std::make_unique<FileLayout>(*l));
-            Db db = Db::open(*copias.back());
-            benchmark::DoNotOptimize(db.scalar(QStringLiteral("SELECT 1")));
-        }
+        // As the start opens them, with the loader on the screen.
+        const QStringList erros = abreArquivos(novas);
         s.PauseTiming();
+        if (!erros.isEmpty()) s.SkipWithError(erros.join(u'\n').toStdString().c_str());
         fechaConexoesGuardadas();
         definePastaPrograma(original);
         antiga.remove();

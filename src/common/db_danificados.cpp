@@ -1,7 +1,9 @@
 // The folder's data files as a set: the mark that tells a folder which held the whole set, empty and
 // lost files (never made anew), the start's check of every file, and the guard of a file named
-// damaged (every write to it refused by name until a sound copy takes its place).
+// damaged (every write to it refused by name until a sound copy takes its place); the first opening
+// of the set's files side by side (common/abertura.h).
 #include "common/db.h"
+#include "common/abertura.h"
 #include "common/db_interno.h"
 #include "common/programfolder.h"
 
@@ -152,6 +154,21 @@ QStringList perdidos(const QString& pasta) {
 }  // namespace
 
 void defineArquivosDoPrograma(std::vector<const FileLayout*> arquivos) { conjunto() = std::move(arquivos); }
+
+QStringList abreArquivos(const std::vector<const FileLayout*>& arquivos) {
+    std::vector<QString> erros(arquivos.size());
+    emParalelo(arquivos.size(), [&](size_t i) {
+        try {
+            Db::open(*arquivos[i]);
+        } catch (const DbError& e) {
+            erros[i] = e.mensagem;
+        }
+    });
+    QStringList out;
+    for (QString& e : erros)
+        if (!e.isEmpty()) out << std::move(e);
+    return out;
+}
 
 const std::vector<const FileLayout*>& arquivosDoPrograma() { return conjunto(); }
 

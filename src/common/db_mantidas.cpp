@@ -80,8 +80,10 @@ void criaContagem(Db& db, const Table& t, const ContagemMantida& c) {
                     .arg(quoted(gatilho(t, c, "ub")), de, tab,
                          QString(soma).arg(QStringLiteral("+")).arg(chave, doMesmoGrupo(t, c, "NEW")).arg(1)));
     }
-    db.exec(QStringLiteral("INSERT OR IGNORE INTO %1 (nome, n) SELECT ?, (%2)").arg(kTabelaContagens, contagemCompleta(t, c)),
-            {chave});
+    // Counted in full only when the file lacks the count: the statement would count every row
+    // before its IGNORE.
+    if (!db.first(QStringLiteral("SELECT 1 FROM %1 WHERE nome = ?").arg(kTabelaContagens), {chave}))
+        db.exec(QStringLiteral("INSERT INTO %1 (nome, n) SELECT ?, (%2)").arg(kTabelaContagens, contagemCompleta(t, c)), {chave});
 }
 
 // ---- Kept sums (SomaMantida)

@@ -359,7 +359,9 @@ void UnidadeDeTrabalho::abre(std::vector<Entrada> entradas) {
                                   .arg(nome(entradas[i].caminho)));
             esquemas.push_back(esquema);
         }
-        sqlite3_set_authorizer(db_, autoriza, guarda_.get());
+        // Installed once per connection: installing an authorizer expires every statement the
+        // connection keeps prepared, and a kept connection still has its own.
+        if (!guardada) sqlite3_set_authorizer(db_, autoriza, guarda_.get());
         // One statement takes the write lock of every file, in the order of the list above.
         if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
             QStringList nomes;

@@ -3,6 +3,7 @@
 #include "shell/telas.h"
 #include "shell/arquivos_programa.h"
 
+#include "common/abertura.h"
 #include "common/atualizacao.h"
 #include "common/db.h"
 #include "common/ui/dialogs.h"
@@ -168,6 +169,10 @@ void inicia::carrega() {
         espera->start(50);
     }
     if (escolha != Nenhuma) mostraEnquantoAbre();
+    // With the loader on the screen: every file opened once, side by side, so that the first start
+    // after an update completes them all in about the time of the biggest (what fails is told again
+    // by the screen that opens that file).
+    if (ilegiveis.isEmpty()) abreArquivos(arquivosDoPrograma());
     if (escolha == Entrada) {
         form<login>().show();
         descarrega();

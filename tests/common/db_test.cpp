@@ -1,3 +1,4 @@
+#include "common/abertura.h"
 #include "common/db.h"
 #include "common/textfold.h"
 #include "testkit/testkit.h"
@@ -742,4 +743,29 @@ TEST(Db, FullSumStoresWhatTheTriggersStore) {
     const std::vector<QString> pelosGatilhos = guardado();
     CargaEmMassa(db).commit();
     EXPECT_EQ(guardado(), pelosGatilhos);
+}
+
+// The start's opening side by side completes each file of an earlier version (its kept sums made
+// and summed) and names a file it cannot open, the others opened all the same.
+TEST(Db, FilesOpenedSideBySideAreCompletedOrNamed) {
+    test::Ambiente amb;
+    Db::open(linhas()).insert("cada", {{"doc", "000001"}, {"tp", "Entrada"}, {"valor", "2,50"}});
+    {
+        Db db = Db::openExisting(amb.arquivo("linhas.Mdb"));
+        for (const Row& r : db.query("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+            db.exec("DROP TRIGGER \"" + r.text("name") + "\"");
+        for (const char* t : {"somas_mantidas", "somas_prontas"}) db.exec(QStringLiteral("DROP TABLE %1").arg(t));
+        db.exec("INSERT INTO cada (doc, tp, valor) VALUES ('000002', 'Entrada', '4,5')");
+    }
+    static const FileLayout vazio{"vazio.Mdb", {Table{.name = "cada", .columns = {{"cd", Kind::Code}}}}};
+    QFile(amb.arquivo("vazio.Mdb")).open(QIODevice::WriteOnly);
+    static const FileLayout outraVez = linhas();  // a new process's layout
+    const QStringList erros = abreArquivos({&vazio, &outraVez, &movimentos()});
+    ASSERT_EQ(erros.size(), 1);
+    EXPECT_TRUE(erros[0].contains("vazio.Mdb")) << erros[0].toStdString();
+    EXPECT_TRUE(QFile::exists(amb.arquivo("movimentos.Mdb")));
+    Db antes = Db::openExisting(amb.arquivo("linhas.Mdb"));
+    EXPECT_GT(antes.scalar("SELECT COUNT(*) FROM sqlite_master WHERE type = 'trigger'").toLongLong(), 0);
+    Db db = Db::open(outraVez);
+    EXPECT_EQ(mantida(db, "porTipo"), (Figura{2, Money::fromText(u"7,00")}));
 }
