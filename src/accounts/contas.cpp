@@ -317,12 +317,12 @@ void apaga(const TipoConta& t, const Carimbo& listada) {
     UnidadeDeTrabalho uow({&t.arquivo(), &arq::cavoro18()});
     Db& db = uow[t.arquivo()];
     apagaLinha(db, listada);
-    // The deleted row's posting no longer names the account; one posted before postings named
-    // the row is unmarked once no row holds the code (while one does, it is nobody's: see above).
+    // The deleted row's posting no longer names the account, nor does one posted before postings
+    // named the row: it was this row's (the only one of the code) or nobody's (another row holds
+    // the code too), and left marked it would pass for the posting of the row left.
     uow[arq::cavoro18()].exec(QStringLiteral("UPDATE cada SET conta = NULL WHERE conta = ? AND origem = ? "
-                                             "AND (contalinha = ? OR (contalinha IS NULL AND ?))"),
-                              {listada.chave(), t.origem, listada.linha(),
-                               !db.first(QStringLiteral("SELECT 1 FROM cada WHERE cd = ?"), {listada.chave()})});
+                                             "AND (contalinha = ? OR contalinha IS NULL)"),
+                              {listada.chave(), t.origem, listada.linha()});
     uow.commit();
     anunciaApagado(listada);
 }

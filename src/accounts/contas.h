@@ -150,9 +150,9 @@ QString rotuloDoNome(const TipoConta& t, const QString& parte);
 
 // Deletes the account a list showed (`listada`: its row's stamp as listed) only while that row is
 // still stored so, else RegistroMudou and nothing deleted. Its cash-book posting stays in the book
-// but no longer names the account once no row holds its code (in the same unit of work), so an
-// account given the code later is never told it was posted already; this program's editor showing
-// it is cleared.
+// but no longer names the account (in the same unit of work), nor does a posting of an earlier
+// version naming the code alone, so neither another row of the code nor an account given the code
+// later is told it was posted already; this program's editor showing it is cleared.
 void apaga(const TipoConta& t, const Carimbo& listada);
 
 // --- account groups: a name list, insert only, deletion by name

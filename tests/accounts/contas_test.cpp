@@ -348,3 +348,31 @@ TEST(Contas, TotalsLineEqualsTheListedRowsAfterAnyWrite) {
         EXPECT_GT(Db::open(t->arquivo()).scalar("SELECT COUNT(*) FROM cada").toInt(), 20);
     }
 }
+
+// A posting of an earlier version names only the code; while two rows hold it, it is nobody's.
+// Deleting one of those rows in this program leaves it nobody's: the row left never takes the
+// deleted account's credit for its own.
+TEST(Contas, DeletingOneOfTwoRowsOfACodeNeverHandsItsEarlierPostingToTheOther) {
+    for (const TipoConta* t : {&receber(), &pagar()}) {
+        SCOPED_TRACE(qPrintable(t->titulo));
+        test::Ambiente amb;
+        const auto [ana, bruno] = duasContasNoCodigo(*t);
+        // Bruno settled and posted by an earlier version: the posting names the code, no row.
+        Db::open(t->arquivo()).exec("UPDATE cada SET a2 = ?, a9 = '50,00' WHERE rowid = ?", {t->quitada, bruno});
+        caixa::Lancamento velho = t->credito ? caixa::lancamentoQuitacao("Conta de Bruno", "NF 7", "", "50,00")
+                                             : caixa::lancamentoPagamento("Conta de Bruno", "NF 7", "", "50,00");
+        velho.origem = t->origem;
+        velho.conta = "000007";
+        caixa::lancacaixa(velho);
+        Carimbo deBruno;
+        ASSERT_TRUE(le(*t, "000007", &deBruno, bruno));
+        apaga(*t, deBruno);
+
+        Carimbo deAna;
+        const Conta a = quitadaDaLinha(*t, ana, deAna);
+        EXPECT_FALSE(lancada(*t, "000007", a, ana));
+        const Gravacao ga = grava(*t, "000007", a, Lancar::SeNaoLancada, deAna);
+        EXPECT_FALSE(ga.jaLancada);
+        EXPECT_EQ(Db::open(arq::cavoro18()).scalar("SELECT valor FROM cada WHERE contalinha = ?", {ana}).toString(), "100,00");
+    }
+}
