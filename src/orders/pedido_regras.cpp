@@ -383,6 +383,21 @@ std::vector<Cobertura> cobertura(const std::vector<LinhaGuardada>& linhas, const
         std::stable_sort(l.begin(), l.end(), [&](size_t x, size_t y) { return distancia(x) < distancia(y); });
         return l;
     };
+    // Lines alike (one date and amount) with no more receivables of that date and amount than
+    // lines: each was made in schedule order, so the nth receivable by code stands for the nth
+    // line, settled or open. Only where there are more receivables than lines may one of them be
+    // a settled receivable whose line left the schedule, and the open ones go first.
+    for (size_t l = 0; l < linhas.size(); ++l) {
+        if (!linhas[l].receber || resto[l] != linhas[l].valor) continue;
+        const auto igual = [&](size_t k) { return linhas[k].receber && linhas[k].data == linhas[l].data && linhas[k].valor == linhas[l].valor; };
+        std::vector<size_t> grupo, suas;
+        for (size_t k = 0; k < linhas.size(); ++k)
+            if (igual(k)) grupo.push_back(k);
+        for (size_t c = 0; c < contas.size(); ++c)
+            if (contas[c].vencimento == linhas[l].data && contas[c].valor == linhas[l].valor && falta[c] == contas[c].valor) suas.push_back(c);
+        if (grupo.size() < 2 || suas.size() > grupo.size()) continue;
+        for (size_t i = 0; i < suas.size(); ++i) cobre(suas[i], grupo[i], falta[suas[i]]);
+    }
     // Whole: a line nothing covers yet of the same amount, of the same date first.
     for (const bool mesmaData : {true, false})
         for (size_t c : ordem) {

@@ -245,6 +245,9 @@ TEST(Pedido, ReceivablesAreMatchedToTheStoredLineTheyStandFor) {
          {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}}, {{d(1, 1), m("200"), false}}, {{0, 0, 100}, {0, 1, 100}}},
         {"an open receivable standing for no line", {{d(1, 1), m("100"), true}},
          {{d(1, 1), m("100"), true}, {d(1, 3), m("70"), true}}, {{0, 0, 100}}},
+        {"two lines of one day and amount: each receivable the line it was made for",
+         {{d(1, 1), m("100"), true}, {d(1, 1), m("100"), true}},
+         {{d(1, 1), m("100"), false}, {d(1, 1), m("100"), true}}, {{0, 0, 100}, {1, 1, 100}}},
         {"an open receivable the owner raised still bills its line", {{d(1, 1), m("100"), true}, {d(1, 2), m("100"), true}},
          {{d(1, 1), m("100"), false}, {d(1, 2), m("110"), true}}, {{0, 0, 100}, {1, 1, 110}}},
     };
