@@ -3,6 +3,7 @@
 #include "testkit/testkit.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialog>
 #include <QPushButton>
@@ -471,6 +472,12 @@ TEST(Forms, EnterNoBotaoOAperta) {
     QTest::keyClick(f.B1, Qt::Key_Return);
     QTest::keyClick(f.B1, Qt::Key_Enter);
     EXPECT_EQ(f.confirmas, 2);
+    // A check box is a field: Enter leaves it as it was.
+    auto* marca = new QCheckBox(QStringLiteral("Produto em promoção"), &f);
+    marca->show();
+    marca->setFocus();
+    QTest::keyClick(marca, Qt::Key_Return);
+    EXPECT_FALSE(marca->isChecked());
     descarrega<FormTeste>();
     QApplication::processEvents();
 }

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QPointer>
 #include <QAbstractButton>
+#include <QCheckBox>
+#include <QRadioButton>
 #include <QComboBox>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
@@ -191,8 +193,10 @@ public:
             auto* k = static_cast<QKeyEvent*>(e);
             const bool enter = k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter;
             if ((enter || (k->key() >= Qt::Key_F1 && k->key() <= Qt::Key_F35)) && recusaAntesDoComando(w)) return true;
-            // Enter on a button presses it, as Space does.
-            if (enter && k->modifiers() == Qt::NoModifier && !k->isAutoRepeat()) {
+            // Enter on a button presses it, as Space does; a check box or an option is a field,
+            // which Enter leaves for the next one without changing it.
+            const bool marca = qobject_cast<QCheckBox*>(w) || qobject_cast<QRadioButton*>(w);
+            if (enter && k->modifiers() == Qt::NoModifier && !k->isAutoRepeat() && !marca) {
                 if (auto* b = qobject_cast<QAbstractButton*>(w); b && b->isEnabled() && b->hasFocus()) {
                     b->click();
                     return true;
@@ -201,7 +205,7 @@ public:
             if (f->teclaForm(k)) return true;
             if ((k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) && w != f &&
                 !w->property(kEnterNormal).toBool() && k->modifiers() == Qt::NoModifier) {
-                if (qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
+                if (marca || qobject_cast<QLineEdit*>(w) || qobject_cast<QComboBox*>(w) || qobject_cast<QTextEdit*>(w) ||
                     qobject_cast<QPlainTextEdit*>(w) || (w->parent() && qobject_cast<QComboBox*>(w->parent()))) {
                     int tecla = 13;
                     entertab(f, tecla);
