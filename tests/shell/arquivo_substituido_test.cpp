@@ -17,6 +17,7 @@
 #include "stock/estoque_regras.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <functional>
 #include <gtest/gtest.h>
@@ -174,4 +175,26 @@ TEST(ArquivoSubstituido, VersaoAnteriorPostaNoLugarEhAtualizadaAntesDoPrimeiroUs
                       4);
             EXPECT_TRUE(t.dialogos().mensagens.empty()) << t.dialogos().ultima().toStdString();
         }
+}
+
+// An older copy of the same size put in place at once after the program took another copy of the
+// file: brought up to date though neither its identity nor its size changed and almost no time passed.
+TEST(ArquivoSubstituido, CopiaPostaLogoAposOutraDoMesmoTamanho) {
+    Shell t;
+    Registro reg;
+    dados();
+    const Figuras antes = figuras();
+    const QString caminho = t.amb.arquivo(arq::cavoro17().fileName);
+    fechaConexoesGuardadas(QFileInfo(caminho).absolutePath());
+    const QByteArray atual = conteudo(caminho);
+    const QByteArray velho = versaoAnterior(caminho, semTotaisMantidos(caminho));
+    ASSERT_EQ(velho.size(), atual.size());
+    for (int i = 0; i < 50; ++i) {
+        SCOPED_TRACE(i);
+        escreve(caminho, atual);
+        ASSERT_EQ(figuras(), antes);
+        escreve(caminho, velho);
+        ASSERT_EQ(figuras(), antes);
+    }
+    EXPECT_TRUE(t.dialogos().mensagens.empty()) << t.dialogos().ultima().toStdString();
 }
